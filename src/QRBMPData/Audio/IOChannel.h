@@ -22,6 +22,10 @@ struct TQRBPropertyData;
 class TQRBVarParam;
 }  // namespace Bo_ns
 
+namespace Hwinfo_ns {
+class IHWInfo;
+}  // namespace Hwinfo_ns
+
 namespace Mpd_ns {
 
 // {C3E556BA-06F5-49B8-85BD-89FF20684E65}
@@ -162,5 +166,11 @@ class TChannelSpanScope {
 };
 
 Bo_ns::IQRBClass* CreateIOChannel(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
+
+// The hardware channels of a signal in the database's order, as its unfiltered listing holds
+// them, read from the signal's own channel list: the listing formats a caption for each, which
+// the walks over a unit's channels do not read.
+std::vector<Hwinfo_ns::IHWInfo*> SignalChannelsOf(Hwinfo_ns::IHWInfoDB* database,
+                                                  Hwinfo_ns::IHWSignal* signal);
 
 }  // namespace Mpd_ns

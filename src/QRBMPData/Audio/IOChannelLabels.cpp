@@ -97,13 +97,10 @@ struct TChannelSpan {
 using TChannelSpans = std::vector<TChannelSpan>;
 
 TChannelSpans ReadChannelSpans(Hwinfo_ns::IHWInfoDB* database, Hwinfo_ns::IHWSignal* signal) {
-  TObjectsList channels;
-  channels.SetName(L"IOC_GTCHINF_IDS");
-  database->ListSignalChannels(signal, channels, nullptr);
+  const std::vector<Hwinfo_ns::IHWInfo*> channels = SignalChannelsOf(database, signal);
   TChannelSpans spans;
-  spans.reserve(channels.Count());
-  for (std::uint32_t i = 0; i < channels.Count(); ++i) {
-    Hwinfo_ns::IHWInfo* info = channels.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+  spans.reserve(channels.size());
+  for (Hwinfo_ns::IHWInfo* info : channels) {
     auto* channel = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(info);
     TQRBPropertyManager* values = ChannelHWValues(channel);
     if (!values) continue;
@@ -173,6 +170,29 @@ TSpanCache* SpanCacheFor(Hwinfo_ns::IHWInfoDB* database) {
 }  // namespace
 
 // ---- hardware lookups
+
+std::vector<Hwinfo_ns::IHWInfo*> SignalChannelsOf(Hwinfo_ns::IHWInfoDB* database,
+                                                  Hwinfo_ns::IHWSignal* signal) {
+  std::vector<Hwinfo_ns::IHWInfo*> channels;
+  if (!database || !signal) return channels;
+  IBOBaseVector* vector = nullptr;
+  database->GetSignalChannelVector(signal, &vector);
+  if (vector) {
+    const std::uint32_t count = vector->Size();
+    channels.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (auto* info = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWInfo>(vector->GetByIndex(i)))
+        channels.push_back(info);
+    return channels;
+  }
+  // A database that hands out no channel list of its own still lists them.
+  TObjectsList listed;
+  database->ListSignalChannels(signal, listed, nullptr);
+  channels.reserve(listed.Count());
+  for (std::uint32_t i = 0; i < listed.Count(); ++i)
+    if (auto* info = listed.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>()) channels.push_back(info);
+  return channels;
+}
 
 std::uint32_t TIOChannel::GetSignalID() {
   IIOUnit* unit = Unit();
@@ -254,12 +274,12 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
       Qrbutil_ns::InterfaceCast<IAudioIDProvider>(range ? GetIDProviderFor(range) : nullptr);
   if (!unitRange) return nullptr;
   Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
-  const TAudioID id = GetAudioID(0);
+  // The address of the range's first ID, read in place: a copy of the ID would register itself.
+  IAudioID* first = GetAudioID(0, 0);
+  const std::uint32_t address = first ? first->GetAddress() : 0u;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
   if (!signal || !database) return nullptr;
-  const std::uint32_t index =
-      static_cast<std::uint32_t>(const_cast<TAudioID&>(id).GetAddress()) -
-      unitRange->GetStartAddress() + (second ? 1u : 0u);
+  const std::uint32_t index = address - unitRange->GetStartAddress() + (second ? 1u : 0u);
   if (TSpanCache* cache = SpanCacheFor(database)) {
     auto found = cache->spans.find(signal);
     if (found == cache->spans.end())

@@ -249,12 +249,9 @@ void TIOUnit::InitAudio(Hwinfo_ns::IHWPartInfo* part, const TPrevTypeInfo& previ
       cover.type = HWValue(values, L"Type") & 0xFF;
       cover.output = HWValue(values, L"IOFlag") != 0;
       const std::uint32_t range = HWValue(values, L"Range");
-      TObjectsList hwChannels;
-      database->ListSignalChannels(signal, hwChannels, nullptr);
-      for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
+      for (Hwinfo_ns::IHWInfo* hwChannel : SignalChannelsOf(database, signal)) {
         TQRBPropertyManager* channelValues =
-            ChannelHWValuesOf(Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
-                hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>()));
+            ChannelHWValuesOf(Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(hwChannel));
         if (!channelValues) continue;
         const std::uint32_t first = HWValue(channelValues, L"Offset");
         const std::uint32_t count = HWValue(channelValues, L"Range");
@@ -366,8 +363,7 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
   if (!provider) return;
   const std::uint32_t base = provider->GetStartAddress();
 
-  TObjectsList hwChannels;
-  database->ListSignalChannels(signal, hwChannels, nullptr);
+  const std::vector<Hwinfo_ns::IHWInfo*> hwChannels = SignalChannelsOf(database, signal);
   // The I/O types of the signal's channels under the previous type and mode, by offset.
   std::map<std::uint32_t, std::uint32_t> previousTypes;
   Hwinfo_ns::IHWPartInfo* previousPart =
@@ -375,13 +371,13 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
   if (Hwinfo_ns::IHWSignal* before =
           previousPart ? database->GetSignal(previousPart, signalID, previous.modeBits) : nullptr) {
     // A rebuild under the same type and mode reads the same signal: its list is at hand.
-    TObjectsList beforeList;
-    if (before != signal) database->ListSignalChannels(before, beforeList, nullptr);
-    TObjectsList& beforeChannels = before == signal ? hwChannels : beforeList;
-    for (std::uint32_t n = 0; n < beforeChannels.Count(); ++n)
-      if (TQRBPropertyManager* values =
-              ChannelHWValuesOf(Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
-                  beforeChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>())))
+    const std::vector<Hwinfo_ns::IHWInfo*> beforeList =
+        before != signal ? SignalChannelsOf(database, before) : std::vector<Hwinfo_ns::IHWInfo*>();
+    const std::vector<Hwinfo_ns::IHWInfo*>& beforeChannels =
+        before == signal ? hwChannels : beforeList;
+    for (Hwinfo_ns::IHWInfo* beforeChannel : beforeChannels)
+      if (TQRBPropertyManager* values = ChannelHWValuesOf(
+              Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(beforeChannel)))
         previousTypes[HWValue(values, L"Offset") & 0xFFFF] = HWValue(values, L"IOType");
   }
 
@@ -410,9 +406,8 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       moves.push_back({channel, first->GetStartAddress(), to});
   };
   std::int64_t last = -1;
-  for (std::uint32_t n = 0; n < hwChannels.Count(); ++n) {
-    auto* hw = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(
-        hwChannels.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>());
+  for (Hwinfo_ns::IHWInfo* hwInfo : hwChannels) {
+    auto* hw = Qrbutil_ns::InterfaceCast<Hwinfo_ns::IHWChannel>(hwInfo);
     TQRBPropertyManager* values = ChannelHWValuesOf(hw);
     if (!values) continue;
     const std::uint32_t offset = HWValue(values, L"Offset") & 0xFFFF;

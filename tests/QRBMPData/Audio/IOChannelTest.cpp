@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Parts/HWSignal.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -886,3 +887,38 @@ TEST(IOUnitTable, UnitsShareTheirFixedDescriptionsAndEachMakesItsNamedListsOwn) 
 }
 
 }  // namespace
+
+// The walks over a unit's channels read a signal's channels from its own list: for every signal
+// of every sample part, in every mode, the same channels in the same order as its listing.
+TEST(IOChannel, SignalChannelsAreTheSignalsUnfilteredListingForEverySamplePart) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  Hwinfo_ns::IHWInfoDB* db = device->GetHWInfoDB();
+  ASSERT_NE(db, nullptr);
+  TObjectsList parts;
+  db->ListParts(parts);
+  std::size_t channelsSeen = 0;
+  for (std::uint32_t p = 0; p < parts.Count(); ++p) {
+    Hwinfo_ns::IHWPartInfo* part =
+        db->GetPartInfo(static_cast<std::uint32_t>(parts.GetItem(p).GetValue()));
+    if (!part) continue;
+    TObjectsList signals;
+    db->ListSignals(part, 0xFFFFFFFFu, signals, 0xC0000000u);
+    for (std::uint32_t i = 0; i < signals.Count(); ++i) {
+      auto* signal = dynamic_cast<Hwinfo_ns::IHWSignal*>(
+          signals.GetItemConst(i).GetHWInfo<Hwinfo_ns::IHWInfo>());
+      if (!signal) continue;
+      TObjectsList listed;
+      db->ListSignalChannels(signal, listed, nullptr);
+      std::vector<Hwinfo_ns::IHWInfo*> expected;
+      for (std::uint32_t n = 0; n < listed.Count(); ++n)
+        expected.push_back(listed.GetItem(n).GetHWInfo<Hwinfo_ns::IHWInfo>());
+      EXPECT_EQ(SignalChannelsOf(db, signal), expected)
+          << Platform::ToUtf8(parts.GetItem(p).GetCaption()) << " signal " << i;
+      channelsSeen += expected.size();
+    }
+  }
+  EXPECT_GT(channelsSeen, 100u);
+  EXPECT_TRUE(SignalChannelsOf(db, nullptr).empty());
+}
