@@ -421,11 +421,12 @@ bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
 IMPChannel* TIOChannel::DeviceLinkedChannel() {
   IMPProject* project = GetProject();
   TDeviceLinks* links = project ? TDeviceLinks::OfProject(project) : nullptr;
-  const std::uint32_t own = GetAudioID(0).GetValue();
   // Asking a link for the channel walks every unit of its device: a project without links is
-  // not asked at all.
-  if (!links || links->AsBOVector()->Size() == 0 || own == 0 || !links->HasLink(own))
-    return nullptr;
+  // not asked at all, nor is the channel's audio ID read for one.
+  if (!links || links->AsBOVector()->Size() == 0) return nullptr;
+  IAudioID* first = GetAudioID(0, 0);
+  const std::uint32_t own = first ? first->GetValue() : 0u;
+  if (own == 0 || !links->HasLink(own)) return nullptr;
   const std::uint32_t item = links->GetLinkedChannel(own);
   if (item == 0) return nullptr;
   TAudioID linked(project, item);
