@@ -2,8 +2,8 @@
 // The ID index of an object vector: element ID to element. While the IDs lie close together (a
 // vector's IDs as a rule) it is an array by ID, 8 bytes an ID and one load a look-up; once they
 // spread, a short array of entries in ID order while they are few (a unit's channels, a fitted
-// part's conditions), then one flat open-addressed table. A load inserts one entry per element; a node-based map
-// paid an allocation for each of them and a cache miss on every look-up.
+// part's conditions), then one flat open-addressed table. A load inserts one entry per element;
+// a node-based map paid an allocation for each of them and a cache miss on every look-up.
 #include <cstddef>
 #include <cstdint>
 

@@ -57,7 +57,9 @@ class TAudioIDProvider : public Bo_ns::IQRBClass,
   Bo_ns::IQRBClass* AsClass() override { return this; }
   std::uint8_t GetProviderType() override { return static_cast<std::uint8_t>(dataInfo_ >> 16); }
   bool SetProviderType(std::uint8_t type) override;
-  TAudioIDProviderList* GetSubRanges() override { return subRanges_ ? &subRanges_->list : nullptr; }
+  TAudioIDProviderList* GetSubRanges() override {
+    return subRanges_ ? &subRanges_->list : nullptr;
+  }
   std::wstring GetProviderTypeName() override { return GetAudioProviderTypeName(GetProviderType()); }
   std::wstring GetName(std::uint8_t option) override;
   IAudioID* GetAudioID(std::uint32_t index) override;

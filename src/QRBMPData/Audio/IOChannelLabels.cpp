@@ -274,7 +274,7 @@ Hwinfo_ns::IHWChannel* TIOChannel::FindChannelInfo(bool second) {
       Qrbutil_ns::InterfaceCast<IAudioIDProvider>(range ? GetIDProviderFor(range) : nullptr);
   if (!unitRange) return nullptr;
   Hwinfo_ns::IHWSignal* signal = GetSignalInfo();
-  // The address of the range's first ID, read in place: a copy of the ID would register itself.
+  // The address of the range's first ID, read in place rather than through a copy of the ID.
   IAudioID* first = GetAudioID(0, 0);
   const std::uint32_t address = first ? first->GetAddress() : 0u;
   Hwinfo_ns::IHWInfoDB* database = GetHWInfoDB();
