@@ -107,6 +107,12 @@ TBOIterator TBOBaseVector::GetIteratorByID(std::uint32_t id) {
 
 IBlockObject* TBOBaseVector::GetByID(std::uint32_t id) {
   TBAutoLock lock(this, false, QRB_LOCK_SITE("TBOBaseVector::GetByID"));
+  // An index that holds every element under its present ID answers alone: the IDs are then
+  // distinct, so its element is the one the walk would find. A renumbering leaves it behind.
+  if (!renumbering_ && CompleteIDIndex()) {
+    IBlockObject* indexed = IDMap.Find(id);
+    if (!indexed || indexed->GetID() == id) return indexed;
+  }
   auto it = GetIteratorByID(id);
   return it == Elements.end() ? nullptr : *it;
 }
