@@ -1,8 +1,9 @@
 # make test  - install missing packages, configure, build and run every test
 # make run   - build and start the program (offscreen when there is no display)
-# make test SANITIZE=1 - the same under AddressSanitizer and UBSan, in build-asan/
-# make test SANITIZE=thread - the core suite under ThreadSanitizer, in build-tsan/ (no Qt side:
-#                        the Qt libraries are not instrumented)
+# make test SANITIZE=1 - the same under AddressSanitizer and UBSan, built with clang, in build-asan/
+# make test SANITIZE=thread - the core suite's cases that start threads or processes (label
+#                        "threads", tests/threaded.txt) under ThreadSanitizer, in build-tsan/
+#                        (no Qt side: the Qt libraries are not instrumented)
 # make bench - build the benchmarks under bench/ (not part of make test)
 
 SANITIZE ?=
@@ -13,11 +14,13 @@ export CCACHE_MAXSIZE ?= 2G
 export CCACHE_BASEDIR ?= $(CURDIR)
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
+# The checked build is clang's, the shipped one g++'s: a fault that one compiler happens to
+# resolve the other finds.
 BUILD_DIR ?= build-asan
 CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else ifeq ($(SANITIZE),thread)
 BUILD_DIR ?= build-tsan
-CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DQRB_FUZZ_REPLAY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 else
 BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo

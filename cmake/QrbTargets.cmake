@@ -52,6 +52,47 @@ function(qrb_library name)
   qrb_precompile_headers(${name} ${count} ${QRB_PCH_HEADERS})
 endfunction()
 
+# The ThreadSanitizer suite runs the threaded cases only (tests/threaded.txt), so its test
+# programs compile only the files that hold one of them, and every file that holds no case (a
+# helper of the others). A file's cases are read from its TEST macros; a changed test file
+# configures the build again, so a case newly listed is compiled in.
+# qrb_threaded_sources(<out-var> <sources...>)
+function(qrb_threaded_sources out)
+  set(kept)
+  set(test_macro "TEST(_F|_P)?\\([ \t\r\n]*[A-Za-z0-9_]+[ \t\r\n]*,[ \t\r\n]*[A-Za-z0-9_]+[ \t\r\n]*\\)")
+  foreach(source IN LISTS ARGN)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REGEX MATCHALL "${test_macro}" cases "${text}")
+    if(NOT cases)
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    set(threaded FALSE)
+    foreach(case IN LISTS cases)
+      string(REGEX REPLACE "^TEST(_F|_P)?\\([ \t\r\n]*([A-Za-z0-9_]+)[ \t\r\n]*,[ \t\r\n]*([A-Za-z0-9_]+)[ \t\r\n]*\\)$"
+             "\\2.\\3" case_name "${case}")
+      foreach(regex IN LISTS QRB_THREADED_REGEXES)
+        # A parameterised case is named Prefix/Suite.Case/N: its pattern is matched from the
+        # suite on.
+        string(REGEX REPLACE "^\\^\\.\\*/" "^" regex "${regex}")
+        string(REGEX REPLACE "/\\.\\*\\$$" "$" regex "${regex}")
+        if(case_name MATCHES "${regex}")
+          set(threaded TRUE)
+          break()
+        endif()
+      endforeach()
+      if(threaded)
+        break()
+      endif()
+    endforeach()
+    if(threaded)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # One test program per test folder: every .cpp of the folder and its subfolders, linked with
 # GoogleTest and the project's own test main, which fixes the main thread before any test runs.
 # Each test case runs as its own CTest test, so process-wide state never leaks between cases.
@@ -72,6 +113,9 @@ function(qrb_test name)
     set(ARG_SUPPORT qrb_test_support)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(QRB_TSAN)
+    qrb_threaded_sources(sources ${sources})
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -109,16 +153,36 @@ function(qrb_test name)
   endif()
   # Listing the cases of a sanitizer build on a loaded machine takes longer than CTest's default
   # five seconds, and a listing that times out fails the whole run.
-  if(QRB_TSAN AND ARG_TSAN_DEEP_LOCKS)
-    list(JOIN ARG_TSAN_DEEP_LOCKS ":" deep)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${deep}"
-      PROPERTIES ${props})
-    # Without the detector these cases run in full, the byte-flip and cut cases of a project of
-    # real units over two minutes under ThreadSanitizer.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      TEST_FILTER "${deep}" PROPERTIES ENVIRONMENT "TSAN_OPTIONS=detect_deadlocks=0" TIMEOUT 400)
+  # The cases of the threaded list (tests/threaded.txt, QRB_THREADED_FILTER) carry the label
+  # "threads"; the ThreadSanitizer suite lists only those.
+  set(threaded ${QRB_THREADED_FILTER})
+  if(QRB_TSAN)
+    # The deep-lock cases that the threaded list holds run without the deadlock detector.
+    set(deep_threaded)
+    foreach(case IN LISTS ARG_TSAN_DEEP_LOCKS)
+      foreach(regex IN LISTS QRB_THREADED_REGEXES)
+        if(case MATCHES "${regex}")
+          list(APPEND deep_threaded ${case})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(deep_threaded)
+      list(JOIN deep_threaded ":" deep)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${threaded}-${deep}" PROPERTIES ${props} LABELS threads)
+      # Without the detector these cases run in full.
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${deep}" PROPERTIES ENVIRONMENT "TSAN_OPTIONS=detect_deadlocks=0" TIMEOUT 400
+        LABELS threads)
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${threaded}" PROPERTIES ${props} LABELS threads)
+    endif()
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ${props})
+    TEST_FILTER "${threaded}" PROPERTIES ${props} LABELS threads)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${threaded}" PROPERTIES ${props})
 endfunction()

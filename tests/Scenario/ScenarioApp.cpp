@@ -147,7 +147,7 @@ void TScenarioApp::ExpectTheSameInEveryBlockFormat(Mpd_ns::IMPProject* project,
     const bool blockIDs = format != BlockFormat::JSON;
     Bo_ns::TBlockFilterVersion versions;
     versions.fileVersion = Version();
-    versions.lowestReadableVersion = MP_LOWEST_READABLE_VERSION;
+    versions.lowestReadableVersion = Mpd_ns::MP_LOWEST_READABLE_VERSION;
     Platform::MemoryStream stream;
     std::unique_ptr<Bo_ns::TBlockFilter> writer = ScenarioBlockFilter(format, &stream, versions);
     EXPECT_LT(writer->Write(L"QP9", project->AsMPO()->AsBO()), Bo_ns::BF_FIRST_ERROR);

@@ -38,6 +38,7 @@
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
+#include "support/Sweep.h"
 #include "support/TestObjects.h"
 
 using namespace Mpd_ns;
@@ -273,12 +274,12 @@ TEST(ProjectManager, EveryByteFlipAndEveryCutIsRefusedAndTheActiveProjectStays) 
     s.manager.DiscardOpenProject();
   };
   std::string flipped = bytes;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i : QrbTest::SweepPositions(bytes.size())) {
     flipped[i] = static_cast<char>(bytes[i] ^ 0x5A);
     tryOpen(flipped);
     flipped[i] = bytes[i];
   }
-  for (std::size_t n = 0; n < bytes.size(); ++n) tryOpen(bytes.substr(0, n));
+  for (std::size_t n : QrbTest::SweepPositions(bytes.size())) tryOpen(bytes.substr(0, n));
   EXPECT_EQ(accepted, 0u);
   EXPECT_EQ(s.Project(), active);
   EXPECT_EQ(s.Note(), L"Monitor mix for the east hall");
