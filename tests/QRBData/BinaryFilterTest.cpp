@@ -21,6 +21,7 @@
 #include "support/BinaryTestTree.h"
 #include "support/LogCapture.h"
 #include "support/PieceStream.h"
+#include "support/Sweep.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
@@ -205,7 +206,7 @@ TEST_F(BinaryFormats, FlippingAnyByteFailsTheCrcAndReadsNothing) {
     written.Fill(2);
     const Bytes bytes = WriteWith(kind, 0x42, &written);
     TBinaryTestTree untouched;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i : QrbTest::SweepPositions(bytes.size())) {
       Bytes damaged = bytes;
       damaged[i] ^= 0x01;
       TBinaryTestTree read;
@@ -222,7 +223,7 @@ TEST_F(BinaryFormats, EveryCutLengthFailsCleanly) {
     written.Fill(2);
     for (std::uint32_t flags : {0x40u, 0x42u}) {
       const Bytes bytes = WriteWith(kind, flags, &written);
-      for (std::size_t n = 0; n < bytes.size(); ++n) {
+      for (std::size_t n : QrbTest::SweepPositions(bytes.size())) {
         Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         TBinaryTestTree read;
         const std::int16_t result = ReadWith(kind, flags, cut, &read);
@@ -244,7 +245,7 @@ TEST_F(BinaryFormats, DamagedBytesWithoutCrcNeverCrash) {
     written.Fill(1);
     const Bytes bytes = WriteWith(kind, 0x40, &written);
     int noticed = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i : QrbTest::SweepPositions(bytes.size())) {
       for (std::uint8_t value :
            {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(bytes[i] ^ 0x80)}) {
         Bytes damaged = bytes;
