@@ -56,7 +56,7 @@ struct HelperScope {
   std::unique_ptr<TWizardsConfigHelper> helper;
 };
 
-bool Logged(const std::vector<std::wstring>& lines, const std::wstring& text) {
+bool ConfigLogged(const std::vector<std::wstring>& lines, const std::wstring& text) {
   for (const std::wstring& line : lines)
     if (line.find(text) != std::wstring::npos) return true;
   return false;
@@ -104,9 +104,9 @@ TEST(WizardsConfigHelper, TheSampleWizardConsoleFillsEveryRoleAndItsValues) {
                               L"Wizard: Found Desk Unit 2401.", L"Wizard: Found CentralModule Unit 2202.",
                               L"Wizard: Found MADI Submodule Unit 1301.",
                               L"Wizard: Found Dante Audio Module 1401."})
-    EXPECT_TRUE(Logged(lines, text)) << Platform::ToUtf8(text);
+    EXPECT_TRUE(ConfigLogged(lines, text)) << Platform::ToUtf8(text);
   lines = QrbTest::CaptureLog([&] { EXPECT_TRUE(scope.helper->IsConfigValid(scope.data.get())); });
-  EXPECT_TRUE(Logged(lines, L"Wizard: Config is VALID!"));
+  EXPECT_TRUE(ConfigLogged(lines, L"Wizard: Config is VALID!"));
   // A second run builds the same picture from scratch.
   EXPECT_TRUE(scope.helper->InitWizardGlobalConfig());
   EXPECT_EQ(scope.Roles(),
@@ -121,7 +121,7 @@ TEST(WizardsConfigHelper, ValidityFailsWithoutThePowerModuleOrOutsideTheFullMode
     EXPECT_TRUE(scope.helper->InitWizardGlobalConfig());
     const std::vector<std::wstring> lines =
         QrbTest::CaptureLog([&] { EXPECT_FALSE(scope.helper->IsConfigValid(scope.data.get())); });
-    EXPECT_TRUE(Logged(lines, L"Wizard: Config is NOT VALID!"));
+    EXPECT_TRUE(ConfigLogged(lines, L"Wizard: Config is NOT VALID!"));
   }
   {
     // The large core is no wizard core: mode 0, no module roles, no desk.
@@ -189,9 +189,9 @@ TEST(WizardsConfigHelper, AnotherFileModeTouchesNothingAndTheUpgradeFollowsTheIn
     std::vector<std::wstring> lines;
     lines = QrbTest::CaptureLog([&] { EXPECT_EQ(scope.helper->UpdatePreConfig(row.version), row.result); });
     EXPECT_EQ(scope.device->GetPropertyUInt8(L"WizardsConfigVersion"), row.after);
-    EXPECT_TRUE(Logged(lines, L"Wizard: Update CA preConfig!"));
-    if (row.logged) EXPECT_TRUE(Logged(lines, row.logged));
-    else EXPECT_FALSE(Logged(lines, L"Wizard: Updating of Wizardproject"));
+    EXPECT_TRUE(ConfigLogged(lines, L"Wizard: Update CA preConfig!"));
+    if (row.logged) EXPECT_TRUE(ConfigLogged(lines, row.logged));
+    else EXPECT_FALSE(ConfigLogged(lines, L"Wizard: Updating of Wizardproject"));
   }
   // The file's own mode: the check hands on to the upgrade.
   installer.number = 0;
@@ -199,7 +199,7 @@ TEST(WizardsConfigHelper, AnotherFileModeTouchesNothingAndTheUpgradeFollowsTheIn
   EXPECT_TRUE(scope.helper->CheckWizardMode(2, 1));
   EXPECT_EQ(scope.device->GetPropertyUInt8(L"WizardsConfigVersion"), 5u);
   const std::vector<std::wstring> lines = QrbTest::CaptureLog([&] { scope.helper->LeaveWizardMode(); });
-  EXPECT_TRUE(Logged(lines, L"Wizard: Leave WizardMode!"));
+  EXPECT_TRUE(ConfigLogged(lines, L"Wizard: Leave WizardMode!"));
 }
 
 TEST(WizardsConfigHelper, TheDevicesRefreshReadsItsWizardPicture) {
