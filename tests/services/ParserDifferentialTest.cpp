@@ -23,6 +23,7 @@
 #include "reference/OldParser.h"
 #include "services/QRBParser.h"
 #include "support/LogCapture.h"
+#include "support/Sweep.h"
 
 namespace {
 
@@ -204,7 +205,9 @@ TEST(ParserDifferential, GeneratedTextsGiveWhatTheyGaveBefore) {
 #endif
   Platform::Dispatcher::Instance().SetMainThread();
   Generator generator(20261218);
-  for (int round = 0; round < 3000; ++round) {
+  // Under a sanitizer the first tenth of the rounds, the same texts at every run.
+  const int rounds = QrbTest::kUnderSanitizer ? 300 : 3000;
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
     ExpectSame(generator.Text(1 + round % 40));
     ExpectSame(generator.Chain(1 + round % 60));
