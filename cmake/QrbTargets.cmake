@@ -122,8 +122,10 @@ function(qrb_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} qrb_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QRB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # Test files compile unoptimised, where reading the headers (GoogleTest's, the model's) is half
+  # of a batch's time: batches twice the libraries' size read them half as often.
   if(QRB_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
   list(LENGTH sources count)
   qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})

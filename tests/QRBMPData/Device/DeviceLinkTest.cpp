@@ -72,15 +72,15 @@ class TTestLinks : public TDeviceLinks {
   std::map<std::uint32_t, std::uint32_t> linkTargets;
 };
 
-struct LinkScope {
-  LinkScope() {
+struct DeviceLinkScope {
+  DeviceLinkScope() {
     RegisterMPTypes();
     EXPECT_TRUE(QrbTest::ImportPartsXML(db, LinkParts()));
     SetModelHWInfoDB(db.Get());
     first = projectHolder.AddDevice(13, 64);
     second = projectHolder.AddDevice(13, 65);
   }
-  ~LinkScope() {
+  ~DeviceLinkScope() {
     delete links;
     links = nullptr;
     SetModelHWInfoDB(nullptr);
@@ -116,7 +116,7 @@ struct LinkScope {
 }  // namespace
 
 TEST(DeviceLinks, UnassignedEndsCheckAndAreNotAdded) {
-  LinkScope s;
+  DeviceLinkScope s;
   TIOUnit* a = s.Add(s.first, 1, 31);
   const std::uint32_t out = TTestLinks::Item(a, 0, true);
   struct Case {
@@ -133,7 +133,7 @@ TEST(DeviceLinks, UnassignedEndsCheckAndAreNotAdded) {
 }
 
 TEST(DeviceLinks, AMADILinkFrom64To56ChannelsIsRepairedOnTheTarget) {
-  LinkScope s;
+  DeviceLinkScope s;
   TIOUnit* a = s.Add(s.first, 1, 30);
   TIOUnit* b = s.Add(s.second, 1, 30);
   ASSERT_TRUE(b->SetModeBits(1, 0xFFFFFFFF));
@@ -151,7 +151,7 @@ TEST(DeviceLinks, AMADILinkFrom64To56ChannelsIsRepairedOnTheTarget) {
 }
 
 TEST(DeviceLinks, BothDirectionsAddOnlyTheMissingReverseLink) {
-  LinkScope s;
+  DeviceLinkScope s;
   TIOUnit* a = s.Add(s.first, 1, 31);
   TIOUnit* b = s.Add(s.second, 1, 31);
   auto reverse =
@@ -181,7 +181,7 @@ TEST(DeviceLinks, BothDirectionsAddOnlyTheMissingReverseLink) {
 }
 
 TEST(DeviceLinks, UndoingAnAddedLinkRestoresTheTargetsMode) {
-  LinkScope s;
+  DeviceLinkScope s;
   TIOUnit* a = s.Add(s.first, 1, 30);
   TIOUnit* b = s.Add(s.second, 1, 30);
   ASSERT_TRUE(b->SetModeBits(1, 0xFFFFFFFF));
@@ -201,7 +201,7 @@ TEST(DeviceLinks, UndoingAnAddedLinkRestoresTheTargetsMode) {
 }
 
 TEST(DeviceLinks, PortsAndLinkableUnits) {
-  LinkScope s;
+  DeviceLinkScope s;
   TIOUnit* a = s.Add(s.first, 1, 31);
   TDLPort in = s.Links().GetPort(a, true);
   EXPECT_EQ(in.kind, DLPORT_INTERLINK);
