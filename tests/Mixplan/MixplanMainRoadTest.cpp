@@ -24,6 +24,8 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/ProgressDialog.h"
+#include "Mixplan/ProgressMonTreeFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -411,6 +413,53 @@ TEST(MixplanMainRoad, TheWindowAndItsPanesComeBackAfterARestart) {
     Save(form, "mixplan-mainroad-restored");
   });
   EXPECT_EQ(again, 0);
+}
+
+TEST(MixplanMainRoad, AFailedLoadToDeviceNamesWhatIsMissingAlsoAfterAnOpen) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("unpowered.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 0));
+    // A power supply that is not connected to the core: the core has no 48 V.
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(manager.GetActiveProject()->GetAllDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(device->InsertIOUnit(1501, 30, 0, 0xFFFFFFFF), nullptr);
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    ASSERT_EQ(manager.GetFileName(), file);
+    Mixplan::TTreeFrm* frame = form.TreeFrame();
+    ShowActive(form);
+    frame->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*frame->Model(), 0));
+    // The transfer entries follow the selection at the window's next update.
+    QrbTest::Pump(300);
+    ASSERT_TRUE(form.Action("TransferLoadToDevice")->isEnabled());
+    std::vector<std::wstring> shown;
+    form.ProgressDlg()->ExecModal = [&](Mixplan::TProgressFrm& dialog) {
+      shown.push_back(dialog.MonBar()->BuildReport(false));
+      dialog.show();
+      Save(dialog, "mixplan-mainroad-transfer-after-open");
+      dialog.hide();
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      QrbTest::Pump(300);
+      form.Action("TransferLoadToDevice")->trigger();
+      QrbTest::Pump();
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(attempt + 1));
+      EXPECT_NE(shown.back().find(L"shortage in 48 V power"), std::wstring::npos)
+          << Platform::ToUtf8(shown.back());
+      EXPECT_NE(shown.back().find(L"DSP Fitting failed"), std::wstring::npos);
+    }
+    form.ProgressDlg()->ExecModal = nullptr;
+  });
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace MainRoadCase
