@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cwchar>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -35,6 +37,8 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "services/MPConfig.h"
+#include "services/MPConfigControl.h"
 
 namespace Mixplan {
 
@@ -47,6 +51,84 @@ TMPMainForm* mainForm = nullptr;
 constexpr std::uint32_t kLogInfo = 0x105;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+// The main window as the settings store places it.
+class TFormPlacement : public Qrbapp::IMPConfigControl {
+ public:
+  explicit TFormPlacement(QMainWindow* form) : form_(form) {}
+  std::wstring GetName() override { return form_->objectName().toStdWString(); }
+  Qrbapp::TControlKind GetKind() override { return Qrbapp::TControlKind::Form; }
+  // A maximised window keeps the place it comes back to.
+  std::int32_t GetLeft() override { return Normal().x(); }
+  std::int32_t GetTop() override { return Normal().y(); }
+  std::int32_t GetWidth() override { return Normal().width(); }
+  std::int32_t GetHeight() override { return Normal().height(); }
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                 std::int32_t height) override {
+    form_->setGeometry(left, top, width, height);
+  }
+  Qrbapp::TControlAlign GetAlign() override { return Qrbapp::TControlAlign::None; }
+  Qrbapp::IMPConfigControl* GetParent() override { return nullptr; }
+  std::vector<Qrbapp::IMPConfigControl*> GetControls() override { return {}; }
+  std::int32_t GetWindowState() override {
+    if (form_->isMaximized()) return Qrbapp::wsMaximized;
+    return form_->isMinimized() ? Qrbapp::wsMinimized : Qrbapp::wsNormal;
+  }
+  // A window is not brought back minimised.
+  void SetWindowState(std::int32_t state) override {
+    if (state == Qrbapp::wsMaximized) form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
+  }
+  std::wstring GetSettingsName() override { return std::wstring(); }
+
+ private:
+  QRect Normal() const {
+    const QRect normal = form_->normalGeometry();
+    return normal.isValid() && (form_->isMaximized() || form_->isMinimized()) ? normal
+                                                                                : form_->geometry();
+  }
+  QMainWindow* form_;
+};
+
+// One pane of a splitter, whose width (or height) the settings keep; the pane at the given
+// other index takes up what it gives or takes.
+class TPanePlacement : public Qrbapp::IMPConfigControl {
+ public:
+  TPanePlacement(QSplitter* splitter, int pane, int other)
+      : splitter_(splitter), pane_(pane), other_(other) {}
+  std::wstring GetName() override { return splitter_->widget(pane_)->objectName().toStdWString(); }
+  Qrbapp::TControlKind GetKind() override { return Qrbapp::TControlKind::Control; }
+  std::int32_t GetLeft() override { return 0; }
+  std::int32_t GetTop() override { return 0; }
+  std::int32_t GetWidth() override { return Horizontal() ? Size() : splitter_->width(); }
+  std::int32_t GetHeight() override { return Horizontal() ? splitter_->height() : Size(); }
+  void SetBounds(std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) override {
+    QList<int> sizes = splitter_->sizes();
+    if (pane_ >= sizes.size() || other_ >= sizes.size()) return;
+    const int wanted = std::max(Horizontal() ? width : height, 0);
+    sizes[other_] = std::max(sizes[other_] + sizes[pane_] - wanted, 0);
+    sizes[pane_] = wanted;
+    splitter_->setSizes(sizes);
+  }
+  Qrbapp::TControlAlign GetAlign() override { return Qrbapp::TControlAlign::None; }
+  Qrbapp::IMPConfigControl* GetParent() override { return nullptr; }
+  std::vector<Qrbapp::IMPConfigControl*> GetControls() override { return {}; }
+  std::int32_t GetWindowState() override { return 0; }
+  void SetWindowState(std::int32_t) override {}
+  std::wstring GetSettingsName() override { return std::wstring(); }
+
+ private:
+  bool Horizontal() const { return splitter_->orientation() == Qt::Horizontal; }
+  int Size() const {
+    const QList<int> sizes = splitter_->sizes();
+    return pane_ < sizes.size() ? sizes[pane_] : 0;
+  }
+  QSplitter* splitter_;
+  int pane_;
+  int other_;
+};
+
+// The panes beside the editor area (index 1) whose widths are kept.
+constexpr int kKeptPanes[] = {0, 2};
 
 }  // namespace
 
@@ -99,7 +181,7 @@ void TMPMainForm::BuildActions() {
           [this] { FileNewExecute(sender()); });
   connect(MakeAction("FileOpen", QStringLiteral("&Open  Project ..."), projectMenu_),
           &QAction::triggered, this, [this] { FileOpenExecute(sender()); });
-  connect(MakeAction("FileOpenXML", QStringLiteral("&Open Project XML ..."), projectMenu_),
+  connect(MakeAction("FileOpenXML", QStringLiteral("Open Project X&ML ..."), projectMenu_),
           &QAction::triggered, this, [this] { FileOpenExecute(sender()); });
   connect(MakeAction("FileSave", QStringLiteral("&Save Project"), projectMenu_),
           &QAction::triggered, this, [this] { FileSaveExecute(sender()); });
@@ -117,6 +199,18 @@ void TMPMainForm::BuildActions() {
   lruList_->setObjectName(QStringLiteral("LRUList"));
   connect(MakeAction("FileExit", QStringLiteral("E&xit"), projectMenu_), &QAction::triggered, this,
           [this] { FileExitExecute(sender()); });
+
+  // The desktop's own keys for these commands; where its key scheme has none, the usual ones.
+  const auto keys = [this](const char* name, QKeySequence::StandardKey key, QKeySequence usual) {
+    QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (bindings.isEmpty()) bindings.append(usual);
+    Action(name)->setShortcuts(bindings);
+  };
+  keys("FileNew", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N));
+  keys("FileOpen", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+  keys("FileSave", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+  keys("FileSaveAs", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  keys("FileExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QAction* undo = MakeAction("ActnUndo", QStringLiteral("Undo: (not available)"), editMenu_);
   undo->setEnabled(false);
@@ -299,7 +393,6 @@ void TMPMainForm::MP5APP_HandleStartup() {
   Action("FilePrint")->setVisible(true);
   Action("FileExportIDs")->setVisible(false);
   ActiveFrame = nullptr;
-  initialDir_ = QCoreApplication::applicationDirPath().toStdWString();
   Action("ShowLogicIDs")->setVisible(true);
   ApplyDeveloperMode();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -438,6 +531,52 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
 
 void TMPMainForm::FileExitExecute(QObject*) { close(); }
 
+void TMPMainForm::showEvent(QShowEvent* event) {
+  if (!placementRestored_ && !event->spontaneous()) {
+    placementRestored_ = true;
+    RestorePlacement();
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TMPMainForm::RestorePlacement() {
+  if (!FMP5App) return;
+  Qrbapp::IMPConfig& settings = FMP5App->GetConfig();
+  // The default place: centred on the only monitor, else at 100, 100.
+  int left = 100, top = 100;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    Qrbapp::SetConfigScreenSize(area.right() + 1, area.bottom() + 1);
+    if (screens.size() == 1) {
+      left = std::max(area.center().x() - 550, 0);
+      top = std::max(area.center().y() - 375, 0);
+    }
+  }
+  TFormPlacement form(this);
+  settings.RestoreWindowPlacement(&form, 1100, 750, left, top);
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("DockSplitter")))
+    for (int pane : kKeptPanes) {
+      TPanePlacement placement(splitter, pane, 1);
+      settings.RestoreSplitter(objectName().toStdWString(), &placement);
+    }
+  InfoFormatter().PrintMessage(kLogInfo, L"TMPMainForm::FormShow - Bring to front done.");
+}
+
+void TMPMainForm::SavePlacement() {
+  if (!FMP5App || !placementRestored_) return;
+  Qrbapp::IMPConfig& settings = FMP5App->GetConfig();
+  TFormPlacement form(this);
+  settings.SaveWindowPlacement(&form);
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("DockSplitter")))
+    for (int pane : kKeptPanes) {
+      // A hidden pane has no width to keep.
+      if (!splitter->widget(pane) || splitter->widget(pane)->isHidden()) continue;
+      TPanePlacement placement(splitter, pane, 1);
+      settings.StoreSplitter(objectName().toStdWString(), &placement);
+    }
+}
+
 void TMPMainForm::closeEvent(QCloseEvent* event) {
   // A close that arrives while a project is read or written (SIGTERM, the Exit command from
   // the pumped loop) comes back once the command has ended.
@@ -451,6 +590,8 @@ void TMPMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The place the window closes at is where it opens next time.
+  SavePlacement();
   event->accept();
   QApplication::quit();
 }

@@ -85,6 +85,10 @@ class TMPMainForm : public QMainWindow {
   void FileSaveCopyAsExecute(QObject* sender);
   void LRUListClick(QAction* entry);
   bool CheckModified();
+  // Where the open and save dialogs start: the folder of the project's file, else the last
+  // folder a dialog ended in, else the user's home folder.
+  std::wstring DialogFolder() const;
+  void RememberDialogFolder(const std::wstring& fileName);
   void DoFileOpen(std::int32_t kind, const std::wstring& fileName);
   bool DoFileSave(std::int32_t kind, bool saveAs, bool copy = false);
   static void LoadProgress(void* form, Bo_ns::TBlockFilter* filter, std::uint32_t maximum,
@@ -163,6 +167,8 @@ class TMPMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The first show places the window as the settings keep it.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildActions();
@@ -172,6 +178,10 @@ class TMPMainForm : public QMainWindow {
   // One run of the message queue inside a transfer, counted in TransferBusyCount.
   void PumpTransferMessages();
   void BuildWindow();
+  // The window's size, place and state and the widths of the panes beside the editor area, in
+  // the user settings.
+  void RestorePlacement();
+  void SavePlacement();
   QAction* MakeAction(const char* name, const QString& caption, QMenu* menu);
   void UpdateActions();
   void SetCaptionFromProject();
@@ -191,6 +201,7 @@ class TMPMainForm : public QMainWindow {
   std::unique_ptr<Bo_ns::TResultAnaFilter> analyseResult_;
   bool openGLHeld_ = false;
   bool shutDown_ = false;
+  bool placementRestored_ = false;
   int progressNesting_ = 0;
   int fileCommandDepth_ = 0;
   friend struct TFileCommandScope;
@@ -198,7 +209,6 @@ class TMPMainForm : public QMainWindow {
   TProgressDlg* progressDlg_ = nullptr;
   TQRBCommunicationClient* wiredClient_ = nullptr;
   std::wstring openDialogFileName_;
-  std::wstring initialDir_;
   std::vector<std::wstring> commandLine_;
 
   QMenu* projectMenu_ = nullptr;

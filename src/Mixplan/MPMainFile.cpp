@@ -2,6 +2,7 @@
 // the reactions before and after the project in memory is replaced.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QThread>
@@ -29,6 +30,8 @@
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "QRBUtil/ProgressMonitor.h"
 #include "QRBUtil/WaitCursor.h"
+#include "Platform/SettingsStore.h"
+#include "services/MPConfig.h"
 
 namespace Mixplan {
 
@@ -85,7 +88,38 @@ struct ReplacingScope {
   Mpd_ns::TMP5App& app;
 };
 
+// Where the last folder a file dialog ended in is kept.
+std::wstring LastFolderKey() { return std::wstring(Qrbapp::TMPConfig::kKeyPath) + L"\\Files"; }
+constexpr const wchar_t* kLastFolderValue = L"LastFolder";
+
+bool FolderExists(const std::wstring& name) {
+  std::error_code error;
+  return !name.empty() && fs::is_directory(NativePath(name), error);
+}
+
 }  // namespace
+
+std::wstring TMPMainForm::DialogFolder() const {
+  Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  if (manager && manager->HasFileDirectory()) {
+    const std::wstring folder =
+        Platform::FromUtf8(NativePath(manager->GetFileName()).parent_path().string());
+    if (FolderExists(folder)) return folder;
+  }
+  const std::optional<Platform::SettingsValue> stored =
+      Platform::SettingsStore::ForScope(Platform::SettingsScope::User)
+          .ReadValue(LastFolderKey(), kLastFolderValue);
+  if (stored && stored->kind == Platform::SettingsValueKind::String && FolderExists(stored->text))
+    return stored->text;
+  return QDir::homePath().toStdWString();
+}
+
+void TMPMainForm::RememberDialogFolder(const std::wstring& fileName) {
+  const std::wstring folder = Platform::FromUtf8(NativePath(fileName).parent_path().string());
+  if (!FolderExists(folder)) return;
+  Platform::SettingsStore::ForScope(Platform::SettingsScope::User)
+      .WriteString(LastFolderKey(), kLastFolderValue, folder);
+}
 
 std::wstring TMPMainForm::WithExtension(const std::wstring& name, std::int32_t kind) {
   if (name.empty() || kind < 0 || kind >= Qrbutil_ns::FileTypeCount) return name;
@@ -165,9 +199,12 @@ void TMPMainForm::DoFileOpen(std::int32_t kind, const std::wstring& fileName) {
     setup.defaultExt = Qrbutil_ns::FileTypeExtensions[kind];
   }
   setup.fileName = WithExtension(fileName, kind);
-  setup.initialDir = initialDir_;
+  setup.initialDir = DialogFolder();
   std::wstring chosen = setup.fileName;
-  if (fileName.empty() && !MainFormDialogs().ExecuteOpen(this, setup, chosen)) return;
+  if (fileName.empty()) {
+    if (!MainFormDialogs().ExecuteOpen(this, setup, chosen)) return;
+    RememberDialogFolder(chosen);
+  }
   openDialogFileName_ = chosen;
 
   std::wstring toOpen = chosen;
@@ -277,9 +314,12 @@ bool TMPMainForm::DoFileSave(std::int32_t kind, bool saveAs, bool copy) {
     setup.defaultExt = Qrbutil_ns::FileTypeExtensions[kind];
   }
   setup.fileName = name;
-  setup.initialDir = initialDir_;
+  setup.initialDir = DialogFolder();
   const bool newName = !manager->HasFileDirectory() || saveAs;
-  if (newName && !MainFormDialogs().ExecuteSave(this, setup, name)) return false;
+  if (newName) {
+    if (!MainFormDialogs().ExecuteSave(this, setup, name)) return false;
+    RememberDialogFolder(name);
+  }
 
   TFileCommandScope command(*this);
   BeginTransferStatus(L"Save project \"" + FileNameOnly(name) + L"\"", 0);

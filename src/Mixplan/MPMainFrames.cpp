@@ -154,7 +154,13 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
   // Where no frame shows, the topic label names the object.
   if (!frameClass && !labelSet) {
     auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(object);
-    deviceTopicLabel_->setText(edit ? QText(edit->GetName()) : QString());
+    // A node without a type name of its own is named by its description text, as the tree
+    // shows it.
+    auto* model = dynamic_cast<Mpd_ns::IMPObject*>(object);
+    if (model && model->GetTypeName().empty())
+      deviceTopicLabel_->setText(QText(model->GetDescriptionText()));
+    else
+      deviceTopicLabel_->setText(edit ? QText(edit->GetName()) : QString());
   }
   QRB_GUARDED(L"ShowFrame(Editor, Editable)", [&] { ShowFrame(frameClass, object); });
   return true;

@@ -35,6 +35,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -178,6 +179,18 @@ struct TConnectionScope {
   TQRBCommunicationClient* client;
   bool open = false;
 };
+
+// A replace that did not happen leaves no step: what the open step recorded is dropped.
+void DropLoadStep(Bo_ns::IUndoManager* undo) {
+  if (!undo) return;
+  for (std::int32_t count = undo->GetSavedObjectCount(false); count > 0;) {
+    undo->DiscardSaved();
+    const std::int32_t left = undo->GetSavedObjectCount(false);
+    if (left >= count) break;
+    count = left;
+  }
+  undo->EndEdit(L"Load from Device");
+}
 
 struct TWaitCursor {
   TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -562,15 +575,36 @@ void TMPMainForm::TransferLoadFromDeviceExecute(QObject*) {
   const std::wstring label =
       Platform::FormatW(L"net: MAC: %06x", client->GetSerialNr() & 0xFFFFFFu);
   Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  Mpd_ns::IMPProject* project = device->AsMPO() ? device->AsMPO()->GetProject() : nullptr;
+  // The replace is one edit: the project as it was is the step's record, so that the undo
+  // gives the device back with whatever the replace took over into the project.
+  Bo_ns::IUndoManager* undo = project ? project->GetUndoManager() : nullptr;
+  const std::wstring name = device->AsMPO() && device->AsMPO()->AsEO()
+                                ? device->AsMPO()->AsEO()->GetName()
+                                : std::wstring();
+  bool replaced = false;
   SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
+  if (undo) {
+    undo->BeginEdit();
+    undo->SaveObject(project->AsMPO()->AsBO(), L"Load from Device", std::wstring(), std::wstring());
+  }
   try {
     stream.SetPosition(0);
-    if (manager) manager->ReplaceDevice(&stream, device, true, label, 0, true);
+    replaced = manager && manager->ReplaceDevice(&stream, device, true, label, 0, true);
   } catch (...) {
+    DropLoadStep(undo);
     SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 3);
     throw;
   }
+  if (replaced && undo) undo->EndEdit(L"Load from Device " + name);
+  else DropLoadStep(undo);
   SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 3);
+  if (replaced && manager) manager->SetModified();
+  UpdateStatus();
+  statusPanels_[0]->setText(
+      replaced ? QString::fromStdWString(L"Device " + name + L" loaded from the device")
+               : QString::fromStdWString(L"The configuration read from the device did not replace " +
+                                         name));
 }
 
 // ---- Maintenance and the device list

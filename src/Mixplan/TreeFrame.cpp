@@ -1,5 +1,6 @@
 #include "Mixplan/TreeFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -160,6 +161,13 @@ TTreeFrm::TTreeFrm(QWidget* owner)
   BuildMenus();
   connect(addBtn_, &QPushButton::clicked, this, [this] { AddObjectExecute(); });
   connect(removeBtn_, &QPushButton::clicked, this, [this] { RunTreeAction(7); });
+  // The delete key removes the selected device as Remove does, with its question.
+  auto* deleteKey = new QAction(QStringLiteral("Remove"), tree_);
+  deleteKey->setObjectName(QStringLiteral("DeleteKey"));
+  deleteKey->setShortcuts(QKeySequence::Delete);
+  deleteKey->setShortcutContext(Qt::WidgetShortcut);
+  tree_->addAction(deleteKey);
+  connect(deleteKey, &QAction::triggered, this, [this] { RunTreeAction(7); });
 
   // The popup hook: the tree's menu with the entries' states of the moment.
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

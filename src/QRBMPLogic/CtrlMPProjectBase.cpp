@@ -151,6 +151,10 @@ TCtrlMPProjectBase::TCtrlMPProjectBase(IQRBEC_Container* container, TQRBEditCtrl
   TECActionIDs undo = supported;
   undo.Include(107);
   undo.Include(108);
+  // Each add is an edit of its own: the manager records the device's vector (or the whole
+  // project) into the step that the action opens, and the step is what the undo takes back.
+  for (const ProjectBaseDeviceAction& action : kProjectBaseActions)
+    if (action.kind >= 0) undo.Include(action.id);
   SetUndoActions(undo);
 }
 
@@ -290,6 +294,9 @@ bool TCtrlMPProjectBase::DeleteElementFromContext(TListObjectInfo& entry) {
   Bo_ns::IBlockObject* object = entry.listObject ? GetBO(entry.listObject) : nullptr;
   auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(object);
   if (!device) return false;
+  // The step is named after the device, which is gone (and the selection elsewhere) by the
+  // time the step ends.
+  deletedName_ = ProjectBaseObjectText(object);
   entry.listObject->ReleaseObject();
   Bo_ns::IBlockObject* vector = object->GetParent();
   if (!vector) return false;
@@ -306,6 +313,16 @@ bool TCtrlMPProjectBase::DeleteElementFromContext(TListObjectInfo& entry) {
   }
   vector->DeleteSubBO(object->GetID());
   return true;
+}
+
+std::wstring TCtrlMPProjectBase::GetUndoCaption(std::uint32_t actionID,
+                                               TQRBEditCtrlDragObject* parameters) {
+  if (actionID == 7 && !deletedName_.empty()) {
+    std::wstring caption = GetActionName(7) + L" " + deletedName_;
+    deletedName_.clear();
+    return caption;
+  }
+  return TEditControllerMPBOBase::GetUndoCaption(actionID, parameters);
 }
 
 Bo_ns::IBlockObject* TCtrlMPProjectBase::GetUndoObject(std::uint32_t actionID) {

@@ -49,6 +49,8 @@ class TCtrlMPProjectBase : public TEditControllerMPBOBase {
   bool DeleteElementFromContext(TListObjectInfo& entry) override;
   // A delete saves the device's vector itself: the project is not saved whole.
   Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID) override;
+  // A delete is named after the device it removed.
+  std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
   // The devices of the project's vector "AllDevices".
   virtual void OnFillObjectsList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                                  std::uint16_t level);
@@ -90,6 +92,8 @@ class TCtrlMPProjectBase : public TEditControllerMPBOBase {
   std::unique_ptr<Bo_ns::TUID> targetUID_;
   std::unique_ptr<Bo_ns::TListObject> node_;
   std::unique_ptr<Bo_ns::TUID> nodeUID_;
+  // The name of the device the running delete removed, for its undo caption.
+  std::wstring deletedName_;
 };
 
 }  // namespace Qrbobjedit

@@ -154,7 +154,11 @@ std::wstring TCtrlMPProjectTree::GetElementText(Bo_ns::IQRBEditObject* element, 
                                                      model->GetProject()->AsMPO() == model)) {
     if (dynamic_cast<Mpd_ns::ITFTScheme*>(element)) return L"Views";
     if (model) {
-      std::wstring text = model->GetDescription(0);
+      // A node without a type name of its own (the general and global data, the
+      // administration, the talkback system, a device's I/O overview) would read as its bare
+      // number: it shows its description text.
+      std::wstring text =
+          model->GetTypeName().empty() ? model->GetDescriptionText() : model->GetDescription(0);
       if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(element)) {
         if (!DeviceStateQuery) return text + L", NO Connection";
         Mpd_ns::IMPProject* project = model->GetProject();

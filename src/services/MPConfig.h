@@ -51,6 +51,12 @@ class IMPConfig {
   virtual void RestoreWindowPos(IMPConfigControl* control, std::int32_t width, std::int32_t height,
                                 std::int32_t left, std::int32_t top) = 0;
   virtual void StoreWindowPos(IMPConfigControl* control) = 0;
+  // A form's placement in section "Windows8", with the defaults where nothing is stored.
+  void RestoreWindowPlacement(IMPConfigControl* form, std::int32_t width, std::int32_t height,
+                              std::int32_t left, std::int32_t top) {
+    RestoreWindowPos(form, width, height, left, top);
+  }
+  void SaveWindowPlacement(IMPConfigControl* form) { StoreWindowPos(form); }
   virtual void StoreColumns(const std::wstring& name, IMPConfigTreeView* tree) = 0;
   virtual void RestoreColumns(const std::wstring& name, IMPConfigTreeView* tree) = 0;
   virtual void StoreSplitter(const std::wstring& prefix, IMPConfigControl* control) = 0;

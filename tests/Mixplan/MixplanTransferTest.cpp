@@ -4,6 +4,7 @@
 // question, and Load from Device inside one project-change bracket.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -190,6 +191,15 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
         << Platform::ToUtf8(shownMessages[0]);
     EXPECT_EQ(simulator.Calls(L"OpenConnection"), 0);
     EXPECT_FALSE(form.ProgressDlg()->Form()->isVisible());
+    // The messages name what is missing, on the first try and on every one after it, when the
+    // device's fitting answers from what it found before.
+    form.TransferLoadToDeviceExecute(nullptr);
+    ASSERT_EQ(shownMessages.size(), 2u);
+    for (const std::wstring& shown : shownMessages) {
+      EXPECT_NE(shown.find(L"shortage in"), std::wstring::npos) << Platform::ToUtf8(shown);
+      EXPECT_NE(shown.find(L"DSP Fitting failed"), std::wstring::npos) << Platform::ToUtf8(shown);
+    }
+    EXPECT_EQ(simulator.Calls(L"OpenConnection"), 0);
     shownMessages.clear();
     ASSERT_TRUE(psu->ConnectPart(1, device->GetIOUnit(1), 12, false));
     client->OnProgress = [&](TQRBCommunicationClient* sender, int bytes, int sum, int total) {
@@ -380,6 +390,28 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
       // Texts of a device come without the encoding flag: the device file's UTF-16 name reads
       // as another text, but the one changed here is gone.
       EXPECT_EQ(after->AsMPO()->AsEO()->GetName() != L"Changed here", r.replaced);
+      // A replace is one undo step, and the status bar says how the read ended.
+      const QString status = form.StatusPanelText(0);
+      if (r.replaced) {
+        EXPECT_TRUE(status.endsWith(QStringLiteral("loaded from the device"))) << status.toStdString();
+        EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+        QAction* undo = form.Action("ActnUndo");
+        EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo: Load from Device Changed here")))
+            << undo->text().toStdString();
+        undo->trigger();
+        QrbTest::Pump();
+        Mpd_ns::IBaseDevice* back = manager.GetActiveProject()->GetDevice(kDeviceNumber);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->AsMPO()->AsEO()->GetName(), L"Changed here") << "the undo gives it back";
+        Mixplan::TTreeFrm* shownTree = form.TreeFrame();
+        const std::wstring row =
+            QrbTest::TreeText(*shownTree->Model(), QrbTest::TreeDeviceIndex(*shownTree->Model(), 0));
+        EXPECT_NE(row.find(L"Changed here"), std::wstring::npos) << Platform::ToUtf8(row);
+        form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/TransferLoadFromDeviceUndone.png"));
+      } else {
+        EXPECT_TRUE(status.startsWith(QStringLiteral("The configuration read from the device did not")))
+            << status.toStdString();
+      }
       tree->Refresh();
       tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*tree->Model(), 0));
       QrbTest::Pump();

@@ -1,6 +1,7 @@
 // The project tree's controller on a project of real devices and units: one root with the
 // project's general and global data and its devices, each device read as not connected; a
-// device added through the tree's action as one undo step; a device duplicated, and one deleted
+// device added through the tree's action as one undo step, and every kind of add one step of
+// its own that the undo takes back to the byte; a device duplicated, and one deleted
 // and brought back by the undo; the
 // navigation from a unit's channel to its device's node; the enabling of the device actions
 // at the project's device limit, at 70 resource files and by device kind.
@@ -145,6 +146,73 @@ TEST(ScenarioProjectTree, TheTreeListsTheProjectAndItsDevicesAndItsDeviceActions
 
   for (std::size_t i = 0; i < build.Steps().size(); ++i) undo->Undo();
   EXPECT_EQ(build.Project()->GetAllDevices()->Size(), 0u);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+TEST(ScenarioProjectTree, EveryKindOfAddThroughTheTreeIsAnUndoStepOfItsOwn) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  IMPProject* project = manager->GetActiveProject();
+  const struct {
+    std::uint32_t action;
+    const wchar_t* caption;
+    std::uint8_t kind;
+  } adds[] = {
+      {101, L"Add Q7/PB2", 7},
+      {102, L"Add Q7/PV2", 7},
+      {110, L"Add CW2 base config", 7},
+      {111, L"Add Q7/CC base config", 7},
+      {103, L"Add CA2 Wizard Config", 7},
+      {100, L"Add Third Party Device", 6},
+  };
+  // Every kind added in one project, written and read back alike.
+  std::wstring written;
+  {
+    TTreeOnProject t(project);
+    for (const auto& add : adds) ASSERT_TRUE(t.tree.ExecuteAction(add.action, nullptr));
+    EXPECT_EQ(t.Devices(), 6u);
+    app.ExpectTheSameAfterSaveAndOpen(*manager, "ProjectTreeAdds", [](IMPProject* p, bool ids) {
+      return QrbTest::TProjectRecord::Of(p).Text(ids);
+    });
+    written = QrbTest::TProjectRecord::Of(manager->GetActiveProject()).Text();
+  }
+
+  // In a new project (the save wrote its history into the old one), the project before each
+  // add and the devices after it.
+  ASSERT_TRUE(manager->NewProject(0));
+  project = manager->GetActiveProject();
+  Bo_ns::TUndoManager* undo = project->GetUndoManager();
+  TTreeOnProject fresh(project);
+  std::vector<std::vector<std::uint8_t>> before;
+  std::vector<std::wstring> records;
+  for (const auto& add : adds) {
+    SCOPED_TRACE(Platform::ToUtf8(add.caption));
+    before.push_back(QrbTest::ProjectBytes(manager->GetActiveProject()));
+    const std::size_t steps = undo->GetStepCount();
+    // No step is open around the action: the tree opens its own.
+    ASSERT_TRUE(fresh.tree.ExecuteAction(add.action, nullptr));
+    EXPECT_EQ(undo->GetStepCount(), steps + 1);
+    ASSERT_NE(undo->GetLastUndoStep(), nullptr);
+    const std::wstring name = undo->GetLastUndoStep()->GetName();
+    EXPECT_EQ(name.rfind(add.caption, 0), 0u) << Platform::ToUtf8(name);
+    auto* added = dynamic_cast<IBaseDevice*>(fresh.tree.GetFirstSelected());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetDeviceKind(), add.kind);
+    records.push_back(QrbTest::TProjectRecord::Of(manager->GetActiveProject()).Text());
+  }
+  EXPECT_EQ(fresh.Devices(), 6u);
+  EXPECT_EQ(records.back(), written) << "the same devices as the project written";
+
+  // Each undo takes back one add, the last first, to the project byte for byte as it was.
+  for (std::size_t i = std::size(adds); i-- > 0;) {
+    SCOPED_TRACE(Platform::ToUtf8(adds[i].caption));
+    EXPECT_EQ(QrbTest::TProjectRecord::Of(manager->GetActiveProject()).Text(), records[i]);
+    undo->Undo();
+    EXPECT_TRUE(QrbTest::ProjectBytes(manager->GetActiveProject()) == before[i]);
+  }
+  EXPECT_EQ(manager->GetActiveProject()->GetAllDevices()->Size(), 0u);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

@@ -140,6 +140,8 @@ class TBaseDevice : public TAllocProvider,
 
   // ---- IBaseDevice
   std::uint32_t GetLastChange() override;
+  // The findings of the device's last hardware fitting, as messages of the running task.
+  void ReportHWFittingFindings();
   bool WriteConfigStream(Platform::Stream* stream, Bo_ns::TObjectsList* messages,
                          std::uint32_t routingOptions, bool force) override;
   ICloneConfig* GetCloneConfig() override { return cloneConfig_; }

@@ -1,5 +1,7 @@
 // Insertion, naming, renumbering, copying, the configuration stream, the hardware-database
 // update, deletion and destruction of a device.
+#include "HWDB/XMLParser/Fitter/HWFitResult.h"
+#include "HWDB/XMLParser/Fitter/HWFitterIntf.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -215,6 +217,18 @@ bool TBaseDevice::CopyFrom(IMPObject* source, const TBlockFilterVersion* version
 
 // ---- configuration stream
 
+void TBaseDevice::ReportHWFittingFindings() {
+  Hwinfo_ns::IHWFitter* fitter = GetCurrentFitter();
+  if (!fitter) return;
+  TObjectsList results(nullptr, L"FitResults");
+  fitter->GetResults(&results);
+  for (std::uint32_t i = 0; i < results.Count(); ++i) {
+    const TListObject& result = results.GetItemConst(i);
+    if (result.GetValue() == Hwinfo_ns::HWFIT_RESULT_REPORT) Qrbinfo_ns::OPM_AddInfo(result.GetCaption());
+    else Qrbinfo_ns::OPM_AddError(result.GetCaption());
+  }
+}
+
 bool TBaseDevice::WriteConfigStream(Platform::Stream* stream, TObjectsList* messages, std::uint32_t,
                                     bool force) {
   if (!stream) return false;
@@ -231,7 +245,11 @@ bool TBaseDevice::WriteConfigStream(Platform::Stream* stream, TObjectsList* mess
     IBlockObject* root = const_cast<IMPObject*>(project->AsMPO())->AsBO();
     labels.Write(L"Project", root);
   }
+  // A hardware fitting that failed before answers its state without a word: its findings are
+  // what the user has to mend, so they are told again.
+  const bool failedBefore = GetFittingState() == FITSTATE_FAILED;
   if (fittingProcessor_ && !fittingProcessor_->UpdateFitting(false)) {
+    if (failedBefore) ReportHWFittingFindings();
     Qrbinfo_ns::OPM_AddError(L"DSP Fitting failed");
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x2004, L"DSP Fitting failed.");
     return false;

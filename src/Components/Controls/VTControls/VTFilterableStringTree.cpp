@@ -436,8 +436,12 @@ void TVTFilterableStringTree::keyPressEvent(QKeyEvent* event) {
   if (!control && key != Qt::Key_Escape && !text.isEmpty() && text[0].unicode() >= 32 &&
       text[0] != QChar(0x7F)) {
     if (QLineEdit* edit = ActiveEdit()) {
+      // The edit takes the focus with the typed text, which the next key goes on from (its
+      // change handler may open the search and focus the edit already).
+      FTypingIntoEdit = true;
       edit->setText(edit->text() + text);
       StartSearchMode();
+      FTypingIntoEdit = false;
     }
     event->accept();
     return;
@@ -497,7 +501,7 @@ bool TVTFilterableStringTree::eventFilter(QObject* watched, QEvent* event) {
         default:
           break;
       }
-    } else if (event->type() == QEvent::FocusIn) {
+    } else if (event->type() == QEvent::FocusIn && !FTypingIntoEdit) {
       QTimer::singleShot(0, FSearchEdit, [edit = FSearchEdit] { edit->selectAll(); });
     }
   }

@@ -265,6 +265,8 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   bool IsSearchMode = false;
   bool IsProcessFiltering = false;
   bool FShowInternalEdit = true;
+  // While a typed key opens the search: the edit keeps its text rather than selecting it.
+  bool FTypingIntoEdit = false;
   int FFilterStartDelay = 500;
   std::unique_ptr<TVTAdditionalColors> FAdditionalColors;
   QWidget* FOwner;
