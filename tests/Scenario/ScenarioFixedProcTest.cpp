@@ -1,8 +1,8 @@
 // Fixed processing, the DSP frame and the DSP fitting of a real network device end to end: a
 // chain with two EQs (each with the defaults of its instance) and the frame's sync settings are
 // added and set, each edit undoing to the byte-equal project; the project saved and opened again
-// in every format holds the same chain and settings, its device fits again with the same load,
-// and the log stays free of errors.
+// in every format holds the same chain and settings, its device's processor has its constants and
+// DSPs again before any fitting, fits again with the same load, and the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +85,9 @@ std::wstring FixedScenarioRecord(IMPProject* project, bool blockIDs) {
   }
   IFittingProcessor* own = device->GetFittingProcessor();
   if (!own) return text + L"<no fitting processor>\n";
+  // Before any fitting: what the processor prepared from the device's modules.
+  text += Platform::FormatW(L"prepared mask %u OF block 0x%X DSPs %u\n", own->GetDSPPluginMask(),
+                            own->GetOFBlockType(), own->GetDSPs() ? own->GetDSPs()->Size() : 0u);
   const bool ownFitted = own->UpdateFitting(true);
   text += Platform::FormatW(L"device fitted %d load %.4f\n", ownFitted ? 1 : 0, own->GetLoad());
   TFixedScenarioFitter fitter(device->AsMPO()->AsBO());
@@ -142,6 +145,7 @@ TEST(ScenarioFixedProc, AChainWithTwoEQsAndTheFramesSyncSurviveTheSaveAndTheOpen
   EXPECT_NE(record.find(L"chain 'FP 1 Voice' id 1 stereo 1 ranges 2"), std::wstring::npos);
   EXPECT_NE(record.find(L"  fct 0 type 10 0x100500FA\n  fct 1 type 10 0x100501F4"),
             std::wstring::npos);
+  EXPECT_NE(record.find(L"prepared mask 4 OF block 0x1205 DSPs 4\n"), std::wstring::npos);
   EXPECT_NE(record.find(L"device fitted 0 load 101.0000"), std::wstring::npos);
   EXPECT_NE(record.find(L"\nfitted 1 load"), std::wstring::npos);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
