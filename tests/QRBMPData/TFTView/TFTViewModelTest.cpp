@@ -17,6 +17,7 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -472,6 +473,26 @@ TEST(TFTView, ACopyIntoAViewWithContainerTypeLeavesTheContainersOut) {
   TTFTView* plain = NewView(scheme, L"Plain");
   ASSERT_TRUE(plain->AssignFrom(source));
   EXPECT_EQ(plain->CountControlsOfType(TFT_ELEM_CONTAINER), 1);
+  // The containers by their ID, name and edit object, in element order.
+  Add(plain, TFT_ELEM_CONTAINER, Rect(100, 20, 40, 40));
+  Bo_ns::TObjectsList containers;
+  EXPECT_EQ(CollectControlsOfType(plain, TFT_ELEM_CONTAINER, &containers), 2);
+  ASSERT_EQ(containers.Count(), 2u);
+  std::vector<ITFTControl*> expected;
+  for (std::uint32_t i = 0; i < plain->GetControls()->Size(); ++i)
+    if (auto* control = dynamic_cast<TTFTControl*>(plain->GetControls()->GetByIndex(i));
+        control->GetElemType() == TFT_ELEM_CONTAINER)
+      expected.push_back(control);
+  ASSERT_EQ(expected.size(), 2u);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const Bo_ns::TListObject& entry = containers.GetItemConst(i);
+    auto* control = dynamic_cast<TTFTControl*>(expected[i]);
+    EXPECT_EQ(entry.GetValue(), static_cast<std::int32_t>(control->GetID()));
+    EXPECT_EQ(entry.GetCaption(), control->GetName());
+    EXPECT_EQ(entry.GetObject<Bo_ns::IQRBEditObject>(), control->AsEO());
+  }
+  EXPECT_EQ(CollectControlsOfType(plain, TFT_ELEM_PICTURE, nullptr), 0);
+  EXPECT_EQ(CollectControlsOfType(nullptr, TFT_ELEM_CONTAINER, &containers), 0);
   EXPECT_FALSE(target->AssignFrom(type));
 }
 
