@@ -3,12 +3,17 @@
 // the scheme comes back from the saved project in every format as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -170,6 +175,116 @@ TEST(ScenarioTFT, TheSchemeOfARealDeviceIsEditedUndoneAndComesBackFromTheSavedPr
     EXPECT_NE(record.find(line), std::wstring::npos) << Platform::ToUtf8(line) << "\n"
                                                      << Platform::ToUtf8(record);
   app.ExpectTheSameAfterSaveAndOpen(*manager, "TFT", &TFTRecord);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// Every element of the scheme with the addresses it drives: a button's first logic address, an
+// up/down element's first pot address and whether it has its pot, a container's combined ID (a
+// JSON document keeps no block IDs: the pots and containers go by them).
+std::wstring TFTAddressRecord(IMPProject* project, bool blockIDs) {
+  TTFTScheme* scheme = SchemeOf(project);
+  auto* device =
+      project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+  if (!scheme) return L"no scheme\n";
+  std::wstring text;
+  IBOBaseVector* views = scheme->GetViews();
+  for (std::uint32_t v = 0; v < views->Size(); ++v) {
+    auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(v));
+    IBOBaseVector* controls = view->GetControls();
+    for (std::uint32_t e = 0; e < controls->Size(); ++e) {
+      auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(e));
+      text += Platform::FormatW(L"view %u element %u type %u", v, e, control->GetElemType());
+      if (auto* lpid = dynamic_cast<ILogicProviderID*>(control->GetPropertyObject(L"LPID")))
+        text += Platform::FormatW(L" logic %u", lpid->GetFirstAddress());
+      if (auto* pots = dynamic_cast<IPotProviderID*>(control->GetPropertyObject(L"PotProviderID")))
+        text += Platform::FormatW(L" pot %u%s", pots->GetFirstAddress(),
+                                  blockIDs && device && device->GetPotByID(pots->GetFirstAddress())
+                                      ? L" with its pot"
+                                      : L"");
+      if (blockIDs)
+        if (auto* provider = dynamic_cast<Bo_ns::IItemIDProvider*>(
+                control->GetPropertyObject(L"ContainerIDProvider")))
+          text += Platform::FormatW(L" container %08X", provider->GetID());
+      text += L"\n";
+    }
+  }
+  return text;
+}
+
+TEST(ScenarioTFT, CopiedElementsAndACopiedViewDriveAddressesOfTheirOwnAlsoAfterTheOpen) {
+  QrbTest::TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  QrbTest::TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(SchemeOf(build.Project()), nullptr);
+
+  EXPECT_TRUE(build.Edit(L"Add a view with a button, an up/down element and a container", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Add",
+                                                  L"TFTView", L"");
+    ITFTView* view = scheme->AddView();
+    if (!view || !view->AsMPO()->AsEO()->SetLabel(L"Keys")) return false;
+    auto* updown = dynamic_cast<TTFTControl*>(
+        ViewAt(build.Project(), 0)->AddControl(TFT_ELEM_UPDOWN, Rect(40, 0, 20, 10), -1));
+    auto* pots = updown ? dynamic_cast<IPotProviderID*>(updown->GetPropertyObject(L"PotProviderID"))
+                        : nullptr;
+    if (pots && pots->GetAddrRange() == 0) pots->SetAddrRange(1);
+    return ViewAt(build.Project(), 0)->AddControl(TFT_ELEM_BUTTON, Rect(0, 0, 20, 10), -1) &&
+           pots && pots->GetFirstAddress() != 0 &&
+           ViewAt(build.Project(), 0)->AddControl(TFT_ELEM_CONTAINER, Rect(0, 40, 40, 40), -1);
+  }));
+  EXPECT_TRUE(build.Edit(L"Paste a copy of the button and of the up/down element", [&] {
+    TTFTView* view = ViewAt(build.Project(), 0);
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Paste",
+                                                  L"TFTControl", L"");
+    auto* button = dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(1));
+    auto* updown = dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0));
+    auto* buttonCopy =
+        dynamic_cast<TTFTControl*>(view->AddControl(TFT_ELEM_BUTTON, Rect(0, 20, 5, 5), -1));
+    auto* updownCopy =
+        dynamic_cast<TTFTControl*>(view->AddControl(TFT_ELEM_UPDOWN, Rect(70, 20, 20, 10), -1));
+    return button && updown && buttonCopy && updownCopy && buttonCopy->AssignFrom(button) &&
+           updownCopy->AssignFrom(updown);
+  }));
+  EXPECT_TRUE(build.Edit(L"Copy the view", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(build.Project()->GetNetDevices(), L"Copy",
+                                                  L"TFTView", L"");
+    ITFTView* copy = scheme->AddView();
+    auto* target = dynamic_cast<TTFTView*>(copy);
+    return target && target->SetLabel(L"Copy") && target->AssignFrom(ViewAt(build.Project(), 0));
+  }));
+  if (HasFatalFailure()) return;
+
+  const std::wstring record = TFTAddressRecord(build.Project(), true);
+  SCOPED_TRACE(Platform::ToUtf8(record));
+  // Four buttons, four up/down elements, two containers, each with addresses of its own.
+  std::vector<unsigned long> logic, pots, containers;
+  auto collect = [&](const std::wstring& key, std::vector<unsigned long>& into, int base) {
+    for (std::size_t at = record.find(key); at != std::wstring::npos; at = record.find(key, at + 1))
+      into.push_back(std::wcstoul(record.c_str() + at + key.size(), nullptr, base));
+  };
+  collect(L" logic ", logic, 10);
+  collect(L" pot ", pots, 10);
+  collect(L" container ", containers, 16);
+  for (auto* list : {&logic, &pots, &containers}) {
+    std::vector<unsigned long> sorted = *list;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), 0ul), 0);
+  }
+
+  EXPECT_EQ(logic.size(), 4u);
+  EXPECT_EQ(pots.size(), 4u);
+  EXPECT_EQ(containers.size(), 2u);
+  EXPECT_EQ(record.find(L" type 0"), std::wstring::npos) << "every copy keeps its type";
+  // The pasted up/down element made its pot again.
+  EXPECT_NE(record.find(L"view 0 element 4 type 14 pot "), std::wstring::npos);
+  EXPECT_NE(record.substr(record.find(L"view 0 element 4 ")).find(L" with its pot\n"),
+            std::wstring::npos);
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TFTCopies", &TFTAddressRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 

@@ -16,6 +16,7 @@
 #include "QRBClientComponent/InProcessSimulator.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/DSP/FittingProcessor.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -57,6 +58,10 @@ TEST(Scenario, ADeviceConfigurationGoesToADeviceAndComesBackEqual) {
   EXPECT_TRUE(build.Connect(0, 10, 1, kTransferMaster, 1));
   EXPECT_TRUE(build.Connect(0, 11, 1, kTransferMaster, 2));
   EXPECT_TRUE(build.Rename(0, 10, L"Stage left"));
+  // The device as an open leaves it: its DSP fitting processor holds the DSPs of its modules.
+  auto* processor = dynamic_cast<TFittingProcessor*>(build.Device(0)->GetFittingProcessor());
+  ASSERT_NE(processor, nullptr);
+  processor->PrepareDSPs();
   const std::wstring written = TProjectRecord::Of(build.Project()).Text();
 
   // The project has no global data of its own yet, which a device file begins with: the

@@ -7,6 +7,7 @@
 
 #include "Platform/Format.h"
 #include "QRBDSPData/DSPParamInfo.h"
+#include "QRBData/BaseObject.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -50,7 +51,7 @@ IQRBClass* CreateDownmix(IBlockObject* parent, TQRBClassInfo*&) { return new TDo
 TDownmix::TDownmix(IBlockObject* parent)
     : TMPObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING),
       TSignalProvidingObject(this, nullptr, 0),
-      plugins_(&CLSID_TDSPPlugin, this, 2, L"Vector", 0),
+      plugins_(&CLSID_TDSPPlugin, this, 2, QRB_ELEMNAME_VECTOR, 0),
       sources_(this, 3, L"MCSource", DownmixSourceRegistry(parent)) {
   SetClassInfo(&CLSID_TDownmix);
   SetUniqueNamePrefix(L"DOWNMIX");

@@ -78,19 +78,24 @@ std::uint32_t FitBusFormat(IBlockObject* object) {
   return FitProperty(object, L"Format");
 }
 
-std::uint32_t FitIndexIn(IBOBaseVector* list, IBlockObject* object) {
-  const int at = list && object ? list->GetIndexOf(object) : -1;
-  return at >= 0 ? static_cast<std::uint32_t>(at) : 0;
+// A bus's line is numbered by its sum-bus index in the device's audio system, the number the
+// device knows the bus by, not by its place in its own list.
+std::uint32_t FitBusIndex(IAudio* audio, IBlockObject* object) {
+  auto* bus = audio && object ? dynamic_cast<ISumBus*>(object) : nullptr;
+  const std::int32_t index = bus ? audio->GetBusIndex(bus) : -1;
+  return index >= 0 ? static_cast<std::uint32_t>(index) : 0;
+}
+
+// The bus of a line's ID (a sum-bus index); null when the device has none by that index.
+IBlockObject* FitBusAt(IAudio* audio, std::uint32_t index) {
+  ISumBus* bus = audio ? audio->GetBusByIndex(static_cast<std::int32_t>(index)).first : nullptr;
+  return bus ? dynamic_cast<IBlockObject*>(bus) : nullptr;
 }
 
 IBlockObject* FitByID(IBOBaseVector* list, std::uint32_t id) {
   for (std::uint32_t i = 0; list && i < list->Size(); ++i)
     if (IBlockObject* at = list->GetByIndex(i); at && at->GetID() == id) return at;
   return nullptr;
-}
-
-IBlockObject* FitByIndex(IBOBaseVector* list, std::uint32_t index) {
-  return list && index < list->Size() ? list->GetByIndex(index) : nullptr;
 }
 
 bool FitDescription(IBlockObject* object, std::wstring& name) {
@@ -212,17 +217,17 @@ void TFittingProcessor::GatherContent(TFitContent& content) {
       IMPRedirector* faderView = mixer->GetFaders();
       entry.faders = faderView ? static_cast<std::uint32_t>(std::max(faderView->GetCount(), 0))
                                : ownFaders;
-      auto buses = [&](IMPRedirector* view, IBOBaseVector* list, std::vector<std::uint32_t>& out) {
+      auto buses = [&](IMPRedirector* view, std::vector<std::uint32_t>& out) {
         for (std::int32_t j = 0; view && j < view->GetCount(); ++j) {
           auto* bus = dynamic_cast<IBlockObject*>(view->GetItem(j));
           if (!bus) continue;
-          out.push_back(FitIndexIn(list, bus));
+          out.push_back(FitBusIndex(audio, bus));
           if (FitBusFormat(bus) == 2) ++entry.mcBuses;
         }
       };
       if (audio) {
-        buses(mixer->GetSumBuses(), audio->GetPgmBuses(), entry.buses);
-        buses(mixer->GetCleanFeeds(), audio->GetCleanFeeds(), entry.cleanFeeds);
+        buses(mixer->GetSumBuses(), entry.buses);
+        buses(mixer->GetCleanFeeds(), entry.cleanFeeds);
       }
       for (std::uint32_t j = 0; j < mixer->GetFaderChannelCount(); ++j) {
         IFaderCh* channel = mixer->GetFaderChannel(j);
@@ -779,9 +784,7 @@ bool TFittingProcessor::FindBlockObjectName(TKind kind, std::uint32_t id, std::w
     case LEVEL_DETECT:
       return logic && FitDescription(FitByID(logic->GetLevelDetects(), id), name);
     case SUM_BUS:
-      return audio && FitDescription(FitByIndex(audio->GetPgmBuses(), id), name);
-    case CLEAN_FEED:
-      return audio && FitDescription(FitByIndex(audio->GetCleanFeeds(), id), name);
+    case CLEAN_FEED: return audio && FitDescription(FitBusAt(audio, id), name);
     case OUTPUT_FUNCTION:
       return audio && FitDescription(FitByID(audio->GetOutputFcts(), id), name);
     case SUPER_OUTPUT_FUNCTION:
@@ -798,8 +801,7 @@ std::uint32_t TFittingProcessor::GetBlockObjectFormat(TKind kind, std::uint32_t 
   IBaseDevice* device = GetDevice();
   if (!device) return 0;
   auto* audio = dynamic_cast<TAudio*>(device->GetAudio());
-  if (kind == SUM_BUS && audio) return FitBusFormat(FitByIndex(audio->GetPgmBuses(), id));
-  if (kind == CLEAN_FEED && audio) return FitBusFormat(FitByIndex(audio->GetCleanFeeds(), id));
+  if ((kind == SUM_BUS || kind == CLEAN_FEED) && audio) return FitBusFormat(FitBusAt(audio, id));
   if (kind == LEVEL_DETECT)
     for (const TFitContent::LevelDetect& detect : content_.levelDetects)
       if (detect.id == id) return detect.format;

@@ -12,6 +12,7 @@
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UndoRestoring.h"
+#include "QRBMPData/DSP/FittingProcessor.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Device/DeviceAfterLoadTarget.h"
@@ -79,6 +80,12 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
     }
   LoadWizardLists();
   InitSnapshotChannelPositions();
+  // The stored DSP fitting is passed over on read: the processor prepares its constants and its
+  // DSPs from the units just read, as it does after a read of its own block. An undo keeps the
+  // processor it had in memory, with its last fitting.
+  if (auto* processor = dynamic_cast<TFittingProcessor*>(fittingProcessor_);
+      processor && !Bo_ns::IsUndoRestoring())
+    processor->PrepareDSPs();
   ResetFittingState();
   if (project) project->RelayProgress(kNotifyDeviceLoaded, static_cast<std::int32_t>(GetID()));
 }

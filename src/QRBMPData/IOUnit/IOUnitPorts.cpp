@@ -340,6 +340,8 @@ bool TIOUnit::DisconnectPort(std::uint32_t port) {
   // A record whose peer has gone is removed alone.
   if (TIOUnit* peer = a->FindUnitByID(remote.unit)) peer->DisconnectPort(remote.port);
   DoAutoDisconnect(port);
+  // The device's fitter still holds the cable: its state and messages are stale.
+  if (IBaseDevice* device = GetDevice()) device->ResetFittingState();
   return true;
 }
 

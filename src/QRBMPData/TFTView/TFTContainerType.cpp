@@ -5,13 +5,14 @@
 
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
-#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTView.h"
@@ -233,7 +234,12 @@ void TTFTContainerType::SizeAfter(void* object, IQRBProperty*, const TQRBPropert
   if (!self->DesignExtent(width, height)) return;
   if (width == self->GetPropertyUInt8(L"Width") && height == self->GetPropertyUInt8(L"Height"))
     return;
-  self->SetPropertyUInt8(L"Width", width);
+  // The width follows without events: its own rule would reset "Size" before the height came.
+  if (IQRBProperty* property = self->GetProperty(L"Width", false)) {
+    TQRBPropertyData value(width);
+    value.SetFlag(PD_FLAG_SILENT, true);
+    property->SetValue(value);
+  }
   self->SetPropertyUInt8(L"Height", height);
 }
 

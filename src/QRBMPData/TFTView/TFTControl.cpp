@@ -449,9 +449,27 @@ bool TTFTControl::AssignFrom(IQRBEditObject* source) {
   } else if (view && !view->GetControl(otherID)) {
     SetID(otherID, 0);
   }
+  TakeOwnAddresses();
   RunIDLocalizer(0);
   FixData(nullptr);
   return copied;
+}
+
+// A copy came with its source's logic block, pot and container ID: it takes its own, so that the
+// two do not drive the same signals.
+void TTFTControl::TakeOwnAddresses() {
+  const std::uint16_t type = GetElemType();
+  if (type == TFT_ELEM_BUTTON && HasProperty(L"LPID", false)) {
+    if (auto* lpid = dynamic_cast<ILogicProviderID*>(GetPropertyObject(L"LPID")))
+      lpid->Deduplicate();
+  } else if (type == TFT_ELEM_UPDOWN && HasProperty(L"PotProviderID", false)) {
+    auto* pots = dynamic_cast<IPotProviderID*>(GetPropertyObject(L"PotProviderID"));
+    if (pots && pots->Reallocate()) pots->CreateEncoder(L"UpDown", false);
+  } else if (type == TFT_ELEM_CONTAINER && HasProperty(L"ContainerIDProvider", false)) {
+    auto* view = dynamic_cast<TTFTView*>(GetView());
+    auto* provider = dynamic_cast<IItemIDProvider*>(GetPropertyObject(L"ContainerIDProvider"));
+    if (view && provider) provider->SetIDValue(view->GetID() << 16 | (GetID() & 0xFFFFu), false);
+  }
 }
 
 void TTFTControl::ProcessIDMapping(ITFTControl* source, ITFTImportExportControl* control) {

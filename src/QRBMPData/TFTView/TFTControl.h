@@ -137,6 +137,7 @@ class TTFTControl : public TMPXMLObject,
   bool IsBeingRead();
   bool ReadFromVersionOrLater(std::uint32_t version);
   void AddContainerTypeIntention();
+  void TakeOwnAddresses();
   void ContainerTypeChanged();
   IQRBPropertyManager* TypeDef();
   std::uint8_t TypeByte(const wchar_t* name);

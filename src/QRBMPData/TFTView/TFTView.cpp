@@ -6,6 +6,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemIDProvider.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
@@ -469,6 +470,21 @@ IItemIDProvider* TTFTView::GetItemIDProvider() { return provider_.get(); }
 std::uint32_t TTFTView::NewItemID() {
   if (provider_) provider_->AssignNewID();
   return provider_ ? provider_->GetID() : 0;
+}
+
+std::int32_t CollectControlsOfType(ITFTView* view, std::uint16_t type, TObjectsList* list) {
+  IBOBaseVector* elements = view ? view->GetControls() : nullptr;
+  std::int32_t count = 0;
+  for (std::uint32_t i = 0; elements && i < elements->Size(); ++i) {
+    auto* control = dynamic_cast<ITFTControl*>(elements->GetByIndex(i));
+    if (!control || control->GetElemType() != type) continue;
+    ++count;
+    IMPObject* object = control->AsMPObject();
+    if (list && object)
+      list->Add(TListObject(object->AsEO(), static_cast<std::int32_t>(object->AsBO()->GetID()),
+                            control->GetName().c_str()));
+  }
+  return count;
 }
 
 }  // namespace Mpd_ns

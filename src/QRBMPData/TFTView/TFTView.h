@@ -23,6 +23,7 @@
 
 namespace Bo_ns {
 class TItemIDProvider;
+class TObjectsList;
 }
 
 namespace Mpd_ns {
@@ -180,5 +181,9 @@ class TTFTView : public TKeyCarrier,
 };
 
 Bo_ns::IQRBClass* CreateTFTView(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*& info);
+
+// The number of the view's elements of the type; with a list, each of them appended in element
+// order as an entry with its ID, its name and its edit object.
+std::int32_t CollectControlsOfType(ITFTView* view, std::uint16_t type, Bo_ns::TObjectsList* list);
 
 }  // namespace Mpd_ns

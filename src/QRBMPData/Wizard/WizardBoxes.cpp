@@ -94,6 +94,13 @@ void BoxesSetType(TWizardData* data, std::uint32_t n, std::uint8_t mode, std::ui
   if (data->HasProperty(name.c_str(), false)) WizSetQuietly(data, name, type);
 }
 
+// The type value of box n itself, "MultiIOModule_<n>_Type", whatever port the box sits at: it
+// is the value a reopened project gives the box.
+void BoxesSetOwnType(TWizardData* data, std::uint32_t n, std::uint32_t type) {
+  const std::wstring name = Platform::FormatW(L"MultiIOModule_%u_Type", n);
+  if (data->HasProperty(name.c_str(), false)) WizSetQuietly(data, name, type);
+}
+
 std::wstring BoxesPartName(IIOUnit* unit) {
   Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
   Hwinfo_ns::IHWInfo* info = part ? part->GetHWInfo() : nullptr;
@@ -203,7 +210,7 @@ bool WizAddMultiIOBox(TWizardData* data, std::uint32_t type, std::uint32_t n) {
   if (boxes.size() < n) boxes.resize(n, nullptr);
   boxes[n - 1] = unit;
   data->SetMultiIOBoxes(boxes);
-  BoxesSetType(data, n, 0, unit->GetTypeID());
+  BoxesSetOwnType(data, n, unit->GetTypeID());
   BoxesSetLabel(unit, WizBoxLabel(type, n));
   WizAddChannelsToInputPool(unit);
   return true;
@@ -216,7 +223,7 @@ bool WizRemoveMultiIOBox(TWizardData* data, std::uint32_t n) {
   IIOUnit* unit = boxes[n - 1];
   boxes[n - 1] = nullptr;
   data->SetMultiIOBoxes(boxes);
-  BoxesSetType(data, n, 0, 0);
+  BoxesSetOwnType(data, n, 0);
   IBaseDevice* device = WizDeviceOf(data);
   if (!unit || !device) return false;
   BoxesResetSyncForBox(data, unit);

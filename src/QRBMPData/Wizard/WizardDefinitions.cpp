@@ -74,9 +74,15 @@ std::uint32_t TWizardData::GetWizardPort(const std::wstring& name) {
   return database ? database->GetDefinePort(kWizardConstGroup, name) : 0;
 }
 
+// The database answers 0x7FFFFFFF for a maximum it does not define; the wizard counts up to its
+// maxima, so an undefined one (a core that is no wizard core) is 0.
 std::uint32_t TWizardData::GetWizardMaxNumber(const std::wstring& name) {
   Hwinfo_ns::IHWInfoDB* database = Database();
-  return database ? database->GetDefineMaxNumber(kWizardConstGroup, name) : 0;
+  if (!database) return 0;
+  const Hwinfo_ns::TConstValue value =
+      database->GetDefineByName(std::wstring(kWizardConstGroup) + L"." + name + L"_MAXNUMBER");
+  return value.State == Hwinfo_ns::CONST_STATE_RESOLVED ? static_cast<std::uint32_t>(value.Value)
+                                                        : 0;
 }
 
 IBlockObject* TWizardData::FindObjectAtPath(const std::wstring& path) {

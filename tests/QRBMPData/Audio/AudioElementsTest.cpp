@@ -236,6 +236,8 @@ TEST(Downmix, ANewDownmixHasItsPluginSixSourcesTwoRangesAndItsProperties) {
   TDSPPlugin* plugin = downmix->GetFirstPlugin();
   ASSERT_NE(plugin, nullptr);
   EXPECT_EQ(plugin->AsBO()->GetID(), 14848u);
+  // Its plug-ins are named as plug-ins, by their ID.
+  EXPECT_EQ(plugin->AsBO()->GetUniqueName(), L"DSPPLUGIN14848");
   EXPECT_EQ(plugin->GetParamLong(0), kDownmixDefaultWord);
 
   const wchar_t* labels[] = {L"Left", L"Right", L"Center", L"LFE", L"Left Surround",

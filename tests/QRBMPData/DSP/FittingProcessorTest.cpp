@@ -1,7 +1,7 @@
 // The DSP fitting processor over a scripted device: the device's processing, its DSP modules and
 // hardware constants stand in for a device whose faders, buses and talkback members are not
 // built yet; the blocks, DSPs, cost table and placement are the real ones. The fitting of the
-// sample's own device is in FittingProcessorSampleTest.cpp.
+// sample's own device is in FixedProcTest.cpp (FittingProcessorSample).
 #include <gtest/gtest.h>
 
 #include <map>

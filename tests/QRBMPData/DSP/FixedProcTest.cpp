@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
+#include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
-#include "QRBDSPData/FittingProcessorIntf.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/Fader.h"
@@ -27,8 +28,10 @@
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/SumBus.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -372,6 +375,129 @@ TEST(FittingProcessorSample, TheSampleDeviceFitsItsMixerBusesOutputFunctionsLeve
   EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::SUM_BUS, 1, name));
   EXPECT_NE(name.find(L"Foldback"), std::wstring::npos) << Platform::ToUtf8(name);
   EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::CLEAN_FEED, 0, name));
+}
+
+// Each sum block placed on the fitter's DSPs: its ID (the mixer's) and the IDs of its lines
+// that stand for a bus (fillers, 0xFFFF, left out), ordered by the mixer's ID.
+std::map<std::uint32_t, std::vector<std::uint32_t>> FixedSumBlockLines(IFittingProcessor* fitter) {
+  std::map<std::uint32_t, std::vector<std::uint32_t>> blocks;
+  for (std::uint32_t i = 0; i < fitter->GetDSPs()->Size(); ++i) {
+    auto* dsp = dynamic_cast<TDSP*>(fitter->GetDSPs()->GetByIndex(i));
+    for (std::int32_t b = 0; dsp && b < dsp->CountSubProcs(DSP_SUBPROC_ANY); ++b) {
+      IDSPProcessBlock* block = dsp->GetSubProc(b, DSP_SUBPROC_ANY);
+      if (!block || block->GetProcessTypeID() != fitter->GetSumBlockType()) continue;
+      std::vector<std::uint32_t>& lines = blocks[block->AsMPO()->AsBO()->GetID()];
+      for (std::int32_t l = 0; l < block->CountSubProcs(DSP_SUBPROC_STANDARD); ++l)
+        if (IDSPProcessBlock* line = block->GetSubProc(l, DSP_SUBPROC_STANDARD);
+            line && line->AsMPO()->AsBO()->GetID() != 0xFFFF)
+          lines.push_back(line->AsMPO()->AsBO()->GetID());
+    }
+  }
+  return blocks;
+}
+
+TEST(FittingProcessorSample, SumLinesAreNumberedByTheDevicesBusIndexAcrossItsMixers) {
+  FixedScope f;
+  TFixedUngatedFitter ungated(f.device);
+  IFittingProcessor* fitter = &ungated;
+  ASSERT_NE(f.InsertUnit(), nullptr);
+  ASSERT_NE(f.device->GetVirtualMixer(0), nullptr);
+  while (f.device->GetVirtualMixers()->Size() < 2) ASSERT_NE(f.device->AddVirtualMixer(), nullptr);
+  const std::uint32_t mixer0 = f.device->GetVirtualMixers()->GetByIndex(0)->GetID();
+  const std::uint32_t mixer1 = f.device->GetVirtualMixers()->GetByIndex(1)->GetID();
+  // One fader strip in each mixer, so that both get a sum block.
+  for (std::uint8_t mixer : {0, 1}) {
+    auto* strip = dynamic_cast<TFader*>(f.audio->GetFaders()->InsertNew(-1));
+    ASSERT_NE(strip, nullptr);
+    strip->SetMixerNumber(mixer);
+  }
+  // PGM buses P1 and P2 and the clean feed C1 in mixer 0, P3 in mixer 1: the device numbers
+  // them P1 0, P2 1, C1 2, P3 3.
+  f.audio->GetPgmBuses()->Resize(0);
+  f.audio->GetCleanFeeds()->Resize(0);
+  std::vector<TSumBus*> buses;
+  for (std::uint8_t mixer : {0, 0, 1}) {
+    auto* bus = dynamic_cast<TSumBus*>(f.audio->GetPgmBuses()->InsertNew(-1));
+    ASSERT_NE(bus, nullptr);
+    bus->SetMixerNumber(mixer);
+    buses.push_back(bus);
+  }
+  auto* feed = dynamic_cast<TCleanFeedBus*>(f.audio->GetCleanFeeds()->InsertNew(-1));
+  ASSERT_NE(feed, nullptr);
+  feed->SetMixerNumber(0);
+  feed->SetLabel(L"C1");
+  buses[2]->SetLabel(L"P3");
+  ASSERT_EQ(f.audio->GetBusIndex(feed), 2);
+  ASSERT_EQ(f.audio->GetBusIndex(buses[2]), 3);
+
+  ASSERT_TRUE(fitter->UpdateFitting(true));
+  const auto blocks = FixedSumBlockLines(fitter);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks.at(mixer0), (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(blocks.at(mixer1), (std::vector<std::uint32_t>{3}));
+  // The report names a line's bus by that index.
+  auto* lookups = dynamic_cast<IDSPBlockLookups*>(fitter);
+  ASSERT_NE(lookups, nullptr);
+  std::wstring name;
+  EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::CLEAN_FEED, 2, name));
+  EXPECT_NE(name.find(L"C1"), std::wstring::npos) << Platform::ToUtf8(name);
+  EXPECT_TRUE(lookups->FindBlockObjectName(IDSPBlockLookups::SUM_BUS, 3, name));
+  EXPECT_NE(name.find(L"P3"), std::wstring::npos) << Platform::ToUtf8(name);
+
+  // What the device is sent: each sum block's first bus index.
+  QrbTest::RecordingFilter written;
+  written.Write(L"Fitter", &ungated);
+  std::vector<std::wstring> first;
+  for (const QrbTest::RecordedOp& op : written.OpsOfKind(QrbTest::OpKind::UInt16))
+    if (op.name == L"FirstBusIndex") first.push_back(op.value);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::wstring>{L"0", L"3"}));
+}
+
+TEST(FittingProcessorSample, AReopenedDeviceHasItsFittingConstantsAndDSPsBeforeTheFirstFitting) {
+  FixedScope f;
+  QrbTest::ScratchFolder scratch;
+  ASSERT_NE(f.InsertUnit(), nullptr);
+  TFixedProc* chain = f.NewChain();
+  ASSERT_NE(chain, nullptr);
+  f.AddFct(chain, 10);
+  f.AddFct(chain, 10);
+  // What a third EQ gets in the project as it was made, with its processor prepared.
+  auto* own = dynamic_cast<TFittingProcessor*>(f.device->GetFittingProcessor());
+  ASSERT_NE(own, nullptr);
+  own->PrepareDSPs();
+  const std::uint32_t dsps = own->GetDSPs()->Size();
+  ASSERT_GE(dsps, 2u);
+  TFixedProcFct* third = f.AddFct(chain, 10);
+  ASSERT_NE(third, nullptr);
+  const std::vector<std::uint32_t> words = FixedWords(third);
+  ASSERT_FALSE(words.empty());
+  chain->Fcts().DeleteObject(third);
+
+  const std::wstring file = scratch.WPath() + L"/Fitting.qp9";
+  ASSERT_TRUE(f.s.manager.SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  ASSERT_NE(reader.GetActiveProject(), nullptr);
+  auto* device =
+      dynamic_cast<IBaseDevice*>(reader.GetActiveProject()->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(device, nullptr);
+  IFittingProcessor* fitter = device->GetFittingProcessor();
+  ASSERT_NE(fitter, nullptr);
+  EXPECT_EQ(fitter->GetDSPPluginMask(), 4u);
+  EXPECT_EQ(fitter->GetOFBlockType(), 0x1205u);
+  EXPECT_EQ(fitter->GetDSPs()->Size(), dsps);
+  auto* audio = dynamic_cast<TAudio*>(device->GetAudio());
+  ASSERT_NE(audio, nullptr);
+  auto* opened = dynamic_cast<TFixedProc*>(audio->GetFixedProcs()->GetByIndex(0));
+  ASSERT_NE(opened, nullptr);
+  auto* typed = dynamic_cast<TFixedProcFct*>(opened->Fcts().InsertNewObject(-1));
+  ASSERT_NE(typed, nullptr);
+  typed->SetPropertyUInt8(L"Type", 10);
+  EXPECT_EQ(FixedWords(typed), words);
+  reader.CloseProject();
 }
 
 }  // namespace

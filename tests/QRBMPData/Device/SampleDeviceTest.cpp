@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
@@ -19,8 +20,10 @@
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/ChildProcess.h"
+#include "support/FitRounds.h"
 #include "support/ProtocolLog.h"
 #include "support/RunningApp.h"
+#include "support/SampleNetDevice.h"
 
 using namespace Mpd_ns;
 
@@ -271,3 +274,28 @@ TEST(SampleDevice, AShutDownApplicationLeavesAQuietExit) {
 }
 
 }  // namespace
+
+TEST(SampleDevice, RemovingACableResetsTheFittingAndTheNextFittingGoesWithoutIt) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  IIOUnit* core = device->GetIOUnit(1);
+  IIOUnit* stage = device->GetIOUnit(10);
+  ASSERT_TRUE(core && stage);
+  ASSERT_TRUE(stage->ConnectPart(1, core, 1, false));
+  auto cables = [&] {
+    auto* fitter = dynamic_cast<Hwinfo_ns::THWFitter*>(device->GetCurrentFitter());
+    if (!fitter) return std::size_t{0};
+    return QrbTest::FitElements<Hwinfo_ns::THWFitConnect>(fitter->GetFitConnections()).size();
+  };
+  const std::int32_t state = device->UpdateHWFitting(false);
+  ASSERT_TRUE(state == FITSTATE_FITTED || state == FITSTATE_FAILED) << state;
+  const std::size_t cabled = cables();
+  ASSERT_GT(cabled, 0u);
+  ASSERT_NE(device->GetCurrentFitter(), nullptr);
+  EXPECT_EQ(device->GetCurrentFitter()->GetInfo()->GetClassName(), L"Fitter");
+  ASSERT_TRUE(stage->DisconnectPort(1));
+  EXPECT_EQ(device->GetFittingState(), FITSTATE_NONE);
+  device->UpdateHWFitting(false);
+  EXPECT_LT(cables(), cabled);
+}

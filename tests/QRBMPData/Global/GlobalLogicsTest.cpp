@@ -23,6 +23,9 @@
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTContainerType.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
@@ -519,5 +522,36 @@ TEST(GlobalDataOperations, GlobalObjectsSurviveEveryFormat) {
     auto* readA = dynamic_cast<TSubscriber*>(back->GetSubscribers()->GetByIndex(0));
     EXPECT_EQ(readA->GetLabel()->GetText(), L"A");
     EXPECT_EQ(readA->GetID(), a->GetID());
+  }
+}
+
+TEST(GlobalDataOperations, KeysViewsContainerTypesMixersAndGlobalObjectsAreTaggable) {
+  GlobalObjectsScope scope;
+  auto* scheme = dynamic_cast<TTFTScheme*>(scope.device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  auto* keys = dynamic_cast<TMPObjectVec*>(view->GetKeys());
+  ASSERT_NE(keys, nullptr);
+  IMPObject* key = keys->InsertNewObject(-1);
+  IMPObject* type = dynamic_cast<IMPObject*>(scheme->FindOrAddContainerType(1, 0, false));
+  IMPObject* mixer =
+      scope.device->GetVirtualMixer(0) ? scope.device->GetVirtualMixer(0)->AsMPO() : nullptr;
+  IMPObject* logic = scope.Logic(43);
+  IGlobalLabel* globalLabel = scope.node->GetGlobalLabel(7);
+  IMPObject* label = globalLabel ? globalLabel->AsMPO() : nullptr;
+  IEncoder* globalPot = scope.node->GetGlobalPot(8);
+  IMPObject* pot = globalPot ? globalPot->AsMPObject() : nullptr;
+  const struct {
+    const char* what;
+    IMPObject* object;
+  } rows[] = {{"key", key},       {"TFT view", view},      {"container type", type},
+              {"mixer", mixer},   {"global logic", logic}, {"global label", label},
+              {"global pot", pot}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_NE(row.object, nullptr);
+    ASSERT_NE(row.object->AsTO(), nullptr);
+    EXPECT_TRUE(row.object->AsTO()->CanBeTagged());
   }
 }

@@ -16,17 +16,22 @@
 #include "Platform/Text.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTFlexKeyPos.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
-#include "support/BlockFormats.h"
-#include "QRBData/ExpressionEvaluator.h"
 #include "services/ParserEvaluator.h"
+#include "support/BlockFormats.h"
 #include "support/SampleNetDevice.h"
+#include "support/ScratchFolder.h"
 
 using namespace Mpd_ns;
 using Bo_ns::IQRBPropertyManager;
@@ -468,6 +473,26 @@ TEST(TFTView, ACopyIntoAViewWithContainerTypeLeavesTheContainersOut) {
   TTFTView* plain = NewView(scheme, L"Plain");
   ASSERT_TRUE(plain->AssignFrom(source));
   EXPECT_EQ(plain->CountControlsOfType(TFT_ELEM_CONTAINER), 1);
+  // The containers by their ID, name and edit object, in element order.
+  Add(plain, TFT_ELEM_CONTAINER, Rect(100, 20, 40, 40));
+  Bo_ns::TObjectsList containers;
+  EXPECT_EQ(CollectControlsOfType(plain, TFT_ELEM_CONTAINER, &containers), 2);
+  ASSERT_EQ(containers.Count(), 2u);
+  std::vector<ITFTControl*> expected;
+  for (std::uint32_t i = 0; i < plain->GetControls()->Size(); ++i)
+    if (auto* control = dynamic_cast<TTFTControl*>(plain->GetControls()->GetByIndex(i));
+        control->GetElemType() == TFT_ELEM_CONTAINER)
+      expected.push_back(control);
+  ASSERT_EQ(expected.size(), 2u);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const Bo_ns::TListObject& entry = containers.GetItemConst(i);
+    auto* control = dynamic_cast<TTFTControl*>(expected[i]);
+    EXPECT_EQ(entry.GetValue(), static_cast<std::int32_t>(control->GetID()));
+    EXPECT_EQ(entry.GetCaption(), control->GetName());
+    EXPECT_EQ(entry.GetObject<Bo_ns::IQRBEditObject>(), control->AsEO());
+  }
+  EXPECT_EQ(CollectControlsOfType(plain, TFT_ELEM_PICTURE, nullptr), 0);
+  EXPECT_EQ(CollectControlsOfType(nullptr, TFT_ELEM_CONTAINER, &containers), 0);
   EXPECT_FALSE(target->AssignFrom(type));
 }
 
@@ -547,7 +572,8 @@ TEST(TFTView, ARenderThreadDrawsThePreviewWhileTheMainThreadRebuildsTheView) {
 TEST(TFTView, AnElementOtherThanAContainerIsBoundToOneFlexKeyPositionAtMost) {
   TModelEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
-  TTFTScheme* scheme = SchemeOf(s.AddSampleDevice());
+  TNetDevice* device = s.AddSampleDevice();
+  TTFTScheme* scheme = SchemeOf(device);
   TTFTView* view = NewView(scheme, L"Keys");
   ASSERT_NE(view, nullptr);
   TTFTControl* button = Add(view, TFT_ELEM_BUTTON, Rect(0, 0, 20, 10));
@@ -706,4 +732,94 @@ TEST(TFTScheme, ContainerTypesGoWithTheirViewsWhileAnotherThreadSavesTheSchemeAn
   ASSERT_EQ(views->Size(), 1u);
   EXPECT_EQ(views->GetByIndex(0), static_cast<Bo_ns::IBlockObject*>(kept));
   EXPECT_EQ(scheme->GetContainerTypes()->Size(), 0u);
+}
+
+namespace {
+
+// The first logic address of every button of the device's views, in view and element order.
+std::vector<std::uint16_t> ButtonAddresses(TTFTScheme* scheme) {
+  std::vector<std::uint16_t> addresses;
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  for (std::uint32_t v = 0; views && v < views->Size(); ++v) {
+    auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(v));
+    Bo_ns::IBOBaseVector* elements = view ? view->GetControls() : nullptr;
+    for (std::uint32_t e = 0; elements && e < elements->Size(); ++e) {
+      auto* element = dynamic_cast<TTFTControl*>(elements->GetByIndex(e));
+      if (!element || element->GetElemType() != TFT_ELEM_BUTTON) continue;
+      auto* lpid = dynamic_cast<ILogicProviderID*>(element->GetPropertyObject(L"LPID"));
+      addresses.push_back(lpid ? lpid->GetFirstAddress() : 0);
+    }
+  }
+  return addresses;
+}
+
+IPotProviderID* PotsOf(TTFTControl* element) {
+  return element ? dynamic_cast<IPotProviderID*>(element->GetPropertyObject(L"PotProviderID"))
+                 : nullptr;
+}
+
+}  // namespace
+
+TEST(TFTControl, ACopyTakesLogicAndPotAddressesOfItsOwnAndItsContainerIDNamesItself) {
+  TModelEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  QrbTest::ScratchFolder scratch;
+  TNetDevice* device = s.AddSampleDevice();
+  TTFTScheme* scheme = SchemeOf(device);
+  TTFTView* view = NewView(scheme, L"Keys");
+  ASSERT_NE(view, nullptr);
+  TTFTControl* button = Add(view, TFT_ELEM_BUTTON, Rect(0, 0, 20, 10));
+  TTFTControl* pasted = Add(view, TFT_ELEM_BUTTON, Rect(0, 20, 5, 5));
+  ASSERT_TRUE(button && pasted);
+  ASSERT_TRUE(pasted->AssignFrom(button));
+  EXPECT_EQ(pasted->GetElemType(), TFT_ELEM_BUTTON);
+  // A copy of the whole view copies each of its elements.
+  TTFTView* copied = NewView(scheme, L"Copy");
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(copied->AssignFrom(view));
+  const std::vector<std::uint16_t> addresses = ButtonAddresses(scheme);
+  ASSERT_EQ(addresses.size(), 4u);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    EXPECT_NE(addresses[i], 0u) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(addresses[i], addresses[j]) << j << " " << i;
+  }
+
+  // An up/down copy releases the source's pot range and gets a pot of its own.
+  TTFTControl* updown = Add(view, TFT_ELEM_UPDOWN, Rect(40, 0, 20, 10));
+  TTFTControl* updownCopy = Add(view, TFT_ELEM_UPDOWN, Rect(40, 20, 20, 10));
+  ASSERT_TRUE(updown && updownCopy);
+  ASSERT_NE(PotsOf(updown), nullptr);
+  ASSERT_NE(PotsOf(updownCopy), nullptr);
+  if (PotsOf(updown)->GetAddrRange() == 0) PotsOf(updown)->SetAddrRange(1);
+  ASSERT_NE(PotsOf(updown)->GetFirstAddress(), 0u);
+  ASSERT_TRUE(updownCopy->AssignFrom(updown));
+  EXPECT_EQ(updownCopy->GetElemType(), TFT_ELEM_UPDOWN);
+  ASSERT_NE(PotsOf(updownCopy), nullptr);
+  EXPECT_NE(PotsOf(updownCopy)->GetFirstAddress(), 0u);
+  EXPECT_NE(PotsOf(updownCopy)->GetFirstAddress(), PotsOf(updown)->GetFirstAddress());
+  EXPECT_NE(device->GetPotByID(PotsOf(updownCopy)->GetFirstAddress()), nullptr);
+
+  // A container copied into another view names that view and its own ID.
+  TTFTControl* container = Add(view, TFT_ELEM_CONTAINER, Rect(0, 40, 40, 40));
+  TTFTControl* containerCopy = Add(copied, TFT_ELEM_CONTAINER, Rect(50, 40, 40, 40));
+  ASSERT_TRUE(container && containerCopy);
+  ASSERT_TRUE(containerCopy->AssignFrom(container));
+  auto* provider = dynamic_cast<Bo_ns::IItemIDProvider*>(
+      containerCopy->GetPropertyObject(L"ContainerIDProvider"));
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->GetID(), copied->GetID() << 16 | containerCopy->GetID());
+
+  // Saved and opened again, each button still drives its own block.
+  const std::wstring file = scratch.WPath() + L"/Copies.qp9";
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  ASSERT_NE(reader.GetActiveProject(), nullptr);
+  auto* opened =
+      dynamic_cast<IBaseDevice*>(reader.GetActiveProject()->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(ButtonAddresses(SchemeOf(opened)), addresses);
+  reader.CloseProject();
 }

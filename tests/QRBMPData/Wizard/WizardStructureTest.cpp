@@ -3,6 +3,7 @@
 // reconnection of the core's ports.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -325,9 +326,8 @@ TEST(WizardBoxes, BoxesAreRetypedAddedAndRemovedAtTheirNumbers) {
       EXPECT_EQ(scope.data->GetMultiIOBoxes()[1], nullptr);
     }
     if (c.box == 2) {
-      // The highest box number of the mode has the type value of the TFT port.
-      EXPECT_EQ(scope.data->GetPropertyUInt32(scope.data->GetMultiIOTypePropertyName(2, 0).c_str()),
-                c.type);
+      // The highest box number of the mode keeps its type under its own number.
+      EXPECT_EQ(scope.data->GetPropertyUInt32(L"MultiIOModule_2_Type"), c.type);
       EXPECT_EQ(scope.Core()->GetUnitAtPort(3), box);
     }
   }
@@ -525,4 +525,56 @@ TEST(WizardFaders, AModuleThatCannotBeInsertedLeavesTheCountAsItWas) {
   EXPECT_EQ(scope.Units(), units);
   ASSERT_FALSE(boxes.codes.empty());
   EXPECT_EQ(boxes.codes.back(), WIZ_MSG_FADER_COUNT);
+}
+
+TEST(WizardFaders, AFaderCountOnACoreThatIsNoWizardCoreIsRefusedAtOnce) {
+  // A network device with the sample's master core, which no wizard mode names, marked as a
+  // wizard device: every maximum of the wizard's keys is undefined for it.
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  device->SetPropertyUInt8(L"WizType", 1);
+  TWizardData data(device);
+  data.Reset();
+  TWizardsConfigHelper helper(&data, GetModelHWInfoDB(), device);
+  data.SetChangeOperations(&helper);
+  EXPECT_EQ(data.GetMaxFaderModules(0), 0u);
+  EXPECT_EQ(data.GetMaxMultiIOBoxes(0), 0u);
+  EXPECT_EQ(data.CountMultiIOBoxesAtFaderPorts(), 0u);
+  EXPECT_FALSE(data.IsMultiIOBoxAtLastFaderPort());
+  const std::uint32_t units = device->GetIOUnits()->Size();
+  QrbTest::MessageBoxRecorder boxes;
+  const auto start = std::chrono::steady_clock::now();
+  data.SetPropertyUInt32(L"FaderCount", 8);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{WIZ_MSG_FADER_COUNT});
+  EXPECT_EQ(device->GetIOUnits()->Size(), units);
+  EXPECT_TRUE(data.GetFaderModules().empty());
+  data.SetChangeOperations(nullptr);
+}
+
+TEST(WizardBoxes, TheHighestBoxOfAW1CoreHasItsOwnTypeValueAsTheDeviceReadAgainGivesIt) {
+  StructureScope scope;
+  ASSERT_NE(scope.helper, nullptr);
+  const std::uint32_t max = scope.data->GetMaxMultiIOBoxes(0);
+  ASSERT_EQ(max, 2u);
+  ASSERT_EQ(scope.data->GetMultiIOTypePropertyName(max, 0), L"TFTPort_MultiIOMod_Type");
+  const std::uint32_t tftPort = scope.data->GetPropertyUInt32(L"TFTPort_MultiIOMod_Type");
+  ASSERT_TRUE(WizUpdateMultiIOBox(scope.data.get(), max, 1102, 0));
+  EXPECT_EQ(scope.data->GetPropertyUInt32(L"MultiIOModule_2_Type"), 1102u);
+  EXPECT_EQ(scope.data->GetPropertyUInt32(L"TFTPort_MultiIOMod_Type"), tftPort);
+  // The wizard data of the device read again, as an open makes it, agrees.
+  {
+    TWizardData again(scope.device);
+    again.Reset();
+    TWizardsConfigHelper helper(&again, GetModelHWInfoDB(), scope.device);
+    again.SetChangeOperations(&helper);
+    helper.InitWizardGlobalConfig();
+    EXPECT_EQ(again.GetPropertyUInt32(L"MultiIOModule_2_Type"), 1102u);
+    again.SetChangeOperations(nullptr);
+  }
+  // Removing the box takes its type value with it.
+  ASSERT_TRUE(WizUpdateMultiIOBox(scope.data.get(), max, 0, 0));
+  EXPECT_EQ(scope.data->GetMultiIOBox(max), nullptr);
+  EXPECT_EQ(scope.data->GetPropertyUInt32(L"MultiIOModule_2_Type"), 0u);
 }

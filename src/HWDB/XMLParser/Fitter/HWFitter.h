@@ -45,7 +45,7 @@ class THWFitter : public THWInfo, public IHWFitter {
   ~THWFitter() override;
 
   const wchar_t* GetQualifiedClassName() override { return L"Hwinfo_ns::THWFitter"; }
-  std::wstring GetClassName() override { return name_; }
+  std::wstring GetClassName() override { return L"Fitter"; }
 
   // IHWFitter
   IHWInfo* GetInfo() override { return this; }
