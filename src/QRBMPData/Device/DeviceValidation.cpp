@@ -80,11 +80,13 @@ void TBaseDevice::AfterRead(TBlockFilter*) {
     }
   LoadWizardLists();
   InitSnapshotChannelPositions();
-  // The stored DSP fitting is passed over on read: the processor prepares its constants and its
-  // DSPs from the units just read, as it does after a read of its own block. An undo keeps the
-  // processor it had in memory, with its last fitting.
+  // The stored DSP fitting is passed over on read: a processor that holds nothing yet (a device
+  // just made by an open, a paste or an import) prepares its constants and its DSPs from the
+  // units just read, as it does after a read of its own block. A device read again in place (an
+  // undo, a pass over the whole project) keeps the processor it had, with its last fitting.
   if (auto* processor = dynamic_cast<TFittingProcessor*>(fittingProcessor_);
-      processor && !Bo_ns::IsUndoRestoring())
+      processor && !Bo_ns::IsUndoRestoring() && processor->GetDSPPluginMask() == 0 &&
+      processor->GetDSPs()->Size() == 0)
     processor->PrepareDSPs();
   ResetFittingState();
   if (project) project->RelayProgress(kNotifyDeviceLoaded, static_cast<std::int32_t>(GetID()));

@@ -6,6 +6,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -105,8 +106,9 @@ void TNetDevice::DoIOChildren(TBlockFilter* filter) {
   child(L"&GetLogic()", AsBlock(GetLogic()), kLogicBlock);
   child(L"&GetAudio()", AsBlock(GetAudio()), kAudioBlock);
   child(L"&VirtualMixers", GetVirtualMixers(), 12);
-  // The DSP fitting is derived again: a stored one is passed over.
-  if (reading) {
+  // The DSP fitting is derived again from a file: a stored one is passed over. An undo puts the
+  // device back as it was, its fitting too.
+  if (reading && !Bo_ns::IsUndoRestoring()) {
     SkipEmptyPlaceholderBlock(filter);
     if (filter->GetResult() == BF_OK && filter->PeekBlockID() == kDSPFitterBlock)
       filter->SkipBlock(kDSPFitterBlock, false);
