@@ -228,7 +228,7 @@ void TMPMainForm::BuildTransferActions() {
   connect(forced, &QAction::triggered, this,
           [this] { TransferLoadToDeviceForcedExecute(sender()); });
   QAction* read =
-      MakeAction("TransferLoadFromDevice", QStringLiteral("&Load from Device"), transfer);
+      MakeAction("TransferLoadFromDevice", QStringLiteral("Load from &Device"), transfer);
   read->setStatusTip(QStringLiteral("Load Device Configuration from Device"));
   connect(read, &QAction::triggered, this, [this] { TransferLoadFromDeviceExecute(sender()); });
 

@@ -272,8 +272,10 @@ TEST(ReviewFirstJobWindow, SizePlaceAndSplitterComeBackAfterARestart) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
-  const QSize size(1240, 690);
-  const QPoint place(130, 70);
+  // A kept placement that does not fit the screen (offscreen: 800 x 600) opens at the default
+  // instead, so the window is made smaller than the screen here.
+  const QSize size(790, 570);
+  const QPoint place(5, 10);
   QList<int> panes;
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               QrbTest::Pump();
