@@ -226,7 +226,8 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
       if (bus->GetLabel()->GetText() == L"Monitor") return i;
     return 0u;
   };
-  ASSERT_EQ(BusesElement<TSumBus>(BusesAudio(build.Project())->GetPgmBuses(), 0)->GetBusFormat(), 1u);
+  ASSERT_EQ(BusesElement<TSumBus>(BusesAudio(build.Project())->GetPgmBuses(), 0)->GetBusFormat(),
+            1u);
   EXPECT_TRUE(build.Edit(L"Set the first bus to mono", [&] { return setFormat(0, 0); }));
   EXPECT_TRUE(build.Edit(L"Set the aux bus \"Monitor\" to stereo",
                          [&] { return setFormat(monitorIndex(), 1); }));

@@ -166,7 +166,8 @@ bool TSumBus::IsFormatAccepted(std::uint32_t format) {
   IQRBItemIDDef* definition = value ? value->GetDefinition() : nullptr;
   TObjectIDFilter* filter = definition ? definition->GetFilter() : nullptr;
   IItemRegister* items = value ? value->GetRegister() : nullptr;
-  IItemIDProvider* candidate = items ? items->FindProvider(value->GetSchema(), value, &format) : nullptr;
+  IItemIDProvider* candidate =
+      items ? items->FindProvider(value->GetSchema(), value, &format) : nullptr;
   if (!filter || !candidate) return true;
   TObjectIDResult result;
   return filter->Include(value->GetOwnerClass(), candidate, value->GetSchema(), &result);

@@ -927,8 +927,8 @@ namespace {
 
 // A real selector source list of the device with one entry per left source, each entry given
 // its label after its source (a new entry takes its source's name).
-std::vector<TSelSource*> SelectorEntries(IBaseDevice* device,
-                                         const std::vector<std::pair<IAudioID*, std::wstring>>& rows) {
+std::vector<TSelSource*> SelectorEntries(
+    IBaseDevice* device, const std::vector<std::pair<IAudioID*, std::wstring>>& rows) {
   std::vector<TSelSource*> entries;
   auto* lists = dynamic_cast<TMPObjectVec*>(device->GetAudio()->GetSelectorSourceLists());
   auto* list = lists ? dynamic_cast<TSelSourceList*>(lists->InsertNewObject(-1)) : nullptr;

@@ -156,7 +156,7 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
   EXPECT_FALSE(r.mixer->IsRestricted(kSaveCh, three));
 }
 
-TEST(MixerRestrictions, AFeatureOfTheTablesNumbersPastItsEndIsNeverEnteredWhateverTheSnapshotsHold) {
+TEST(MixerRestrictions, AFeaturePastTheTablesEndIsNeverEnteredWhateverTheSnapshotsHold) {
   // Snapshot 1 and the first channel setup type both hold group 3, so that a feature taken for
   // a special one would answer true.
   for (bool specialsDefined : {false, true}) {
