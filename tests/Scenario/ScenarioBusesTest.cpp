@@ -1,8 +1,9 @@
 // Sum buses, a clean feed, mixer snapshots, a snapshot channel map and PGM routing rules of a
 // real network device end to end: each made in an edit that undoes to the byte-equal project,
 // an aux bus, a clean feed fed by a fader channel, a snapshot slot, a channel map of a device
-// with two mixers and a rule that denies one routing; the project is saved and opened again with
-// the same objects, and the log stays free of errors.
+// with two mixers, a rule that denies one routing and each bus format the core allows; the
+// project is saved and opened again with the same objects (and read in each block format), and
+// the log stays free of errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +109,20 @@ std::wstring BusesRecord(IMPProject* project, bool blockIDs = true) {
   return text;
 }
 
+// The format of each bus and clean feed and of its range, in list order.
+std::wstring BusFormatsRecord(IMPProject* project) {
+  IAudio* audio = BusesAudio(project);
+  if (!audio) return L"<no device>";
+  std::wstring text;
+  for (Bo_ns::IBOBaseVector* list : {audio->GetPgmBuses(), audio->GetCleanFeeds()})
+    for (std::uint32_t i = 0; TSumBus* bus = BusesElement<TSumBus>(list, i); ++i) {
+      IAudioIDProvider* range = bus->GetAudioIDProvider(0);
+      text += Platform::FormatW(L"bus %u format %u range format %d\n", i, bus->GetBusFormat(),
+                                range ? static_cast<int>(range->GetFormat()) : -1);
+    }
+  return text;
+}
+
 bool BusesInsert(IMPProject* project, Bo_ns::IBOBaseVector* list) {
   TMPObjectVec* vector = BusesList(list);
   if (!vector) return false;
@@ -194,11 +209,45 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
            BusesItemID(rule) >= 1 && BusesItemID(rule) <= 20;
   }));
 
+  // Each format the sample's core allows: the first bus (the first mixer's PFL bus), stereo as
+  // every new bus, goes mono, and the aux bus, mono as inserted, goes stereo. 5.1, which the core does not
+  // allow, is refused.
+  const auto setFormat = [&](std::uint32_t index, std::uint32_t format) {
+    IMPProject* project = build.Project();
+    auto* bus = BusesElement<TSumBus>(BusesAudio(project)->GetPgmBuses(), index);
+    if (!bus) return false;
+    project->GetUndoManager()->SaveObject(bus, L"Set", L"BusFormat", L"");
+    return bus->SetBusFormat(format) && bus->GetBusFormat() == format &&
+           bus->GetAudioIDProvider(0)->GetFormat() == format;
+  };
+  const auto monitorIndex = [&] {
+    Bo_ns::IBOBaseVector* buses = BusesAudio(build.Project())->GetPgmBuses();
+    for (std::uint32_t i = 0; auto* bus = BusesElement<TSumBus>(buses, i); ++i)
+      if (bus->GetLabel()->GetText() == L"Monitor") return i;
+    return 0u;
+  };
+  ASSERT_EQ(BusesElement<TSumBus>(BusesAudio(build.Project())->GetPgmBuses(), 0)->GetBusFormat(),
+            1u);
+  EXPECT_TRUE(build.Edit(L"Set the first bus to mono", [&] { return setFormat(0, 0); }));
+  EXPECT_TRUE(build.Edit(L"Set the aux bus \"Monitor\" to stereo",
+                         [&] { return setFormat(monitorIndex(), 1); }));
+  for (std::uint32_t index : {0u, monitorIndex()}) {
+    auto* bus = BusesElement<TSumBus>(BusesAudio(build.Project())->GetPgmBuses(), index);
+    ASSERT_NE(bus, nullptr);
+    const std::uint32_t before = bus->GetBusFormat();
+    EXPECT_FALSE(bus->SetBusFormat(2)) << index;
+    EXPECT_EQ(bus->GetBusFormat(), before) << index;
+  }
+
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = BusesRecord(project);
+  EXPECT_EQ(record.find(L"format 2"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"(BUS_TYPE.BT_PFL)' format 0 range type 1 count 8 talk 40000066"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"bus 'Monitor' options 40 threshold -12 type 1 '"), std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L": Monitor' format 0 range type 3 count 8 talk "), std::wstring::npos)
+  EXPECT_NE(record.find(L": Monitor' format 1 range type 3 count 8 talk "), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L" type 3 '"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"CLEANFEED' format 0 range type 8 count 8 talk 00000000 source '"),
@@ -213,5 +262,8 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Buses", [](IMPProject* opened, bool blockIDs) {
     return BusesRecord(opened, blockIDs);
   });
+  // The formats of the buses and of their ranges in every block form.
+  app.ExpectTheSameInEveryBlockFormat(
+      project, [](IMPProject* back, bool) { return BusFormatsRecord(back); }, true);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }

@@ -1,9 +1,10 @@
 // What the channels of real units receive and send and how the device's I/O overview lists its
 // units, in the scenario: a stream subscription on a stream box's input and the output routings
-// of an I/O box's outputs, made and cleared as undoable edits that undo to the byte-equal
-// project, come back after a save in the binary form and an open (and in each block format)
-// under their sub-channels' addresses, and after a save in the JSON form with their texts; the
-// reopened device's overview lists the same units; the log holds no error.
+// of a MADI box's and an analogue box's outputs, made and cleared as undoable edits that undo
+// to the byte-equal project, come back after a save in the binary form and an open (and in each
+// block format, read with the open's after-load procedures) under their sub-channels'
+// addresses, and after a save in the JSON form with their texts; the reopened device's
+// overview lists the same units; the log holds no error.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,10 +14,12 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -168,8 +171,33 @@ TEST(ScenarioRoutings, AStreamSubscriptionOutputRoutingsAndTheOverviewSurviveSav
     return madiChannels(true)[1]->SetSubChannelSource(&third, 1);
   }));
 
+  // An analogue box's outputs are unit outputs as well: its first output takes the box's first
+  // two line inputs.
+  const auto aioChannels = [&](bool output) {
+    std::vector<TIOChannel*> list;
+    for (std::uint32_t c = 0; TIOChannel* channel = RoutedChannel(build.Unit(0, 11), c); ++c)
+      if (channel->GetAudioID(0).IsOutput() == output) list.push_back(channel);
+    return list;
+  };
+  ASSERT_FALSE(aioChannels(true).empty());
+  ASSERT_GE(aioChannels(false).size(), 2u);
+  EXPECT_TRUE(build.Edit(L"Route lines 1 and 2 of the AIO-8 to its first output", [&] {
+    TIOChannel* out = aioChannels(true)[0];
+    TAudioID line1 = aioChannels(false)[0]->GetAudioID(0);
+    TAudioID line2 = aioChannels(false)[1]->GetAudioID(0);
+    return out->SetSubChannelSource(&line1, 0) && out->SetSubChannelSource(&line2, 1);
+  }));
+  // An input takes no routing.
+  {
+    TAudioID line1 = aioChannels(false)[0]->GetAudioID(0);
+    EXPECT_FALSE(aioChannels(false)[1]->SetSubChannelSource(&line1, 0));
+  }
+
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = RoutingRecord(project);
+  EXPECT_NE(record.find(L"'Line 1' routed from 'XLR 1 IN : Line 1 + XLR 2 IN : Line 2' at"),
+            std::wstring::npos)
+      << Platform::ToUtf8(record);
   // A pair shows once, unrelated halves both with their sides.
   EXPECT_NE(record.find(L"'MADI in 1' routed from ' IN.MADI in 1 : MADI in 1' at"),
             std::wstring::npos)
@@ -198,6 +226,12 @@ TEST(ScenarioRoutings, AStreamSubscriptionOutputRoutingsAndTheOverviewSurviveSav
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
     EXPECT_EQ(Platform::ToUtf8(RoutingRecord(opened)), Platform::ToUtf8(record));
+    // The open removed no routing: it reports none.
+    Bo_ns::IQRBResultInfos* infos =
+        opened->GetExtraData() ? opened->GetExtraData()->GetResultInfos() : nullptr;
+    ASSERT_NE(infos, nullptr);
+    EXPECT_EQ(infos->GetText().find(L"invalid OutputRoutings"), std::wstring::npos)
+        << Platform::ToUtf8(infos->GetText());
     reader.CloseProject();
   }
   {
@@ -209,9 +243,12 @@ TEST(ScenarioRoutings, AStreamSubscriptionOutputRoutingsAndTheOverviewSurviveSav
     EXPECT_EQ(Platform::ToUtf8(RoutingRecord(back.get(), false)),
               Platform::ToUtf8(RoutingRecord(project, false)));
   }
-  app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* back, bool blockIDs) {
-    return RoutingRecord(back, blockIDs, false);
-  });
+  // Each read on its own runs the open's after-load procedures, which keep only the routings
+  // of unit outputs.
+  app.ExpectTheSameInEveryBlockFormat(
+      project,
+      [](IMPProject* back, bool blockIDs) { return RoutingRecord(back, blockIDs, false); },
+      true);
   const std::vector<std::wstring> errors = app.ErrorLines();
   EXPECT_TRUE(errors.empty()) << QrbTest::JoinedLines(errors);
 }

@@ -26,6 +26,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -481,7 +482,9 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
     return wizardMode != 0;
   };
   for (std::uint32_t l = 0; lists && l < lists->Size(); ++l) {
-    auto* entries = dynamic_cast<IBOBaseVector*>(lists->GetByIndex(l));
+    // A list is a model object that holds its entries in a vector of its own.
+    auto* list = dynamic_cast<ISelSourceList*>(lists->GetByIndex(l));
+    IBOBaseVector* entries = list ? list->GetSources() : nullptr;
     for (std::uint32_t e = 0; entries && e < entries->Size(); ++e) {
       auto* entry = dynamic_cast<IMPObject*>(entries->GetByIndex(e));
       if (!entry) continue;

@@ -102,7 +102,8 @@ TAudioID TIOChannel::GetSubChannelSource(std::uint32_t subChannel) {
 // ---- sources and mute logics
 
 bool TIOChannel::SetSubChannelSource(IAudioID* source, std::uint32_t subChannel) {
-  IAudio* audio = RoutingAudioOf(GetDevice());
+  IBaseDevice* device = GetDevice();
+  IAudio* audio = RoutingAudioOf(device);
   IBOBaseVector* routings = audio ? audio->GetOutputRoutings() : nullptr;
   const std::uint32_t address = GetSubChannelAudioIDValue(subChannel);
   IOutputRouting* routing = GetSubChannelOutputRouting(subChannel, -1);
@@ -115,6 +116,9 @@ bool TIOChannel::SetSubChannelSource(IAudioID* source, std::uint32_t subChannel)
     }
     return true;
   }
+  // Only what the device keeps on an open is routed: an output of a card I/O range.
+  if (!GetAudioID(0).IsOutput() || !device || !device->IsOutputRoutingAddress(address))
+    return false;
   // A label the user never gave follows the source.
   const std::wstring label = TMPObject::GetLabel()->GetText();
   if (label.empty() || label == GetHWLabel(false)) {

@@ -93,9 +93,10 @@ bool TIOConfig::Matches(IIOUnit* unit, std::uint32_t filter, const TObjectsList&
            (IOConfigHWNumber(signal, L"IOType") & 0xFF) == kIOConfigAES67Transmitter))
         return true;
     }
-    return false;
   }
+  // A test that finds nothing leaves the unit to the next one.
   if ((filter & IOCFG_LOGIC) && database && part) {
+    items.Clear();
     database->ListLogics(part, unit->GetModeBits(), items);
     for (std::uint32_t i = 0; i < items.Count(); ++i) {
       auto* logic = items.GetItemConst(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
@@ -104,7 +105,6 @@ bool TIOConfig::Matches(IIOUnit* unit, std::uint32_t filter, const TObjectsList&
       if (((filter & IOCFG_INPUTS) && direction == 0) || ((filter & IOCFG_OUTPUTS) && direction == 1))
         return true;
     }
-    return false;
   }
   if (filter & IOCFG_SHOW_ALWAYS)
     return alwaysVisible.ContainsValue(static_cast<std::int32_t>(unit->GetTypeID()));

@@ -177,6 +177,9 @@ class IBaseDevice {
   virtual TAudioIDProviderRegister& GetProviderRegister() = 0;
   virtual void RemoveAudioID(IAudioID* removed) = 0;
   virtual void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) = 0;
+  // Whether an output routing may stand under the address: a card I/O output range of the
+  // device covers it. A channel routes and an open keeps a routing by this one rule.
+  virtual bool IsOutputRoutingAddress(std::uint32_t address) = 0;
   virtual std::uint32_t RebuildChannelSetup(std::uint8_t setup) = 0;
   virtual std::uint32_t GetCoreTypeNumber() = 0;
   virtual TMPObjectVec* GetIOUnits() = 0;

@@ -177,6 +177,7 @@ class TBaseDevice : public TAllocProvider,
   TAudioIDProviderRegister& GetProviderRegister() override { return providerRegister_; }
   void RemoveAudioID(IAudioID* removed) override;
   void RenumberAudioID(IAudioID* firstRemoved, std::uint32_t count) override;
+  bool IsOutputRoutingAddress(std::uint32_t address) override;
   std::uint32_t RebuildChannelSetup(std::uint8_t setup) override;
   TMPObjectVec* GetIOUnits() override { return &ioUnits_; }
   TMPObjectVec* GetSnapshotChannels() override { return &snapshotChannels_; }

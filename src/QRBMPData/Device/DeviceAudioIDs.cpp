@@ -79,26 +79,25 @@ void TBaseDevice::UpdateAudioID(IAudioID* oldID, IAudioID* newID) {
   }
 }
 
+bool TBaseDevice::IsOutputRoutingAddress(std::uint32_t address) {
+  for (IAudioIDProvider* provider : providerRegister_) {
+    // A routing ID is an output sub-channel address of a unit's range on this device.
+    if (!provider || !provider->GetDevice() || !provider->IsOutput() ||
+        provider->GetProviderType() != AUDIO_PROVIDER_CARD_IO)
+      continue;
+    const std::uint32_t start = provider->GetStartAddress();
+    if (start <= address && start + provider->GetCount() > address) return true;
+  }
+  return false;
+}
+
 void TBaseDevice::RemoveInvalidOutputRoutings() {
   IBOBaseVector* routings = audio_ ? audio_->GetOutputRoutings() : nullptr;
   if (!routings) return;
   int removed = 0;
   for (std::uint32_t i = 0; i < routings->Size();) {
     auto* routing = dynamic_cast<IOutputRouting*>(routings->GetByIndex(i));
-    const std::uint32_t value = routing ? routing->GetRoutedAudioID() : 0;
-    bool covered = false;
-    for (IAudioIDProvider* provider : providerRegister_) {
-      // A routing ID is an output sub-channel address of a unit's range on this device.
-      if (!provider || !provider->GetDevice() || !provider->IsOutput() ||
-          provider->GetProviderType() != AUDIO_PROVIDER_CARD_IO)
-        continue;
-      const std::uint32_t start = provider->GetStartAddress();
-      if (start <= value && start + provider->GetCount() > value) {
-        covered = true;
-        break;
-      }
-    }
-    if (covered) {
+    if (routing && IsOutputRoutingAddress(routing->GetRoutedAudioID())) {
       ++i;
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/ItemID.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
@@ -158,6 +159,20 @@ bool TSumBus::SetBusType(std::int32_t type) {
 
 std::uint32_t TSumBus::GetBusFormat() { return GetPropertyUInt32(L"BusFormat"); }
 
+bool TSumBus::IsFormatAccepted(std::uint32_t format) {
+  // A bus outside a device has no limits to ask yet.
+  if (!GetDevice()) return true;
+  auto* value = dynamic_cast<TItemID*>(GetPropertyObject(L"BusFormat", false));
+  IQRBItemIDDef* definition = value ? value->GetDefinition() : nullptr;
+  TObjectIDFilter* filter = definition ? definition->GetFilter() : nullptr;
+  IItemRegister* items = value ? value->GetRegister() : nullptr;
+  IItemIDProvider* candidate =
+      items ? items->FindProvider(value->GetSchema(), value, &format) : nullptr;
+  if (!filter || !candidate) return true;
+  TObjectIDResult result;
+  return filter->Include(value->GetOwnerClass(), candidate, value->GetSchema(), &result);
+}
+
 bool TSumBus::SetBusFormat(std::uint32_t format) {
   return SetPropertyUInt32(L"BusFormat", format) == PROP_SET_CHANGED;
 }
@@ -224,7 +239,8 @@ void TSumBus::BusFormatChange(void* self, IQRBProperty*, const TQRBPropertyData&
   TSumBus* bus = SumBusSelf(self);
   if (eventKind == PROP_EVENT_BEFORE_CHANGE) {
     const std::uint32_t format = newValue.ToUInt32();
-    if (format > 2 || (format == 2 && bus->GetBusType() == SUMBUS_TYPE_CLEANFEED))
+    if (format > 2 || (format == 2 && bus->GetBusType() == SUMBUS_TYPE_CLEANFEED) ||
+        !bus->IsFormatAccepted(format))
       newValue = oldValue;
     return;
   }

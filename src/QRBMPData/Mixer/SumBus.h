@@ -62,6 +62,9 @@ class TSumBus : public TMPXMLObject,
   std::int32_t GetMaxBuses() override;
   std::uint32_t GetBusFormat() override;
   bool SetBusFormat(std::uint32_t format) override;
+  // Whether the "BusFormat" type's filter takes the format for this bus, as the validation
+  // asks it; a bus outside a device takes any.
+  bool IsFormatAccepted(std::uint32_t format);
   bool UsesChannelAsCleanFeed(Bo_ns::IBlockObject* faderChannel) override;
 
   // The position in its list of the audio system; -1 for type 99.

@@ -122,6 +122,9 @@ bool TVirtualMixer::IsRestricted(std::uint32_t feature, std::int32_t& group) {
       if (userRestrictions_[i] & bit) return true;
     return false;
   }
+  // A feature of the table's numbers is never a special one, also past the table's end: an
+  // undefined constant answers 0 and would match feature 0.
+  if (feature < kSpecialFeatures) return false;
   Bo_ns::IBlockObject* target = nullptr;
   if (feature == GetSpecialFeature(L"UserRestrictionFeature.urcSaveMX")) {
     IBaseDevice* device = GetDevice();

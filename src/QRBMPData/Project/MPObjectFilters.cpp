@@ -256,6 +256,21 @@ bool TFilterBusFormat::Include(IQRBClass* context, IItemIDProvider* candidate, T
 }
 std::wstring TFilterBusFormat::GetDescription() { return L"Filtering bus format types."; }
 
+std::uint32_t TFilterBusFormat::GetDefault(Bo_ns::IItemIDRefBase* reference) {
+  auto* value = As<Bo_ns::TItemIDRefBase>(reference);
+  ISumBus* bus;
+  IBaseDevice* device;
+  if (value && BusContext(value->GetOwnerClass(), bus, device)) {
+    const std::int32_t type = bus->GetBusType();
+    const auto busType = static_cast<std::uint8_t>(type);
+    if (type >= 0 && type <= 3) {
+      for (std::uint32_t format : {AUDIOFMT_STEREO, AUDIOFMT_MONO, AUDIOFMT_SURROUND51})
+        if (device->IsBusFormatAllowed(format, busType)) return format;
+    }
+  }
+  return TObjectIDFilter::GetDefault(reference);
+}
+
 bool TFilterVCAAll::Include(IQRBClass* context, IItemIDProvider* candidate, TObjectIDSchema*,
                             TObjectIDResult*) {
   if (Value(candidate) != 255) return true;

@@ -137,6 +137,9 @@ class TFilterBusFormat : public TDeviceObjFilter {
   bool Include(Bo_ns::IQRBClass* context, Bo_ns::IItemIDProvider* candidate,
                Bo_ns::TObjectIDSchema* schema, Bo_ns::TObjectIDResult* result) override;
   std::wstring GetDescription() override;
+  // A bus of a device takes the stereo format of a new bus where the device allows it, else
+  // the first format it allows; any other reference the schema's none ID.
+  std::uint32_t GetDefault(Bo_ns::IItemIDRefBase* reference) override;
 };
 
 class TFilterVCAAll : public TDeviceObjFilter {

@@ -6,6 +6,7 @@
 // its undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,17 +16,20 @@
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDProvider.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/ChannelSettings.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/ProtocolLog.h"
 #include "support/OutputRoutingDouble.h"
 #include "support/SampleNetDevice.h"
+#include "support/ScratchFolder.h"
 
 using namespace Mpd_ns;
 using QrbTest::TOutputRoutingDouble;
@@ -148,6 +152,92 @@ TEST(IOChannelRoutings, ASourceMakesARoutingUnderTheAddressAndRenamesAnUntouched
   const std::uint32_t before = d.Routings()->Size();
   EXPECT_TRUE(out->SetSubChannelSource(&empty, 0));
   EXPECT_EQ(d.Routings()->Size(), before);
+}
+
+namespace {
+
+// The routings of the device, each as "<ID><-<source value>".
+std::vector<std::wstring> RoutingLines(IBaseDevice* device) {
+  std::vector<std::wstring> lines;
+  Bo_ns::IBOBaseVector* routings = device->GetAudio()->GetOutputRoutings();
+  for (std::uint32_t i = 0; i < routings->Size(); ++i) {
+    auto* routing = dynamic_cast<IOutputRouting*>(routings->GetByIndex(i));
+    if (!routing) continue;
+    lines.push_back(Platform::FormatW(L"%08X<-%08X", routing->AsBO()->GetID(),
+                                      routing->GetSource() ? routing->GetSource()->GetValue() : 0u));
+  }
+  return lines;
+}
+
+std::wstring OpenMessages(IMPProject* project) {
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  Bo_ns::IQRBResultInfos* infos = extra ? extra->GetResultInfos() : nullptr;
+  return infos ? infos->GetText() : std::wstring();
+}
+
+}  // namespace
+
+// One rule for a channel's routing and the open's: every output of every I/O part of the sample
+// takes a routing under each of its sub-channels, an input takes none, and what was routed
+// comes back from a save and an open in a fresh manager, where only a routing off every
+// output is dropped, with the open's message.
+TEST(IOChannelRoutings, WhatAnOutputRoutesSurvivesTheOpenAndARoutingOffEveryOutputIsDropped) {
+  RoutedDevice d;
+  ASSERT_FALSE(d.outputs.empty());
+  std::uint32_t id = 11;
+  for (std::uint32_t part : {1102u, 1201u, 1301u, 1401u, 1601u})
+    ASSERT_NE(QrbTest::InsertSampleUnit(d.device, part, id++), nullptr) << part;
+  std::uint32_t checked = 0;
+  for (std::uint32_t unitID = 10; unitID < id; ++unitID) {
+    IIOUnit* unit = d.device->GetIOUnit(unitID);
+    for (TIOChannel* out : ChannelsOf(unit, true)) {
+      const std::uint32_t width = AudioFormatChannels(out->GetChannelProvider()->GetFormat());
+      for (std::uint32_t n = 0; n < std::max(width, 1u); ++n) {
+        EXPECT_TRUE(d.device->IsOutputRoutingAddress(out->GetSubChannelAudioIDValue(n)))
+            << unit->GetTypeID() << " " << Platform::ToUtf8(out->GetHWLabel(false)) << " " << n;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+
+  TAudioID line1 = d.inputs[0]->GetAudioID(0);
+  TAudioID line2 = d.inputs[1]->GetAudioID(0);
+  // An input refuses a source and makes no routing; the output takes both sides.
+  EXPECT_FALSE(d.Edit([&] { return d.inputs[2]->SetSubChannelSource(&line1, 0); }));
+  EXPECT_EQ(d.Routings()->Size(), 0u);
+  EXPECT_TRUE(d.Edit([&] {
+    return d.outputs[0]->SetSubChannelSource(&line1, 0) &&
+           d.outputs[0]->SetSubChannelSource(&line2, 1);
+  }));
+  const std::vector<std::wstring> routed = RoutingLines(d.device);
+  ASSERT_EQ(routed.size(), 2u);
+  // A routing no output covers, as a file of another program may hold one.
+  constexpr std::uint32_t kOffEveryOutput = 0x7000;
+  ASSERT_FALSE(d.device->IsOutputRoutingAddress(kOffEveryOutput));
+  auto* stray = dynamic_cast<IOutputRouting*>(d.Routings()->InsertNew(-1));
+  ASSERT_NE(stray, nullptr);
+  stray->AsBO()->SetID(kOffEveryOutput, 0);
+
+  QrbTest::ScratchFolder scratch;
+  const std::wstring file = scratch.WPath() + L"/Routed.qp9";
+  ASSERT_TRUE(d.s.manager.SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  IMPProject* opened = reader.GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(RoutingLines(device), routed);
+  const std::wstring messages = OpenMessages(opened);
+  const std::wstring removed = L"Device Hall Removed 1 invalid OutputRoutings";
+  const std::size_t at = messages.find(removed);
+  EXPECT_NE(at, std::wstring::npos) << Platform::ToUtf8(messages);
+  EXPECT_EQ(messages.find(L"invalid OutputRoutings", at + removed.size()), std::wstring::npos)
+      << Platform::ToUtf8(messages);
+  reader.CloseProject();
 }
 
 TEST(IOChannelRoutings, ARefusedSourceLeavesNoRouting) {

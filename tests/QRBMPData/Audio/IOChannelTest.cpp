@@ -33,6 +33,7 @@
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/StreamNameID.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -59,10 +60,9 @@ namespace {
 constexpr std::uint32_t kPartAIO8 = 1101;
 constexpr std::uint32_t kPartDIO8 = 1201;
 constexpr std::uint32_t kPartStream32 = 1401;
-// Audio types of the sample's signals.
-constexpr std::uint8_t kAnalog = 1;
-constexpr std::uint8_t kAES = 3;
-// Stream channels are unit I/O signals.
+// Every signal of the sample's units is a unit I/O signal, whatever its ports.
+constexpr std::uint8_t kAnalog = AUDIO_PROVIDER_CARD_IO;
+constexpr std::uint8_t kAES = AUDIO_PROVIDER_CARD_IO;
 constexpr std::uint8_t kStream = AUDIO_PROVIDER_CARD_IO;
 struct ChannelScope {
   ChannelScope() {
@@ -276,7 +276,8 @@ TEST(IOChannel, HardwareChannelByIndexWidthFromTheNextOffsetElseTheRange) {
   EXPECT_EQ(in->GetPropertyUInt32(L"IOType"), IOTYPE_STREAM_IN);
   EXPECT_NE(in->GetSignalID(), out->GetSignalID());
   // No signal of the part carries the provider's type: nothing is found, and nothing cached.
-  TIOChannel* foreign = s.Channel(streams, kAnalog, 0, true);
+  constexpr std::uint8_t kNoSignalsType = 1;
+  TIOChannel* foreign = s.Channel(streams, kNoSignalsType, 0, true);
   EXPECT_EQ(foreign->GetSignalID(), 0u);
   EXPECT_EQ(foreign->GetSignalInfo(), nullptr);
   EXPECT_EQ(foreign->GetPropertyUInt32(L"IOType"), 0u);
@@ -357,7 +358,9 @@ TEST(IOChannel, StreamOutputsNeedUniqueLabelsAndAskBeforeARename) {
   }
 }
 
-TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsAndSelectorEntriesOfItsSignal) {
+// The entries of the selector lists are the real lists' (below): the stand-in holds fader
+// channels only.
+TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsOfItsSignalWhenItPropagates) {
   ChannelScope s;
   TSinkAudio* audio = s.Audio();
   ASSERT_NE(audio, nullptr);
@@ -372,31 +375,26 @@ TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsAndSelectorEntriesOfItsSignal
   struct Sink {
     const wchar_t* label;
     bool mine;
-    bool selector;
     const wchar_t* after;
     const wchar_t* afterWithoutPropagation;
   } sinks[] = {
-      {L"Mic", true, false, L"Vocal", L"Mic"},   {L"", true, false, L"Vocal", L""},
-      {L"Own", true, false, L"Own", L"Own"},     {L"Mic", false, false, L"Mic", L"Mic"},
-      {L"Mic", true, true, L"Vocal", L"Vocal"},  {L"Own", true, true, L"Own", L"Own"},
-      {L"Mic", false, true, L"Mic", L"Mic"},
+      {L"Mic", true, L"Vocal", L"Mic"},
+      {L"", true, L"Vocal", L""},
+      {L"Own", true, L"Own", L"Own"},
+      {L"Mic", false, L"Mic", L"Mic"},
   };
   for (bool propagate : {true, false}) {
     SCOPED_TRACE(propagate);
     audio->faderChannels.ClearWithoutNotify();
-    audio->list.ClearWithoutNotify();
-    audio->lists.ClearWithoutNotify();
     for (TLabelSink* sink : audio->owned) delete sink;
     audio->owned.clear();
-    audio->lists.InsertElem(0, &audio->list, false);
     std::vector<TLabelSink*> made;
     for (const Sink& sink : sinks) {
       const std::uint32_t left = sink.mine ? mine : theirs;
       auto* object = new TLabelSink(nullptr, project, left, left + 1);
       object->SetPropertyText(L"Label", sink.label);
       audio->owned.push_back(object);
-      IBOBaseVector& into = sink.selector ? audio->list : audio->faderChannels;
-      into.InsertElem(into.Size(), object, false);
+      audio->faderChannels.InsertElem(audio->faderChannels.Size(), object, false);
       made.push_back(object);
     }
     ASSERT_TRUE(channel->SetLabel(L"Mic", false) || channel->TMPObject::GetLabel()->GetText() == L"Mic");
@@ -409,8 +407,6 @@ TEST(IOChannel, ALabelChangeRenamesTheFaderChannelsAndSelectorEntriesOfItsSignal
     EXPECT_FALSE(channel->SetLabel(L"Vocal", true));
     EXPECT_EQ(made[1]->Label(), L"");
     ASSERT_TRUE(channel->SetLabel(L"Mic", false));
-    audio->lists.ClearWithoutNotify();
-    audio->list.ClearWithoutNotify();
     audio->faderChannels.ClearWithoutNotify();
   }
 }
@@ -616,12 +612,16 @@ TEST(AudioIDNames, UnitSignalsByChannelLabelAssociationAndSubChannel) {
   const std::wstring assoc = unit->GetInterfaceName(
       static_cast<std::uint32_t>(stereo->GetPropertyInt32(L"Assoc")));
   EXPECT_EQ(plain.rfind(assoc + L" IN", 0), 0u) << Platform::ToUtf8(plain);
-  EXPECT_EQ(pgm.GetName(0, 0, 0, 0).rfind(assoc + L" OUT", 0), 0u);
+  // Each channel names the interface of its own association.
+  const auto assocOf = [&](TIOChannel* channel) {
+    return unit->GetInterfaceName(static_cast<std::uint32_t>(channel->GetPropertyInt32(L"Assoc")));
+  };
+  EXPECT_EQ(pgm.GetName(0, 0, 0, 0).rfind(assocOf(mono) + L" OUT", 0), 0u);
   // An unlabelled channel is named by the association and its hardware label also with a set.
   TIOChannel* bare = s.Channel(unit, kStream, 5, true);
   TAudioID unnamed(project, SignalValue(s.device, kUnitOut + 5, true));
   const std::wstring hwNamed = unnamed.GetName(1, 0, 0, 0);
-  EXPECT_EQ(hwNamed.rfind(assoc + L" OUT", 0), 0u) << Platform::ToUtf8(hwNamed);
+  EXPECT_EQ(hwNamed.rfind(assocOf(bare) + L" OUT", 0), 0u) << Platform::ToUtf8(hwNamed);
   EXPECT_TRUE(EndsWith(hwNamed, L" : " + bare->GetHWLabel(false))) << Platform::ToUtf8(hwNamed);
   // A signal of the unit's own range outside every channel: the unit and the sub-channel.
   TAudioID loose(project, SignalValue(s.device, kUnitIn + 40, false));
@@ -921,4 +921,85 @@ TEST(IOChannel, SignalChannelsAreTheSignalsUnfilteredListingForEverySamplePart) 
   }
   EXPECT_GT(channelsSeen, 100u);
   EXPECT_TRUE(SignalChannelsOf(db, nullptr).empty());
+}
+
+namespace {
+
+// A real selector source list of the device with one entry per left source, each entry given
+// its label after its source (a new entry takes its source's name).
+std::vector<TSelSource*> SelectorEntries(
+    IBaseDevice* device, const std::vector<std::pair<IAudioID*, std::wstring>>& rows) {
+  std::vector<TSelSource*> entries;
+  auto* lists = dynamic_cast<TMPObjectVec*>(device->GetAudio()->GetSelectorSourceLists());
+  auto* list = lists ? dynamic_cast<TSelSourceList*>(lists->InsertNewObject(-1)) : nullptr;
+  EXPECT_NE(list, nullptr);
+  if (!list) return entries;
+  auto* sources = dynamic_cast<TMPObjectVec*>(list->GetSources());
+  for (const auto& [left, label] : rows) {
+    auto* entry = dynamic_cast<TSelSource*>(sources->InsertNewObject(-1));
+    EXPECT_NE(entry, nullptr);
+    if (!entry) continue;
+    entry->SetPropertyObject(L"SourceLeft", left->AsClass());
+    entry->SetPropertyText(L"Label", label);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST(IOChannel, ALabelChangeRenamesTheEntriesOfTheDevicesRealSelectorListsAndItsFaderChannels) {
+  for (bool propagate : {true, false}) {
+    SCOPED_TRACE(propagate);
+    QrbTest::SampleNetDeviceScope s;
+    TNetDevice* device = s.AddSampleDevice(L"Hall");
+    ASSERT_NE(device, nullptr);
+    IIOUnit* unit = device->GetIOUnit(10);
+    ASSERT_NE(unit, nullptr);
+    // The first two channels of the analogue box are its mono line inputs.
+    auto* line1 = dynamic_cast<TIOChannel*>(unit->GetChannels()->GetByIndex(0));
+    auto* line2 = dynamic_cast<TIOChannel*>(unit->GetChannels()->GetByIndex(1));
+    ASSERT_NE(line1, nullptr);
+    ASSERT_NE(line2, nullptr);
+    ASSERT_FALSE(line1->GetAudioID(0).IsOutput());
+    ASSERT_TRUE(line1->SetLabel(L"Mic", false));
+    TAudioID mine = line1->GetAudioID(0);
+    TAudioID theirs = line2->GetAudioID(0);
+    // Two lists: the entries of both are walked.
+    std::vector<TSelSource*> first = SelectorEntries(
+        device, {{&mine, L"Mic"}, {&mine, L"Own"}, {&theirs, L"Mic"}});
+    std::vector<TSelSource*> second = SelectorEntries(device, {{&mine, L""}, {&mine, L"Mic"}});
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 2u);
+    IFaderCh* faderChannel = device->GetAudio()->AddFaderCh(-1);
+    ASSERT_NE(faderChannel, nullptr);
+    IQRBPropertyManager* fader = faderChannel->AsMPO()->AsPM();
+    fader->SetPropertyObject(L"Source", mine.AsClass());
+    ASSERT_EQ(TAudioID(s.Project(), faderChannel->GetSourceAudioID()).GetValue(), mine.GetValue());
+    fader->SetPropertyText(L"Label", L"Mic");
+
+    Bo_ns::TUndoManager* undo = s.Project()->GetUndoManager();
+    undo->BeginEdit();
+    EXPECT_TRUE(line1->SetLabel(L"Vocal", propagate));
+    undo->EndEdit(L"Rename");
+    const auto label = [](IMPObject* object) { return object->GetLabel()->GetText(); };
+    // The entries follow with or without propagation; only those of the signal, and only where
+    // the label was the old one or empty.
+    EXPECT_EQ(label(first[0]), L"Vocal");
+    EXPECT_EQ(label(first[1]), L"Own");
+    EXPECT_EQ(label(first[2]), L"Mic");
+    EXPECT_EQ(label(second[0]), L"Vocal");
+    EXPECT_EQ(label(second[1]), L"Vocal");
+    EXPECT_EQ(label(faderChannel->AsMPO()), propagate ? L"Vocal" : L"Mic");
+    // One undo step takes back the channel and every entry it renamed.
+    undo->Undo();
+    auto* lists = device->GetAudio()->GetSelectorSourceLists();
+    auto* undone = dynamic_cast<TSelSourceList*>(lists->GetByIndex(0));
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(label(dynamic_cast<IMPObject*>(undone->GetSources()->GetByIndex(0))), L"Mic");
+    EXPECT_EQ(dynamic_cast<TIOChannel*>(device->GetIOUnit(10)->GetChannels()->GetByIndex(0))
+                  ->TMPObject::GetLabel()
+                  ->GetText(),
+              L"Mic");
+  }
 }

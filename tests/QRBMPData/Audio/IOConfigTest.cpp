@@ -118,9 +118,12 @@ TEST(IOConfig, FiltersListTheMatchingUnitsOnceInTheDevicesOrder) {
       {0x40000001, std::nullopt, {10, 11, 12}},
       // Listed as always visible: the analogue and the MADI box, signals or not.
       {0x4000, std::nullopt, {10, 12}},
-      // The first test that applies decides: with signal bits the always-visible list is not
-      // asked.
-      {0x4001, std::nullopt, {}},
+      // A test that finds nothing leaves the unit to the next one: without a direction no
+      // signal matches, and the always-visible list decides.
+      {0x4001, std::nullopt, {10, 12}},
+      // The core has logics and no signal: the logic test lists it after the signal test.
+      {0x80000003, std::nullopt, {1, 10, 11, 12}},
+      {0x40000002, std::nullopt, {1, 10}},
       // No signal of the sample is an AES67 transmitter.
       {0x10, std::nullopt, {}},
       {0x11, std::nullopt, {}},

@@ -90,7 +90,9 @@ TEST(UnitSignals, TheAnalogueBoxHasOneRangePerSignalAndItsChannelsInTheirPlaces)
   EXPECT_EQ(in->AsBlockObject()->GetID(), 2u);
   EXPECT_EQ(in->GetCount(), 8u);
   EXPECT_EQ(out->GetCount(), 8u);
-  EXPECT_EQ(in->GetProviderType(), 1u);
+  // Every signal of a unit is unit I/O, whatever its ports.
+  EXPECT_EQ(in->GetProviderType(), AUDIO_PROVIDER_CARD_IO);
+  EXPECT_EQ(out->GetProviderType(), AUDIO_PROVIDER_CARD_IO);
 
   const std::vector<TIOChannel*> outputs = SignalChannels(unit, true);
   ASSERT_EQ(outputs.size(), 4u);
@@ -168,13 +170,13 @@ TEST(UnitSignals, AModeWithAnotherInputSignalBuildsTheInputsAgainAndKeepsTheOutp
   std::vector<TIOChannel*> outputs = SignalChannels(unit, true);
   ASSERT_EQ(outputs.size(), 4u);
   ASSERT_TRUE(outputs[0]->SetLabel(L"PA", false));
-  // Mic mode: the input signal is one of another audio type, its channels of another I/O type.
+  // Mic mode: the input signal is another one, its channels of another I/O type.
   ASSERT_TRUE(unit->SetModeBits(0x5, 0xFFFFFFFF));
   const std::vector<TIOChannel*> after = SignalChannels(unit, false);
   ASSERT_EQ(after.size(), 8u);
   EXPECT_EQ(after[0]->GetIOType(), 17);
   EXPECT_EQ(LabelOf(after[0]), L"Mic 1");
-  EXPECT_EQ(after[0]->GetChannelProvider()->GetProviderType(), 2u);
+  EXPECT_EQ(after[0]->GetChannelProvider()->GetProviderType(), AUDIO_PROVIDER_CARD_IO);
   EXPECT_EQ(SignalChannels(unit, true), outputs);
   EXPECT_EQ(LabelOf(outputs[0]), L"PA");
 }

@@ -14,9 +14,13 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ResultInfo.h"
+#include "QRBData/ValidateData.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
@@ -27,6 +31,7 @@
 #include "support/BlockFormats.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
+#include "support/ScratchFolder.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
@@ -150,7 +155,9 @@ TEST(SumBus, FormatAndCleanFeedSettingsAreRefusedWhereTheBusCannotHaveThem) {
   const Case cases[] = {
       {"format 3", false, L"BusFormat", 3, false},
       {"5.1 on a clean feed", true, L"BusFormat", 2, false},
-      {"5.1 on a program bus", false, L"BusFormat", 2, true},
+      // The sample's core allows mono and stereo buses only.
+      {"5.1 on a program bus", false, L"BusFormat", 2, false},
+      {"mono on a program bus", false, L"BusFormat", 0, true},
       {"mono on a clean feed", true, L"BusFormat", 0, true},
       {"out gain off on a program bus", false, L"CFOutGainOff", 1, false},
       {"out gain off on a clean feed", true, L"CFOutGainOff", 1, true},
@@ -176,11 +183,88 @@ TEST(SumBus, AnAuxBusFormatChangeReachesItsRange) {
   ASSERT_NE(b.audio, nullptr);
   TSumBus* bus = b.NewBus();
   ASSERT_TRUE(bus->SetBusType(SUMBUS_TYPE_AUX));
-  for (std::uint32_t format : {1u, 0u, 2u}) {
+  for (std::uint32_t format : {1u, 0u}) {
     ASSERT_TRUE(bus->SetBusFormat(format)) << format;
     EXPECT_EQ(bus->GetBusFormat(), format);
     EXPECT_EQ(bus->GetAudioIDProvider(0)->GetFormat(), format);
   }
+  // 5.1, which the core does not allow, reaches neither.
+  EXPECT_FALSE(bus->SetBusFormat(2));
+  EXPECT_EQ(bus->GetBusFormat(), 0u);
+  EXPECT_EQ(bus->GetAudioIDProvider(0)->GetFormat(), 0u);
+}
+
+namespace {
+
+int BusFormatValidity(TSumBus* bus) {
+  auto* value = dynamic_cast<IValidateData*>(bus->GetPropertyObject(L"BusFormat", false));
+  return value ? value->IsDataValid() : -100;
+}
+
+}  // namespace
+
+// The set refuses what the validation of "BusFormat" would find invalid, by the same filter
+// with the core's limits; a stored format that the core does not allow is repaired on the
+// open to the format of a new bus, stereo, with the repair's message.
+TEST(SumBus, AFormatTheCoreDoesNotAllowIsRefusedAndAStoredOneIsRepairedToStereoOnTheOpen) {
+  SumBusScope b;
+  ASSERT_NE(b.audio, nullptr);
+  TSumBus* bus = b.NewBus();
+  TCleanFeedBus* feed = b.NewCleanFeed();
+  ASSERT_NE(bus, nullptr);
+  ASSERT_NE(feed, nullptr);
+  for (TSumBus* each : {bus, static_cast<TSumBus*>(feed)}) {
+    SCOPED_TRACE(each->GetBusType());
+    for (std::uint32_t format : {1u, 0u, 2u, 1u}) {
+      SCOPED_TRACE(format);
+      const auto type = static_cast<std::uint8_t>(each->GetBusType());
+      const bool allowed = b.device->IsBusFormatAllowed(format, type);
+      EXPECT_EQ(each->IsFormatAccepted(format), allowed);
+      const std::uint32_t before = each->GetBusFormat();
+      EXPECT_EQ(each->SetBusFormat(format), allowed && format != before);
+      EXPECT_EQ(each->GetBusFormat(), allowed ? format : before);
+      // Whatever the set left is valid.
+      EXPECT_EQ(BusFormatValidity(each), VALIDATE_OK);
+    }
+  }
+  // A 5.1 format as a file of another core holds it, stored past the set's check.
+  auto* stored = dynamic_cast<TItemIDRefBase*>(bus->GetPropertyObject(L"BusFormat", false));
+  ASSERT_NE(stored, nullptr);
+  ASSERT_TRUE(bus->SetBusFormat(0));
+  stored->SetID(2, false);
+  ASSERT_EQ(bus->GetBusFormat(), 2u);
+  EXPECT_NE(BusFormatValidity(bus), VALIDATE_OK);
+  const std::uint32_t busID = bus->GetID();
+
+  QrbTest::ScratchFolder scratch;
+  const std::wstring file = scratch.WPath() + L"/Buses.qp9";
+  ASSERT_TRUE(b.s.manager.SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  IMPProject* opened = reader.GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  auto* device = dynamic_cast<IBaseDevice*>(opened->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(device, nullptr);
+  auto* repaired = dynamic_cast<TSumBus*>(device->GetAudio()->GetPgmBuses()->GetByID(busID));
+  ASSERT_NE(repaired, nullptr);
+  EXPECT_EQ(repaired->GetBusFormat(), 1u);
+  EXPECT_EQ(repaired->GetAudioIDProvider(0)->GetFormat(), 1u);
+  EXPECT_EQ(BusFormatValidity(repaired), VALIDATE_OK);
+  // The other buses kept theirs.
+  auto* other = dynamic_cast<TCleanFeedBus*>(device->GetAudio()->GetCleanFeeds()->GetByIndex(
+      device->GetAudio()->GetCleanFeeds()->Size() - 1));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetBusFormat(), 1u);
+  IExtraData* extra = opened->GetExtraData();
+  IQRBResultInfos* infos = extra ? extra->GetResultInfos() : nullptr;
+  ASSERT_NE(infos, nullptr);
+  const std::wstring messages = infos->GetText();
+  EXPECT_NE(messages.find(L"/BUSFORMAT - 5.1 is not (longer) allowed here. (Cleared)"),
+            std::wstring::npos)
+      << Platform::ToUtf8(messages);
+  reader.CloseProject();
 }
 
 TEST(SumBus, TheCleanFeedFlagFollowsTheSourceAndItsUndo) {

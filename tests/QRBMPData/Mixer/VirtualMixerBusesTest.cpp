@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Text.h"
+#include "QRBData/ItemIDRefBase.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -204,7 +205,13 @@ TEST(MixerBuses, TheBusListHoldsTheSumBusesThenTheCleanFeedsAndSurroundBusesAreC
 
   EXPECT_EQ(second->CountSurroundBuses(), 0u);
   auto* pgm = dynamic_cast<ISumBus*>(list.GetItem(1).GetEditObject());
-  ASSERT_TRUE(pgm->SetBusFormat(2));
+  // The sample's core refuses 5.1 buses: the bus holds one as a file of another core would.
+  auto* stored = dynamic_cast<Bo_ns::TItemIDRefBase*>(
+      pgm->AsMPO()->AsPM()->GetPropertyObject(L"BusFormat", false));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(pgm->SetBusFormat(2));
+  stored->SetID(2, false);
+  ASSERT_EQ(pgm->GetBusFormat(), 2u);
   EXPECT_EQ(second->CountSurroundBuses(), 1u);
   EXPECT_EQ(b.first->CountSurroundBuses(), 0u);
 }

@@ -155,3 +155,39 @@ TEST(MixerRestrictions, SavingSnapshotsGoesToEverySnapshotAndIsAskedOfSnapshotOn
   EXPECT_EQ(r.mixer->SetRestriction(kSaveCh, three, false), 1u);
   EXPECT_FALSE(r.mixer->IsRestricted(kSaveCh, three));
 }
+
+TEST(MixerRestrictions, AFeaturePastTheTablesEndIsNeverEnteredWhateverTheSnapshotsHold) {
+  // Snapshot 1 and the first channel setup type both hold group 3, so that a feature taken for
+  // a special one would answer true.
+  for (bool specialsDefined : {false, true}) {
+    SCOPED_TRACE(specialsDefined);
+    RestrictionsScope r;
+    ASSERT_NE(r.mixer, nullptr);
+    if (specialsDefined) {
+      r.SetLimit(L"UserRestrictionFeature.urcSaveMX", static_cast<std::int32_t>(kSaveMX));
+      r.SetLimit(L"UserRestrictionFeature.urcSaveCh", static_cast<std::int32_t>(kSaveCh));
+    }
+    r.mixer->GetUserRestrictions()->Clear();
+    TMPObjectVec* snapshots = r.device->GetMixerSnapshots();
+    snapshots->Clear();
+    IMPObject* snapshot = snapshots->InsertNewObject(-1);
+    ASSERT_NE(snapshot, nullptr);
+    snapshot->AsBO()->SetID(1, 0);
+    const std::uint32_t bit = 3;
+    RestrictionsScope::AuthGroupOf(snapshot->AsBO())->SetBit(&bit);
+    IGlobalData* global = r.s.Project()->GetGlobalData();
+    Bo_ns::IBOBaseVector* types = global ? global->GetSnapshotTypes() : nullptr;
+    auto* type = types ? dynamic_cast<IMPObject*>(types->GetByID(1)) : nullptr;
+    if (type && RestrictionsScope::AuthGroupOf(type->AsBO()))
+      RestrictionsScope::AuthGroupOf(type->AsBO())->SetBit(&bit);
+    std::int32_t three = 3;
+    for (std::uint32_t feature : {0u, 1u, 17u, 0xFFFEu}) {
+      SCOPED_TRACE(feature);
+      EXPECT_FALSE(r.mixer->IsRestricted(feature, three));
+    }
+    // Any feature asks the table alone, which is empty.
+    EXPECT_FALSE(r.mixer->IsRestricted(0xFFFF, three));
+    // The special features answer only when the device names them.
+    EXPECT_EQ(r.mixer->IsRestricted(kSaveMX, three), specialsDefined);
+  }
+}
