@@ -45,7 +45,7 @@ std::uint8_t TAutomixGroup::GetMixerNumber() {
   return mixer ? static_cast<std::uint8_t>(mixer->AsBO()->GetID()) : VMIXER_NONE;
 }
 
-IDSPPlugin* TAutomixGroup::GetPlugin() { return plugin_.get(); }
+IMPObject* TAutomixGroup::GetPlugin() { return dynamic_cast<IMPObject*>(plugin_.get()); }
 
 IItemIDProvider* TAutomixGroup::GetItemIDProvider() {
   if (provider_) return provider_.get();

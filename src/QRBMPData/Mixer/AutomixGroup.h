@@ -15,7 +15,6 @@ class TItemIDProvider;
 
 namespace Mpd_ns {
 
-class IDSPPlugin;
 class IMPObject;
 class TDSPPlugin;
 
@@ -27,8 +26,7 @@ class IAutomixGroup {
  public:
   virtual IMPObject* AsMPO() = 0;
   virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
-  // The group's own plug-in; a plug-in is no model object, so it is answered as a plug-in.
-  virtual IDSPPlugin* GetPlugin() = 0;
+  virtual IMPObject* GetPlugin() = 0;
   virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() = 0;
 
  protected:
@@ -70,7 +68,7 @@ class TAutomixGroup : public TMPXMLObject,
   // IAutomixGroup
   IMPObject* AsMPO() override { return this; }
   Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
-  IDSPPlugin* GetPlugin() override;
+  IMPObject* GetPlugin() override;
   IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
 
   // Null while the group belongs to no project.

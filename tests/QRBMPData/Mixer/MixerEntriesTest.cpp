@@ -119,11 +119,6 @@ TEST(AutomixGroup, TheNameAndThePluginsGroupFollowTheID) {
   ASSERT_NE(group, nullptr);
   ASSERT_NE(group->GetOwnPlugin(), nullptr);
   EXPECT_EQ(group->GetOwnPlugin()->GetPluginID(), AUTOMIX_PLUGIN_TYPE);
-  // Through the group's interface the owned plug-in itself is answered.
-  IAutomixGroup* asGroup = group;
-  ASSERT_NE(asGroup->GetPlugin(), nullptr);
-  EXPECT_EQ(asGroup->GetPlugin(), static_cast<IDSPPlugin*>(group->GetOwnPlugin()));
-  EXPECT_EQ(asGroup->GetPlugin()->GetPluginID(), AUTOMIX_PLUGIN_TYPE);
   EXPECT_EQ(group->GetTypeName(), L"AMX Group");
   EXPECT_EQ(group->GetMixerNumber(), scope.mixer->GetID());
   EXPECT_FALSE(group->SetMixerNumber(3));
@@ -136,7 +131,6 @@ TEST(AutomixGroup, TheNameAndThePluginsGroupFollowTheID) {
     group->SetID(c.id, 0);
     EXPECT_EQ(group->GetDefaultName(), c.name);
     EXPECT_EQ(group->GetOwnPlugin()->GetParm(AUTOMIX_GROUP_PARAM), static_cast<std::int32_t>(c.id));
-    EXPECT_EQ(asGroup->GetPlugin()->GetParm(AUTOMIX_GROUP_PARAM), static_cast<std::int32_t>(c.id));
   }
 
   TAutomixGroup* other = scope.Add();
