@@ -14,6 +14,7 @@
 #include "LuaEnv/LUAExecEnv.h"
 #include "LuaEnv/LUATable.h"
 #include "support/ScratchFolder.h"
+#include "QRBUtil/Sanitizers.h"
 
 using namespace Luaenv_ns;
 
@@ -59,7 +60,7 @@ class TRecordingEnv : public TLUAExecEnv {
 
 // The sanitizer builds run every chunk several times slower, and their suites share the machine:
 // the upper bounds hold in the plain build, with room for that slowdown in the others.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
 constexpr long long kChunkTimeSlack = 4;
 #else
 constexpr long long kChunkTimeSlack = 1;

@@ -15,6 +15,7 @@
 
 #include "Platform/HugePages.h"
 #include "Platform/Streams.h"
+#include "QRBUtil/Sanitizers.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -270,7 +271,7 @@ TEST(MemoryStream, ReserveMakesRoomForAppendsAndLeavesTheContent) {
   EXPECT_EQ(s.Position(), 3);
   EXPECT_TRUE(s.TryAppend("defgh", 5));
   EXPECT_EQ(s.Bytes(), Bytes("abcdefgh"));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(QRB_ASAN) && !defined(QRB_TSAN)
   // The sanitizers' allocators end the program on a request of this size instead of failing it.
   EXPECT_THROW(s.Reserve(std::numeric_limits<std::int64_t>::max()), StreamError);
 #endif

@@ -9,6 +9,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/BlockObjectPool.h"
 #include "support/TestObjects.h"
+#include "QRBUtil/Sanitizers.h"
 
 using namespace Bo_ns;
 using QrbTest::TFrameworkScope;
@@ -16,7 +17,7 @@ using QrbTest::TPlainNode;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QRB_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

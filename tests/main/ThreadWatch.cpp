@@ -6,14 +6,11 @@
 
 #include <atomic>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "QRBUtil/Sanitizers.h"
+
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
 #define QRB_THREAD_WATCH 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QRB_THREAD_WATCH 0
-#endif
-#endif
-#ifndef QRB_THREAD_WATCH
+#else
 #define QRB_THREAD_WATCH 1
 #endif
 

@@ -24,6 +24,7 @@
 #include "services/QRBParser.h"
 #include "support/LogCapture.h"
 #include "support/Sweep.h"
+#include "QRBUtil/Sanitizers.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ void ExpectSame(const std::wstring& text) {
 }  // namespace
 
 TEST(ParserDifferential, GeneratedTextsGiveWhatTheyGaveBefore) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(QRB_TSAN)
   // An assignment of a text stores its address, cut to the property's width; ThreadSanitizer's
   // allocator places the two parsers' texts apart, so those values differ between them.
   GTEST_SKIP() << "stored text addresses differ under ThreadSanitizer's allocator";

@@ -8,20 +8,15 @@
 #include <cstddef>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QRB_TEST_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QRB_TEST_UNDER_SANITIZER 1
-#endif
-#endif
-#ifndef QRB_TEST_UNDER_SANITIZER
-#define QRB_TEST_UNDER_SANITIZER 0
-#endif
+#include "QRBUtil/Sanitizers.h"
 
 namespace QrbTest {
 
-inline constexpr bool kUnderSanitizer = QRB_TEST_UNDER_SANITIZER != 0;
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+inline constexpr bool kUnderSanitizer = true;
+#else
+inline constexpr bool kUnderSanitizer = false;
+#endif
 
 // Positions 0 .. count-1, ascending; under a sanitizer at most 2 * edge + spread of them.
 inline std::vector<std::size_t> SweepPositions(std::size_t count, std::size_t edge = 64,

@@ -23,6 +23,7 @@
 #include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "support/RecordingFilter.h"
 #include "support/SampleNetDevice.h"
+#include "QRBUtil/Sanitizers.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
@@ -143,7 +144,7 @@ TEST(SwitchInsert, ItsSelectorReferenceAndOwnTypesLieOnThePoolAndStreamBack) {
   // heap serves, checks each size).
   std::unique_ptr<IQRBClass> clone(selector->Clone());
   ASSERT_NE(clone, nullptr);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QRB_ASAN)
   EXPECT_GE(FindPoolChunkIndex(selector), 0);
   EXPECT_GE(FindPoolChunkIndex(clone.get()), 0);
   EXPECT_GE(FindPoolChunkIndex(sourceType), 0);
@@ -394,7 +395,7 @@ TEST(Downmix, DownmixesComeFromThePoolAndShareASourceTypeThatOutlivesEachOfThem)
   auto* second = NewElement<TDownmix>(scope.audio->GetDownmixes());
   auto* insert = NewElement<TSwitchInsert>(scope.audio->GetSwitchInserts());
   ASSERT_TRUE(first && second && insert);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QRB_ASAN)
   // The downmix itself lies on the pool's pages beside the children it makes, not in the heap.
   EXPECT_GE(FindPoolChunkIndex(first), 0);
   EXPECT_GE(FindPoolChunkIndex(second), 0);
@@ -439,7 +440,7 @@ TEST(Downmix, SourcesAndAnInsertsSourceLieOnThePoolAndTheLabelStreamsAfterEdits)
   std::unique_ptr<IQRBClass> clone(insert->GetSource()->AsClass()->Clone());
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(dynamic_cast<TAudioID*>(clone.get())->GetValue(), signal->GetValue());
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QRB_ASAN)
   EXPECT_GE(FindPoolChunkIndex(written->Sources().At(0)), 0);
   EXPECT_GE(FindPoolChunkIndex(written->Sources().At(10)), 0);
   EXPECT_GE(FindPoolChunkIndex(insert->GetSource()->AsClass()), 0);
