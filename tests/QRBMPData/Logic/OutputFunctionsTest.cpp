@@ -212,7 +212,7 @@ TEST(SnapshotLogic, ACopyTakesItsSourceOnlyThroughTheAcceptanceCheck) {
   ASSERT_NE(studio, nullptr);
   auto* logic = dynamic_cast<TLogic*>(scope.device->GetLogic());
   ASSERT_NE(logic, nullptr);
-  ILogicProviderID* system = logic->GetLogicProvider(0, 19);
+  ILogicProviderID* system = logic->GetLogicProvider(19, 0);
   ASSERT_NE(system, nullptr);
 
   TSnapshotLogic from(scope.device);

@@ -114,13 +114,13 @@ TEST(LevelDetect, ANewDetectorHasItsDefaultsTwoSourcesAndTwoConsecutiveSignals) 
   EXPECT_EQ(detect->Sources().At(1)->GetIDLabel(), L"Right");
   ASSERT_NE(detect->GetItemIDProvider(), nullptr);
   EXPECT_NE(detect->GetItemIDProvider()->GetID(), 0u);
-  const std::uint16_t base = detect->GetLogicProvider(1, 0)->GetBase();
+  const std::uint16_t base = detect->GetLogicProvider(0, 1)->GetBase();
   EXPECT_NE(base, 0);
   EXPECT_EQ(detect->GetLevelBlock()->GetFirstAddress(), base);
   EXPECT_EQ(detect->GetCorrelationBlock()->GetFirstAddress(), base + 1);
   EXPECT_EQ(detect->GetLogicProviderCount(0), 2u);
   EXPECT_EQ(detect->GetLogicProviderCount(1), 1u);
-  EXPECT_EQ(detect->GetLogicProvider(0, 2), nullptr);
+  EXPECT_EQ(detect->GetLogicProvider(2, 0), nullptr);
 }
 
 TEST(LevelDetect, SurroundNeedsTheLoudnessModeAndLeavingItFallsBackToTheFirstFormat) {
