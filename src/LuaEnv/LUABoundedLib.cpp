@@ -6,7 +6,6 @@
 
 #include <lua.hpp>
 
-
 namespace Luaenv_ns {
 
 namespace {
@@ -238,8 +237,16 @@ const char* Match(TMatchState* ms, const char* s, const char* p) {
             }
             break;
           }
-          case '0': case '1': case '2': case '3': case '4':
-          case '5': case '6': case '7': case '8': case '9':
+          case '0':
+          case '1':
+          case '2':
+          case '3':
+          case '4':
+          case '5':
+          case '6':
+          case '7':
+          case '8':
+          case '9':
             s = MatchCapture(ms, s, UChar(*(p + 1)));
             if (s != nullptr) {
               p += 2;
@@ -297,10 +304,8 @@ void PushOneCapture(TMatchState* ms, int i, const char* s, const char* e) {
   }
   const std::ptrdiff_t l = ms->capture[i].len;
   if (l == kCapUnfinished) luaL_error(ms->L, "unfinished capture");
-  if (l == kCapPosition)
-    lua_pushinteger(ms->L, (ms->capture[i].init - ms->srcInit) + 1);
-  else
-    lua_pushlstring(ms->L, ms->capture[i].init, static_cast<std::size_t>(l));
+  if (l == kCapPosition) lua_pushinteger(ms->L, (ms->capture[i].init - ms->srcInit) + 1);
+  else lua_pushlstring(ms->L, ms->capture[i].init, static_cast<std::size_t>(l));
 }
 
 int PushCaptures(TMatchState* ms, const char* s, const char* e) {
@@ -469,9 +474,7 @@ void AddValue(TMatchState* ms, luaL_Buffer* b, const char* s, const char* e, int
       PushOneCapture(ms, 0, s, e);
       lua_gettable(L, 3);
       break;
-    default:
-      AddString(ms, b, s, e);
-      return;
+    default: AddString(ms, b, s, e); return;
   }
   if (!lua_toboolean(L, -1)) {
     lua_pop(L, 1);

@@ -70,8 +70,9 @@ void BusLine(std::wstring& text, TSumBus* bus, bool blockIDs) {
   }
   if (auto* feed = dynamic_cast<TCleanFeedBus*>(bus); feed && blockIDs) {
     text += L" source '" + feed->GetSourceLabel() + L"'";
-    text += Platform::FormatW(L" signals %u pot %u", feed->GetLogicProvider(0, 1)->GetFirstAddress(),
-                              feed->GetPotProviderID(0, 0)->GetFirstAddress());
+    text +=
+        Platform::FormatW(L" signals %u pot %u", feed->GetLogicProvider(0, 1)->GetFirstAddress(),
+                          feed->GetPotProviderID(0, 0)->GetFirstAddress());
     IEncoder* pot = feed->GetPotProviderID(0, 0)->GetEncoder();
     text += pot ? L" pot '" + pot->AsMPObject()->AsEO()->GetName() + L"'" : std::wstring(L" no pot");
   }

@@ -41,10 +41,10 @@ struct TLogicList {
 };
 
 const TLogicList kLogicLists[] = {
-    {L"logic functions", &TLogic::GetLogicFcts},   {L"level detects", &TLogic::GetLevelDetects},
-    {L"logic delays", &TLogic::GetLogicDelays},    {L"scripts", &TLogic::GetScripts},
+    {L"logic functions", &TLogic::GetLogicFcts},      {L"level detects", &TLogic::GetLevelDetects},
+    {L"logic delays", &TLogic::GetLogicDelays},       {L"scripts", &TLogic::GetScripts},
     {L"selector logics", &TLogic::GetSelectorLogics}, {L"clock logics", &TLogic::GetClockLogics},
-    {L"pot controls", &TLogic::GetPotControls},    {L"control links", &TLogic::GetControlLinks},
+    {L"pot controls", &TLogic::GetPotControls},       {L"control links", &TLogic::GetControlLinks},
 };
 
 Bo_ns::IBOBaseVector* ListOf(IMPProject* project, const TLogicList& list) {
@@ -159,10 +159,11 @@ TEST(ScenarioElementIDs, AFileWithARepeatedIDOpensRenumberedAndSaysSo) {
   EXPECT_TRUE(DistinctIDsAndNames(read));
   EXPECT_EQ(read->GetByIndex(1)->GetID(), 5u) << "the first of the repeated ID keeps it";
   const std::vector<std::wstring> results = ResultTexts(opened);
-  EXPECT_NE(std::find(results.begin(), results.end(),
-                      L"Device " + FirstDeviceLogic(opened)->GetDevice()->AsMPO()->GetLabel()->GetText() +
-                          L" Gave 1 LF with a repeated ID a new ID"),
-            results.end())
+  EXPECT_NE(
+      std::find(results.begin(), results.end(),
+                L"Device " + FirstDeviceLogic(opened)->GetDevice()->AsMPO()->GetLabel()->GetText() +
+                    L" Gave 1 LF with a repeated ID a new ID"),
+      results.end())
       << QrbTest::JoinedLines(results);
   reader.CloseProject();
 }

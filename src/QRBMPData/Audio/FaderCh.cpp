@@ -177,8 +177,8 @@ TFaderCh::TFaderCh(IBlockObject* parent)
       std::make_unique<TPotProviderID>(static_cast<IMPObject*>(this), kFaderChPotKind, 1, 1, nullptr);
   IBaseDevice* device = GetDevice();
   auto* logic = device ? dynamic_cast<ILogicIDProviding*>(device->GetLogic()) : nullptr;
-  ILogicProviderID* onStartProvider = logic ? logic->GetLogicProvider(kFaderChOnStartLogicProvider, 0)
-                                            : nullptr;
+  ILogicProviderID* onStartProvider =
+      logic ? logic->GetLogicProvider(kFaderChOnStartLogicProvider, 0) : nullptr;
   if (ILogicID* first = onStartProvider ? onStartProvider->GetFirstLogicID() : nullptr)
     defaultOnStart_.AssignFrom(first);
   RegisterProperties();
@@ -592,7 +592,8 @@ void TFaderCh::InitAfterInsert() {
   if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
   if (IBaseDevice* device = GetDevice()) {
     auto* logic = dynamic_cast<ILogicIDProviding*>(device->GetLogic());
-    ILogicProviderID* ready = logic ? logic->GetLogicProvider(kFaderChReadyLogicProvider, 0) : nullptr;
+    ILogicProviderID* ready =
+        logic ? logic->GetLogicProvider(kFaderChReadyLogicProvider, 0) : nullptr;
     if (ILogicID* first = ready ? ready->GetFirstLogicID() : nullptr) readySignal_.AssignFrom(first);
     if (ILogicID* first = faderFctProvider_->GetFirstLogicID()) lampSource_.AssignFrom(first);
     if (ILogicID* first = faderFct2Provider_->GetFirstLogicID()) lampSource2_.AssignFrom(first);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-
 #include <lua.hpp>
 
 #include "Platform/DebugSink.h"
@@ -119,8 +118,7 @@ void TLUAParser::OnAfterRun(lua_State* L) {
     TItemBuilder builder(L, parsed_, names, walk);
     CollectFunctions(L, names);
     IterateGlobalTable(L, "trigger", builder);
-    if (walk.Stopped())
-      parseError_ = walk.GetError();
+    if (walk.Stopped()) parseError_ = walk.GetError();
     else if (builder.Overflowed())
       parseError_ = Platform::FormatW(L"only the first %u entries of the trigger table were read",
                                       static_cast<unsigned>(LUA_MAX_TRIGGERS));
@@ -199,9 +197,7 @@ void TItemFiller::OnItem(int) {
       }
       text = lua_toboolean(L, -1) ? "true" : "false";
       break;
-    case LUA_TTABLE:
-      text = RenderParamTable(L, names_, walk_, 0);
-      break;
+    case LUA_TTABLE: text = RenderParamTable(L, names_, walk_, 0); break;
     case LUA_TFUNCTION:
       text = FunctionName(L, names_);
       break;

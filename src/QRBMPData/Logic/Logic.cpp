@@ -6,17 +6,17 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ControlLink.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
-#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Logic/Script.h"
-#include "QRBMPData/Device/DeviceClassIDs.h"
-#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
-#include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
 
@@ -186,9 +186,10 @@ void TLogic::RepairRepeatedIDs(TMPObjectVec& list) {
   IMPProject* project = GetProject();
   IExtraData* extra = project ? project->GetExtraData() : nullptr;
   IBaseDevice* device = GetDevice();
-  const std::wstring text = Platform::FormatW(
-      L"Device %s Gave %u %s with a repeated ID a new ID",
-      device ? device->AsMPO()->GetLabel()->GetText().c_str() : L"", renumbered, list.GetElemName());
+  const std::wstring text =
+      Platform::FormatW(L"Device %s Gave %u %s with a repeated ID a new ID",
+                        device ? device->AsMPO()->GetLabel()->GetText().c_str() : L"", renumbered,
+                        list.GetElemName());
   if (extra) extra->AddResultInfo(1, 1, text);
   else Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"%s", text.c_str());
 }

@@ -1,4 +1,5 @@
 #include "QRBMPData/Logic/LogicID.h"
+
 #include <atomic>
 
 #include "Platform/Format.h"

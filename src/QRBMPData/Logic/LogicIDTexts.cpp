@@ -283,7 +283,8 @@ std::wstring TLogicID::GetDisplayName(bool withDevicePrefix, bool withMixerPrefi
     case 26:
     case 28:
       // A level detect names its level and its correlation signal apart.
-      if (auto* detect = dynamic_cast<TLevelDetect*>(object)) name += detect->GetDescriptionOf(provider);
+      if (auto* detect = dynamic_cast<TLevelDetect*>(object))
+        name += detect->GetDescriptionOf(provider);
       else if (object) name += object->GetDescription(0);
       break;
     case 14:

@@ -21,9 +21,11 @@
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/LevelDetect.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/MixerTimer.h"
@@ -219,7 +221,7 @@ TEST(LogicContainer, ADeviceOwnsItsSystemFunctionsInOrderAndAChannelOffSignalOfI
   EXPECT_EQ(logic->GetDescriptionText(), L"Logic");
   EXPECT_FALSE(logic->CanBeTagged());
   ASSERT_EQ(logic->GetLogicProviderCount(1), 1u);
-  ILogicProviderID* block = logic->GetLogicProvider(1, 5);
+  ILogicProviderID* block = logic->GetLogicProvider(5, 1);
   ASSERT_EQ(block, logic->GetSystemFunctionBlock());
   EXPECT_EQ(block->GetLength(), 30);
   EXPECT_EQ(block->GetType(), 9);
@@ -230,20 +232,20 @@ TEST(LogicContainer, ADeviceOwnsItsSystemFunctionsInOrderAndAChannelOffSignalOfI
   for (std::uint32_t index = 0; index < 28; ++index) {
     SCOPED_TRACE(index);
     const std::uint32_t offset = index == 19 ? 20 : index == 20 ? 19 : index;
-    ILogicProviderID* provider = logic->GetLogicProvider(0, index);
+    ILogicProviderID* provider = logic->GetLogicProvider(index, 0);
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->GetType(), 9);
     EXPECT_EQ(provider->GetOffset(), offset);
     EXPECT_EQ(provider->GetFirstAddress(), base + offset);
   }
-  ILogicProviderID* channelOff = logic->GetLogicProvider(0, 28);
+  ILogicProviderID* channelOff = logic->GetLogicProvider(28, 0);
   ASSERT_NE(channelOff, nullptr);
   EXPECT_EQ(channelOff->GetType(), 25);
   EXPECT_EQ(channelOff->GetLength(), 1);
   EXPECT_TRUE(channelOff->GetFirstAddress() < base || channelOff->GetFirstAddress() >= base + 30);
-  EXPECT_EQ(logic->GetLogicProvider(0, 29), nullptr);
+  EXPECT_EQ(logic->GetLogicProvider(29, 0), nullptr);
   // The device answers for its container.
-  EXPECT_EQ(scope.device->GetLogicProvider(0, 28), channelOff);
+  EXPECT_EQ(scope.device->GetLogicProvider(28, 0), channelOff);
 }
 
 TEST(LogicContainer, TheTreeShowsTheLuaScriptBeforeTheControlLinksWhileItHasAText) {
@@ -610,7 +612,7 @@ TEST(LogicMonitor, AProjectHasOneMonitorWhoseSetsRoundTripAndAcceptEverySource) 
   set->SetLabel(L"Doors");
   EXPECT_EQ(set->GetTypeName(), L"Logic Monitor Set");
   ILogicProviderID* signals[] = {sample.first->GetLogicProvider(0, 0),
-                                 sample.logic->GetLogicProvider(0, 19),
+                                 sample.logic->GetLogicProvider(19, 0),
                                  sample.clock->GetLogicProvider(0, 0)};
   for (ILogicProviderID* signal : signals) {
     TLogicID* id = dynamic_cast<TLogicID*>(set->GetLogicIDs()->InsertNewValue(static_cast<std::uint32_t>(-1)));
@@ -683,4 +685,40 @@ TEST(MixerTimer, TheOptionsWordCarriesModeAndStopAtZeroInOneField) {
     EXPECT_EQ(read.GetPropertyUInt32(L"StopAtZero"), 1u);
     EXPECT_EQ(read.GetLabel()->GetText(), L"Show clock");
   }
+}
+
+// The device's logic lists give each element made by InsertNewObject an ID of its own, so that
+// the unique names ("LF" and the ID) differ; a level detect names its correlation signal "LC"
+// and its level signal "LV", by its place in the list and its label.
+TEST(LogicObjects, NewElementsOfTheLogicListsGetOwnIDsAndADetectorNamesBothSignals) {
+  LogicDeviceScope d;
+  TLogic* logic = LogicOf(d.device);
+  ASSERT_NE(logic, nullptr);
+  auto* functions = dynamic_cast<TMPObjectVec*>(logic->GetLogicFcts());
+  ASSERT_NE(functions, nullptr);
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 3; ++i) {
+    IMPObject* made = functions->InsertNewObject(-1);
+    ASSERT_NE(made, nullptr);
+    names.push_back(made->AsBO()->GetUniqueName());
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"LF1", L"LF2", L"LF3"}));
+
+  auto* detects = dynamic_cast<TMPObjectVec*>(logic->GetLevelDetects());
+  ASSERT_NE(detects, nullptr);
+  detects->InsertNewObject(-1);
+  auto* detect = dynamic_cast<TLevelDetect*>(detects->InsertNewObject(-1));
+  ASSERT_NE(detect, nullptr);
+  detect->SetLabel(L"Studio");
+  ILogicProviderID* level = detect->GetLogicProvider(0, 0);
+  ILogicProviderID* correlation = detect->GetLogicProvider(1, 0);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(correlation, nullptr);
+  EXPECT_EQ(correlation->GetFirstAddress(), level->GetFirstAddress() + 1);
+  auto* levelID = dynamic_cast<TLogicID*>(level->GetFirstLogicID());
+  auto* correlationID = dynamic_cast<TLogicID*>(correlation->GetFirstLogicID());
+  ASSERT_NE(levelID, nullptr);
+  ASSERT_NE(correlationID, nullptr);
+  EXPECT_EQ(levelID->GetDisplayName(false, false), L"LV 2 Studio");
+  EXPECT_EQ(correlationID->GetDisplayName(false, false), L"LC 2 Studio");
 }

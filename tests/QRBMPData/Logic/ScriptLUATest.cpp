@@ -404,8 +404,9 @@ TEST(ScriptLUA, ReadingTheTriggerTableIsBoundedInTimeAndMemory) {
   } cases[] = {
       {"a subtable shared thirty times over",
        L"local t = {1} for i = 1, 30 do t = {t, t} end trigger = {{param = t}}", true, 1, L""},
-      {"long texts", L"trigger = {{comment = string.rep('x', 16 * 1024 * 1024), "
-                     L"param = string.rep('y', 16 * 1024 * 1024)}}",
+      {"long texts",
+       L"trigger = {{comment = string.rep('x', 16 * 1024 * 1024), "
+       L"param = string.rep('y', 16 * 1024 * 1024)}}",
        true, 1, L""},
       {"a large table shared by many entries",
        L"local big = {} for i = 1, 200000 do big[i] = i end\n"

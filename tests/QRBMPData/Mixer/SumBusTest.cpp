@@ -326,7 +326,8 @@ TEST(CleanFeedBus, FourSignalsOfOneBlockMoveTogether) {
   EXPECT_NE(base, 0u);
   EXPECT_EQ(firsts(), (std::vector<std::uint32_t>{base, base + 1, base + 2, base + 3}));
   const std::uint8_t types[] = {14, 15, 16, 17};
-  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(feed->GetLogicProvider(i, 0)->GetType(), types[i]);
+  for (std::uint32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(feed->GetLogicProvider(i, 0)->GetType(), types[i]);
   block->SetBase(static_cast<std::uint16_t>(base + 100), true, true);
   const std::uint32_t moved = block->GetFirstAddress();
   EXPECT_EQ(firsts(), (std::vector<std::uint32_t>{moved, moved + 1, moved + 2, moved + 3}));
