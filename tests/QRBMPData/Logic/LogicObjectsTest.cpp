@@ -722,3 +722,51 @@ TEST(LogicObjects, NewElementsOfTheLogicListsGetOwnIDsAndADetectorNamesBothSigna
   EXPECT_EQ(levelID->GetDisplayName(false, false), L"LV 2 Studio");
   EXPECT_EQ(correlationID->GetDisplayName(false, false), L"LC 2 Studio");
 }
+
+// A property's set takes only numbers of its type's range, whatever its storage: a delay's
+// "ImpulseLength" (1 to 10000) refuses 0 and 10001 and keeps its value, and what it took reads
+// back from every form. A signed type's bounds are numbers of its own width.
+TEST(LogicObjects, APropertyRefusesNumbersOutsideItsTypesRange) {
+  LogicDeviceScope scope;
+  TLogic* logic = LogicOf(scope.device);
+  ASSERT_NE(logic, nullptr);
+  auto* delay = dynamic_cast<TLogicDelay*>(
+      dynamic_cast<TMPObjectVec*>(logic->GetLogicDelays())->InsertNewObject(-1));
+  ASSERT_NE(delay, nullptr);
+  struct TCase {
+    std::uint16_t value;
+    int answer;
+    std::uint16_t kept;
+  } cases[] = {{500, PROP_SET_CHANGED, 500},        {0, PROP_SET_DOES_NOT_FIT, 500},
+               {10001, PROP_SET_DOES_NOT_FIT, 500}, {1, PROP_SET_CHANGED, 1},
+               {10000, PROP_SET_CHANGED, 10000},    {65535, PROP_SET_DOES_NOT_FIT, 10000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(delay->SetPropertyUInt16(L"ImpulseLength", c.value), c.answer);
+    EXPECT_EQ(delay->GetPropertyUInt16(L"ImpulseLength"), c.kept);
+  }
+  for (TFormat format : kAllFormats) {
+    SCOPED_TRACE(NameOf(format));
+    Platform::MemoryStream stream;
+    {
+      auto writer = FilterFor(format, &stream, scope.s.manager.GetVersionRecord());
+      ASSERT_EQ(writer->Write(L"QP9", scope.s.Project()->AsMPO()->AsBO()), 0);
+    }
+    Platform::MemoryStream in(stream.Bytes());
+    TMPProject read(nullptr, BID_Project_Temp, nullptr);
+    auto reader = FilterFor(format, &in, scope.s.manager.GetVersionRecord());
+    EXPECT_LT(reader->Read(L"QP9", &read), 999);
+    auto* device = dynamic_cast<IBaseDevice*>(read.GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    auto* back = At<TLogicDelay>(LogicOf(device)->GetLogicDelays(), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPropertyUInt16(L"ImpulseLength"), 10000);
+  }
+  // A signed byte (-128 to 127, its lowest bound stored as the pattern 0x80) takes -101.
+  const ttyp signedByte(VT_I1, std::int8_t{0}, std::int8_t{-128}, std::int8_t{127});
+  TQRBPropertyInfoTypesEx level(L"Level", signedByte, tstorValue, taccReadWrite, &tpresPlain);
+  delay->AddProperty(level, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(delay->SetPropertyInt32(L"Level", -101), PROP_SET_CHANGED);
+  EXPECT_EQ(delay->GetPropertyInt32(L"Level"), -101);
+  EXPECT_EQ(delay->SetPropertyInt32(L"Level", 200), PROP_SET_DOES_NOT_FIT);
+}
