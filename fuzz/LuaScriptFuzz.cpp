@@ -70,5 +70,19 @@ std::vector<std::pair<std::string, std::string>> FuzzSeeds() {
       {"seed-finalizer", "setmetatable({}, {__gc = function() while true do end end})"},
       {"seed-globals-metatable",
        "setmetatable(_G, {__index = function() while true do end end})\ntrigger=nil"},
+      {"seed-backtracking-pattern", "return string.rep('a', 40000):find('.-.-.-.-.-b')"},
+      {"seed-empty-repeat", "trigger={{comment=string.rep('', 1e15)}}"},
+      {"seed-plain-near-miss",
+       "local s = string.rep('a', 1 << 24)\n"
+       "return s:find(string.rep('a', 1 << 23) .. 'b', 1, true)"},
+      {"seed-long-move", "table.move({}, 1, 1e15, 2)"},
+      {"seed-looping-handler",
+       "xpcall(function() while true do end end, function() while true do end end)"},
+      {"seed-sort-loop",
+       "local t = {} for i = 1, 100 do t[i] = i end\n"
+       "table.sort(t, function(a, b) while true do end end)"},
+      {"seed-shared-subtables",
+       "local t = {1} for i = 1, 30 do t = {t, t} end trigger = {{param = t}}"},
+      {"seed-long-texts", "trigger = {{comment = string.rep('x', 1 << 24)}}"},
   };
 }

@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include "LuaEnv/LUABoundedLib.h"
+
 namespace Luaenv_ns {
 
 namespace {
@@ -145,24 +147,43 @@ void TLUAExecEnv::OpenLibraries() {
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, &GuardedSetMetatable, 1);
   lua_setglobal(L, "setmetatable");
+  OpenBoundedLibraryFunctions(L);
 }
 
 void TLUAExecEnv::TimeoutHook(lua_State* L, lua_Debug* ar) {
   TLUAExecEnv* env = EnvOf(L);
   if (!env || !env->IsTimedOut()) return;
-  if (!env->data_.timedOut.exchange(true)) {
-    lua_getinfo(L, "l", ar);
+  lua_getinfo(L, "l", ar);
+  env->RaiseTimeout(L, ar->currentline);
+}
+
+void TLUAExecEnv::RaiseTimeout(lua_State* L, int line) {
+  if (!data_.timedOut.exchange(true)) {
     char text[200];
     std::snprintf(text, sizeof text,
-                  "Script may be stuck in a loop. Please check your code around line %d",
-                  ar->currentline);
-    env->data_.error = text;
+                  "Script may be stuck in a loop. Please check your code around line %d", line);
+    data_.error = text;
   }
   // From now on every instruction of this thread raises again, so a pcall in a loop cannot
   // swallow the stop.
   lua_sethook(L, &TLUAExecEnv::TimeoutHook, LUA_MASKCOUNT, 1);
   lua_pushliteral(L, "LUA interpreter timeout");
   lua_error(L);
+}
+
+void CheckLUADeadline(lua_State* L) {
+  TLUAExecEnv* env = EnvOf(L);
+  if (!env || !env->IsTimedOut()) return;
+  // The line of the script function that called the library function.
+  lua_Debug ar;
+  int line = -1;
+  if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "l", &ar)) line = ar.currentline;
+  env->RaiseTimeout(L, line);
+}
+
+bool HasLUARunTimedOut(lua_State* L) {
+  TLUAExecEnv* env = EnvOf(L);
+  return env && env->HasTimedOutFlag();
 }
 
 void TLUAExecEnv::Work() {

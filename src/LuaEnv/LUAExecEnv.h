@@ -7,7 +7,8 @@
 // The state is a sandbox: base (without load, loadfile and dofile), coroutine, string, table,
 // math and utf8; no module, file, process or debug access; chunks load as text only; its
 // memory is limited; a metatable with a __gc field is refused, since a finalizer runs with
-// hooks off and could not be stopped.
+// hooks off and could not be stopped. The library functions that loop in C look at the deadline
+// between their steps (LUABoundedLib.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,11 @@ class TLUAExecEnv {
   // handling the script" or "unknown", by the result code.
   std::string GetStatusText() const;
   bool IsTimedOut() const;
+  // Whether the run was stopped at its deadline.
+  bool HasTimedOutFlag() const { return data_.timedOut.load(); }
+  // Stops the running chunk with the time-out error, naming the line (a Lua error: it does not
+  // come back).
+  void RaiseTimeout(lua_State* L, int line);
 
  protected:
   // Before the libraries are opened, after they are, after the chunk loaded and after it ran

@@ -13,6 +13,10 @@ bool IterateTable(lua_State* L, TOnIterateItem& visitor) {
     visitor.OnItem(item++);
     // Back to the key, whatever the visitor left above the value.
     lua_settop(L, table + 1);
+    if (visitor.IsDone()) {
+      lua_settop(L, table);
+      break;
+    }
   }
   return true;
 }

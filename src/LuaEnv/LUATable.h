@@ -17,6 +17,8 @@ class TOnIterateItem {
   virtual ~TOnIterateItem() = default;
   lua_State* GetLuaState() const { return lua_; }
   virtual void OnItem(int item) = 0;
+  // Asked after each entry: true ends the walk of this table there.
+  virtual bool IsDone() const { return false; }
 
  private:
   lua_State* lua_;

@@ -95,6 +95,13 @@ class TBOBaseVector : public TBBaseContainer,
   // gets a free ID, as AddByParent gives a new element; the first of each ID keeps it. Returns
   // how many elements got a new ID.
   std::uint32_t AssignMissingIDs();
+  // Gives an element of the list the next free ID when it has no valid ID or another element
+  // has its ID; false when none is left. Called with the vector's lock held.
+  bool GiveFreeID(IBlockObject* element);
+  // InsertNew with the next free ID: an element left without a valid ID of its own, or with one
+  // that another element has, gets one above the highest ID in use (the lowest free one past
+  // the format's bound).
+  IBlockObject* InsertNewNumbered(int index);
 
   TBOIterator GetIteratorByID(std::uint32_t id);
   TBOIterator Remove(TBOIterator position);

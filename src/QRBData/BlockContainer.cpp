@@ -205,12 +205,77 @@ IBlockObject* TBOBaseVector::InsertElemLocking(std::uint32_t index, IBlockObject
   return InsertElemLocked(index, element, setParent);
 }
 
+namespace {
+
+// One above the highest ID in use while that stays below the format's bound, else the lowest
+// free ID from 1; 0 when none is left.
+std::uint32_t NextFreeID(const std::set<std::uint32_t>& taken, std::uint32_t upper) {
+  std::uint32_t id = taken.empty() ? 1 : *taken.rbegin() + 1;
+  if (id != 0 && id < upper) return std::max<std::uint32_t>(id, 1);
+  id = 1;
+  for (std::uint32_t used : taken) {
+    if (used == 0) continue;
+    if (id < used) break;
+    id = used + 1;
+  }
+  return id != 0 && id < upper ? id : 0;
+}
+
+std::uint32_t FormatIDBound(IBlockObject* element) {
+  const std::uint8_t format = element->GetBinaryFormat();
+  return BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
+}
+
+}  // namespace
+
+bool TBOBaseVector::GiveFreeID(IBlockObject* element) {
+  const std::uint32_t own = element->GetID();
+  bool clash = false;
+  std::uint32_t highest = 0;
+  for (IBlockObject* other : Elements) {
+    if (!other || other == element) continue;
+    clash = clash || other->GetID() == own;
+    highest = std::max(highest, other->GetID());
+  }
+  // A valid ID that no other element has stays; ID 0 is none, and the next free ID counts
+  // from 1.
+  if (own != 0 && element->IsIDValid() && !clash) return true;
+  const std::uint32_t upper = FormatIDBound(element);
+  std::uint32_t id = highest + 1;
+  if (id == 0 || id >= upper) {
+    std::set<std::uint32_t> taken;
+    for (IBlockObject* other : Elements)
+      if (other && other != element) taken.insert(other->GetID());
+    id = NextFreeID(taken, upper);
+  }
+  if (id == 0) {
+    Qrbinfo_ns::InfoFormatter().PrintMessage(0x2002,
+                                             L"No free ID left for an element of %s (Class: %s)",
+                                             GetUniquePath().c_str(), GetClassName().c_str());
+    return false;
+  }
+  // The element is new: no change hooks, no undo (its list's step holds the list before it).
+  element->SetID(id, 1);
+  return true;
+}
+
 IBlockObject* TBOBaseVector::InsertNew(int index) {
   // A class that creates nothing leaves the list as it was, never with an empty entry.
   IBlockObject* element = CreateElem();
   if (!element) return nullptr;
   InsertElem(static_cast<std::uint32_t>(index), element, false);
   element->InitAfterInsert();
+  return element;
+}
+
+IBlockObject* TBOBaseVector::InsertNewNumbered(int index) {
+  IBlockObject* element = InsertNew(index);
+  if (!element) return nullptr;
+  // The element's own insertion hook may number it (an item-ID provider that numbers its
+  // elements); one that is left without an ID of its own gets the next free one.
+  TBAutoLock lock(this, true, QRB_LOCK_SITE("TBOBaseVector::InsertNewNumbered"));
+  THeldLockScope held(this);
+  GiveFreeID(element);
   return element;
 }
 
@@ -535,19 +600,8 @@ std::uint32_t TBOBaseVector::AssignMissingIDs() {
   std::uint32_t count = 0;
   TRenumbering renumbering(*this);
   for (IBlockObject* element : unnumbered) {
-    const std::uint8_t format = element->GetBinaryFormat();
-    const std::uint32_t upper = BO_MAX_ID_BY_FORMAT[format < 3 ? format : 2];
-    // One above the highest ID while that stays below the format's bound, else the lowest gap.
-    std::uint32_t id = *taken.rbegin() + 1;
-    if (id == 0 || id >= upper) {
-      id = 1;
-      for (std::uint32_t used : taken) {
-        if (used == 0) continue;
-        if (id < used) break;
-        id = used + 1;
-      }
-    }
-    if (id == 0 || id >= upper) {
+    const std::uint32_t id = NextFreeID(taken, FormatIDBound(element));
+    if (id == 0) {
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           0x2002, L"No free ID left for an element of %s (Class: %s)", GetUniquePath().c_str(),
           GetClassName().c_str());

@@ -168,10 +168,17 @@ bool InTypeRange(const ttyp* type, const TQRBPropertyData& value) {
   const bool signedNumber = IsNegativeSigned(value) || (signedType && value.GetType() == VT_UI4);
   const std::int64_t number = signedNumber ? static_cast<std::int32_t>(SignedPattern(value))
                                            : static_cast<std::int64_t>(value.ToUInt32());
-  const std::int64_t lowest = signedType ? static_cast<std::int32_t>(type->GetMinimum())
-                                         : static_cast<std::int64_t>(type->GetMinimum());
-  const std::int64_t highest = signedType ? static_cast<std::int32_t>(type->GetMaximum())
-                                          : static_cast<std::int64_t>(type->GetMaximum());
+  // A signed type holds its bounds as bit patterns of its own width (0xE2 is -30 of a byte).
+  const auto bound = [&](std::uint32_t pattern) -> std::int64_t {
+    switch (code) {
+      case VT_I1: return static_cast<std::int8_t>(pattern);
+      case VT_I2: return static_cast<std::int16_t>(pattern);
+      case VT_I4: return static_cast<std::int32_t>(pattern);
+      default: return static_cast<std::int64_t>(pattern);
+    }
+  };
+  const std::int64_t lowest = bound(type->GetMinimum());
+  const std::int64_t highest = bound(type->GetMaximum());
   return number >= lowest && number <= highest;
 }
 
@@ -706,9 +713,12 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
   if (!silent) CallChange(true, oldValue, working);
   int answer = 0;
   if (ownObject || oldValue != working) {
-    // Refused before anything is stored: a value the field cannot hold exactly is no edit.
-    answer =
-        storage && storage->IsValidFor(working) && FitsField(working) ? 1 : PROP_SET_DOES_NOT_FIT;
+    // Refused before anything is stored: a number outside its type's range, or a value the
+    // field cannot hold exactly, is no edit.
+    answer = storage && storage->IsValidFor(working) &&
+                     InTypeRange(Described().GetType(), working) && FitsField(working)
+                 ? 1
+                 : PROP_SET_DOES_NOT_FIT;
   }
   if (answer == 1) {
     SaveUndoState(oldValue);

@@ -117,6 +117,122 @@ TEST(LUAExecEnv, EachChunkAnswersItsResultCodeInTime) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// Library functions that work in C for as long as their arguments ask: the call still ends by
+// its deadline (with the time-out when it had more to do), and a protected call or a message
+// handler does not hold the stop up.
+TEST(LUAExecEnv, TheDeadlineHoldsInsideLibraryFunctions) {
+  constexpr std::uint32_t kDeadline = 300;
+  struct TCase {
+    const char* name;
+    const char* chunk;
+    std::int32_t code;
+  } cases[] = {
+      {"a backtracking find", "return string.rep('a', 40000):find('.-.-.-.-.-b')", 2},
+      {"a backtracking match", "return string.rep('a', 40000):match('.-.-.-.-.-b')", 2},
+      {"a backtracking gsub", "return string.rep('a', 40000):gsub('.-.-.-.-.-b', 'x')", 2},
+      {"a backtracking gmatch", "for m in string.rep('a', 40000):gmatch('.-.-.-.-.-b') do end", 2},
+      {"a find inside pcall in a loop",
+       "while true do pcall(string.find, string.rep('a', 40000), '.-.-.-.-.-b') end", 2},
+      {"an empty string repeated 1e15 times", "return #string.rep('', 1e15)", 0},
+      {"empty pieces with an empty separator", "return #string.rep('', 1e15, '')", 0},
+      {"a plain find of a near miss",
+       "local s = string.rep('a', 16 * 1024 * 1024)\n"
+       "local p = string.rep('a', 8 * 1024 * 1024) .. 'b'\n"
+       "assert(s:find(p, 1, true) == nil)\nassert(s:find(p) == nil)",
+       0},
+      {"table.move over 1e15 places", "table.move({}, 1, 1e15, 2)", 2},
+      {"an xpcall whose handler loops",
+       "xpcall(function() while true do end end, function() while true do end end)", 2},
+      {"an xpcall whose handler loops on its own error",
+       "xpcall(function() error('x') end, function() while true do end end)", 2},
+      {"a loop in a sort comparator",
+       "local t = {} for i = 1, 100 do t[i] = i end\n"
+       "table.sort(t, function(a, b) while true do end end)",
+       2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLUAExecEnv env(c.chunk);
+    const auto start = Clock::now();
+    EXPECT_EQ(env.Run(kDeadline), c.code) << env.GetStatusText();
+    EXPECT_LE(MsSince(start), (kDeadline + 100) * kChunkTimeSlack);
+    if (c.code == LUA_RUN_TIMEOUT) {
+      EXPECT_NE(env.GetStatusText().find("Script may be stuck in a loop"), std::string::npos)
+          << env.GetStatusText();
+    }
+  }
+}
+
+// The bounded forms of find, match, gmatch, gsub, rep, table.move and xpcall answer as the
+// library's own: captures, anchors, classes, sets, balances, frontiers, back references,
+// replacements by string, table and function, repeats with separators, overlapping moves, and
+// a yield inside xpcall.
+TEST(LUAExecEnv, BoundedLibraryFunctionsAnswerAsTheLibrarysOwn) {
+  const char* chunk = R"(
+local function same(a, b, what) if a ~= b then error(what .. ': ' .. tostring(a) .. ' ~= ' .. tostring(b), 2) end end
+same(select('#', ('hello world'):find('o w')), 2, 'find count')
+local s, e = ('hello world'):find('o w') same(s, 5, 'find s') same(e, 7, 'find e')
+same(('a.b'):find('.', 1, true), 2, 'plain find')
+same(('a+b'):find('+', 1, true), 2, 'plain special')
+same(('abc'):find('b', -1), nil, 'negative init')
+same(('abc'):find('', 10), nil, 'init past end')
+same(('abc'):find(''), 1, 'empty pattern')
+local k, v = ('key = val'):match('(%w+)%s*=%s*(%w+)') same(k, 'key', 'cap1') same(v, 'val', 'cap2')
+same(('  x'):match('^%s*()'), 3, 'position capture')
+same(('THE (quick) fox'):match('%((%a+)%)'), 'quick', 'escaped parens')
+same(('f(a(b)c)d'):match('%b()'), '(a(b)c)', 'balance')
+same(('THE quick'):match('%f[%a]%a+', 4), 'quick', 'frontier')
+same(('abcabc'):match('(abc)%1'), 'abc', 'back reference')
+same(('hello'):match('^(h)(e)'), 'h', 'anchored')
+same(('hello'):match('l+'), 'll', 'max expand')
+same(('hello'):match('l-o'), 'llo', 'min expand')
+same(('hello'):match('x?h'), 'h', 'optional')
+same(('[x]'):match('[%[]'), '[', 'set with escape')
+same(('b-c'):match('[a-c]+'), 'b', 'range')
+same(('Z9'):match('[^%d]'), 'Z', 'negated set')
+same(('end$'):match('d%$$'), 'd$', 'dollar')
+local words = {} for w in ('one two  three'):gmatch('%a+') do words[#words + 1] = w end
+same(table.concat(words, ','), 'one,two,three', 'gmatch')
+local pairs_ = {} for a, b in ('a=1, b=2'):gmatch('(%w+)=(%w+)') do pairs_[#pairs_ + 1] = a .. b end
+same(table.concat(pairs_, ','), 'a1,b2', 'gmatch captures')
+local empties = 0 for _ in ('abc'):gmatch('x*') do empties = empties + 1 end
+same(empties, 4, 'gmatch empty matches')
+local r, n = ('hello world'):gsub('o', '0') same(r, 'hell0 w0rld', 'gsub') same(n, 2, 'gsub count')
+same((('hello'):gsub('', '-')), '-h-e-l-l-o-', 'gsub empty pattern')
+same((('abc'):gsub('%w', '%0%0')), 'aabbcc', 'gsub %0')
+same((('a b'):gsub('(%w)', '<%1>')), '<a> <b>', 'gsub %1')
+same((('$x $y'):gsub('%$(%w+)', {x = 1, y = false})), '1 $y', 'gsub table')
+same((('a b'):gsub('%w', string.upper)), 'A B', 'gsub function')
+same((('aaa'):gsub('a', 'b', 2)), 'bba', 'gsub limit')
+same((('aaa'):gsub('^a', 'b')), 'baa', 'gsub anchored')
+same(select(2, ('100%'):gsub('%%', '%%%%')), 1, 'gsub percent')
+same(pcall(string.gsub, 'a', 'a', '%2'), false, 'gsub bad capture')
+same(pcall(string.find, 'a', '%'), false, 'malformed pattern')
+same(pcall(string.find, 'a', '[a'), false, 'missing bracket')
+same(pcall(string.rep), false, 'rep without arguments')
+same(string.rep('ab', 3), 'ababab', 'rep')
+same(string.rep('ab', 3, ','), 'ab,ab,ab', 'rep with separator')
+same(string.rep('', 3, ','), ',,', 'rep of empty pieces with a separator')
+same(string.rep('x', 0), '', 'rep zero')
+same(string.rep('x', -1), '', 'rep negative')
+same(#string.rep('xyz', 100000, '--'), 499998, 'rep long')
+local t = {1, 2, 3, 4, 5} table.move(t, 1, 3, 3)
+same(table.concat(t, ','), '1,2,1,2,3', 'move overlapping')
+local u = table.move({1, 2, 3}, 1, 3, 1, {}) same(table.concat(u, ','), '1,2,3', 'move to another table')
+same(select('#', table.move({}, 1, 0, 1)), 1, 'move nothing')
+local ok, a, b = xpcall(function(x, y) return x + y, 'z' end, print, 1, 2)
+same(ok, true, 'xpcall ok') same(a, 3, 'xpcall result') same(b, 'z', 'xpcall second result')
+local failed, message = xpcall(function() error('boom', 0) end, function(m) return 'handled ' .. m end)
+same(failed, false, 'xpcall failed') same(message, 'handled boom', 'xpcall handler')
+same(pcall(xpcall, print), false, 'xpcall without handler')
+local co = coroutine.wrap(function() return xpcall(function() return coroutine.yield(1) + 1 end, print) end)
+same(co(), 1, 'yield inside xpcall') local fine, result = co(41) same(fine, true, 'resumed') same(result, 42, 'resumed result')
+reached = true
+)";
+  TLUAExecEnv env(chunk);
+  EXPECT_EQ(env.Run(5000), LUA_RUN_OK) << env.GetStatusText();
+}
+
 TEST(LUAExecEnv, StatusTextsFollowTheResultCode) {
   TLUAExecEnv env("x = 1");
   EXPECT_EQ(env.Run(1000), 0);

@@ -71,8 +71,9 @@ void BusLine(std::wstring& text, TSumBus* bus, bool blockIDs) {
   }
   if (auto* feed = dynamic_cast<TCleanFeedBus*>(bus); feed && blockIDs) {
     text += L" source '" + feed->GetSourceLabel() + L"'";
-    text += Platform::FormatW(L" signals %u pot %u", feed->GetLogicProvider(1, 0)->GetFirstAddress(),
-                              feed->GetPotProviderID(0, 0)->GetFirstAddress());
+    text +=
+        Platform::FormatW(L" signals %u pot %u", feed->GetLogicProvider(0, 1)->GetFirstAddress(),
+                          feed->GetPotProviderID(0, 0)->GetFirstAddress());
     IEncoder* pot = feed->GetPotProviderID(0, 0)->GetEncoder();
     text += pot ? L" pot '" + pot->AsMPObject()->AsEO()->GetName() + L"'" : std::wstring(L" no pot");
   }
@@ -180,7 +181,7 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
     IMPProject* project = build.Project();
     auto* bus = BusesElement<TSumBus>(BusesAudio(project)->GetPgmBuses(), 0);
     auto* feed = BusesElement<TCleanFeedBus>(BusesAudio(project)->GetCleanFeeds(), 0);
-    ILogicID* talk = feed ? feed->GetLogicProvider(0, 1)->GetFirstLogicID() : nullptr;
+    ILogicID* talk = feed ? feed->GetLogicProvider(1, 0)->GetFirstLogicID() : nullptr;
     if (!bus || !talk) return false;
     project->GetUndoManager()->SaveObject(bus, L"Set", L"Talk1", L"");
     return bus->SetPropertyObject(L"Talk1", talk->AsClass()) == Bo_ns::PROP_SET_CHANGED;

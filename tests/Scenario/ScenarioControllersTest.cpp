@@ -68,7 +68,7 @@ class TLogicRangeObject : public TMPObject, public ILogicIDProviding {
     range_.SetLength(length, false, false);
   }
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t index) override {
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t) override {
     return index == 0 ? &range_ : nullptr;
   }
 

@@ -70,7 +70,7 @@ std::wstring FaderChannelRecord(IMPProject* project, bool blockIDs = true) {
     text += L"channel '" + channel->GetLabel()->GetText() + L"'";
     if (blockIDs)
       text += Platform::FormatW(L" id %u block %u", provider ? provider->GetID() : 0u,
-                                channel->GetLogicProvider(1, 0)->GetBase());
+                                channel->GetLogicProvider(0, 1)->GetBase());
     text += Platform::FormatW(L" options %02X amx %08X mcs %u", channel->GetOptions(),
                               channel->GetAMXOptions(), channel->MCSources().Size());
     for (const wchar_t* name : {L"FaderStart", L"AMXWeight", L"DefaultAnalogGain", L"PhantomPower"})

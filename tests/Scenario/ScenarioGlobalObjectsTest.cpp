@@ -46,7 +46,7 @@ std::uint32_t GlobalsDeviceSignal(IMPProject* project, std::uint32_t fromEnd) {
                                                            : nullptr;
   const std::uint32_t count = blocks ? blocks->GetLogicProviderCount(0) : 0;
   if (count <= fromEnd) return 0;
-  return blocks->GetLogicProvider(0, count - 1 - fromEnd)->GetFirstLogicID()->GetValue();
+  return blocks->GetLogicProvider(count - 1 - fromEnd, 0)->GetFirstLogicID()->GetValue();
 }
 
 // The global objects, one line each; addresses relative to the node's blocks.

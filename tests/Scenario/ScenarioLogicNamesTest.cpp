@@ -101,7 +101,7 @@ std::wstring NamesRecord(IMPProject* project, bool withAddresses) {
       if (!feed) continue;
       text += L"clean feed:";
       for (std::uint32_t p = 0; p < 4; ++p)
-        text += L" " + FirstName(feed->GetLogicProvider(0, p), p == 1) + L" |";
+        text += L" " + FirstName(feed->GetLogicProvider(p, 0), p == 1) + L" |";
       text += L"\n";
     }
     Bo_ns::IBOBaseVector* faders = audio->GetFaders();
@@ -112,7 +112,7 @@ std::wstring NamesRecord(IMPProject* project, bool withAddresses) {
         if (!layer) continue;
         text += L"layer:";
         for (std::uint32_t p = 0; p < layer->GetLogicProviderCount(0); ++p)
-          text += L" " + FirstName(layer->GetLogicProvider(0, p), false) + L" |";
+          text += L" " + FirstName(layer->GetLogicProvider(p, 0), false) + L" |";
         text += L"\n";
       }
     }

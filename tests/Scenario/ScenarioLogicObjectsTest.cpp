@@ -165,7 +165,7 @@ TEST(ScenarioLogicObjects, TheDevicesLogicObjectsSurviveTheSaveAndTheOpenAndEver
     if (!set || !logic) return false;
     set->SetLabel(L"Doors");
     const std::uint32_t signals[] = {SignalOf(Function(build.Project(), 0)),
-                                     logic->GetLogicProvider(0, 19)->GetFirstLogicID()->GetValue(),
+                                     logic->GetLogicProvider(19, 0)->GetFirstLogicID()->GetValue(),
                                      SignalOf(Element<TClockLogic>(logic->GetClockLogics(), 0))};
     for (std::uint32_t signal : signals) {
       TLogicID value(signal, 0);

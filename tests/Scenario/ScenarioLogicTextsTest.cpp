@@ -54,7 +54,7 @@ TLogicID* TextsOutputSource(IIOUnit* unit, std::uint32_t index) {
 ILogicProviderID* ProviderAtOffset(ILogicIDProviding* providing, std::uint8_t type,
                                    std::uint16_t offset) {
   for (std::uint32_t i = 0; providing && i < providing->GetLogicProviderCount(0); ++i) {
-    ILogicProviderID* provider = providing->GetLogicProvider(0, i);
+    ILogicProviderID* provider = providing->GetLogicProvider(i, 0);
     if (provider && provider->GetType() == type && provider->GetOffset() == offset) return provider;
   }
   return nullptr;

@@ -106,8 +106,9 @@ bool TAllocProvider::CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blo
 }
 
 bool TAllocProvider::CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) {
-  // Pot addresses run up to the maximum itself (511 addresses from 1 fit below 512).
-  return CanAllocBlocks(potAllocList_, length, blocks, GetMaxPotAddress() + 1, 0, 1);
+  // The bound a pot block's allocation searches below (addresses 1 to 511 below 512): an answer
+  // of true means that many blocks get their addresses.
+  return CanAllocBlocks(potAllocList_, length, blocks, GetMaxPotAddress(), 0, 1);
 }
 
 void TAllocProvider::FixPotOverlaps() {

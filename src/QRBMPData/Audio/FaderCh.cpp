@@ -177,8 +177,8 @@ TFaderCh::TFaderCh(IBlockObject* parent)
       std::make_unique<TPotProviderID>(static_cast<IMPObject*>(this), kFaderChPotKind, 1, 1, nullptr);
   IBaseDevice* device = GetDevice();
   auto* logic = device ? dynamic_cast<ILogicIDProviding*>(device->GetLogic()) : nullptr;
-  ILogicProviderID* onStartProvider = logic ? logic->GetLogicProvider(0, kFaderChOnStartLogicProvider)
-                                            : nullptr;
+  ILogicProviderID* onStartProvider =
+      logic ? logic->GetLogicProvider(kFaderChOnStartLogicProvider, 0) : nullptr;
   if (ILogicID* first = onStartProvider ? onStartProvider->GetFirstLogicID() : nullptr)
     defaultOnStart_.AssignFrom(first);
   RegisterProperties();
@@ -421,7 +421,7 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
 std::wstring TFaderCh::GetFaderChName() { return GetLabel()->GetText(); }
 
 std::uint32_t TFaderCh::GetBlockLogicID(std::uint32_t block) {
-  ILogicProviderID* provider = GetLogicProvider(0, block);
+  ILogicProviderID* provider = GetLogicProvider(block, 0);
   ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
   return first ? first->GetValue() : 0;
 }
@@ -508,7 +508,7 @@ IItemIDProvider* TFaderCh::GetItemIDProvider() {
   return itemIDProvider_.get();
 }
 
-ILogicProviderID* TFaderCh::GetLogicProvider(std::uint8_t flag, std::uint32_t kind) {
+ILogicProviderID* TFaderCh::GetLogicProvider(std::uint32_t kind, std::uint8_t flag) {
   if (flag) return baseProvider_.get();
   switch (kind) {
     case 0: return faderStartProvider_.get();
@@ -592,7 +592,8 @@ void TFaderCh::InitAfterInsert() {
   if (Bo_ns::IItemIDProvider* provider = GetItemIDProvider()) provider->AssignNewID();
   if (IBaseDevice* device = GetDevice()) {
     auto* logic = dynamic_cast<ILogicIDProviding*>(device->GetLogic());
-    ILogicProviderID* ready = logic ? logic->GetLogicProvider(0, kFaderChReadyLogicProvider) : nullptr;
+    ILogicProviderID* ready =
+        logic ? logic->GetLogicProvider(kFaderChReadyLogicProvider, 0) : nullptr;
     if (ILogicID* first = ready ? ready->GetFirstLogicID() : nullptr) readySignal_.AssignFrom(first);
     if (ILogicID* first = faderFctProvider_->GetFirstLogicID()) lampSource_.AssignFrom(first);
     if (ILogicID* first = faderFct2Provider_->GetFirstLogicID()) lampSource2_.AssignFrom(first);

@@ -91,7 +91,7 @@ class TFaderCh : public TMPXMLObject,
   // ILogicIDProviding: the base block with the flag, else 0 fader start, 1 PFL, 2 fader
   // function, 3 fader function 2.
   std::uint32_t GetLogicProviderCount(std::uint8_t flag) override { return flag ? 1 : 4; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t flag, std::uint32_t kind) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t kind, std::uint8_t flag) override;
 
   // IPotIDProviding: the channel pot without the flag.
   std::uint32_t GetPotProviderCount(std::uint8_t) override { return 1; }

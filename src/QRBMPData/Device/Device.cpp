@@ -343,9 +343,9 @@ std::uint32_t TBaseDevice::GetLogicProviderCount(std::uint8_t selector) {
   return providing ? providing->GetLogicProviderCount(selector) : 0;
 }
 
-ILogicProviderID* TBaseDevice::GetLogicProvider(std::uint8_t selector, std::uint32_t index) {
+ILogicProviderID* TBaseDevice::GetLogicProvider(std::uint32_t index, std::uint8_t selector) {
   auto* providing = dynamic_cast<ILogicIDProviding*>(logic_);
-  return providing ? providing->GetLogicProvider(selector, index) : nullptr;
+  return providing ? providing->GetLogicProvider(index, selector) : nullptr;
 }
 
 IBlockObject* TBaseDevice::ElementByID(TMPObjectVec& vector, std::uint32_t id) {

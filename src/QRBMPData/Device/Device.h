@@ -120,7 +120,7 @@ class TBaseDevice : public TAllocProvider,
   // ---- IItemIDProviding, ILogicIDProviding
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t selector) override;
 
   // ---- logic addresses
   // After-load procedure: CompressLogicIDs (0), the outcome reported to the project.

@@ -86,7 +86,7 @@ bool TGlobalLogicBase::AcceptsLogicSource(ILogicID*, ILogicID* source) {
   ILogic* logic = device->GetLogic();
   ILogicIDProviding* blocks = logic ? logic->AsLogicIDProviding() : nullptr;
   ILogicProviderID* first = blocks ? blocks->GetLogicProvider(0, 0) : nullptr;
-  ILogicProviderID* last = blocks ? blocks->GetLogicProvider(0, 2) : nullptr;
+  ILogicProviderID* last = blocks ? blocks->GetLogicProvider(2, 0) : nullptr;
   if (first && last) {
     const std::uint16_t address = source->GetAddress();
     if (address >= first->GetFirstAddress() && address <= last->GetFirstAddress()) return false;
@@ -117,7 +117,7 @@ TGlobalLogic::~TGlobalLogic() {
   block_.reset();
 }
 
-ILogicProviderID* TGlobalLogic::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TGlobalLogic::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return block_.get();
 }
 

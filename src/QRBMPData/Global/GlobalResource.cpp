@@ -230,7 +230,7 @@ IItemIDProvider* TSubscriber::GetItemIDProvider() {
   return provider_.get();
 }
 
-ILogicProviderID* TSubscriber::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TSubscriber::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return block_.get();
 }
 

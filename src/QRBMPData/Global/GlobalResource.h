@@ -96,7 +96,7 @@ class TSubscriber : public TMPObject,
   ILogicIDProviding* AsLogicIDProviding() override { return this; }
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t, std::uint8_t) override;
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   std::wstring GetTypeName() override { return L"Subscriber"; }

@@ -170,7 +170,7 @@ TInputLogic::~TInputLogic() {
 
 std::uint32_t TInputLogic::GetLogicProviderCount(std::uint8_t) { return 1; }
 
-ILogicProviderID* TInputLogic::GetLogicProvider(std::uint8_t, std::uint32_t index) {
+ILogicProviderID* TInputLogic::GetLogicProvider(std::uint32_t index, std::uint8_t) {
   return index == 0 ? provider_.get() : nullptr;
 }
 

@@ -68,7 +68,7 @@ class TInputLogic : public TIOLogic, public IInputLogic, public ILogicIDProvidin
 
   // ILogicIDProviding: the input's own signal.
   std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t selector) override;
   // The logic ID of the input's signal.
   ILogicID* GetLogicID();
 

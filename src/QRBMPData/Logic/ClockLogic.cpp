@@ -52,7 +52,7 @@ TClockLogic::~TClockLogic() {
   block_.reset();
 }
 
-ILogicProviderID* TClockLogic::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TClockLogic::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return block_.get();
 }
 

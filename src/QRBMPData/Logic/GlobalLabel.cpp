@@ -98,9 +98,11 @@ bool TGlobalLabel::RunScript(IQRBProperty* property, int, const std::wstring& sc
     return true;
   }
   if (script == L"UpdateSelectorParent") {
-    // A reference is looked up by its schema and number in the project's register, whatever
-    // device it was made in: the chosen device needs no binding of its own here.
-    return HasProperty(L"Selector", false);
+    if (!HasProperty(L"Selector", false)) return false;
+    // The selector is numbered in the device that "Device" points to.
+    if (auto* selector = dynamic_cast<IItemIDRefBase*>(GetPropertyObject(L"Selector")))
+      selector->SetParentProvider(GetReferencedProvider(L"Device"));
+    return true;
   }
   return false;
 }

@@ -143,7 +143,7 @@ IItemIDProvider* TLevelDetect::GetItemIDProvider() {
 ILogicProviderID* TLevelDetect::GetLevelBlock() { return level_.get(); }
 ILogicProviderID* TLevelDetect::GetCorrelationBlock() { return correlation_.get(); }
 
-ILogicProviderID* TLevelDetect::GetLogicProvider(std::uint8_t base, std::uint32_t index) {
+ILogicProviderID* TLevelDetect::GetLogicProvider(std::uint32_t index, std::uint8_t base) {
   if (base) return base_.get();
   if (index == 0) return level_.get();
   if (index == 1) return correlation_.get();

@@ -47,7 +47,7 @@ class TLevelDetect : public TMPXMLObject,
 
   // With flag set only the base block counts; else the level and correlation signals.
   std::uint32_t GetLogicProviderCount(std::uint8_t flag) override { return flag ? 1 : 2; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t base, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t base) override;
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   void AfterRead(Bo_ns::TBlockFilter*) override { UpdateMCSources(); }

@@ -1,18 +1,22 @@
 #include "QRBMPData/Logic/Logic.h"
 
+#include "Platform/Format.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ControlLink.h"
+#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
-#include "QRBMPData/Project/MPDataTypeDefs.h"
 #include "QRBMPData/Logic/Script.h"
-#include "QRBMPData/Device/DeviceClassIDs.h"
+#include "QRBMPData/Project/MPDataTypeDefs.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Mpd_ns {
 
@@ -65,6 +69,9 @@ TLogic::TLogic(IBlockObject* owner)
       clockLogics_(&CLSID_TClockLogic, this, 8, L"ClockLogic", 0x80),
       potControls_(&CLSID_TPotControl, this, 9, L"PotControl", 0x80),
       controlLinks_(&CLSID_TControlLink, this, 10, L"ControlLink", 0x80) {
+  for (TMPObjectVec* list : {&logicFcts_, &levelDetects_, &logicDelays_, &scripts_,
+                             &selectorLogics_, &clockLogics_, &potControls_, &controlLinks_})
+    list->SetNumbersNewElements(true);
   scriptLUA_ = MakeScriptLUA(this);
   auto* self = static_cast<IMPObject*>(this);
   systemBlock_ = std::make_unique<TLogicProviderID>(self, kSystemFunctionType, kSystemBlockLength,
@@ -129,7 +136,7 @@ std::uint32_t TLogic::GetLogicProviderCount(std::uint8_t blocks) {
   return blocks ? 1 : static_cast<std::uint32_t>(providers_.size());
 }
 
-ILogicProviderID* TLogic::GetLogicProvider(std::uint8_t blocks, std::uint32_t index) {
+ILogicProviderID* TLogic::GetLogicProvider(std::uint32_t index, std::uint8_t blocks) {
   if (blocks) return systemBlock_.get();
   return index < providers_.size() ? providers_[index] : nullptr;
 }
@@ -173,6 +180,20 @@ IBlockObject* TLogic::GetTreeChild(unsigned index) {
 
 // ---- stream
 
+void TLogic::RepairRepeatedIDs(TMPObjectVec& list) {
+  const std::uint32_t renumbered = list.AssignMissingIDs();
+  if (renumbered == 0) return;
+  IMPProject* project = GetProject();
+  IExtraData* extra = project ? project->GetExtraData() : nullptr;
+  IBaseDevice* device = GetDevice();
+  const std::wstring text =
+      Platform::FormatW(L"Device %s Gave %u %s with a repeated ID a new ID",
+                        device ? device->AsMPO()->GetLabel()->GetText().c_str() : L"", renumbered,
+                        list.GetElemName());
+  if (extra) extra->AddResultInfo(1, 1, text);
+  else Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"%s", text.c_str());
+}
+
 void TLogic::DoIOObject(TBlockFilter* filter) {
   TBlockFilter* values = filter;
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
@@ -191,6 +212,9 @@ void TLogic::DoIOObject(TBlockFilter* filter) {
   for (const auto& list : lists) {
     IBlockObject* vector = list.vector;
     filter->DoIONamedBO(list.name, &vector, list.id);
+    // Each element is named, found and restored by its ID: a file that holds one ID twice
+    // keeps the first and gives the others free IDs.
+    if (filter->GetDirection() == BF_DIR_READ) RepairRepeatedIDs(*list.vector);
   }
   if (scriptLUA_) {
     IBlockObject* lua = scriptLUA_->AsBO();

@@ -56,13 +56,15 @@ class TLogic : public TMPObject, public Bo_ns::TTreeObject, public ILogic, publi
 
   // ILogicIDProviding: with the blocks flag the system-function block, else the provider list.
   std::uint32_t GetLogicProviderCount(std::uint8_t blocks) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t blocks, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t blocks) override;
 
   // The project tree: the lists, the Lua node (developer mode or a script text), control links.
   unsigned GetTreeChildCount() override;
   Bo_ns::IBlockObject* GetTreeChild(unsigned index) override;
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  // Gives each element after the first of a repeated ID a free ID and reports it.
+  void RepairRepeatedIDs(TMPObjectVec& list);
   std::wstring GetDescription(int) override { return L"Logic"; }
   bool CanBeTagged() override { return false; }
   bool GetSearchProperties(Bo_ns::TObjectsList&) override { return false; }

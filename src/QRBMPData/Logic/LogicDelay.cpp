@@ -59,7 +59,7 @@ TLogicDelay::~TLogicDelay() {
   block_.reset();
 }
 
-ILogicProviderID* TLogicDelay::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TLogicDelay::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return block_.get();
 }
 

@@ -35,7 +35,7 @@ class TLogicDelay : public TMPObject, public ILogicDelay, public ILogicIDProvidi
   IMPObject* AsMPO() override { return this; }
   ILogicIDProviding* AsLogicIDProviding() override { return this; }
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t, std::uint8_t) override;
 
   // Six named values straight into the object's block: no "Values" group, no lists.
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;

@@ -61,7 +61,7 @@ TLogicFct::~TLogicFct() {
   sources_.ClearWithoutNotify();
 }
 
-ILogicProviderID* TLogicFct::GetLogicProvider(std::uint8_t, std::uint32_t) { return block_.get(); }
+ILogicProviderID* TLogicFct::GetLogicProvider(std::uint32_t, std::uint8_t) { return block_.get(); }
 
 bool TLogicFct::SetSourceID(std::uint32_t index, std::uint32_t value) {
   TLogicID* source = sources_.At(index);

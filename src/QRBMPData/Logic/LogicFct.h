@@ -35,7 +35,7 @@ class TLogicFct : public TMPObject, public ILogicFct, public ILogicIDProviding {
 
   // ILogicIDProviding: the function's own address.
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t, std::uint8_t) override;
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   std::wstring GetTypeName() override { return L"LF"; }

@@ -1,5 +1,7 @@
 #include "QRBMPData/Logic/LogicID.h"
 
+#include <atomic>
+
 #include "Platform/Format.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/EditObject.h"
@@ -25,7 +27,7 @@ using Bo_ns::TQRBPropertyData;
 
 namespace {
 
-int liveLogicIDs = 0;
+std::atomic<int> liveLogicIDs{0};
 
 constexpr std::uint32_t kLogError = 0x2002;
 constexpr std::uint32_t kLogInfo = 0x2004;
@@ -462,7 +464,7 @@ bool TLogicID::LocalizeID() {
       // The mixer's own block of mixer functions gives the first address.
       ILogicProviderID* block = nullptr;
       for (std::uint32_t i = 0; !block && i < functions->GetLogicProviderCount(0); ++i) {
-        ILogicProviderID* candidate = functions->GetLogicProvider(0, i);
+        ILogicProviderID* candidate = functions->GetLogicProvider(i, 0);
         if (candidate && candidate->GetType() == 10 && candidate->GetFlag() == 0) block = candidate;
       }
       if (!block) return false;

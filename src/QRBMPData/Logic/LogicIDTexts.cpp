@@ -11,6 +11,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
+#include "QRBMPData/Logic/LevelDetect.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/MuteLogic.h"
@@ -100,14 +101,14 @@ std::wstring LtxMixerName(IVirtualMixer* mixer) {
 std::uint16_t LtxSystemFunctionAddress(IBaseDevice* device, std::uint16_t offset) {
   ILogic* logic = device ? device->GetLogic() : nullptr;
   ILogicIDProviding* providing = logic ? logic->AsLogicIDProviding() : nullptr;
-  ILogicProviderID* block = providing ? providing->GetLogicProvider(1, 0) : nullptr;
+  ILogicProviderID* block = providing ? providing->GetLogicProvider(0, 1) : nullptr;
   return block && block->GetBase() ? static_cast<std::uint16_t>(block->GetBase() + offset) : 0;
 }
 
 // The first address of the mixer's mixer function offset; 0 without block.
 std::uint16_t LtxMixerFunctionAddress(IVirtualMixer* mixer, std::uint16_t offset) {
   ILogicIDProviding* providing = mixer ? mixer->AsLogicIDProviding() : nullptr;
-  ILogicProviderID* block = providing ? providing->GetLogicProvider(1, 0) : nullptr;
+  ILogicProviderID* block = providing ? providing->GetLogicProvider(0, 1) : nullptr;
   return block && block->GetBase() ? static_cast<std::uint16_t>(block->GetBase() + offset) : 0;
 }
 
@@ -281,7 +282,10 @@ std::wstring TLogicID::GetDisplayName(bool withDevicePrefix, bool withMixerPrefi
     case 13:
     case 26:
     case 28:
-      if (object) name += object->GetDescription(0);
+      // A level detect names its level and its correlation signal apart.
+      if (auto* detect = dynamic_cast<TLevelDetect*>(object))
+        name += detect->GetDescriptionOf(provider);
+      else if (object) name += object->GetDescription(0);
       break;
     case 14:
     case 15:

@@ -126,8 +126,9 @@ const wchar_t* GetLogicProviderShortName(std::uint32_t type);
 
 class ILogicIDProviding {
  public:
-  virtual std::uint32_t GetLogicProviderCount(std::uint8_t selector) = 0;
-  virtual ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) = 0;
+  // The blocks flag chooses the object's base blocks in place of its list of signal blocks.
+  virtual std::uint32_t GetLogicProviderCount(std::uint8_t blocks) = 0;
+  virtual ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t blocks) = 0;
 
  protected:
   ~ILogicIDProviding() = default;

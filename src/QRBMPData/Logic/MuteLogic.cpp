@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyDescription.h"
@@ -105,6 +106,16 @@ bool TSnapshotLogic::AssignFrom(IQRBEditObject* source) {
   TLogicID* from = GetLogicIDProperty(other, L"SourceID");
   if (to && from) to->AssignFromEditObject(from);
   GetLabel()->Assign(other->GetLabel());
+  // The values the class definition adds follow: every property outside the fixed group that
+  // this one has too, except the source and the label taken above.
+  for (std::uint32_t i = 0; i < other->GetPropertyCount(); ++i) {
+    IQRBProperty* property = other->GetPropertyAt(i);
+    if (!property || property->GetGroup() == PROP_GROUP_FIXED) continue;
+    const std::wstring name = Platform::ToUpper(property->GetName());
+    if (name == L"SOURCEID" || name == L"LABEL" || !HasProperty(name.c_str(), false)) continue;
+    TQRBPropertyData value;
+    if (other->GetPropertyValue(property, value)) SetPropertyValue(name.c_str(), value);
+  }
   return true;
 }
 

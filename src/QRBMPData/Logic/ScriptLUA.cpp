@@ -235,7 +235,9 @@ void TLUAScriptTrigger::AfterLogicIDChange(void* self, IQRBProperty*, const TQRB
 }
 
 TLUAScriptTriggers::TLUAScriptTriggers(IBlockObject* owner)
-    : TMPObjectVec(&CLSID_TLUAScriptTrigger, owner, 2, L"trigger", 2) {}
+    : TMPObjectVec(&CLSID_TLUAScriptTrigger, owner, 2, L"trigger", 2) {
+  SetNumbersNewElements(true);
+}
 
 // ---- script
 

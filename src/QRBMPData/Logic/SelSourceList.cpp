@@ -225,7 +225,7 @@ bool TSelSourceList::AssignFrom(IQRBEditObject* source) {
   GetLabel()->Assign(other->GetLabel());
   for (std::uint32_t i = 0; i < other->sources_.Size(); ++i) {
     auto* from = dynamic_cast<TSelSource*>(other->sources_.GetByIndex(i));
-    auto* to = dynamic_cast<TSelSource*>(sources_.InsertNew(-1));
+    auto* to = dynamic_cast<TSelSource*>(sources_.InsertNewObject(-1));
     if (from && to) to->AssignFrom(from);
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -80,7 +81,10 @@ class TSelSource : public TMPXMLObject, public ISelSource {
 // alone: a removal renumbers only what follows it, and the unique names of the others stay.
 class TSelSourceVector : public TMPObjectVec {
  public:
-  using TMPObjectVec::TMPObjectVec;
+  template <typename... Args>
+  explicit TSelSourceVector(Args&&... args) : TMPObjectVec(std::forward<Args>(args)...) {
+    SetNumbersNewElements(true);
+  }
   void RecalcIDs(std::uint32_t start) override;
 };
 

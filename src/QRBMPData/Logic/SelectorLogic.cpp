@@ -63,7 +63,7 @@ TSelectorLogic::~TSelectorLogic() {
   block_.reset();
 }
 
-ILogicProviderID* TSelectorLogic::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TSelectorLogic::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return block_.get();
 }
 

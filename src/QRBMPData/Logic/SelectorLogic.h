@@ -30,7 +30,7 @@ class TSelectorLogic : public TMPObject, public ISelectorLogic, public ILogicIDP
   IMPObject* AsMPO() override { return this; }
   ILogicIDProviding* AsLogicIDProviding() override { return this; }
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t, std::uint8_t) override;
 
   // "Values" with its five properties in registration order.
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;

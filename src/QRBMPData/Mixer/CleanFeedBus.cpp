@@ -56,7 +56,7 @@ TCleanFeedBus::~TCleanFeedBus() {
   baseProvider_.reset();
 }
 
-ILogicProviderID* TCleanFeedBus::GetLogicProvider(std::uint8_t allocating, std::uint32_t index) {
+ILogicProviderID* TCleanFeedBus::GetLogicProvider(std::uint32_t index, std::uint8_t allocating) {
   if (allocating) return baseProvider_.get();
   switch (index) {
     case 0: return prepProvider_.get();

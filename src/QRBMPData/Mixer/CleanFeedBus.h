@@ -61,7 +61,7 @@ class TCleanFeedBus : public TSumBus,
 
   // ILogicIDProviding: the base block when allocating, else prepare, talk, off, output select.
   std::uint32_t GetLogicProviderCount(std::uint8_t allocating) override { return allocating ? 1 : 4; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t allocating, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t allocating) override;
 
   // IPotIDProviding: the one pot provider.
   std::uint32_t GetPotProviderCount(std::uint8_t) override { return 1; }

@@ -163,7 +163,7 @@ IVirtualMixer* TLayer::GetVirtualMixer() {
   return child ? child->GetVirtualMixer() : nullptr;
 }
 
-ILogicProviderID* TLayer::GetLogicProvider(std::uint8_t allocating, std::uint32_t index) {
+ILogicProviderID* TLayer::GetLogicProvider(std::uint32_t index, std::uint8_t allocating) {
   if (allocating) return baseProvider_.get();
   switch (index) {
     case 0: return faderStartProvider_.get();

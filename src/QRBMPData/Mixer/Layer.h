@@ -87,7 +87,7 @@ class TLayer : public TMPObject,
 
   // ILogicIDProviding: the base block when allocating, else fader start, PFL, fader function.
   std::uint32_t GetLogicProviderCount(std::uint8_t allocating) override { return allocating ? 1 : 3; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t allocating, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t allocating) override;
 
   // IPotIDProviding: the one pot provider at every index.
   std::uint32_t GetPotProviderCount(std::uint8_t) override { return 1; }

@@ -103,7 +103,7 @@ std::uint32_t TTalkbackMember::GetLogicProviderCount(std::uint8_t) {
   return GetMatrixDevice() ? 2 : 0;
 }
 
-ILogicProviderID* TTalkbackMember::GetLogicProvider(std::uint8_t, std::uint32_t index) {
+ILogicProviderID* TTalkbackMember::GetLogicProvider(std::uint32_t index, std::uint8_t) {
   if (!GetMatrixDevice()) return nullptr;
   if (index == 0) return dest_.get();
   if (index == 1) return src_.get();

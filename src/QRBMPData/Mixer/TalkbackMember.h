@@ -47,7 +47,7 @@ class TTalkbackMember : public TMPObject,
 
   // Both signals (destination first) while there is a matrix device, else none.
   std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t selector) override;
 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   IBaseDevice* GetDevice() override { return GetMatrixDevice(); }

@@ -191,7 +191,7 @@ std::uint32_t TVirtualMixer::GetLogicProviderCount(std::uint8_t flag) {
   return flag ? 1 : VMIXER_LOGIC_SUBPROVIDERS;
 }
 
-ILogicProviderID* TVirtualMixer::GetLogicProvider(std::uint8_t flag, std::uint32_t index) {
+ILogicProviderID* TVirtualMixer::GetLogicProvider(std::uint32_t index, std::uint8_t flag) {
   if (flag) return mainProvider_.get();
   if (index >= VMIXER_LOGIC_SUBPROVIDERS || index >= subProviderList_.size()) return nullptr;
   return subProviderList_[index];

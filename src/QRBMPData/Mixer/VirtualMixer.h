@@ -135,7 +135,7 @@ class TVirtualMixer : public TMPXMLObject,
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
   // 1 with the flag (the main provider), else the 18 sub-providers.
   std::uint32_t GetLogicProviderCount(std::uint8_t flag) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t flag, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t flag) override;
 
   // ---- model object
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;

@@ -407,7 +407,7 @@ std::uint32_t TKey::GetLogicProviderCount(std::uint8_t) {
   return kind == 1 || kind == 3 ? 1 : 0;
 }
 
-ILogicProviderID* TKey::GetLogicProvider(std::uint8_t selector, std::uint32_t) {
+ILogicProviderID* TKey::GetLogicProvider(std::uint32_t, std::uint8_t selector) {
   return GetLogicProviderCount(selector) ? keyProviderID_.get() : nullptr;
 }
 

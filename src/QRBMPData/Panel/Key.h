@@ -120,7 +120,7 @@ class TKey : public TMPXMLObject,
 
   // ILogicIDProviding: the key's own signal, offered when its carrier's logic kind is 1 or 3.
   std::uint32_t GetLogicProviderCount(std::uint8_t selector) override;
-  ILogicProviderID* GetLogicProvider(std::uint8_t selector, std::uint32_t index) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t selector) override;
 
   // Recomputes the cached key type, sets the logic address for the number and writes the key
   // type's "DefaultFont" into "FontOptions".

@@ -42,6 +42,7 @@ TKeyCarrier::TKeyCarrier(IBlockObject* owner, std::uint8_t id, const std::wstrin
                                                          std::uint8_t{1}, std::uint16_t{0},
                                                          std::uint8_t{0}, nullptr)) {
   SetClassInfo(&CLSID_TKeyCarrier);
+  keys_.SetElementLimit(KEY_CARRIER_KEY_LIMIT);
 }
 
 TKeyCarrier::~TKeyCarrier() {

@@ -47,6 +47,7 @@ TKeyCarrierUnit::TKeyCarrierUnit(IBlockObject* owner, std::uint32_t childIndex,
                                                          std::uint8_t{1}, std::uint16_t{0},
                                                          std::uint8_t{0}, nullptr)) {
   SetUniqueNamePrefix(L"KEYCARRIER");
+  keys_.SetElementLimit(KEY_CARRIER_KEY_LIMIT);
   TQRBPropertyInfoTypesEx d[] = {
       {L"KeysProviderID", ttyp(&CLSID_TLogicProviderID, TQRBVarParam()),
        tstor(static_cast<IQRBClass*>(keysProviderID_.get())), taccReadWrite, &tpresPlain},

@@ -135,6 +135,8 @@ class IMPRedirector;
 
 // The carrier type of a key whose keys sit on a fader unit without a physical fader.
 constexpr std::uint8_t KEYCARRIER_KIND_FADER = 2;
+// The most keys one key carrier's key list holds.
+constexpr std::uint32_t KEY_CARRIER_KEY_LIMIT = 128;
 
 // One key of the project: a hardware key of a panel or fader unit, a soft key of a TFT view, or
 // a virtual key of a mixer. Entries (colours, labels, logic sources) are numbered from 0; values

@@ -44,7 +44,7 @@ TVirtualKeysCarrier::TVirtualKeysCarrier(IBlockObject* owner)
 
 TVirtualKeysCarrier::~TVirtualKeysCarrier() = default;
 
-ILogicProviderID* TVirtualKeysCarrier::GetLogicProvider(std::uint8_t, std::uint32_t) {
+ILogicProviderID* TVirtualKeysCarrier::GetLogicProvider(std::uint32_t, std::uint8_t) {
   return keysProviderID_.get();
 }
 
@@ -72,6 +72,9 @@ IKey* TVirtualKeysCarrier::InsertKey() {
   auto* key = dynamic_cast<TKey*>(keys_.InsertNew(-1));
   if (!key) return nullptr;
   key->SetID(1, 0);
+  // The key's signal is placed at once, at offset 0 of the carrier's keys block, as a read
+  // places it.
+  key->SetLogicAddress(1);
   return key;
 }
 

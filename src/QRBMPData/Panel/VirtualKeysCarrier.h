@@ -24,7 +24,7 @@ class TVirtualKeysCarrier : public TKeyCarrier,
 
   // ILogicIDProviding: the keys block is the one provider.
   std::uint32_t GetLogicProviderCount(std::uint8_t) override { return 1; }
-  ILogicProviderID* GetLogicProvider(std::uint8_t, std::uint32_t) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t, std::uint8_t) override;
 
   // IKeyCarrier
   void UpdateKeysProvider() override;

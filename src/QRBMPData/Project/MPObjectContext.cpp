@@ -178,7 +178,7 @@ std::uint32_t TMPObject::CollectProvidedIDs(TObjectsList& list, std::uint8_t sel
   }
   if (auto* logic = dynamic_cast<ILogicIDProviding*>(this)) {
     for (std::uint32_t i = 0; i < logic->GetLogicProviderCount(selector); ++i)
-      if (ILogicProviderID* provider = logic->GetLogicProvider(selector, i))
+      if (ILogicProviderID* provider = logic->GetLogicProvider(i, selector))
         list.Add(TListObject(dynamic_cast<IQRBClass*>(provider), 3, provider->GetText(true).c_str()));
   }
   if (auto* pots = dynamic_cast<IPotIDProviding*>(this)) {

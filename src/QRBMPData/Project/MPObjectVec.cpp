@@ -71,7 +71,8 @@ Bo_ns::IBlockObject* TMPObjectVec::InsertNew(int index) {
 }
 
 IMPObject* TMPObjectVec::InsertNewObject(int index) {
-  return dynamic_cast<IMPObject*>(InsertNew(index));
+  return dynamic_cast<IMPObject*>(numbersNewElements_ ? InsertNewNumbered(index)
+                                                      : InsertNew(index));
 }
 
 IMPObject* GetOrAddElement(TMPObjectVec* vector, std::uint32_t id, int index,

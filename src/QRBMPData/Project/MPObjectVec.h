@@ -84,11 +84,17 @@ class TMPObjectVec : public Bo_ns::TBaseObjectVector<IMPObject>,
   // holds.
   void SetElementLimit(std::uint32_t limit) { elementLimit_ = limit; }
   std::uint32_t GetElementLimit() const { return elementLimit_; }
+  // A list whose elements are found, named and restored by their IDs while no caller numbers
+  // them gives each new element of InsertNewObject the next free ID, where its insert hook left
+  // it none of its own or one that another element has. Lists whose callers number the new
+  // element themselves leave it as made.
+  void SetNumbersNewElements(bool numbers) { numbersNewElements_ = numbers; }
   Bo_ns::IBlockObject* InsertNew(int index) override;
 
  private:
   Bo_ns::TQRBEditObjectIBBC edit_;
   std::uint32_t elementLimit_ = 0;
+  bool numbersNewElements_ = false;
 };
 
 // The element with that ID, else a new one at the index given that ID; the insertion is saved

@@ -120,19 +120,19 @@ TEST(FaderCh, ANewChannelBelongsToNoMixerAndHoldsNothingButItsBlocks) {
   // Four logic signals at consecutive addresses over one block, and one pot.
   EXPECT_EQ(channel->GetLogicProviderCount(1), 1u);
   EXPECT_EQ(channel->GetLogicProviderCount(0), 4u);
-  ILogicProviderID* base = channel->GetLogicProvider(1, 0);
+  ILogicProviderID* base = channel->GetLogicProvider(0, 1);
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->GetLength(), 4);
   const std::uint8_t types[] = {3, 5, 4, 23};
   for (std::uint32_t kind = 0; kind < 4; ++kind) {
     SCOPED_TRACE(kind);
-    ILogicProviderID* signal = channel->GetLogicProvider(0, kind);
+    ILogicProviderID* signal = channel->GetLogicProvider(kind, 0);
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(signal->GetType(), types[kind]);
     EXPECT_EQ(signal->GetOffset(), kind);
     EXPECT_EQ(signal->GetBaseRef(), base->GetBaseRef());
   }
-  EXPECT_EQ(channel->GetLogicProvider(0, 4), nullptr);
+  EXPECT_EQ(channel->GetLogicProvider(4, 0), nullptr);
   EXPECT_NE(channel->GetPotProviderID(0, 0), nullptr);
   EXPECT_EQ(channel->GetPotProviderID(1, 0), nullptr);
   EXPECT_EQ(channel->GetPotProviderCount(0), 1u);

@@ -12,9 +12,13 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilterRefExport.h"
 #include "QRBMPData/Alloc/AllocProvider.h"
+#include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/Constants.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Panel/PotProviderID.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "support/DeviceFakes.h"
+#include "support/SampleNetDevice.h"
 #include "support/ScratchFolder.h"
 #include "support/TestObjects.h"
 
@@ -81,13 +85,15 @@ TEST(AllocProvider, PotBlocksStayBelow512) {
   AllocScope scope;
   TTestAllocator allocator;
   EXPECT_EQ(allocator.GetMaxPotAddress(), 512);
-  EXPECT_TRUE(allocator.CanAllocPotBlocks(511, 1));
-  EXPECT_FALSE(allocator.CanAllocPotBlocks(512, 1));
+  // The same bound as a pot block's allocation: a block ends below 512, so 510 addresses from
+  // 1 fit and 511 do not.
+  EXPECT_TRUE(allocator.CanAllocPotBlocks(510, 1));
+  EXPECT_FALSE(allocator.CanAllocPotBlocks(511, 1));
   TFakePotProvider held(1, 1, 10);
   allocator.GetPotAllocList().push_back(&held);
   EXPECT_TRUE(allocator.CanAllocPotBlocks(10, 2));
-  EXPECT_TRUE(allocator.CanAllocPotBlocks(501, 1));
-  EXPECT_FALSE(allocator.CanAllocPotBlocks(502, 1));
+  EXPECT_TRUE(allocator.CanAllocPotBlocks(500, 1));
+  EXPECT_FALSE(allocator.CanAllocPotBlocks(501, 1));
 }
 
 TEST(AllocProvider, FixPotOverlapsReleasesOnlyTFTUpDownBlocks) {
@@ -356,4 +362,32 @@ TEST(AllocProvider, BlocksTakenOutOfAnOrderedListLeaveSearchesAsTheWholeListSort
       }
     }
   }
+}
+
+// On a real network device: whenever the allocator answers that one more pot block fits, the
+// next block made gets its address, up to the last address below 512, and then it answers no.
+TEST(AllocProvider, ThePotAnswerOfARealDeviceHoldsForTheNextBlock) {
+  QrbTest::SampleNetDeviceScope s;
+  Mpd_ns::TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  Mpd_ns::IAllocProvider* allocation = device->GetAllocProvider();
+  ASSERT_NE(allocation, nullptr);
+  std::vector<std::unique_ptr<Mpd_ns::TMPObject>> owners;
+  std::vector<std::unique_ptr<Mpd_ns::TPotProviderID>> blocks;
+  bool refused = false;
+  for (std::uint32_t i = 0; i < 600 && !refused; ++i) {
+    SCOPED_TRACE(i);
+    const bool fits = allocation->CanAllocPotBlocks(1, 1);
+    owners.push_back(std::make_unique<Mpd_ns::TMPObject>(device, 200 + i, 0, 0));
+    blocks.push_back(std::make_unique<Mpd_ns::TPotProviderID>(
+        owners.back().get(), std::uint8_t{1}, std::uint16_t{1}, std::uint8_t{1}, nullptr));
+    EXPECT_EQ(blocks.back()->GetFirstAddress() != 0, fits);
+    if (fits) {
+      EXPECT_LT(blocks.back()->GetFirstAddress(), 512);
+    }
+    refused = !fits;
+  }
+  EXPECT_TRUE(refused) << "the device never ran out of pot addresses";
+  // Blocks go before their owners.
+  blocks.clear();
 }

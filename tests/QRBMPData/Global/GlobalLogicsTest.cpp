@@ -150,8 +150,8 @@ TEST(GlobalLogic, ASourceIsRefusedFromAnotherGlobalLogicTheSystemRangeOrPastTheD
   TGlobalLogic* pastLimit = scope.Logic(static_cast<std::uint32_t>(limit) + 1);
   ASSERT_TRUE(atLimit && pastLimit);
   // The device's own signal after the system functions, one inside them, another global logic.
-  ILogicID* own = blocks->GetLogicProvider(0, count - 1)->GetFirstLogicID();
-  ILogicID* system = blocks->GetLogicProvider(0, 1)->GetFirstLogicID();
+  ILogicID* own = blocks->GetLogicProvider(count - 1, 0)->GetFirstLogicID();
+  ILogicID* system = blocks->GetLogicProvider(1, 0)->GetFirstLogicID();
   ILogicID* other = scope.Logic(3)->GetLogicProvider(0, 0)->GetFirstLogicID();
   struct Row {
     const char* what;
@@ -327,7 +327,7 @@ TEST(GlobalResource, TheSubscriberTextNamesItsUnlabelledResource) {
   EXPECT_EQ(mic->GetTypeName(), L"Subscriber");
   EXPECT_EQ(resource->GetTypeName(), L"GR");
   EXPECT_EQ(mic->GetGlobalResource(), static_cast<IGlobalResource*>(resource));
-  EXPECT_EQ(mic->GetLogicProvider(0, 9)->GetType(), 22);
+  EXPECT_EQ(mic->GetLogicProvider(9, 0)->GetType(), 22);
 }
 
 TEST(GlobalResource, TheSubscribersBlocksMoveWithTheMaster) {

@@ -432,7 +432,7 @@ TEST(LogicIDTexts, TheSampleDeviceRefusesHiddenMixerFunctionsAndGlobalLogicsAbov
     return provider ? provider->GetFirstLogicID() : nullptr;
   };
   auto mixerFunction = [&](std::uint32_t offset) {
-    ILogicProviderID* provider = functions->GetLogicProvider(0, offset);
+    ILogicProviderID* provider = functions->GetLogicProvider(offset, 0);
     return provider ? provider->GetFirstLogicID() : nullptr;
   };
 

@@ -21,9 +21,11 @@
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBMPData/Logic/ClockLogic.h"
+#include "QRBMPData/Logic/LevelDetect.h"
 #include "QRBMPData/Logic/Logic.h"
 #include "QRBMPData/Logic/LogicDelay.h"
 #include "QRBMPData/Logic/LogicFct.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicMonitor.h"
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/MixerTimer.h"
@@ -219,7 +221,7 @@ TEST(LogicContainer, ADeviceOwnsItsSystemFunctionsInOrderAndAChannelOffSignalOfI
   EXPECT_EQ(logic->GetDescriptionText(), L"Logic");
   EXPECT_FALSE(logic->CanBeTagged());
   ASSERT_EQ(logic->GetLogicProviderCount(1), 1u);
-  ILogicProviderID* block = logic->GetLogicProvider(1, 5);
+  ILogicProviderID* block = logic->GetLogicProvider(5, 1);
   ASSERT_EQ(block, logic->GetSystemFunctionBlock());
   EXPECT_EQ(block->GetLength(), 30);
   EXPECT_EQ(block->GetType(), 9);
@@ -230,20 +232,20 @@ TEST(LogicContainer, ADeviceOwnsItsSystemFunctionsInOrderAndAChannelOffSignalOfI
   for (std::uint32_t index = 0; index < 28; ++index) {
     SCOPED_TRACE(index);
     const std::uint32_t offset = index == 19 ? 20 : index == 20 ? 19 : index;
-    ILogicProviderID* provider = logic->GetLogicProvider(0, index);
+    ILogicProviderID* provider = logic->GetLogicProvider(index, 0);
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->GetType(), 9);
     EXPECT_EQ(provider->GetOffset(), offset);
     EXPECT_EQ(provider->GetFirstAddress(), base + offset);
   }
-  ILogicProviderID* channelOff = logic->GetLogicProvider(0, 28);
+  ILogicProviderID* channelOff = logic->GetLogicProvider(28, 0);
   ASSERT_NE(channelOff, nullptr);
   EXPECT_EQ(channelOff->GetType(), 25);
   EXPECT_EQ(channelOff->GetLength(), 1);
   EXPECT_TRUE(channelOff->GetFirstAddress() < base || channelOff->GetFirstAddress() >= base + 30);
-  EXPECT_EQ(logic->GetLogicProvider(0, 29), nullptr);
+  EXPECT_EQ(logic->GetLogicProvider(29, 0), nullptr);
   // The device answers for its container.
-  EXPECT_EQ(scope.device->GetLogicProvider(0, 28), channelOff);
+  EXPECT_EQ(scope.device->GetLogicProvider(28, 0), channelOff);
 }
 
 TEST(LogicContainer, TheTreeShowsTheLuaScriptBeforeTheControlLinksWhileItHasAText) {
@@ -610,7 +612,7 @@ TEST(LogicMonitor, AProjectHasOneMonitorWhoseSetsRoundTripAndAcceptEverySource) 
   set->SetLabel(L"Doors");
   EXPECT_EQ(set->GetTypeName(), L"Logic Monitor Set");
   ILogicProviderID* signals[] = {sample.first->GetLogicProvider(0, 0),
-                                 sample.logic->GetLogicProvider(0, 19),
+                                 sample.logic->GetLogicProvider(19, 0),
                                  sample.clock->GetLogicProvider(0, 0)};
   for (ILogicProviderID* signal : signals) {
     TLogicID* id = dynamic_cast<TLogicID*>(set->GetLogicIDs()->InsertNewValue(static_cast<std::uint32_t>(-1)));
@@ -683,4 +685,88 @@ TEST(MixerTimer, TheOptionsWordCarriesModeAndStopAtZeroInOneField) {
     EXPECT_EQ(read.GetPropertyUInt32(L"StopAtZero"), 1u);
     EXPECT_EQ(read.GetLabel()->GetText(), L"Show clock");
   }
+}
+
+// The device's logic lists give each element made by InsertNewObject an ID of its own, so that
+// the unique names ("LF" and the ID) differ; a level detect names its correlation signal "LC"
+// and its level signal "LV", by its place in the list and its label.
+TEST(LogicObjects, NewElementsOfTheLogicListsGetOwnIDsAndADetectorNamesBothSignals) {
+  LogicDeviceScope d;
+  TLogic* logic = LogicOf(d.device);
+  ASSERT_NE(logic, nullptr);
+  auto* functions = dynamic_cast<TMPObjectVec*>(logic->GetLogicFcts());
+  ASSERT_NE(functions, nullptr);
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 3; ++i) {
+    IMPObject* made = functions->InsertNewObject(-1);
+    ASSERT_NE(made, nullptr);
+    names.push_back(made->AsBO()->GetUniqueName());
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"LF1", L"LF2", L"LF3"}));
+
+  auto* detects = dynamic_cast<TMPObjectVec*>(logic->GetLevelDetects());
+  ASSERT_NE(detects, nullptr);
+  detects->InsertNewObject(-1);
+  auto* detect = dynamic_cast<TLevelDetect*>(detects->InsertNewObject(-1));
+  ASSERT_NE(detect, nullptr);
+  detect->SetLabel(L"Studio");
+  ILogicProviderID* level = detect->GetLogicProvider(0, 0);
+  ILogicProviderID* correlation = detect->GetLogicProvider(1, 0);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(correlation, nullptr);
+  EXPECT_EQ(correlation->GetFirstAddress(), level->GetFirstAddress() + 1);
+  auto* levelID = dynamic_cast<TLogicID*>(level->GetFirstLogicID());
+  auto* correlationID = dynamic_cast<TLogicID*>(correlation->GetFirstLogicID());
+  ASSERT_NE(levelID, nullptr);
+  ASSERT_NE(correlationID, nullptr);
+  EXPECT_EQ(levelID->GetDisplayName(false, false), L"LV 2 Studio");
+  EXPECT_EQ(correlationID->GetDisplayName(false, false), L"LC 2 Studio");
+}
+
+// A property's set takes only numbers of its type's range, whatever its storage: a delay's
+// "ImpulseLength" (1 to 10000) refuses 0 and 10001 and keeps its value, and what it took reads
+// back from every form. A signed type's bounds are numbers of its own width.
+TEST(LogicObjects, APropertyRefusesNumbersOutsideItsTypesRange) {
+  LogicDeviceScope scope;
+  TLogic* logic = LogicOf(scope.device);
+  ASSERT_NE(logic, nullptr);
+  auto* delay = dynamic_cast<TLogicDelay*>(
+      dynamic_cast<TMPObjectVec*>(logic->GetLogicDelays())->InsertNewObject(-1));
+  ASSERT_NE(delay, nullptr);
+  struct TCase {
+    std::uint16_t value;
+    int answer;
+    std::uint16_t kept;
+  } cases[] = {{500, PROP_SET_CHANGED, 500},        {0, PROP_SET_DOES_NOT_FIT, 500},
+               {10001, PROP_SET_DOES_NOT_FIT, 500}, {1, PROP_SET_CHANGED, 1},
+               {10000, PROP_SET_CHANGED, 10000},    {65535, PROP_SET_DOES_NOT_FIT, 10000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(delay->SetPropertyUInt16(L"ImpulseLength", c.value), c.answer);
+    EXPECT_EQ(delay->GetPropertyUInt16(L"ImpulseLength"), c.kept);
+  }
+  for (TFormat format : kAllFormats) {
+    SCOPED_TRACE(NameOf(format));
+    Platform::MemoryStream stream;
+    {
+      auto writer = FilterFor(format, &stream, scope.s.manager.GetVersionRecord());
+      ASSERT_EQ(writer->Write(L"QP9", scope.s.Project()->AsMPO()->AsBO()), 0);
+    }
+    Platform::MemoryStream in(stream.Bytes());
+    TMPProject read(nullptr, BID_Project_Temp, nullptr);
+    auto reader = FilterFor(format, &in, scope.s.manager.GetVersionRecord());
+    EXPECT_LT(reader->Read(L"QP9", &read), 999);
+    auto* device = dynamic_cast<IBaseDevice*>(read.GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    auto* back = At<TLogicDelay>(LogicOf(device)->GetLogicDelays(), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPropertyUInt16(L"ImpulseLength"), 10000);
+  }
+  // A signed byte (-128 to 127, its lowest bound stored as the pattern 0x80) takes -101.
+  const ttyp signedByte(VT_I1, std::int8_t{0}, std::int8_t{-128}, std::int8_t{127});
+  TQRBPropertyInfoTypesEx level(L"Level", signedByte, tstorValue, taccReadWrite, &tpresPlain);
+  delay->AddProperty(level, PROP_GROUP_FIXED_NAME);
+  EXPECT_EQ(delay->SetPropertyInt32(L"Level", -101), PROP_SET_CHANGED);
+  EXPECT_EQ(delay->GetPropertyInt32(L"Level"), -101);
+  EXPECT_EQ(delay->SetPropertyInt32(L"Level", 200), PROP_SET_DOES_NOT_FIT);
 }

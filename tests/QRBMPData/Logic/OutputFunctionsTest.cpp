@@ -212,7 +212,7 @@ TEST(SnapshotLogic, ACopyTakesItsSourceOnlyThroughTheAcceptanceCheck) {
   ASSERT_NE(studio, nullptr);
   auto* logic = dynamic_cast<TLogic*>(scope.device->GetLogic());
   ASSERT_NE(logic, nullptr);
-  ILogicProviderID* system = logic->GetLogicProvider(0, 19);
+  ILogicProviderID* system = logic->GetLogicProvider(19, 0);
   ASSERT_NE(system, nullptr);
 
   TSnapshotLogic from(scope.device);
@@ -230,6 +230,18 @@ TEST(SnapshotLogic, ACopyTakesItsSourceOnlyThroughTheAcceptanceCheck) {
   }
   TMuteLogic other(scope.device);
   EXPECT_FALSE(same.AssignFrom(&other));
+
+  // A value its class definition adds is copied too.
+  const ttyp word(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{1000});
+  for (TSnapshotLogic* logic : {&from, &same}) {
+    TQRBPropertyInfoTypesEx fade(L"FadeTime", word, tstorValue, taccReadWrite, &tpresPlain);
+    ASSERT_NE(logic->AddProperty(fade, L"Snapshot"), nullptr);
+  }
+  ASSERT_NE(from.GetProperty(L"FadeTime", false)->GetGroup(), PROP_GROUP_FIXED);
+  EXPECT_EQ(from.SetPropertyUInt16(L"FadeTime", 250), PROP_SET_CHANGED);
+  ASSERT_TRUE(same.AssignFrom(&from));
+  EXPECT_EQ(same.GetPropertyUInt16(L"FadeTime"), 250);
+  EXPECT_FALSE(GetLogicIDProperty(&same, L"SourceID")->IsAssigned());
 }
 
 // ---- output routing

@@ -4,7 +4,10 @@
 // each file format keeps of them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Format.h"
@@ -19,6 +22,7 @@
 #include "QRBMPData/Logic/LogicProviderID.h"
 #include "QRBMPData/Logic/ScriptLUA.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBUtil/SyncObject.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
@@ -26,6 +30,13 @@ using namespace Bo_ns;
 using namespace Mpd_ns;
 
 namespace {
+
+// The sanitizer builds run a script several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long long kParseTimeSlack = 4;
+#else
+constexpr long long kParseTimeSlack = 1;
+#endif
 
 Platform::LocalDateTime LuaTableTime() {
   Platform::LocalDateTime time;
@@ -376,4 +387,93 @@ TEST(ScriptLUA, BinaryFilesKeepTheTextsAndOptionsAndOnlyXMLCarriesTheTriggers) {
   // The binary form carries no trigger list.
   const std::string binary(stream.Bytes().begin(), stream.Bytes().end());
   EXPECT_EQ(binary.find("stale"), std::string::npos);
+}
+
+// The walk of the trigger table after the run is bounded like the run: a table met again is
+// read once, texts are cut to what a property keeps before they are widened, and a table with
+// more entries than a walk reads fails with its reason, each within the parse's second.
+TEST(ScriptLUA, ReadingTheTriggerTableIsBoundedInTimeAndMemory) {
+  LuaScriptScope scope;
+  ASSERT_NE(scope.script, nullptr);
+  struct TCase {
+    const char* name;
+    std::wstring script;
+    bool parses;
+    std::size_t triggers;
+    std::wstring error;
+  } cases[] = {
+      {"a subtable shared thirty times over",
+       L"local t = {1} for i = 1, 30 do t = {t, t} end trigger = {{param = t}}", true, 1, L""},
+      {"long texts",
+       L"trigger = {{comment = string.rep('x', 16 * 1024 * 1024), "
+       L"param = string.rep('y', 16 * 1024 * 1024)}}",
+       true, 1, L""},
+      {"a large table shared by many entries",
+       L"local big = {} for i = 1, 200000 do big[i] = i end\n"
+       L"trigger = {} for i = 1, 5000 do trigger[i] = {param = big} end",
+       true, 5000, L""},
+      {"more entries than a walk reads",
+       L"local t = {} for i = 1, 1500000 do t[i] = i end trigger = {t}", false, 1,
+       L"the trigger table has more than 1000000 entries to read"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    scope.script->SetPropertyText(L"Script", c.script);
+    const auto start = std::chrono::steady_clock::now();
+    bool parsed = !c.parses;
+    QrbTest::CaptureLog([&] { parsed = scope.script->ParseScript(); });
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(parsed, c.parses);
+    EXPECT_LE(took.count(), 1500 * kParseTimeSlack);
+    EXPECT_EQ(scope.script->Triggers().Size(), c.triggers);
+    const std::wstring error = scope.script->GetPropertyText(L"ErrorMsg", nullptr, L"?");
+    if (c.error.empty()) {
+      EXPECT_EQ(error, L"");
+    } else {
+      EXPECT_NE(error.find(c.error), std::wstring::npos) << Platform::ToUtf8(error);
+    }
+    for (std::uint32_t i = 0; i < scope.script->Triggers().Size() && i < 3; ++i) {
+      auto* trigger = dynamic_cast<TLUAScriptTrigger*>(scope.script->Triggers().GetByIndex(i));
+      ASSERT_NE(trigger, nullptr);
+      EXPECT_LE(trigger->GetPropertyText(L"param", nullptr, L"").size(), 127u);
+      EXPECT_LE(trigger->GetPropertyText(L"comment", nullptr, L"").size(), 127u);
+    }
+  }
+  // A shared subtable reads as it would written out twice.
+  scope.script->SetPropertyText(L"Script", L"local a = {1, 'x'} trigger = {{param = {a, a}}}");
+  EXPECT_TRUE(scope.script->ParseScript());
+  EXPECT_EQ(LuaTriggersText(scope.script), L"none func= comment= param={{1, \"x\"}, {1, \"x\"}}\n");
+}
+
+// The script's worker reads the table into records and makes no model object: the triggers, the
+// logic IDs they take and their entries in the providers' user sets are made on the thread that
+// parses, under the device's locks. Parses beside edits of the same device on another thread
+// (under the device's lock) leave ThreadSanitizer nothing to report.
+TEST(ScriptLUA, TheTriggersAreMadeOnTheParsingThread) {
+  LuaScriptScope scope;
+  ASSERT_NE(scope.script, nullptr);
+  const std::wstring a = scope.Signal(0);
+  scope.script->SetPropertyText(L"Script", L"trigger={{id=" + a + L", func='F'}, {id=" + a + L"}}");
+  ASSERT_TRUE(scope.script->ParseScript());
+  ASSERT_EQ(scope.script->Triggers().Size(), 2u);
+  auto* made = dynamic_cast<TLUAScriptTrigger*>(scope.script->Triggers().GetByIndex(0));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(GetLogicIDProperty(made, L"LogicID")->GetValue(), scope.signals[0]);
+
+  std::atomic<bool> stop{false};
+  std::thread edits([&] {
+    auto* functions = dynamic_cast<TMPObjectVec*>(scope.logic->GetLogicFcts());
+    while (!stop.load()) {
+      Qrbutil_ns::TBAutoLock lock(scope.device, true, QRB_LOCK_SITE("ScriptLUATest edits"));
+      IMPObject* added = functions->InsertNewObject(-1);
+      if (added) functions->DeleteObject(added->AsBO());
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(scope.script->ParseScript());
+    EXPECT_EQ(scope.script->Triggers().Size(), 2u);
+  }
+  stop = true;
+  edits.join();
 }

@@ -114,13 +114,13 @@ TEST(LevelDetect, ANewDetectorHasItsDefaultsTwoSourcesAndTwoConsecutiveSignals) 
   EXPECT_EQ(detect->Sources().At(1)->GetIDLabel(), L"Right");
   ASSERT_NE(detect->GetItemIDProvider(), nullptr);
   EXPECT_NE(detect->GetItemIDProvider()->GetID(), 0u);
-  const std::uint16_t base = detect->GetLogicProvider(1, 0)->GetBase();
+  const std::uint16_t base = detect->GetLogicProvider(0, 1)->GetBase();
   EXPECT_NE(base, 0);
   EXPECT_EQ(detect->GetLevelBlock()->GetFirstAddress(), base);
   EXPECT_EQ(detect->GetCorrelationBlock()->GetFirstAddress(), base + 1);
   EXPECT_EQ(detect->GetLogicProviderCount(0), 2u);
   EXPECT_EQ(detect->GetLogicProviderCount(1), 1u);
-  EXPECT_EQ(detect->GetLogicProvider(0, 2), nullptr);
+  EXPECT_EQ(detect->GetLogicProvider(2, 0), nullptr);
 }
 
 TEST(LevelDetect, SurroundNeedsTheLoudnessModeAndLeavingItFallsBackToTheFirstFormat) {
@@ -257,6 +257,33 @@ TEST(GlobalLabel, OnlyTheTwoActionsOnADevicePropertyAreHandled) {
     SCOPED_TRACE(Platform::ToUtf8(c.action));
     EXPECT_EQ(label->RunScript(c.property, 2, c.action, none, none), c.handled);
   }
+}
+
+// "UpdateSelectorParent" on the "Device" property binds the label's selector reference to the
+// device that "Device" names, so that the selector is looked up there.
+TEST(GlobalLabel, UpdateSelectorParentBindsTheSelectorToTheChosenDevice) {
+  SelScope scope;
+  auto* label = Insert<TGlobalLabel>(scope.s.Project()->GetGlobalData()->GetGlobalLabels());
+  ASSERT_NE(label, nullptr);
+  IQRBPropertyManager* manager = label;
+  Bo_ns::IBlockObject* self = label;
+  TQRBPropertyInfoTypesEx device(L"Device", ttyp(L"MP5_DEVICES_GLOBALLABEL", self, manager),
+                                 tstorValue, taccReadWrite, &tpresPlain);
+  TQRBPropertyInfoTypesEx selector(L"Selector", ttyp(L"MP5_SELECTORS_ALL", self, manager),
+                                   tstorValue, taccReadWrite, &tpresPlain);
+  label->AddProperty(device, PROP_GROUP_FIXED_NAME);
+  label->AddProperty(selector, PROP_GROUP_FIXED_NAME);
+  auto* providing = dynamic_cast<IItemIDProviding*>(scope.device);
+  ASSERT_TRUE(providing && providing->GetItemIDProvider());
+  ASSERT_EQ(label->SetPropertyUInt32(L"Device", providing->GetItemIDProvider()->GetID()),
+            PROP_SET_CHANGED);
+  auto* reference = dynamic_cast<IItemIDRefBase*>(label->GetPropertyObject(L"Selector"));
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->GetParentProvider(), nullptr);
+  const TQRBPropertyData none;
+  EXPECT_TRUE(label->RunScript(label->GetProperty(L"Device", false), 2, L"UpdateSelectorParent",
+                               none, none));
+  EXPECT_EQ(reference->GetParentProvider(), providing->GetItemIDProvider());
 }
 
 // ---- selector source lists

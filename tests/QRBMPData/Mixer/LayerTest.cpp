@@ -159,13 +159,13 @@ TEST(Layer, LogicAndPotProvidersByIndex) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->GetLogicProviderCount(1), 1u);
   EXPECT_EQ(layer->GetLogicProviderCount(0), 3u);
-  ILogicProviderID* base = layer->GetLogicProvider(1, 0);
+  ILogicProviderID* base = layer->GetLogicProvider(0, 1);
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(layer->GetLogicProvider(1, 5), base);
-  EXPECT_EQ(layer->GetLogicProvider(0, 3), nullptr);
+  EXPECT_EQ(layer->GetLogicProvider(5, 1), base);
+  EXPECT_EQ(layer->GetLogicProvider(3, 0), nullptr);
   EXPECT_NE(base->GetBase(), 0u);
   for (std::uint32_t i = 0; i < 3; ++i) {
-    ILogicProviderID* part = layer->GetLogicProvider(0, i);
+    ILogicProviderID* part = layer->GetLogicProvider(i, 0);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetBase(), base->GetBase()) << i;
   }

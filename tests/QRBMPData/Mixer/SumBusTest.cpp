@@ -395,22 +395,23 @@ TEST(CleanFeedBus, FourSignalsOfOneBlockMoveTogether) {
   TCleanFeedBus* feed = b.NewCleanFeed();
   ASSERT_NE(feed, nullptr);
   ASSERT_EQ(feed->GetLogicProviderCount(1), 1u);
-  ILogicProviderID* block = feed->GetLogicProvider(1, 0);
+  ILogicProviderID* block = feed->GetLogicProvider(0, 1);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->GetLength(), 4);
   ASSERT_EQ(feed->GetLogicProviderCount(0), 4u);
-  EXPECT_EQ(feed->GetLogicProvider(0, 4), nullptr);
+  EXPECT_EQ(feed->GetLogicProvider(4, 0), nullptr);
   auto firsts = [&] {
     std::vector<std::uint32_t> addresses;
     for (std::uint32_t i = 0; i < 4; ++i)
-      addresses.push_back(feed->GetLogicProvider(0, i)->GetFirstAddress());
+      addresses.push_back(feed->GetLogicProvider(i, 0)->GetFirstAddress());
     return addresses;
   };
   const std::uint32_t base = block->GetFirstAddress();
   EXPECT_NE(base, 0u);
   EXPECT_EQ(firsts(), (std::vector<std::uint32_t>{base, base + 1, base + 2, base + 3}));
   const std::uint8_t types[] = {14, 15, 16, 17};
-  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(feed->GetLogicProvider(0, i)->GetType(), types[i]);
+  for (std::uint32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(feed->GetLogicProvider(i, 0)->GetType(), types[i]);
   block->SetBase(static_cast<std::uint16_t>(base + 100), true, true);
   const std::uint32_t moved = block->GetFirstAddress();
   EXPECT_EQ(firsts(), (std::vector<std::uint32_t>{moved, moved + 1, moved + 2, moved + 3}));
@@ -456,7 +457,7 @@ TEST(CleanFeedBus, DeletionClearsTheTalkSignalsAndThePotsReferences) {
   TCleanFeedBus* feed = b.NewCleanFeed();
   TSumBus* bus = b.NewBus();
   ASSERT_NE(feed, nullptr);
-  bus->SetPropertyObject(L"Talk1", feed->GetLogicProvider(0, 1)->GetFirstLogicID()->AsClass());
+  bus->SetPropertyObject(L"Talk1", feed->GetLogicProvider(1, 0)->GetFirstLogicID()->AsClass());
   bus->SetPropertyObject(L"Master_Pot", feed->GetPotProviderID(0, 0)->GetFirstPotID()->AsClass());
   auto* talk = dynamic_cast<ILogicID*>(bus->GetPropertyObject(L"Talk1"));
   auto* pot = dynamic_cast<IPotID*>(bus->GetPropertyObject(L"Master_Pot"));

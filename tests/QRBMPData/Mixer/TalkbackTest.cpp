@@ -124,11 +124,11 @@ TEST(TalkbackMember, InsertionNumbersTheMemberAndKeepsTheMatrixSquare) {
   EXPECT_EQ(t.Entries(), (std::vector<std::vector<int>>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
   // The signals are the device's, each at an address of its own.
   EXPECT_EQ(third->GetLogicProvider(0, 0)->GetType(), 21u);
-  EXPECT_EQ(third->GetLogicProvider(0, 1)->GetType(), 20u);
-  EXPECT_EQ(third->GetLogicProvider(0, 1)->GetDevice(), static_cast<IBaseDevice*>(t.device));
+  EXPECT_EQ(third->GetLogicProvider(1, 0)->GetType(), 20u);
+  EXPECT_EQ(third->GetLogicProvider(1, 0)->GetDevice(), static_cast<IBaseDevice*>(t.device));
   EXPECT_NE(third->SrcProvider()->GetBase(), 0u);
   EXPECT_NE(third->SrcProvider()->GetBase(), third->DestProvider()->GetBase());
-  EXPECT_EQ(third->GetLogicProvider(0, 2), nullptr);
+  EXPECT_EQ(third->GetLogicProvider(2, 0), nullptr);
 }
 
 TEST(TalkbackMember, TheMatrixHoldsAtMost128Members) {

@@ -155,18 +155,18 @@ TEST(VirtualMixer, TheLogicProvidersAreTheMainBlockAndEighteenSignalsInOffsetOrd
   ILogicIDProviding* logic = m.mixer->AsLogicIDProviding();
   EXPECT_EQ(logic->GetLogicProviderCount(1), 1u);
   EXPECT_EQ(logic->GetLogicProviderCount(0), 18u);
-  ILogicProviderID* main = logic->GetLogicProvider(1, 99);
+  ILogicProviderID* main = logic->GetLogicProvider(99, 1);
   ASSERT_EQ(main, static_cast<ILogicProviderID*>(m.mixer->GetMainLogicProvider()));
   EXPECT_EQ(main->GetType(), 10);
   EXPECT_EQ(main->GetLength(), 30);
   for (std::uint32_t k = 0; k < 18; ++k) {
-    ILogicProviderID* sub = logic->GetLogicProvider(0, k);
+    ILogicProviderID* sub = logic->GetLogicProvider(k, 0);
     ASSERT_NE(sub, nullptr) << k;
     EXPECT_EQ(sub->GetOffset(), k);
     EXPECT_EQ(sub->GetType(), 10);
     EXPECT_EQ(sub->GetBase(), main->GetBase());
   }
-  EXPECT_EQ(logic->GetLogicProvider(0, 18), nullptr);
+  EXPECT_EQ(logic->GetLogicProvider(18, 0), nullptr);
   EXPECT_EQ(m.mixer->GetPropertyObject(L"MixerFctsProviderID"),
             static_cast<IQRBClass*>(m.mixer->GetMainLogicProvider()));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/Constants.h"
@@ -441,6 +442,30 @@ TEST(KeyCarrierCollector, ARealMixersKeysAreTheKeysOfItsNumbersCarriers) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(dynamic_cast<TVirtualKeysCarrier*>(made)->GetMixerNumber(), 1);
   EXPECT_EQ(collector->AsRedirector()->GetCount(), 2);
+}
+
+// A new key's signal is placed at once, at offset 0 of its carrier's keys block, and named; a
+// carrier's key list takes at most 128 keys.
+TEST(VirtualKeysCarrier, ANewKeysSignalIsPlacedAtOnceAndAKeyListTakesAtMost128Keys) {
+  VirtualKeysScope v;
+  TVirtualKeysCarrier* carrier = v.Add(1, 0);
+  ASSERT_NE(carrier, nullptr);
+  auto* key = dynamic_cast<TKey*>(carrier->InsertKey());
+  ASSERT_NE(key, nullptr);
+  ILogicProviderID* signal = key->GetKeyProviderID();
+  ASSERT_NE(signal, nullptr);
+  EXPECT_EQ(signal->GetOffset(), 0);
+  EXPECT_EQ(signal->GetFirstAddress(), carrier->GetKeysProviderID()->GetFirstAddress());
+  auto* id = dynamic_cast<TLogicID*>(signal->GetFirstLogicID());
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->GetDisplayName(false, false).find(L"(unknown)"), std::wstring::npos)
+      << Platform::ToUtf8(id->GetDisplayName(false, false));
+
+  auto* keys = dynamic_cast<TMPObjectVec*>(v.Add(2, 0)->GetKeys());
+  ASSERT_NE(keys, nullptr);
+  for (std::uint32_t i = 0; i < 128; ++i) ASSERT_NE(keys->InsertNewObject(-1), nullptr) << i;
+  EXPECT_EQ(keys->InsertNewObject(-1), nullptr);
+  EXPECT_EQ(keys->Size(), 128u);
 }
 
 }  // namespace virtual_keys_test
