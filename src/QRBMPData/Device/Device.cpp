@@ -96,6 +96,8 @@ TBaseDevice::TBaseDevice(IBlockObject* owner, std::uint32_t id)
   if (inputProvider_) inputProvider_->AssignRange(inputs);
   if (outputProvider_) outputProvider_->AssignRange(outputs);
   dspFrame_ = dynamic_cast<IMPObject*>(MakeChild(&CLSID_TDSPFrame, 6));
+  // A carrier the list makes takes the next free ID.
+  virtualKeys_.SetNumbersNewElements(true);
   keyCarrierCollector_ = new TKeyCarrierCollector(this, &virtualKeys_, 0);
   encBusNames_ = std::make_unique<TBVVector<TIBString<std::uint32_t, 16>>>(
       static_cast<IBlockObject*>(this), 27, L"EncBusName");
