@@ -562,6 +562,11 @@ constexpr long long kSlack = 1;
 #endif
 
 TEST(ReviewScriptBounds, ReadingATriggerTableOfSharedOrHugeValuesStaysWithinTheRunsBounds) {
+#if defined(QRB_TSAN)
+  // The parse runs in a forked child, where the script's worker would be a thread started after
+  // the fork of a process with threads, which ThreadSanitizer ends.
+  GTEST_SKIP() << "no threads in a forked child under ThreadSanitizer";
+#endif
   struct TCase {
     const char* what;
     const wchar_t* script;
