@@ -616,13 +616,34 @@ bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
   return ReadValue(out, false) && out.GetType() != VT_EMPTY;
 }
 
+namespace {
+
+// A value object whose text is its own state (a string, a number, a password), read without
+// reaching another object: its text is taken under the property lock that its stores hold, so a
+// read never meets a half-assigned text. A reference's text asks its provider, another object,
+// and is formatted outside the lock.
+bool TextIsOwnState(const TQRBPropertyData& value) {
+  IQRBClass* object = value.GetObject();
+  if (!object) return false;
+  if (dynamic_cast<TBBaseStringIntf*>(object)) return true;
+  auto* blockValue = Qrbutil_ns::InterfaceCast<IBlockValue>(object);
+  return blockValue && blockValue->GetValueKind() != BV_KIND_DEFAULT;
+}
+
+}  // namespace
+
 bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
   tpres* presentation = Described().GetPresentation();
   if (!presentation) return false;
-  if (value) return presentation->FormatValue(owner_, *value, text);
   TQRBPropertyData current;
-  ReadValue(current, false);
-  return presentation->FormatValue(owner_, current, text);
+  // A getter runs without the lock, so the value is read before it is taken.
+  if (!value) {
+    ReadValue(current, false);
+    value = &current;
+  }
+  if (!TextIsOwnState(*value)) return presentation->FormatValue(owner_, *value, text);
+  TValueLock lock(owner_, false, false, "TQRBMProperty::GetText");
+  return presentation->FormatValue(owner_, *value, text);
 }
 
 int TQRBMProperty::SetValue(const TQRBPropertyData& value) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/SettingsStore.h"
+#include "QRBCSLib/CSPathToInstall.h"
 #include "QRBCSLib/CSRegistration.h"
 #include "support/ScratchFolder.h"
 

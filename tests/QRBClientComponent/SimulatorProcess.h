@@ -72,6 +72,20 @@ class SimulatorProcess {
 
   std::uint16_t Port() const { return port_; }
   bool Running() const { return port_ != 0 && pid_ > 0; }
+  // The simulator's resident memory in KiB (VmRSS); 0 when it cannot be read.
+  std::uint64_t ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+      if (key == "VmRSS:") {
+        std::uint64_t kib = 0;
+        status >> kib;
+        return kib;
+      }
+      status.ignore(1 << 16, '\n');
+    }
+    return 0;
+  }
 
   // Ends the simulator by its process ID (SIGKILL: as if it crashed) and reaps it.
   void Kill() { End(SIGKILL); }

@@ -149,7 +149,7 @@ TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
                      std::uint16_t options)
     : IQRBClass(SharedClassInfoOf(&EmptyClassID)),
       TBlockObject(parent, id, flag != 0, options),
-      TQRBPropertyManager(static_cast<IBlockObject*>(this)),
+      TQRBPropertyManager(parent),
       label_(static_cast<IBlockObject*>(this), MPO_LABEL_LENGTH, L"", MPO_LABEL_OPTIONS, nullptr) {
   InitParts();
 }
@@ -157,7 +157,7 @@ TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
 TMPObject::TMPObject(IBlockObject* parent, TQRBClassInfo* info)
     : IQRBClass(info),
       TBlockObject(parent, 0, false, 0),
-      TQRBPropertyManager(static_cast<IBlockObject*>(this)),
+      TQRBPropertyManager(parent),
       label_(static_cast<IBlockObject*>(this), MPO_LABEL_LENGTH, L"", MPO_LABEL_OPTIONS, nullptr) {
   TQRBClassInfo* own = GetClassInfo();
   if (own && own->GetParamCount() > 2) SetID(DecimalID(own->GetParam(2).GetText()), 0);
