@@ -250,6 +250,14 @@ bool TMPObject::SetLabel(const std::wstring& text) {
   return changed;
 }
 
+std::wstring TMPObject::GetLabelText() {
+  // The property lock alone, the innermost of the object's: a getter may run while its caller
+  // holds a peer's lock that the object's outer locks come before.
+  Qrbutil_ns::TBAutoLock lock(TQRBPropertyManager::GetPropertyLock(), false,
+                             QRB_LOCK_SITE("TMPObject::GetLabelText"));
+  return GetLabel()->GetText();
+}
+
 // ---- copy and stream
 
 bool TMPObject::ToStream(Platform::Stream* stream, const TBlockFilterVersion* versions) {
