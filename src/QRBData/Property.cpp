@@ -618,16 +618,24 @@ bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
 
 namespace {
 
-// A value object whose text is its own state (a string, a number, a password), read without
+// A value object whose text is its own state (a string, or a password's mask), read without
 // reaching another object: its text is taken under the property lock that its stores hold, so a
-// read never meets a half-assigned text. A reference's text asks its provider, another object,
-// and is formatted outside the lock.
+// read never meets a half-assigned text. An ID's text asks its provider or its schema, other
+// objects with locks of their own, and is formatted outside the lock.
 bool TextIsOwnState(const TQRBPropertyData& value) {
   IQRBClass* object = value.GetObject();
   if (!object) return false;
+  if (dynamic_cast<IItemIDRefBase*>(object) || dynamic_cast<IItemIDProvider*>(object)) return false;
   if (dynamic_cast<TBBaseStringIntf*>(object)) return true;
   auto* blockValue = Qrbutil_ns::InterfaceCast<IBlockValue>(object);
-  return blockValue && blockValue->GetValueKind() != BV_KIND_DEFAULT;
+  if (!blockValue) return false;
+  switch (blockValue->GetValueKind()) {
+    case BV_KIND_BOUNDED_STRING:
+    case BV_KIND_FIXED_STRING:
+    case BV_KIND_VAR_STRING:
+    case BV_KIND_PASSWORD: return true;
+    default: return false;
+  }
 }
 
 }  // namespace

@@ -592,7 +592,8 @@ TEST_F(ClientTest, AnOlderErrorRecordNamesTheAddressItCameFrom) {
   std::vector<std::pair<std::uint32_t, std::wstring>> errors;
   client.OnErrorMsgReceived = [&](TQRBCommunicationClient*, QRBCANBlock& block, TMessageSource& source,
                                   std::uint32_t ip) {
-    EXPECT_EQ(block.ID, 0x0F100001u);
+    const std::uint32_t id = block.ID;  // a packed record's member
+    EXPECT_EQ(id, 0x0F100001u);
     errors.emplace_back(ip, source.Text);
   };
   client.OnTimer(nullptr);

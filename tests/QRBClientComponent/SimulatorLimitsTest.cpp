@@ -107,7 +107,8 @@ TEST(SimulatorLimits, OneBlockAtTheEndOfAHugeDeclaredFileAddsOnlyWhatWasSent) {
     ASSERT_TRUE(Send(*server, handle, WriteStart(kDeclared, "#Config")));
     QRBCANBlock answer;
     ASSERT_TRUE(Read(*server, handle, answer, state));
-    ASSERT_EQ(answer.ID, kStartID);
+    const std::uint32_t id = answer.ID;  // a packed record's member
+    ASSERT_EQ(id, kStartID);
     ASSERT_EQ(answer.Data[0] | answer.Data[1] | answer.Data[2] | answer.Data[3], 0) << "accepted";
     ASSERT_TRUE(Send(*server, handle, DataBlock(answer.Data[4], kDeclared - 250)));
   }
