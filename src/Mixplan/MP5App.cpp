@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -105,7 +105,15 @@ TQRBCommunicationClient* TMP5App::GetCommClient() {
   if (!commClient_) {
     commClient_ = std::make_unique<TQRBCommunicationClient>(this, false);
     commClient_->SetDeviceGeneration(dgLM9900);
-    commClient_->SetTimerInterval(20);
+    commClient_->SetPeriodicReadBroadcasts(true);
+    commClient_->SetTimerInterval(10);
+    commClient_->SetShortClient(L"MP5");
+    commClient_->OnUDPV6Received = [this](TQRBCommunicationClient* sender, Qrbcslib_ns::IUDPMsgV6* message) {
+      if (OnCommUDPReceived) OnCommUDPReceived(sender, message);
+    };
+    commClient_->OnProgress = [this](TQRBCommunicationClient* sender, int bytes, int sum, int total) {
+      if (OnCommProgress) OnCommProgress(sender, bytes, sum, total);
+    };
   }
   return commClient_.get();
 }

@@ -19,6 +19,9 @@
 #include "services/MPFrameInfo.h"
 
 class TQRBCommunicationClient;
+namespace Qrbcslib_ns {
+class IUDPMsgV6;
+}
 
 namespace Inst_ns {
 class IQRBInstaller;
@@ -112,6 +115,10 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The communication client, made on first use so that a start without a device server
   // neither waits for one nor starts one.
   TQRBCommunicationClient* GetCommClient();
+  // What the shared client hears, passed on when assigned: its newer-generation messages other
+  // than device errors, and the progress of its transfers.
+  std::function<void(TQRBCommunicationClient*, Qrbcslib_ns::IUDPMsgV6*)> OnCommUDPReceived;
+  std::function<void(TQRBCommunicationClient*, int, int, int)> OnCommProgress;
 
   // The command line that Init reads, argument 0 the program.
   void SetCommandLine(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
 #include "HWDB/XMLParser/Fitter/HWFitChart.h"
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "Mixplan/MPMain.h"
@@ -82,6 +83,8 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
   static char* qtArgv[] = {qtName, nullptr};
   if (!QApplication::instance()) ownApplication = std::make_unique<QApplication>(qtArgc, qtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The owner-drawn controls' cursors, once for the program's life.
+  Basecontrol::QRBResourceLoad();
   int result = 0;
   {
     Qrbutil_ns::QtUtilServices services;

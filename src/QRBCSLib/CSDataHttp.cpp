@@ -27,7 +27,7 @@ void RemoveAllProperties(TQRBPropertyManager& manager) {
 }  // namespace
 
 TCSDataHttpReq::TCSDataHttpReq(IBlockObject* parent)
-    : TBlockObject(parent, 0, false, 0), TQRBPropertyManager(this) {
+    : TBlockObject(parent, 0, false, 0), TQRBPropertyManager(parent) {
   TQRBPropertyInfoTypesEx d[] = {
       {L"HttpUri", TextType(4096, kBigUtf8), &tstorValue, &taccReadWrite, &tpresPlain},
       {L"HttpBody", TextType(32767, kBigUtf8), &tstorValue, &taccReadWrite, &tpresPlain},
@@ -41,7 +41,7 @@ TCSDataHttpReq::~TCSDataHttpReq() { RemoveAllProperties(*this); }
 void TCSDataHttpReq::DoIOObject(TBlockFilter* filter) { filter->DoIOProperties(this); }
 
 TCSDataHttpRes::TCSDataHttpRes(IBlockObject* parent)
-    : TBlockObject(parent, 0, false, 0), TQRBPropertyManager(this) {
+    : TBlockObject(parent, 0, false, 0), TQRBPropertyManager(parent) {
   const ttyp code(VT_UI4, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0xFFFFFFFFu});
   TQRBPropertyInfoTypesEx d[] = {
       {L"HttpReqUri", TextType(4096, kBigUtf8), &tstorValue, &taccReadWrite, &tpresPlain},

@@ -40,8 +40,8 @@ bool BlockObjectFromBytes(const std::vector<std::uint8_t>& bytes, Bo_ns::IBlockO
 TUDPMsg MakeLegacyBroadcastRecord(const TLegacyBroadcast& broadcast) {
   TUDPMsg record;
   std::memset(&record, 0, sizeof record);
-  record.Marker = 0xFFFFFFFFu;
-  record.Word1 = broadcast.IP;
+  // As the server lists it: the sender's 0xFFFFFFFF replaced by the sender's address.
+  record.Marker = broadcast.IP;
   PutWord(record.Data, UDPID_LegacyAnnouncement);
   PutWord(record.Data + 4, broadcast.MAC);
   PutWord(record.Data + 8, broadcast.DID);
@@ -53,17 +53,17 @@ TUDPMsg MakeLegacyBroadcastRecord(const TLegacyBroadcast& broadcast) {
   return record;
 }
 
-std::uint32_t LegacyRecordSenderIP(const TUDPMsg& record) { return record.Word1; }
+std::uint32_t LegacyRecordSenderIP(const TUDPMsg& record) { return record.Marker; }
 
+// The announcement's fields lie at fixed places of the record's data, whatever its length word
+// says.
 void LegacyRecordToDevice(const TUDPMsg& record, TBCDevice& device) {
-  device.FromAnnouncement(record.Data, std::min<std::size_t>(record.DataLen, sizeof record.Data));
+  device.FromAnnouncement(record.Data, sizeof record.Data);
 }
 
 std::wstring LegacyRecordName(const TUDPMsg& record) {
-  const std::size_t used = std::min<std::size_t>(record.DataLen, sizeof record.Data);
-  if (used <= kNameOffset) return {};
   const char* name = reinterpret_cast<const char*>(record.Data + kNameOffset);
-  std::size_t length = std::min(kNameLength, used - kNameOffset);
+  std::size_t length = kNameLength;
   length = static_cast<std::size_t>(std::find(name, name + length, '\0') - name);
   while (length > 0 && (name[length - 1] == ' ')) --length;
   return Platform::FromCp1252(std::string_view(name, length));

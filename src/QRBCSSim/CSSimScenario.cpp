@@ -126,6 +126,8 @@ TSimDevice ReadDevice(const Json::Value& value, const std::string& where) {
   return device;
 }
 
+TSimBlock ReadBlock(const Json::Value& value, const std::string& where);
+
 TSimLegacy ReadLegacy(const Json::Value& value, const std::string& where) {
   CheckObject(value, where);
   TSimLegacy legacy;
@@ -137,6 +139,15 @@ TSimLegacy ReadLegacy(const Json::Value& value, const std::string& where) {
   if (value.isMember("name")) legacy.Name = Platform::ToCp1252(Text(value["name"], where + ".name"));
   if (legacy.Name.size() > 10) Fail(where + ".name", "at most 10 characters");
   if (value.isMember("valid")) legacy.Valid = Flag(value, "valid", where);
+  if (value.isMember("block")) {
+    const TSimBlock block = ReadBlock(value["block"], where + ".block");
+    legacy.HasBlock = true;
+    legacy.BlockID = block.ID;
+    legacy.BlockData = block.Data;
+    // The block's length byte and identifier come at byte 16 and 18 of the record, its data
+    // after them up to the record's 160 data bytes.
+    if (legacy.BlockData.size() > 160 - 14) Fail(where + ".block.data", "at most 146 bytes");
+  }
   return legacy;
 }
 

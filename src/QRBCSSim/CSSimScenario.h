@@ -34,6 +34,11 @@ struct TSimLegacy {
   std::uint32_t TS = 0;
   std::string Name;
   bool Valid = true;  // the record's valid flag; a record without it is listed by no dialog
+  // A record that carries a CAN block from its byte 16 in place of an announcement (a device's
+  // error message, with identifier 0x0F10xxxx).
+  bool HasBlock = false;
+  std::uint32_t BlockID = 0;
+  std::vector<std::uint8_t> BlockData;
 };
 
 struct TSimLogic {

@@ -126,6 +126,7 @@ void TCSSimServer::Serve(TConnection* connection) {
     if (!connection->socket.SendFrame(answer, TCSSocket::NowMs() + 5000)) break;
   }
   connection->socket.Shutdown();
+  simulator_.ConnectionEnded(state);
   if (counted && clients_.fetch_sub(1) == 1 && onLastClientGone_ && !stopping_.load()) onLastClientGone_();
   connection->done.store(true);
 }

@@ -31,6 +31,7 @@ constexpr std::int32_t kPortNotOpen = 3;
 constexpr std::int32_t kInvalidCANBlock = 20;
 constexpr std::int32_t kNoNewMessages = 7;
 constexpr std::int32_t kRecipientNotConnected = 11;
+constexpr std::int32_t kRecipientAlreadyConnected = 12;
 constexpr std::int32_t kRecipientUnknown = 13;
 constexpr std::int32_t kConvertFailure = 19;
 constexpr std::int32_t kInvalidCommand = 22;
@@ -41,6 +42,7 @@ constexpr std::uint32_t kDeviceInfoID = 0x9A000004u;
 // More than a test needs, so that a client that never reads cannot make the server grow.
 constexpr std::size_t kMaxQueuedBlocks = 100000;
 constexpr std::size_t kMaxSentKept = 100000;
+constexpr std::size_t kMaxReceivedKept = 100000;
 
 // The file transfer's blocks and the statuses the simulated devices answer with.
 constexpr std::uint32_t kTransferStartID = 0x99000000u;
@@ -129,6 +131,20 @@ std::vector<std::uint8_t> LogicPayload(const TSimLogic& logic) {
 std::vector<std::uint8_t> LegacyBytes(const TSimLegacy& legacy) {
   TUDPMsg record = MakeLegacyBroadcastRecord({legacy.IP, legacy.MAC, static_cast<std::uint8_t>(legacy.DID),
                                               legacy.PID, legacy.TS, legacy.Name});
+  if (legacy.HasBlock) {
+    // The sender's address stays in the first word; a CAN block from byte 16 takes the place
+    // of the announcement.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
+    std::memset(record.Data, 0, sizeof record.Data);
+    QRBCANBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.ID = legacy.BlockID;
+    block.Len = static_cast<std::uint8_t>(legacy.BlockData.size());
+    std::memcpy(block.Data, legacy.BlockData.data(), legacy.BlockData.size());
+    std::memcpy(bytes + 16, &block, 6 + legacy.BlockData.size());
+    record.DataLen = static_cast<std::uint32_t>(8 + 6 + legacy.BlockData.size());
+    return std::vector<std::uint8_t>(bytes, bytes + sizeof record);
+  }
   // The announcement's valid flag follows its name (16 bits).
   const std::uint16_t valid = legacy.Valid ? 1 : 0;
   std::memcpy(record.Data + 30, &valid, sizeof valid);
@@ -252,7 +268,7 @@ bool TCSSimulator::Handle(TSimConnection& connection, const std::vector<std::uin
   if (connection.Greeted && !connection.Control && peek.U32(method) && method == csmReadBlockEx &&
       peek.U32(handle) && peek.U32(timeout) && scenario_.Faults.ReadStates.empty()) {
     const std::uint64_t deadline = NowMs() + std::min(timeout, kMaxReadWaitMs);
-    while (connected_.count(handle) != 0) {
+    while (connected_.count(handle) != 0 && !OwnedElsewhere(handle, connection)) {
       const std::uint64_t now = NowMs();
       const std::uint64_t due = NextDue(handle);
       if ((due != 0 && due <= now) || now >= deadline) break;
@@ -325,8 +341,22 @@ void TCSSimulator::SetDeviceFile(std::size_t device, const std::string& name, st
 
 void TCSSimulator::HangUp(std::uint32_t handle) {
   connected_.erase(handle);
+  owners_.erase(handle);
   inbox_.erase(handle);
   transfers_.erase(handle);
+}
+
+bool TCSSimulator::OwnedElsewhere(std::uint32_t handle, const TSimConnection& connection) const {
+  auto owner = owners_.find(handle);
+  return owner != owners_.end() && owner->second != connection.Id;
+}
+
+void TCSSimulator::ConnectionEnded(const TSimConnection& connection) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint32_t> handles;
+  for (const auto& [handle, owner] : owners_)
+    if (owner == connection.Id) handles.push_back(handle);
+  for (std::uint32_t handle : handles) HangUp(handle);
 }
 
 void TCSSimulator::TransferBlock(std::uint32_t handle, const QRBCANBlock& block) {
@@ -346,8 +376,7 @@ void TCSSimulator::TransferBlock(std::uint32_t handle, const QRBCANBlock& block)
   const std::uint32_t offset = BlockU32(block, 0);
   const std::uint32_t chunk = block.Len - 5u;
   if (offset > transfer.size || chunk > transfer.size - offset) return;
-  if (transfer.data.size() < offset + chunk) transfer.data.resize(offset + chunk);
-  std::memcpy(transfer.data.data() + offset, block.Data + 5, chunk);
+  transfer.pieces[offset].assign(block.Data + 5, block.Data + 5 + chunk);
 }
 
 void TCSSimulator::TransferStart(std::uint32_t handle, const QRBCANBlock& block) {
@@ -432,9 +461,20 @@ void TCSSimulator::TransferEnd(std::uint32_t handle, const QRBCANBlock& block) {
     if (faults.HangUp) HangUp(handle);
     return;
   }
-  const std::uint32_t crc =
-      transfer.data.empty() ? 0 : Qrbutil_ns::CalcCrc32(transfer.data.data(), transfer.data.size());
-  const bool whole = transfer.data.size() == transfer.size && crc == BlockU32(block, 5);
+  // The file is whole when its blocks leave no gap; a later block over an earlier one wins.
+  std::vector<std::uint8_t> data;
+  bool gap = false;
+  for (const auto& [offset, bytes] : transfer.pieces) {
+    if (offset > data.size()) {
+      gap = true;
+      break;
+    }
+    if (data.size() < offset + bytes.size()) data.resize(offset + bytes.size());
+    std::memcpy(data.data() + offset, bytes.data(), bytes.size());
+  }
+  transfer.pieces.clear();
+  const std::uint32_t crc = data.empty() ? 0 : Qrbutil_ns::CalcCrc32(data.data(), data.size());
+  const bool whole = !gap && data.size() == transfer.size && crc == BlockU32(block, 5);
   const std::uint32_t storing = faults.StoringEndless ? kEndlessStoring : faults.Storing;
   for (std::uint32_t i = 0; i < storing; ++i) {
     TSimBlock answer = TransferAnswer(kTransferEndID, kStatusStoring, transfer.tag, 0, 0, "");
@@ -448,7 +488,7 @@ void TCSSimulator::TransferEnd(std::uint32_t handle, const QRBCANBlock& block) {
   QueueLocked(handle, last, block.H);
   auto device = connected_.find(handle);
   if (whole && device != connected_.end() && device->second < files_.size())
-    files_[device->second][transfer.name] = std::move(transfer.data);
+    files_[device->second][transfer.name] = std::move(data);
 }
 
 void TCSSimulator::QueueLocked(std::uint32_t handle, const TSimBlock& source, std::uint8_t requestTag) {
@@ -526,6 +566,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
     }
     connection.Kind = kind;
     connection.Greeted = true;
+    connection.Id = ++nextConnectionId_;
     Answer(answer, CS_S_OK, 0);
     return true;
   }
@@ -563,6 +604,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
     }
   }
 
+  if (received_.size() >= kMaxReceivedKept) received_.pop_front();
   received_.push_back(CSMethodName(method));
   ++calls_;
   if (scenario_.Faults.DropAfter != 0 && calls_ == scenario_.Faults.DropAfter) return false;
@@ -632,9 +674,12 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
     Answer(answer, CS_E_INVALIDARG, 0);
     return true;
   }
+  // Another connection's device handle is not this one's to use: it answers as a handle that
+  // is not open, and an open of it is refused.
+  const bool foreign = OwnedElsewhere(handle, connection);
   switch (method) {
     case csmCloseConnection:
-      HangUp(handle);
+      if (!foreign) HangUp(handle);
       Answer(answer, CS_S_OK, kOK);
       return true;
     case csmSetFilter: {
@@ -650,6 +695,10 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
         Answer(answer, CS_E_INVALIDARG, 0);
         return true;
       }
+      if (foreign) {
+        Answer(answer, CS_S_OK, kRecipientAlreadyConnected);
+        return true;
+      }
       const TSimDevice* device = FindDevice(*address.Bytes());
       if (!device) {
         HangUp(handle);
@@ -657,6 +706,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
         return true;
       }
       connected_[handle] = static_cast<std::uint32_t>(device - scenario_.Devices.data());
+      owners_[handle] = connection.Id;
       inbox_[handle].clear();
       transfers_.erase(handle);
       for (const TSimBlock& block : scenario_.Unsolicited) QueueLocked(handle, block, 0);
@@ -678,7 +728,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
           return true;
         }
       }
-      if (connected_.count(handle) == 0) {
+      if (foreign || connected_.count(handle) == 0) {
         Answer(answer, CS_S_OK, kPortNotOpen);
         return true;
       }
@@ -730,7 +780,7 @@ bool TCSSimulator::HandleLocked(TSimConnection& connection, const std::vector<st
           return true;
         }
       }
-      if (connected_.count(handle) == 0) {
+      if (foreign || connected_.count(handle) == 0) {
         AnswerValue(answer, CS_S_OK, kRecipientNotConnected, Platform::Variant());
         return true;
       }

@@ -28,6 +28,7 @@ struct TSimConnection {
   std::uint32_t Kind = 0;  // 4 or 5 after the greeting; 0 before it (or a control connection)
   bool Greeted = false;
   bool Control = false;
+  std::uint64_t Id = 0;  // given at the greeting; the device handles it opened are its own
 };
 
 class TCSSimulator {
@@ -40,7 +41,10 @@ class TCSSimulator {
   bool Handle(TSimConnection& connection, const std::vector<std::uint8_t>& request,
               std::vector<std::uint8_t>& answer);
 
-  // The names of the calls received, one a line.
+  // The connection has ended: the device handles it opened are closed.
+  void ConnectionEnded(const TSimConnection& connection);
+
+  // The names of the calls received, one a line (the latest ones, when there were very many).
   std::wstring ReceivedText();
   std::uint32_t ReceivedCount();
 
@@ -77,6 +81,8 @@ class TCSSimulator {
   void TransferStart(std::uint32_t handle, const QRBCANBlock& block);
   void TransferEnd(std::uint32_t handle, const QRBCANBlock& block);
   void HangUp(std::uint32_t handle);
+  // The handle is open on a device for another connection than this one.
+  bool OwnedElsewhere(std::uint32_t handle, const TSimConnection& connection) const;
 
   bool HandleLocked(TSimConnection& connection, const std::vector<std::uint8_t>& request,
                     std::vector<std::uint8_t>& answer);
@@ -87,11 +93,13 @@ class TCSSimulator {
   std::condition_variable blockQueued_;
   TSimScenario scenario_;
   bool controlChannel_;
-  std::vector<std::wstring> received_;
+  std::deque<std::wstring> received_;
   std::uint32_t calls_ = 0;
   std::uint32_t reads_ = 0;
   std::uint32_t versionQueries_ = 0;
   std::map<std::uint32_t, std::uint32_t> connected_;  // handle -> index of the device
+  std::map<std::uint32_t, std::uint64_t> owners_;     // handle -> the connection that opened it
+  std::uint64_t nextConnectionId_ = 0;
   std::vector<std::uint8_t> listV6_;
   std::vector<std::uint8_t> listLegacy_;
   std::map<std::uint32_t, std::deque<TQueuedBlock>> inbox_;  // handle -> blocks, by due time
@@ -104,7 +112,9 @@ class TCSSimulator {
     std::uint8_t tag = 0;
     std::string name;
     std::uint32_t size = 0;
-    std::vector<std::uint8_t> data;
+    // The data blocks by their offset: the store holds what was sent, never the declared size
+    // ahead of it.
+    std::map<std::uint32_t, std::vector<std::uint8_t>> pieces;
     std::uint32_t blocks = 0;  // data blocks seen
   };
   std::map<std::uint32_t, TTransfer> transfers_;

@@ -106,7 +106,7 @@ void TQRBCommunicationClient::ProcessMessagesOnce() {
 // ---- send
 
 bool TQRBCommunicationClient::SendBlock(QRBCANBlock& block, std::uint32_t flags) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   Platform::Variant value;
   if (!CANBlock2Variant(block, value)) {
     Log(kBxLogError, Platform::FormatW(L"QRBCC(0x%08x)::SendBlock - CANBlock2Variant failed!", handle_));
@@ -157,7 +157,7 @@ void TQRBCommunicationClient::RaiseReadErrorEvents(const QRBCANBlock& block) {
 }
 
 bool TQRBCommunicationClient::ReadBlock(QRBCANBlock& block) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant value;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->ReadBlock2(handle_, value, state);
@@ -182,7 +182,7 @@ bool TQRBCommunicationClient::ReadBlock(QRBCANBlock& block) {
 }
 
 bool TQRBCommunicationClient::ReadBlockEx(QRBCANBlock& block, std::uint32_t timeoutMs) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   const std::int64_t deadline = BxNowMs() + timeoutMs;
   Platform::Variant value;
   std::int32_t state = 0;
@@ -225,7 +225,7 @@ template <class Match>
 bool TQRBCommunicationClient::ReadFilteredRounds(QRBCANBlock& expected, std::int32_t timeoutMs,
                                                  std::uint32_t flags, bool queueFirst, const wchar_t* name,
                                                  std::uint32_t logMask, Match&& matches) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   if (timeoutMs < 0) timeoutMs = static_cast<std::int32_t>(ticksRead_);
   const bool clearing = (flags & QRBCC_RBF_CLEARBUFFER) != 0;
   if (readDepth_ == 0 && clearing) keptBlocks_.clear();
@@ -329,7 +329,7 @@ bool TQRBCommunicationClient::ReadBlockFiltered2(QRBCANBlock& block, const QRBCA
 bool TQRBCommunicationClient::RequestBlockFiltered(QRBCANBlock& request, QRBCANBlock& answer, std::uint32_t idMask,
                                                    std::uint8_t lengthMask, std::uint64_t dataMask,
                                                    std::int32_t timeoutMs, std::uint32_t flags) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   for (std::uint32_t tries = 0; tries < retries_; ++tries) {
     request.H = static_cast<std::uint8_t>(fileTransferID_);
     if (!SendBlock(request, flags)) return false;
@@ -341,7 +341,7 @@ bool TQRBCommunicationClient::RequestBlockFiltered(QRBCANBlock& request, QRBCANB
 bool TQRBCommunicationClient::RequestBlockFiltered2(QRBCANBlock& request, QRBCANBlock& answer,
                                                     const QRBCANBlock& mask, std::int32_t timeoutMs,
                                                     std::uint32_t flags) {
-  if (status_ == dcsCOMInitializationFailed) {
+  if (ServerRefused()) {
     Log(kBxLogError, Platform::FormatW(L"QRBCC(0x%08x)::RequestBlockFiltered2 - COM not initialized!", handle_));
     return false;
   }
@@ -391,14 +391,14 @@ bool TQRBCommunicationClient::SendV6Variant(const Platform::Variant& value, bool
 }
 
 bool TQRBCommunicationClient::SendUDPMsg(const TUDPMsg& record) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   Platform::Variant value;
   if (!UDPMsg2Variant(record, value)) return false;
   return SendV6Variant(value, false);
 }
 
 bool TQRBCommunicationClient::SendUDPV6(TUDPMsgV6& message) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   std::vector<std::uint8_t> bytes;
   if (!BlockObjectToBytes(&message, bytes)) return false;
   return SendV6Variant(Platform::Variant::FromBytes(std::move(bytes)), true);
@@ -435,7 +435,7 @@ bool TQRBCommunicationClient::SendDeviceCommandEx(std::uint32_t PID, std::uint8_
 }
 
 bool TQRBCommunicationClient::ReadDeviceInfoBlock(IUDPMsgV6& message) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   QRBCANBlock request;
   std::memset(&request, 0, sizeof request);
   request.ID = kBxDeviceInfoID;

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include <netdb.h>
 #include <unistd.h>
 
 #include "Components/Controls/HighResTimer/HighResTimer.h"
@@ -266,7 +267,7 @@ std::wstring TQRBCommunicationClient::GetStatusText() const {
 void TQRBCommunicationClient::SetFilter(std::uint32_t value) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetFilter");
   filter_ = value;
-  if (status_ != dcsCOMInitializationFailed && intfV5_) {
+  if (!ServerRefused() && intfV5_) {
     std::int32_t state = 0;
     intfV5_->SetFilter(handle_, filter_, filterMask_, state);
   }
@@ -275,7 +276,7 @@ void TQRBCommunicationClient::SetFilter(std::uint32_t value) {
 void TQRBCommunicationClient::SetFilterMask(std::uint32_t value) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::SetFilterMask");
   filterMask_ = value;
-  if (status_ != dcsCOMInitializationFailed && intfV5_) {
+  if (!ServerRefused() && intfV5_) {
     std::int32_t state = 0;
     intfV5_->SetFilter(handle_, filter_, filterMask_, state);
   }
@@ -379,9 +380,10 @@ void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
     Log(kLogWarning, Prefix() + L"SetStatus - retry to connect server.");
     ConnectServer();
     reconnecting_ = false;
-    // A failure inside the reconnect has broken the interface already; one that did not bring
-    // the server back breaks it now.
-    if (status_ != dcsCOMInitializationFailed) return;
+    // The server is usable again (100), a read inside the reconnect broke it (104), or the
+    // reconnect reached no server (8): that state stays until a call needs the server again.
+    if (status_ == dcsCOMInitializationFailed) serverLost_ = true;
+    return;
   }
   status_ = dcsCOMInterfaceBroken;
   DoStatusChanged();
@@ -389,6 +391,27 @@ void TQRBCommunicationClient::SetStatus(TQRBClientStatus status) {
 }
 
 // ---- server connection
+
+bool TQRBCommunicationClient::ServerRefused() {
+  if (status_ != dcsCOMInitializationFailed) return false;
+  if (!serverLost_ || reconnecting_) return true;
+  // A server that does not listen yet is no reason for an install or a box.
+  {
+    std::shared_ptr<IQRBCSIntfV4> probe;
+    if (CreateQRBCSIntfV4(probe) < 0) return true;
+  }
+  Log(kLogWarning, Prefix() + L"ServerRefused - the server answers again, connecting it.");
+  reconnecting_ = true;
+  // The connection's own calls are refused in state 8.
+  status_ = dcsDisconnected;
+  DisconnectServer();
+  ConnectServer();
+  reconnecting_ = false;
+  if (status_ == dcsCOMInitializationFailed) return true;
+  serverLost_ = false;
+  DoStatusChanged();
+  return false;
+}
 
 void TQRBCommunicationClient::DisconnectServer() {
   if (intfV5_) {
@@ -426,7 +449,7 @@ void TQRBCommunicationClient::SetServerMachine(const std::wstring& name) {
 
 bool TQRBCommunicationClient::OpenConnection(TDeviceAddr& addr) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::OpenConnection");
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   addr.Client.SetText(shortClient_);
   Platform::Variant value;
   std::vector<std::uint8_t> bytes;
@@ -451,7 +474,7 @@ bool TQRBCommunicationClient::OpenConnection(TDeviceAddr& addr) {
 
 bool TQRBCommunicationClient::CloseConnection() {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CloseConnection");
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_ ? intfV5_->CloseConnection(handle_, state) : CS_E_FAIL;
   const bool success = Succeeded(result, state);
@@ -469,7 +492,7 @@ void TQRBCommunicationClient::FreeObject(Bo_ns::TBlockObject* object) { delete o
 
 bool TQRBCommunicationClient::CSCMD_TextResult(std::uint32_t code, std::wstring& text) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::CSCMD_TextResult");
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant data;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->CSCommand(code, handle_, data, state);
@@ -490,7 +513,7 @@ bool TQRBCommunicationClient::GetServerLocation(std::wstring& path) {
 bool TQRBCommunicationClient::RequestHttp(std::wstring& response, const std::wstring& uri,
                                           const std::wstring& body, const std::wstring& method) {
   Qrbinfo_ns::TQRBFI trace(L"TQRBCommunicationClient::RequestHttp");
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   TCSDataHttpReq request(nullptr);
   request.SetPropertyText(L"HttpUri", uri);
   request.SetPropertyText(L"HttpBody", body);
@@ -512,10 +535,29 @@ bool TQRBCommunicationClient::RequestHttp(std::wstring& response, const std::wst
   return true;
 }
 
-bool TQRBCommunicationClient::GetSessionInfo(std::wstring& out) {
-  std::wstring computer;
+namespace {
+
+// The fully qualified name of this computer as the resolver gives it (the host name itself
+// when it knows no domain for it).
+std::wstring FullyQualifiedHostName() {
   char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) == 0) computer = Platform::FromUtf8(name);
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* found = nullptr;
+  std::string full = name;
+  if (::getaddrinfo(name, nullptr, &hints, &found) == 0 && found) {
+    if (found->ai_canonname && found->ai_canonname[0]) full = found->ai_canonname;
+    ::freeaddrinfo(found);
+  }
+  return Platform::FromUtf8(full);
+}
+
+}  // namespace
+
+bool TQRBCommunicationClient::GetSessionInfo(std::wstring& out) {
+  const std::wstring computer = FullyQualifiedHostName();
   out += Platform::FormatW(L"%s|%s|", Qrbutil_ns::GetCurrentUserName().c_str(), computer.c_str());
   TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
   if (ReadUDPBroadCastsV6(list)) {
@@ -534,7 +576,7 @@ bool TQRBCommunicationClient::GetSessionInfo(std::wstring& out) {
 // ---- broadcasts
 
 bool TQRBCommunicationClient::ReadUDPBroadCast(TUDPMsg& record) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant value;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->ReadUDPBroadCast(handle_, value, state);
@@ -546,7 +588,7 @@ bool TQRBCommunicationClient::ReadUDPBroadCast(TUDPMsg& record) {
 }
 
 bool TQRBCommunicationClient::ReadUDPBroadCasts(std::vector<TUDPMsg>& records) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant value;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->ReadUDPBroadCasts(0, value, state);
@@ -560,7 +602,7 @@ bool TQRBCommunicationClient::ReadUDPBroadCasts(std::vector<TUDPMsg>& records) {
 }
 
 bool TQRBCommunicationClient::ReadUDPV6(TUDPMsgV6& message) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant value;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->ReadUDPV6(handle_, value, state);
@@ -573,7 +615,7 @@ bool TQRBCommunicationClient::ReadUDPV6(TUDPMsgV6& message) {
 }
 
 bool TQRBCommunicationClient::ReadUDPBroadCastsV6(TUDPMsgsV6& list) {
-  if (status_ == dcsCOMInitializationFailed || !intfV5_) return false;
+  if (ServerRefused() || !intfV5_) return false;
   Platform::Variant value;
   std::int32_t state = 0;
   const std::int32_t result = intfV5_->ReadUDPBroadCastsV6(0, value, state);
@@ -598,7 +640,7 @@ void TQRBCommunicationClient::RefreshBroadcastLists() {
 }
 
 std::uint32_t TQRBCommunicationClient::GetDeviceTimeStamp(std::uint32_t PID, std::uint32_t DID) {
-  if (status_ == dcsCOMInitializationFailed) return 0;
+  if (ServerRefused()) return 0;
   const std::uint32_t now = Platform::TickCountMs();
   // A client that has not read the lists yet reads them, whatever another client read lately.
   if (!listsRead_ || !g_timeStampRefreshed.load() || now - g_lastTimeStampRefresh.load() >= 5000) {
@@ -621,7 +663,7 @@ std::uint32_t TQRBCommunicationClient::GetDeviceTimeStamp(std::uint32_t PID, std
 }
 
 bool TQRBCommunicationClient::FindBroadcastDevice(std::uint32_t PID, std::uint32_t DID, TDeviceAddr& addr) {
-  if (status_ == dcsCOMInitializationFailed) return false;
+  if (ServerRefused()) return false;
   TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
   if (!ReadUDPBroadCastsV6(list)) return false;
   for (std::uint32_t i = 0; i < list.Size(); ++i) {
@@ -643,7 +685,7 @@ bool TQRBCommunicationClient::FindBroadcastDevice(std::uint32_t PID, std::uint32
 std::wstring TQRBCommunicationClient::GetDeviceNameByIP(std::uint32_t ip) {
   const std::uint32_t now = Platform::TickCountMs();
   const std::uint32_t last = g_lastNameRefresh.load();
-  if (status_ != dcsCOMInitializationFailed &&
+  if (!ServerRefused() &&
       (!namesRead_ || !g_nameRefreshed.load() || now - last >= 1000 || now < last)) {
     g_lastNameRefresh.store(now);
     g_nameRefreshed.store(true);
@@ -685,7 +727,7 @@ int TQRBCommunicationClient::ShowConnectionDialog(TDeviceAddr& addr, bool fallBa
   constexpr int kResultOK = 1;
   constexpr int kResultCancel = 2;
   constexpr int kResultNo = 7;
-  if (status_ == dcsCOMInitializationFailed) return kResultNo;
+  if (ServerRefused()) return kResultNo;
   TConnectionDialogFactory factory;
   {
     std::lock_guard lock(g_dialogFactoryMutex);

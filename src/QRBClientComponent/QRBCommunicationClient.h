@@ -251,6 +251,10 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   // ---- operations
   virtual void ConnectServer();
   void DisconnectServer();
+  // True while the client is in state 8. A client that lost its server there (its reconnect
+  // found none) first tries again, quietly while the server does not listen, so that a server
+  // started anew is used without a restart of the program.
+  bool ServerRefused();
   // Creates both server interfaces and checks the server's version, installing or updating
   // the server where needed; state 100 or 8.
   bool CheckAndEnsureInstalledVersion();
@@ -378,7 +382,8 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   bool ProcessSetupName(Qrbcslib_ns::QRBCANBlock& block, const TNameEvent& event, std::uint8_t& currentID,
                         int& lastPart, std::wstring& text, const char* function, const wchar_t* label);
 
-  void* owner_;
+  // The component's owner, as given; the client itself asks nothing of it.
+  [[maybe_unused]] void* owner_;
   bool internal_;
   std::uint32_t fileTransferID_ = 0;
   int comPort_ = 0;
@@ -418,6 +423,8 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   std::uint32_t requiredVersion_ = 0;
   std::uint32_t reconnectCounter_ = 0;
   bool reconnecting_ = false;
+  // State 8 came from a reconnect that found no server, not from a refusal at start.
+  bool serverLost_ = false;
   std::shared_ptr<IQRBCSIntfV5> intfV5_;
   std::shared_ptr<IQRBCSIntfV4> intfV4_;
   std::unique_ptr<Qrbcslib_ns::TDeviceAddr> deviceAddr_;

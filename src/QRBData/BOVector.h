@@ -197,7 +197,7 @@ class TBOVector : public TBOSortedBaseVector<Sorted> {
   // "Bo_ns::TBOVector<Bo_ns::TBlockMsg,0,0>": the element type is part of the class text.
   const wchar_t* GetQualifiedClassName() override;
   IBlockObject* CreateElem() override;
-  virtual const TQRBClassID* GetClassID();
+  const TQRBClassID* GetClassID() override;
 
   // Through the ID index, falling back to a search when the index may be incomplete.
   T* GetByID(const std::uint32_t& id);

@@ -623,13 +623,42 @@ bool TQRBMProperty::GetValue(TQRBPropertyData& out) {
   return ReadValue(out, false) && out.GetType() != VT_EMPTY;
 }
 
+namespace {
+
+// A value object whose text is its own state (a string, or a password's mask), read without
+// reaching another object: its text is taken under the property lock that its stores hold, so a
+// read never meets a half-assigned text. An ID's text asks its provider or its schema, other
+// objects with locks of their own, and is formatted outside the lock.
+bool TextIsOwnState(const TQRBPropertyData& value) {
+  IQRBClass* object = value.GetObject();
+  if (!object) return false;
+  if (dynamic_cast<IItemIDRefBase*>(object) || dynamic_cast<IItemIDProvider*>(object)) return false;
+  if (dynamic_cast<TBBaseStringIntf*>(object)) return true;
+  auto* blockValue = Qrbutil_ns::InterfaceCast<IBlockValue>(object);
+  if (!blockValue) return false;
+  switch (blockValue->GetValueKind()) {
+    case BV_KIND_BOUNDED_STRING:
+    case BV_KIND_FIXED_STRING:
+    case BV_KIND_VAR_STRING:
+    case BV_KIND_PASSWORD: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
   tpres* presentation = Described().GetPresentation();
   if (!presentation) return false;
-  if (value) return presentation->FormatValue(owner_, *value, text);
   TQRBPropertyData current;
-  ReadValue(current, false);
-  return presentation->FormatValue(owner_, current, text);
+  // A getter runs without the lock, so the value is read before it is taken.
+  if (!value) {
+    ReadValue(current, false);
+    value = &current;
+  }
+  if (!TextIsOwnState(*value)) return presentation->FormatValue(owner_, *value, text);
+  TValueLock lock(owner_, false, false, "TQRBMProperty::GetText");
+  return presentation->FormatValue(owner_, *value, text);
 }
 
 int TQRBMProperty::SetValue(const TQRBPropertyData& value) {

@@ -3,8 +3,10 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/ConfidentialValues.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/Password.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBUtil/Crc32.h"
@@ -79,12 +81,27 @@ void TQRBPropertyManager::GetPropertyNames(std::wstring& text) {
   }
 }
 
+namespace {
+
+// The text a listing or a dump shows: a value its owner keeps secret (a PIN, a token) is
+// masked, as a password is.
+std::wstring ShownText(IQRBPropertyManager* owner, IQRBProperty* property) {
+  if (IsConfidentialValue(owner, property->GetName())) return PasswordMask();
+  std::wstring value;
+  property->GetText(value, nullptr);
+  return value;
+}
+
+}  // namespace
+
 std::wstring TQRBPropertyManager::GetDumpText() {
   std::wstring text;
   for (IQRBProperty* property : TableCopy()) {
     std::uint16_t type = property->GetType() ? property->GetType()->GetTypeCode() : 0;
     const std::wstring& name = property->GetName();
-    std::wstring value = GetPropertyText(name.c_str(), nullptr, std::wstring());
+    std::wstring value = IsConfidentialValue(this, name)
+                             ? std::wstring(PasswordMask())
+                             : GetPropertyText(name.c_str(), nullptr, std::wstring());
     text += Platform::FormatW(L"%s %s = %s\n;", GetPropertyTypeName(type).c_str(), name.c_str(),
                               value.c_str());
   }
@@ -94,8 +111,7 @@ std::wstring TQRBPropertyManager::GetDumpText() {
 std::wstring TQRBPropertyManager::GetValuesText() {
   std::wstring text;
   for (IQRBProperty* property : TableCopy()) {
-    std::wstring value;
-    property->GetText(value, nullptr);
+    const std::wstring value = ShownText(this, property);
     text +=
         Platform::FormatW(L"%s(%s)", property->GetName().c_str(), value.c_str());
   }
@@ -116,8 +132,7 @@ std::wstring DumpProperties(IQRBPropertyManager* manager, bool deep) {
       text += Platform::FormatW(L"%s(!!!! NO OBJECT !!!!)/", it->GetCaption());
       continue;
     }
-    std::wstring value;
-    property->GetText(value, nullptr);
+    const std::wstring value = ShownText(manager, property);
     text += Platform::FormatW(L"%s(0x%08x/%s), ", it->GetCaption(), property->GetHash(1),
                               value.c_str());
   }

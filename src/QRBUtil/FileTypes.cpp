@@ -25,8 +25,8 @@ const wchar_t* const FileTypeOpenFilters[FileTypeCount] = {
     L"QRBOS (*.osp)|*.osp|All Files (*.*)|*.*",
     L"QRBOS (*.osp)|*.osp|All Files (*.*)|*.*",
     L"QRB Tonalis 5 (*.tn5)|*.tn5|All Files (*.*)|*.*",
-    L"QRB AudioID/LogicID Export (*.qpx)|*.qpx|Ext. QRB AudioID/LogicID Export (*.qpx)|*.qpx|"
-    L"All Files (*.*)|*.*",
+    (L"QRB AudioID/LogicID Export (*.qpx)|*.qpx|Ext. QRB AudioID/LogicID Export (*.qpx)|*.qpx|"
+    L"All Files (*.*)|*.*"),
     L"QRB Snapshot File (*.qs5)",
     L"QRB Device Backup (*.qdb)|*.qdb",
     L"QRB HW Info DB (*.qhi)|*.qhi",

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
 #include "Mixplan/DeviceTransferInfo.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -426,6 +427,98 @@ TEST(MixplanTransfer, LoadToDeviceAndBackAgainstTheSimulator) {
     EXPECT_TRUE(simulator->SentBlocks().empty());
     client->OnProgress = nullptr;
     boxes.answers.clear();
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The running program's shared client polls every 10 ms, reads the broadcasts and passes its
+// messages and progress on; the owner-drawn controls' cursors were loaded at the start.
+TEST(MixplanTransfer, TheProgramsClientAndCursorsAreSetUpAtTheStart) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  Qrbcslib_ns::TUDPMsgV6::RegisterClass();
+  TQRBCommunicationClient::ResetPopupState();
+  const std::vector<std::uint8_t> shortInfo{0, 185, 9, 2, 0, 2, 0, 0, 0, 0};
+  CcTest::InProcessSimulator simulator(Scenario(kDeviceNumber, shortInfo));
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    for (std::int32_t index : {10, 11, 12, 13})
+      EXPECT_EQ(Basecontrol::GetScreenCursor(index).shape(), Qt::BitmapCursor) << index;
+    TQRBCommunicationClient* client = form.CommClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->GetTimerInterval(), 10u);
+    EXPECT_TRUE(client->GetPeriodicReadBroadcasts());
+    EXPECT_EQ(client->GetDeviceGeneration(), dgLM9900);
+    EXPECT_EQ(client->GetShortClient(), L"MP5");
+    int heard = 0;
+    form.App()->OnCommUDPReceived = [&](TQRBCommunicationClient*, Qrbcslib_ns::IUDPMsgV6*) { ++heard; };
+    ASSERT_TRUE(client->OnUDPV6Received);
+    Qrbcslib_ns::TUDPMsgV6 message(nullptr);
+    client->OnUDPV6Received(client, &message);
+    EXPECT_EQ(heard, 1);
+    form.App()->OnCommUDPReceived = nullptr;
+    EXPECT_TRUE(client->OnProgress);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The device server stops under the running program and starts again: the client's reconnect
+// finds no server, and the next Load from Device reaches the new one without a restart.
+TEST(MixplanTransfer, LoadFromDeviceWorksAgainOnceTheServerIsBack) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  Qrbcslib_ns::TUDPMsgV6::RegisterClass();
+  TQRBCommunicationClient::ResetPopupState();
+  const std::vector<std::uint8_t> shortInfo{0, 185, 9, 2, 0, 2, 0, 0, 0, 0};
+  auto simulator = std::make_unique<CcTest::InProcessSimulator>(Scenario(kDeviceNumber, shortInfo));
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 0));
+    Mpd_ns::IMPProject* project = manager.GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    project->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    tree->Refresh();
+    form.show();
+    auto selectDevice = [&] {
+      tree->Refresh();
+      tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*tree->Model(), 0));
+      QrbTest::Pump();
+    };
+    selectDevice();
+    Mpd_ns::IBaseDevice* device = manager.GetActiveProject()->GetDevice(kDeviceNumber);
+    ASSERT_NE(device, nullptr);
+    Platform::MemoryStream deviceFile;
+    ASSERT_TRUE(manager.ExportDevice(device, &deviceFile));
+    TQRBCommunicationClient* client = form.CommClient();
+    ASSERT_NE(client, nullptr);
+    auto loadFromDevice = [&](CcTest::InProcessSimulator& server, const char* round) {
+      SCOPED_TRACE(round);
+      server->SetDeviceFile(0, "#Config", deviceFile.Bytes());
+      server->ClearSent();
+      boxes.Clear();
+      boxes.answers = {Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes, Qrbinfo_ns::kAnswerYes};
+      ChooseFirstDevice();
+      form.TransferLoadFromDeviceExecute(nullptr);
+      ASSERT_FALSE(boxes.codes.empty());
+      EXPECT_EQ(boxes.codes.front(), kReadWarning);
+      EXPECT_EQ(Transfers(server), std::vector<std::string>{"#Config"});
+      boxes.answers.clear();
+      selectDevice();
+    };
+    loadFromDevice(*simulator, "first server");
+
+    // The server goes: the client's next read reconnects, finds none and says so.
+    simulator.reset();
+    Qrbcslib_ns::TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
+    EXPECT_FALSE(client->ReadUDPBroadCastsV6(list));
+    EXPECT_EQ(client->GetStatus(), dcsCOMInitializationFailed);
+    EXPECT_EQ(client->GetStatusText(), L"QRBCS program init failed");
+
+    simulator = std::make_unique<CcTest::InProcessSimulator>(Scenario(kDeviceNumber, shortInfo));
+    loadFromDevice(*simulator, "the server started again");
+    EXPECT_NE(client->GetStatus(), dcsCOMInitializationFailed);
   });
   EXPECT_EQ(exitCode, 0);
 }

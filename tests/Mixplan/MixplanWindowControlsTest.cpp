@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBCtrls/QRBComboBox.h"
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBControlConfig.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"

@@ -207,8 +207,8 @@ TEST_F(PollingTest, ErrorBroadcastsOfTheConnectedDeviceRaiseNoUDPEvent) {
       } else {
         TUDPMsg record;
         std::memset(&record, 0, sizeof record);
-        record.Marker = 0xFFFFFFFFu;
-        record.Word1 = ip;
+        // The server's record: the sender's address in the first word.
+        record.Marker = ip;
         QRBCANBlock block = CcTest::Block(0x0F100001u, {1, 2});
         std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + 16, &block, sizeof record - 16);
         simulator->QueueLegacyRecord(record);

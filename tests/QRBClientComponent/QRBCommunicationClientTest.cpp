@@ -1,10 +1,14 @@
 // The communication client against the simulator program: server connection and its states,
 // device connections, broadcasts, server commands and the faults a server can show.
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Components/Controls/HighResTimer/HighResTimer.h"
 #include "QRBCSLib/DeviceAddr.h"
@@ -257,7 +261,7 @@ TEST_F(ClientTest, ADroppedConnectionIsOneReconnect) {
   EXPECT_TRUE(boxes_.codes.empty());
 }
 
-TEST_F(ClientTest, ASimulatorKilledUnderTheClientEndsBrokenWithoutAHang) {
+TEST_F(ClientTest, ASimulatorKilledUnderTheClientEndsInState8WithoutAHang) {
   CcTest::SimulatorProcess simulator(kStudio);
   TQRBCommunicationClient client(nullptr, false);
   ASSERT_TRUE(client.OpenConnection(*std::make_unique<TDeviceAddr>(StudioAddress(client))));
@@ -265,17 +269,45 @@ TEST_F(ClientTest, ASimulatorKilledUnderTheClientEndsBrokenWithoutAHang) {
   const auto start = std::chrono::steady_clock::now();
   TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
   EXPECT_FALSE(client.ReadUDPBroadCastsV6(list));
-  EXPECT_EQ(client.GetStatus(), dcsCOMInterfaceBroken);
   // The reconnect finds no server and, without the program's installer service, cannot
-  // start one.
-  const std::vector<std::uint32_t> expected{0xA1010012u, QRBCC_MSG_NOT_RESPONDING};
+  // start one: the client says so, and no "not responding" box follows.
+  EXPECT_EQ(client.GetStatus(), dcsCOMInitializationFailed);
+  EXPECT_EQ(client.GetStatusText(), L"QRBCS program init failed");
+  const std::vector<std::uint32_t> expected{0xA1010012u};
   EXPECT_EQ(boxes_.codes, expected);
-  // Nothing to talk to: every later call fails at once.
+  // Nothing to talk to: every later call fails at once, quietly, and the state stays.
   EXPECT_FALSE(client.ReadUDPBroadCastsV6(list));
   EXPECT_FALSE(client.CloseConnection());
-  EXPECT_EQ(client.GetStatus(), dcsDisconnected);
+  EXPECT_EQ(client.GetStatus(), dcsCOMInitializationFailed);
+  TDeviceAddr chosen;
+  EXPECT_EQ(client.ShowConnectionDialog(chosen, false), 7);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(boxes_.codes, expected);
+}
+
+TEST_F(ClientTest, AServerStartedAgainAfterAFailedReconnectIsUsedByTheNextCall) {
+  std::optional<CcTest::SimulatorProcess> simulator;
+  simulator.emplace(kStudio);
+  TQRBCommunicationClient client(nullptr, false);
+  ASSERT_TRUE(client.OpenConnection(*std::make_unique<TDeviceAddr>(StudioAddress(client))));
+  simulator->Kill();
+  TUDPMsgsV6 list(nullptr, 0, L"Vector", 0);
+  EXPECT_FALSE(client.ReadUDPBroadCastsV6(list));
+  ASSERT_EQ(client.GetStatus(), dcsCOMInitializationFailed);
+  simulator.reset();
+
+  simulator.emplace(kStudio);
+  ASSERT_TRUE(simulator->Running());
+  int changes = 0;
+  client.OnStatusChanged = [&](TQRBCommunicationClient*) { ++changes; };
+  EXPECT_TRUE(client.ReadUDPBroadCastsV6(list));
+  EXPECT_EQ(list.Size(), 3u);
+  EXPECT_EQ(client.GetStatus(), dcsDisconnected);
+  EXPECT_EQ(client.GetStatusText(), L"Not connected");
+  EXPECT_GE(changes, 1);
+  EXPECT_TRUE(client.OpenConnection(*std::make_unique<TDeviceAddr>(StudioAddress(client))));
+  EXPECT_EQ(client.GetStatus(), dcsConnected);
+  EXPECT_EQ(boxes_.codes, std::vector<std::uint32_t>{0xA1010012u});
 }
 
 TEST_F(ClientTest, AccessDeniedAtCreationLeavesState8AndTheServerUntouched) {
@@ -425,9 +457,19 @@ TEST_F(ClientTest, BroadcastLookUpsNamesAndTimeStamps) {
 }
 
 TEST_F(ClientTest, SessionInfoListsTheUserTheComputerAndTheDevicesAndAnswersFalse) {
+  // The computer is named by its fully qualified name, as the resolver gives it.
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
-  const std::wstring prefix = Qrbutil_ns::GetCurrentUserName() + L"|" + Platform::FromUtf8(host) + L"|";
+  std::string full = host;
+  addrinfo hints{};
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host, nullptr, &hints, &found) == 0 && found) {
+    if (found->ai_canonname && found->ai_canonname[0]) full = found->ai_canonname;
+    ::freeaddrinfo(found);
+  }
+  EXPECT_EQ(full.rfind(host, 0), 0u) << full << " begins with the host name " << host;
+  const std::wstring prefix = Qrbutil_ns::GetCurrentUserName() + L"|" + Platform::FromUtf8(full) + L"|";
   const struct {
     const char* scenario;
     std::wstring devices;
@@ -533,3 +575,29 @@ TEST(ClientInTheApplication, TheRequiredVersionComesFromTheInstallerPackage) {
   app.Shutdown();
 }
 #endif
+
+// An older-generation error record that the server lists from 10.0.0.9 reaches the error event
+// with that address.
+TEST_F(ClientTest, AnOlderErrorRecordNamesTheAddressItCameFrom) {
+  // The client's connect reads one pending record, the announcement in front.
+  CcTest::SimulatorProcess simulator(R"({"version": "5.2.0.0",
+    "pending": {"legacy": [{"ip": "10.0.0.7", "did": 1},
+                           {"ip": "10.0.0.9", "block": {"id": "0x0F100001", "data": [1, 2]}}]}})");
+  ASSERT_TRUE(simulator.Running());
+  TQRBCommunicationClient client(nullptr, false);
+  ASSERT_EQ(client.GetStatus(), dcsDisconnected);
+  client.SetDeviceGeneration(dgLM8800);
+  client.SetPeriodicReadBroadcasts(true);
+  client.SetPeriodicReadTimestamps(false);
+  std::vector<std::pair<std::uint32_t, std::wstring>> errors;
+  client.OnErrorMsgReceived = [&](TQRBCommunicationClient*, QRBCANBlock& block, TMessageSource& source,
+                                  std::uint32_t ip) {
+    const std::uint32_t id = block.ID;  // a packed record's member
+    EXPECT_EQ(id, 0x0F100001u);
+    errors.emplace_back(ip, source.Text);
+  };
+  client.OnTimer(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].first, 0x0A000009u);
+  EXPECT_EQ(errors[0].second, L"10.0.0.9");
+}

@@ -40,6 +40,9 @@ class SimulatorProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Not the test's output: a simulator left behind by a test that died would hold it open, and
+    // the run would wait for it until the case's time-out.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const int spawned = posix_spawn(&pid_, QRB_CS_SIMULATOR, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -72,6 +75,20 @@ class SimulatorProcess {
 
   std::uint16_t Port() const { return port_; }
   bool Running() const { return port_ != 0 && pid_ > 0; }
+  // The simulator's resident memory in KiB (VmRSS); 0 when it cannot be read.
+  std::uint64_t ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+      if (key == "VmRSS:") {
+        std::uint64_t kib = 0;
+        status >> kib;
+        return kib;
+      }
+      status.ignore(1 << 16, '\n');
+    }
+    return 0;
+  }
 
   // Ends the simulator by its process ID (SIGKILL: as if it crashed) and reaps it.
   void Kill() { End(SIGKILL); }

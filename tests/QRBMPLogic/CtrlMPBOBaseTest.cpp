@@ -8,7 +8,7 @@
 #include <vector>
 
 #if QRB_MPLOGIC_CONTROL_TYPES
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #endif
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"

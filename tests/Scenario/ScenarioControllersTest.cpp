@@ -11,7 +11,7 @@
 #include <vector>
 
 #if QRB_SCENARIO_CONTROL_TYPES
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #endif
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"

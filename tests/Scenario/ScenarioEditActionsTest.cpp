@@ -8,7 +8,7 @@
 #include <vector>
 
 #if QRB_SCENARIO_CONTROL_TYPES
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #endif
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
 #include "Platform/Text.h"

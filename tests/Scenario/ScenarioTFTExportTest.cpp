@@ -288,6 +288,17 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
     project->GetUndoManager()->SaveObject(vector, L"Insert", L"", L"");
     return AddPalette(project, 0xFF102030);
   }));
+  // The file's own week-day names, which a refused import must not bring in.
+  // The names are the scheme's; its week-day block streams them.
+  auto days = [](IBaseDevice* device) {
+    return dynamic_cast<Bo_ns::IQRBPropertyManager*>(device->GetTFTScheme());
+  };
+  auto sunday = [&](IBaseDevice* device) { return days(device)->GetPropertyText(L"sun", nullptr, L""); };
+  ASSERT_NE(days(build.Device(0)), nullptr);
+  const std::wstring ownSunday = sunday(build.Device(0));
+  ASSERT_TRUE(build.Edit(L"Name the days", [&] {
+    return days(build.Device(0))->SetPropertyText(L"sun", L"Dom") == 1;
+  }));
   if (HasFatalFailure()) return;
   Platform::MemoryStream deviceFile;
   ASSERT_TRUE(manager->ExportDevice(build.Device(0), &deviceFile));
@@ -302,6 +313,7 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   ASSERT_TRUE(manager->ReplaceDevice(&deviceFile, build.Device(0), false, L"device file", 0, false));
   EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 2u);
   EXPECT_EQ(PalettesOf(fresh)->GetVector()->Size(), palettesBefore + 1);
+  EXPECT_EQ(sunday(build.Device(0)), L"Dom");
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 
   // A project already holding its most palettes, none like the file's own: refused, unchanged.
@@ -331,6 +343,8 @@ TEST(ScenarioTFTExport, AReplacedDeviceBringsItsTFTDataAndAFullProjectRefusesIt)
   }
   EXPECT_EQ(build.Device(0)->GetTFTScheme()->GetViews()->Size(), 0u);
   EXPECT_EQ(PalettesOf(full)->GetVector()->Size(), maxPalettes);
+  EXPECT_EQ(sunday(build.Device(0)), ownSunday);
+  EXPECT_NE(ownSunday, L"Dom");
 }
 
 TEST(ScenarioTFTExport, ABaseConfigurationBringsItsTFTDataAndNamesItsDefaultPalette) {

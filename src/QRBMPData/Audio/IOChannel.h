@@ -18,7 +18,7 @@ class IQRBProperty;
 class TBlockFilter;
 class TObjectsList;
 class TQRBPropertyInfoTypesEx;
-struct TQRBPropertyData;
+class TQRBPropertyData;
 class TQRBVarParam;
 }  // namespace Bo_ns
 

@@ -131,6 +131,14 @@ void TAdministration::DoIOObject(TBlockFilter* filter) {
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   EndIO(values);
   if (filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN) return;
+  // A read that fails on the way gets no AfterRead: the group list is brought to its limit
+  // however the read ends.
+  struct TSizeAfterRead {
+    TAdministration* admin;
+    ~TSizeAfterRead() {
+      if (admin) admin->SizeAuthGroups();
+    }
+  } sizeAfterRead{filter->GetDirection() == BF_DIR_READ ? this : nullptr};
   DoIOOwnedBO(filter, L"&AuthGroups", &groups_, 2);
   DoIOOwnedBO(filter, L"&DeviceUsers", &users_, 3);
 }

@@ -477,7 +477,7 @@ Hwinfo_ns::IHWPartCombi* TIOUnit::GetSubPartCombi() {
 }
 
 std::wstring TIOUnit::GetDescriptionText(bool withPath) {
-  const std::wstring label = TMPObject::GetLabel()->GetText();
+  const std::wstring label = TMPObject::GetLabelText();
   if (!withPath) return label;
   IIOUnit* top = GetTopUnit();
   if (!top || top == static_cast<IIOUnit*>(this)) return label;

@@ -25,7 +25,7 @@ class ILogicProviderID;
 class IMPObject;
 class IMPProject;
 class IVirtualMixer;
-class TIDSourceInfo;
+struct TIDSourceInfo;
 
 // Provider type of a logic ID without provider.
 constexpr std::uint8_t LOGIC_PROVIDER_NONE = 31;

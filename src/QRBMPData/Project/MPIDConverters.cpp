@@ -82,23 +82,23 @@ const wchar_t* const T_SELECTOR[4] = {
     L"IsEncoder:\t\t\t\t   2 Byte<br> * IsKey\t:\t\t\t\t   4 Byte",
     L"2 Byte", L"-", L"-"};
 const wchar_t* const T_SUBSCRIBER[4] = {
-    L"Default: 2 Byte<br>DataVer < 8.0.0.0:<br> * IsKey && Function == 0x0E00: 4 Byte<br> * "
-    L"IsGlobalResource : 1 Byte",
+    (L"Default: 2 Byte<br>DataVer < 8.0.0.0:<br> * IsKey && Function == 0x0E00: 4 Byte<br> * "
+    L"IsGlobalResource : 1 Byte"),
     L"2 Byte",
     L"Default: Value<br>DataVer < 8.0.0.0:<br> * IsKey && Function == 0x0E00: Value + 1<br>", L"-"};
 const wchar_t* const T_RESOURCE[4] = {
     L"Default: 2 Byte<br>DataVer < 8.0.0.0:<br> * IsKey && Function == 0x0E00: 4 Byte", L"2 Byte",
     L"-", L"-"};
 const wchar_t* const T_TALKMEMBER[4] = {
-    L"Default: 1 Byte<br>DataVer < 8.0.0.0:<br> * IsTftControl UpDown: 2 Byte<br> * IsEncoder "
-    L"\t\t\t  2 Byte<br> * IsKey \t\t\t  \t  4 Byte<br>",
+    (L"Default: 1 Byte<br>DataVer < 8.0.0.0:<br> * IsTftControl UpDown: 2 Byte<br> * IsEncoder "
+    L"\t\t\t  2 Byte<br> * IsKey \t\t\t  \t  4 Byte<br>"),
     L"1 Byte", L"-", L"-"};
 const wchar_t* const T_SELSRC[4] = {
     L"1 Byte<br>", L"1 Byte",
     L"Default: Value<br>DataVer < 8.0.0.0:<br> * IsSelector : 0xFF -> 0; Value + 1<br>", L"-"};
 const wchar_t* const T_VIEW[4] = {
-    L"Default : 2 Byte<br>DataVer < 8.0.0.0:<br> * IsIOUnit : \t\t1 Byte<br> * IsFaderCh : "
-    L"\t\t1 Byte<br> * IsKey : \t\t\t4 Byte",
+    (L"Default : 2 Byte<br>DataVer < 8.0.0.0:<br> * IsIOUnit : \t\t1 Byte<br> * IsFaderCh : "
+    L"\t\t1 Byte<br> * IsKey : \t\t\t4 Byte"),
     L"2 Byte", L"-", L"-"};
 const wchar_t* const T_LEVELDETECT[4] = {
     L"Default : 2 Byte<br>DataVer < 8.0.0.0:<br> * IsTFTControl PPM, PPMLU, PPM51: 1 Byte<br> * "
@@ -119,8 +119,8 @@ const wchar_t* const T_POTID[4] = {
     L"0x00 ? DevID -> n (ID of providing device)<br> * DevID == n    ? Value<br>",
     L"-"};
 const wchar_t* const T_DIMLEVEL[4] = {L"1 Byte<br>", L"1 Byte<br>",
-                                      L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 ? "
-                                      L"Value -> IDSchemeDimLevelDefault.Default<br>",
+                                      (L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 ? "
+                                      L"Value -> IDSchemeDimLevelDefault.Default<br>"),
                                       L"-"};
 const wchar_t* const T_FONT[4] = {
     L"1 Byte", L"1 Byte",
@@ -154,8 +154,8 @@ const wchar_t* const T_BUSNUMBER[4] = {
     L"Default : Value<br>DataVer < 8.0.0.0:<br> * IsKey: Value -= 1", L"-"};
 const wchar_t* const T_DSPDEVICE[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte",
-    L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 : "
-    L"Value = 0xFF<br> * Value > 0  : Value -= 1",
+    (L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value == 0 : "
+    L"Value = 0xFF<br> * Value > 0  : Value -= 1"),
     L"-"};
 const wchar_t* const T_METERPOINTS[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte", L"-", L"-"};
@@ -168,8 +168,8 @@ const wchar_t* const T_FIXEDPROC[4] = {
     L"-"};
 const wchar_t* const T_VCAFADER[4] = {
     L"Default : 1 Byte<br>DataVer < 8.0.0.0:<br> * IsKey: 4 Byte", L"1 Byte",
-    L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value > 0 : Value -= 1 * Value == 0: Value -> "
-    L"0xFF",
+    (L"Default : Value<br>DataVer < 8.0.0.0:<br> * Value > 0 : Value -= 1 * Value == 0: Value -> "
+    L"0xFF"),
     L"-"};
 const wchar_t* const T_AUTOMIX[4] = {
     L"1 Byte<br>", L"1 Byte",
@@ -179,8 +179,8 @@ const wchar_t* const T_ANYOLD2WORD[4] = {
     L"-", L"-"};
 const wchar_t* const T_VIEWTYPE[4] = {
     L"1 Byte<br>", L"1 Byte",
-    L"Default : Value<br>DataVer < mpv900_pre:<br> * Value == tvtMaster : Value = "
-    L"IDSchemeTFTViewType.None * Value == tvtFader : Value = Default TFT Container Type",
+    (L"Default : Value<br>DataVer < mpv900_pre:<br> * Value == tvtMaster : Value = "
+    L"IDSchemeTFTViewType.None * Value == tvtFader : Value = Default TFT Container Type"),
     L"-"};
 
 // A converter whose old width is a fixed code for every owner.

@@ -162,7 +162,7 @@ TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
                      std::uint16_t options)
     : IQRBClass(SharedClassInfoOf(&EmptyClassID)),
       TBlockObject(parent, id, flag != 0, options),
-      TQRBPropertyManager(static_cast<IBlockObject*>(this)),
+      TQRBPropertyManager(parent),
       label_(static_cast<IBlockObject*>(this), MPO_LABEL_LENGTH, L"", MPO_LABEL_OPTIONS, nullptr) {
   InitParts();
 }
@@ -170,7 +170,7 @@ TMPObject::TMPObject(IBlockObject* parent, std::uint32_t id, std::uint8_t flag,
 TMPObject::TMPObject(IBlockObject* parent, TQRBClassInfo* info)
     : IQRBClass(info),
       TBlockObject(parent, 0, false, 0),
-      TQRBPropertyManager(static_cast<IBlockObject*>(this)),
+      TQRBPropertyManager(parent),
       label_(static_cast<IBlockObject*>(this), MPO_LABEL_LENGTH, L"", MPO_LABEL_OPTIONS, nullptr) {
   TQRBClassInfo* own = GetClassInfo();
   if (own && own->GetParamCount() > 2) SetID(DecimalID(own->GetParam(2).GetText()), 0);
@@ -261,6 +261,14 @@ bool TMPObject::SetLabel(const std::wstring& text) {
   }
   if (changed) GetLabel()->NotifyChange();
   return changed;
+}
+
+std::wstring TMPObject::GetLabelText() {
+  // The property lock alone, the innermost of the object's: a getter may run while its caller
+  // holds a peer's lock that the object's outer locks come before.
+  Qrbutil_ns::TBAutoLock lock(TQRBPropertyManager::GetPropertyLock(), false,
+                             QRB_LOCK_SITE("TMPObject::GetLabelText"));
+  return GetLabel()->GetText();
 }
 
 // ---- copy and stream

@@ -106,6 +106,9 @@ class TMPObject : public Bo_ns::IQRBClass,
   Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override;
   Bo_ns::IBlockObject* GetLogicalParent() override;
   Bo_ns::TBVarString2* GetLabel() override { return &label_; }
+  // The label's text, read under the property lock that SetLabel stores it under: for a getter,
+  // which runs without that lock.
+  std::wstring GetLabelText();
   std::wstring GetTypeName() override { return std::wstring(); }
   bool GetSearchProperties(Bo_ns::TObjectsList& list) override;
   Bo_ns::IItemIDProvider* GetReferencedProvider(const std::wstring& propertyName) override;

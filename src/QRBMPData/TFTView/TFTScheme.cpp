@@ -262,7 +262,10 @@ ITFTContainerType* TTFTScheme::FindOrAddContainerType(std::uint8_t size, std::ui
 bool TTFTScheme::MergeViews(ITFTScheme* source, ITFTImportExportControl* control) {
   TMergeNoIDCheck check(GetProject());
   if (!source || !control) return true;
-  if (IMPObject* days = source->GetWeekdays()) weekdays_.CopyFrom(days->AsBO(), nullptr);
+  // The analysing pass looks and changes nothing: an import refused after it leaves the
+  // week-day names as they were.
+  if (control->GetMode() == TFT_MODE_IMPORT)
+    if (IMPObject* days = source->GetWeekdays()) weekdays_.CopyFrom(days->AsBO(), nullptr);
   std::set<ITFTContainerType*> made;
   IBOBaseVector* views = source->GetViews();
   std::vector<TTFTView*> sources;

@@ -39,7 +39,7 @@ TDSPResource FitCapacity(std::int32_t ticks, std::int32_t channels = 512) {
 }
 
 // A DSP module of a number with equal slots; its constants override the processor's.
-class TFitModule : public TDSPModule {
+class TFitModule final : public TDSPModule {
  public:
   TFitModule(std::uint32_t number, std::int32_t dsps, TDSPResource slot)
       : number_(number), dsps_(dsps), slot_(slot) {}

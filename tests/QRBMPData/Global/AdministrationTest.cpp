@@ -138,6 +138,33 @@ TEST(Administration, StoredGroupCountsAndLimitsAboveEightAllGiveEightGroups) {
   EXPECT_EQ(admin->GetAuthGroupLimit(), 8u);
 }
 
+// A stored list of more groups than the limit, cut anywhere: however the read ends, the list
+// holds the limit's eight groups.
+TEST(Administration, AReadThatFailsOnTheWayStillLeavesEightGroups) {
+  QrbTest::SampleNetDeviceScope scope;
+  TAdministration* admin = AdministrationOf(scope.Project());
+  ASSERT_NE(admin, nullptr);
+  admin->GetAuthGroups()->Resize(12);
+  for (BlockFormat format : QrbTest::kBlockFormats) {
+    const std::vector<std::uint8_t> bytes = Written(format, admin);
+    int failed = 0;
+    for (std::size_t cut = bytes.size() / 3; cut < bytes.size(); cut += 1 + bytes.size() / 40) {
+      SCOPED_TRACE(Platform::ToUtf8(Platform::FormatW(L"format %d, cut at %u of %u",
+                                                      static_cast<int>(format),
+                                                      static_cast<unsigned>(cut),
+                                                      static_cast<unsigned>(bytes.size()))));
+      admin->Init();
+      Platform::MemoryStream stream(
+          std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+      if (QrbTest::MakeBlockFilter(format, &stream, 0)->Read(L"QA9", admin) >=
+          Bo_ns::BF_FIRST_ERROR)
+        ++failed;
+      EXPECT_EQ(admin->GetAuthGroups()->Size(), 8u);
+    }
+    EXPECT_GT(failed, 0) << "format " << static_cast<int>(format);
+  }
+}
+
 TEST(Administration, TheStoredFormIsAnEmptyValuesGroupThenTheListsAndAGroupOnlyItsLabel) {
   QrbTest::SampleNetDeviceScope scope;
   TAdministration* admin = AdministrationOf(scope.Project());

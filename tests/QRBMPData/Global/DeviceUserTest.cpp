@@ -17,6 +17,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyListing.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/Administration.h"
 #include "QRBMPData/Global/DeviceUser.h"
@@ -325,6 +326,29 @@ TEST(DeviceUser, NoPINTokenOrPasswordReachesTheLogOrAnUndoCaptionWhileTheNameDoe
       EXPECT_FALSE(DeviceUserLogHoldsAsWord(line, secret))
           << Platform::ToUtf8(secret) << " in " << Platform::ToUtf8(line);
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"'(User 1)'")) << "the undo's captions were captured";
+}
+
+// The PIN and the token go to the device in its configuration, so the project keeps them; every
+// listing and dump of the user's values shows them masked, as the password.
+TEST(DeviceUser, ListingsAndDumpsShowThePINAndTheTokenMasked) {
+  QrbTest::SampleNetDeviceScope scope;
+  TDeviceUser* user = AddUser(UsersOf(scope.Project()));
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(user->SetPropertyUInt16(L"PIN", 0x4321), 0);
+  ASSERT_NE(user->SetPropertyText(L"Token", L"FEEDC0DE-00000000-00000000-00000001"), 0);
+  ASSERT_NE(user->SetPropertyText(L"Name", L"desk"), 0);
+  const std::wstring texts[] = {user->GetDumpText(), user->GetValuesText(),
+                                Bo_ns::DumpProperties(user, true), Bo_ns::DumpProperties(user, false)};
+  for (const std::wstring& text : texts) {
+    SCOPED_TRACE(Platform::ToUtf8(text));
+    for (const wchar_t* secret : {L"4321", L"17185", L"FEEDC0DE"})
+      EXPECT_FALSE(DeviceUserLogHoldsAsWord(text, secret)) << Platform::ToUtf8(secret);
+    EXPECT_NE(text.find(L"desk"), std::wstring::npos);
+    EXPECT_NE(text.find(L"********"), std::wstring::npos);
+  }
+  // The values themselves are kept for the device.
+  EXPECT_EQ(user->GetPropertyUInt16(L"PIN"), 0x4321);
+  EXPECT_EQ(Text(user, L"Token"), L"FEEDC0DE-00000000-00000000-00000001");
 }
 
 TEST(DeviceUser, TheDefaultPINComesFromTheSettingsStore) {

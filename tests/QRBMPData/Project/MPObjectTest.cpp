@@ -168,6 +168,21 @@ TEST(ModelObject, TheClassFactoryFormTakesItsIDFromTheThirdParameter) {
   EXPECT_EQ(other.GetID(), 0u);
 }
 
+// A model object's property parent is the table of its nearest parent that has one, never its
+// own: a name that no table holds ends at the top instead of asking the object again forever.
+TEST(ModelObject, ThePropertyParentIsTheNearestParentsTableNeverTheObjectsOwn) {
+  QrbTest::TFrameworkScope scope;
+  QrbTest::RegisterTestModel();
+  TTestModel top(nullptr, 1);
+  EXPECT_EQ(top.GetParentManager(), nullptr);
+  IMPObject* child = top.children.InsertNewObject(-1);
+  ASSERT_NE(child, nullptr);
+  auto* childTable = dynamic_cast<Bo_ns::IQRBPropertyManager*>(child);
+  ASSERT_NE(childTable, nullptr);
+  EXPECT_EQ(childTable->GetParentManager(), static_cast<Bo_ns::IQRBPropertyManager*>(&top));
+  EXPECT_EQ(childTable->GetProperty(L"NoSuchName", true), nullptr);
+}
+
 TEST(ModelObject, CopyFromCopiesLabelValuesAndChildren) {
   QrbTest::TFrameworkScope scope;
   QrbTest::RegisterTestModel();

@@ -6,6 +6,7 @@
 namespace {
 // Pending bit: a start came while the task was locked.
 constexpr std::uint32_t kStartPending = 1;
+constexpr std::uint32_t kLogTaskError = 0x10002;
 }  // namespace
 
 TQRBAsyncTaskBase::TQRBAsyncTaskBase(std::int32_t kind, IQRBAsyncService* service,
@@ -14,7 +15,15 @@ TQRBAsyncTaskBase::TQRBAsyncTaskBase(std::int32_t kind, IQRBAsyncService* servic
   if (kind != 0 && service) SetService(service);
 }
 
-TQRBAsyncTaskBase::~TQRBAsyncTaskBase() { Detach(); }
+TQRBAsyncTaskBase::~TQRBAsyncTaskBase() {
+  auto* executor = dynamic_cast<TQRBAsynchExecBase*>(executor_.load());
+  if (executor && executor->GetRunningTask() == static_cast<IQRBAsyncTaskProc*>(this))
+    Qrbinfo_ns::InfoFormatter().PrintMessage(
+        kLogTaskError,
+        L"TQRBAsyncTaskBase(%s) destroyed while its run is under way: its subclass did not detach",
+        name_.c_str());
+  Detach();
+}
 
 void TQRBAsyncTaskBase::AcquireAndBind() {
   IQRBAsyncExec* executor = service_.load()->AcquireExecutor(kind_.load());

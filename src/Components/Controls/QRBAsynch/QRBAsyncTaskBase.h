@@ -11,7 +11,9 @@
 class TQRBAsyncTaskBase : public IQRBAsyncTask {
  public:
   TQRBAsyncTaskBase(std::int32_t kind, IQRBAsyncService* service, std::wstring name);
-  // Gives a held executor back, so that no executor keeps a task that is gone.
+  // Gives a held executor back, so that no executor keeps a task that is gone. A run under way
+  // here would run on a task whose subclass is gone already: each subclass calls Detach in its
+  // own destructor, which waits for the run, and this one reports a subclass that did not.
   ~TQRBAsyncTaskBase() override;
   TQRBAsyncTaskBase(const TQRBAsyncTaskBase&) = delete;
   TQRBAsyncTaskBase& operator=(const TQRBAsyncTaskBase&) = delete;

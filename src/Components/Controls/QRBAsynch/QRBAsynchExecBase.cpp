@@ -205,6 +205,11 @@ bool TQRBAsynchExecBase::RunOnce(std::wstring& failure) {
   try {
     logTask(L"Task %S running...");
     startTime_.store(log.GetTimeUs());
+    struct Running {
+      std::atomic<IQRBAsyncTaskProc*>& slot;
+      ~Running() { slot.store(nullptr); }
+    } running{running_};
+    running_.store(task);
     task->Execute();
     logTask(L"Task %S finished");
     if (!IsStopped()) {

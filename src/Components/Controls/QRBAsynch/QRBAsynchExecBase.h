@@ -46,6 +46,8 @@ class TQRBAsynchExecBase : public IQRBAsyncExec, public IQQRAsyncExecMngd {
   std::string GetDisplayName();
   // Runs whose result has been queued and not yet processed.
   std::int32_t GetPendingResults() const { return pendingResults_.load(); }
+  // The task whose Execute runs on the executor thread now; null between runs.
+  IQRBAsyncTaskProc* GetRunningTask() const { return running_.load(); }
 
  protected:
   virtual void ExecLoop();
@@ -67,6 +69,7 @@ class TQRBAsynchExecBase : public IQRBAsyncExec, public IQQRAsyncExecMngd {
   std::recursive_mutex execLock_;
   const std::wstring name_;
   std::atomic<IQRBAsyncTaskProc*> task_{nullptr};
+  std::atomic<IQRBAsyncTaskProc*> running_{nullptr};
   std::atomic<std::int32_t> lent_{0};
   std::int32_t inPrepare_ = 0;
   std::atomic<std::int64_t> startTime_{0};

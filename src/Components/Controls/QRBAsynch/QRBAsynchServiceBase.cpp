@@ -16,7 +16,8 @@ constexpr std::int32_t kExecutorKind = 1;
 TQRBTask_AsynchServiceBaseCycle::TQRBTask_AsynchServiceBaseCycle()
     : TQRBAsyncTaskBase(kExecutorKind, nullptr, L"ASYNC_SVC_CYCLE") {}
 
-TQRBTask_AsynchServiceBaseCycle::~TQRBTask_AsynchServiceBaseCycle() = default;
+// Detached here, while the run that reads this object's members can still be waited for.
+TQRBTask_AsynchServiceBaseCycle::~TQRBTask_AsynchServiceBaseCycle() { Detach(); }
 
 void TQRBTask_AsynchServiceBaseCycle::Prepare() {
   cycleService_.store(dynamic_cast<TQRBAsynchServiceBase*>(GetService()));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
-#include "Components/Controls/QRBBitFieldEdit/QRBActionMgr.h"
+#include "Components/Controls/QRBActionMgr/QRBActionMgr.h"
 #include "Components/Controls/QRBPaint/QRBPaint.h"
 #include "QRBUtil/SyncObject.h"
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Components/Controls/QRBAsynch/QRBAsynchExecBase.h"
 #include "Components/Controls/QRBAsynch/QRBAsynchServiceBase.h"
@@ -145,4 +150,52 @@ TEST(QRBAsyncTask, PendingFlagsChangeOnlyWhenTheMaskSaysSo) {
   EXPECT_FALSE(task.UpdatePendingFlags(3, true));  // bit 0 of the mask is set already
   EXPECT_TRUE(task.UpdatePendingFlags(3, false));
   EXPECT_FALSE(task.UpdatePendingFlags(1, false));
+}
+
+namespace {
+
+// A task whose run writes its own members until it is stopped, and detaches in its own
+// destructor as every subclass does.
+class WritingTask : public TQRBAsyncTaskBase {
+ public:
+  WritingTask(IQRBAsyncService* service, std::atomic<bool>& ended)
+      : TQRBAsyncTaskBase(1, service, L"WRITER"), ended_(ended) {}
+  ~WritingTask() override { Detach(); }
+  void Execute() override {
+    started.store(true);
+    while (!IsStopped()) {
+      text_.assign(200, L'x');
+      numbers_.push_back(static_cast<int>(numbers_.size()));
+      std::this_thread::sleep_for(1ms);
+    }
+    text_ = L"done";
+    ended_.store(true);
+  }
+  std::atomic<bool> started{false};
+
+ private:
+  std::atomic<bool>& ended_;
+  std::wstring text_;
+  std::vector<int> numbers_;
+};
+
+}  // namespace
+
+// The destruction of a task whose run is under way waits for the run before the subclass's
+// members go: the run never writes into a destroyed object (ThreadSanitizer and AddressSanitizer
+// report it otherwise), and no error is logged.
+TEST(QRBAsyncTask, ATaskDestroyedWhileItRunsWaitsForTheRunFirst) {
+  TQRBAsynchServiceBase service;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<bool> ended{false};
+    auto task = std::make_unique<WritingTask>(&service, ended);
+    ASSERT_NE(task->GetExecutor(), nullptr);
+    ASSERT_TRUE(task->Start(false));
+    ASSERT_TRUE(PumpUntil([&] { return task->started.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(round * 2));
+    task.reset();
+    EXPECT_TRUE(ended.load());
+    PumpFor(5ms);
+  }
 }

@@ -22,7 +22,7 @@ constexpr QRgb kBottom = qRgb(0x10, 0x20, 0xC0);
 
 // An off-screen window that draws the top half in one colour and the bottom half in another,
 // delivered bottom-up as the TFT renderer library does.
-class TTestOffscreenWindow : public Qrbsvc_ogl::IQRBTFTOffscreenWindow {
+class TTestOffscreenWindow final : public Qrbsvc_ogl::IQRBTFTOffscreenWindow {
  public:
   void SetSize(std::uint32_t width, std::uint32_t height) override {
     width_ = width;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockObject.h"
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"

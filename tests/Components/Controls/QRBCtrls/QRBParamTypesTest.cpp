@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/VarString2.h"

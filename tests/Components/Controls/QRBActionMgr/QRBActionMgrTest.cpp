@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Components/Controls/QRBBitFieldEdit/QRBActionMgr.h"
+#include "Components/Controls/QRBActionMgr/QRBActionMgr.h"
 
 using Basecontrol::TActionArea;
 using Basecontrol::TQRBActionMgr;

@@ -1,4 +1,4 @@
-#include "Components/Controls/QRBBitFieldEdit/QRBActionMgr.h"
+#include "Components/Controls/QRBActionMgr/QRBActionMgr.h"
 
 #include <atomic>
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Components/Controls/QRBCtrls/QRBControlTypes.h"
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBControlConfig.h"
 #include "Platform/Text.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/VarString2.h"
+#include "support/PropertyTestModel.h"
 #include "support/TestObjects.h"
 
 using namespace Bo_ns;
