@@ -17,7 +17,7 @@ ifeq ($(SANITIZE),1)
 # The checked build is clang's, the shipped one g++'s: a fault that one compiler happens to
 # resolve the other finds.
 BUILD_DIR ?= build-asan
-CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 else ifeq ($(SANITIZE),thread)
 BUILD_DIR ?= build-tsan
 CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DQRB_FUZZ_REPLAY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
