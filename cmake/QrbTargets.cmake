@@ -55,7 +55,9 @@ endfunction()
 # The ThreadSanitizer suite runs the threaded cases only (tests/threaded.txt), so its test
 # programs compile only the files that hold one of them, and every file that holds no case (a
 # helper of the others). A file's cases are read from its TEST macros; a changed test file
-# configures the build again, so a case newly listed is compiled in.
+# configures the build again, so a case newly listed is compiled in. A folder left without a
+# file makes no program there: what its CMakeLists sets on the program after qrb_test goes
+# under if(TARGET ...).
 # qrb_threaded_sources(<out-var> <sources...>)
 function(qrb_threaded_sources out)
   set(kept)
