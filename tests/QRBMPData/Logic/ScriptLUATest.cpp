@@ -25,6 +25,7 @@
 #include "QRBUtil/SyncObject.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
+#include "QRBUtil/Sanitizers.h"
 
 using namespace Bo_ns;
 using namespace Mpd_ns;
@@ -32,7 +33,7 @@ using namespace Mpd_ns;
 namespace {
 
 // The sanitizer builds run a script several times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
 constexpr long long kParseTimeSlack = 4;
 #else
 constexpr long long kParseTimeSlack = 1;
