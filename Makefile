@@ -2,7 +2,8 @@
 # make run   - build and start the program (offscreen when there is no display)
 # make test SANITIZE=1 - the same under AddressSanitizer and UBSan, built with clang, in build-asan/
 # make test SANITIZE=thread - the core suite's cases that start threads or processes (label
-#                        "threads", tests/threaded.txt) under ThreadSanitizer, in build-tsan/
+#                        "threads", tests/threaded.txt) under ThreadSanitizer, built with clang,
+#                        in build-tsan/
 #                        (no Qt side: the Qt libraries are not instrumented)
 # make bench - build the benchmarks under bench/ (not part of make test)
 
@@ -20,10 +21,11 @@ BUILD_DIR ?= build-asan
 CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 else ifeq ($(SANITIZE),thread)
 BUILD_DIR ?= build-tsan
-CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DQRB_FUZZ_REPLAY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DQRB_FUZZ_REPLAY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 else
 BUILD_DIR ?= build
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The fuzz targets' corpora replay in the AddressSanitizer suite, where a reader's fault shows.
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRB_FUZZ_REPLAY=OFF
 endif
 
 .PHONY: all deps configure build test bench run clean

@@ -28,7 +28,19 @@ std::string CurrentThreadName() {
   return {};
 }
 
-std::uint32_t CurrentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
+// The call trace and the executors ask for it at every traced call: a system call each time is
+// kept once per thread. A forked child's thread is a new one, so the child forgets it.
+namespace {
+thread_local std::uint32_t t_threadId = 0;
+void ForgetThreadIdInChild() { t_threadId = 0; }
+const int g_forkHandler = ::pthread_atfork(nullptr, nullptr, &ForgetThreadIdInChild);
+}  // namespace
+
+std::uint32_t CurrentThreadId() {
+  (void)g_forkHandler;
+  if (t_threadId == 0) t_threadId = static_cast<std::uint32_t>(::syscall(SYS_gettid));
+  return t_threadId;
+}
 
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Which sanitizer instruments the build, the same for every compiler: GCC names it with
-// __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang answers __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
+// __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang answers __has_feature; a unit that the
+// AddressSanitizer build leaves uninstrumented learns it from QRB_BUILD_ASAN.
+#if defined(__SANITIZE_ADDRESS__) || defined(QRB_BUILD_ASAN)
 #define QRB_ASAN 1
 #endif
 #if defined(__SANITIZE_THREAD__)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -46,4 +47,21 @@ TEST(ThreadName, IdsAreThoseOfTheKernel) {
   t.join();
   EXPECT_NE(other, 0u);
   EXPECT_NE(other, CurrentThreadId());
+}
+
+// The ID is kept per thread; a forked child, whose one thread is new, gets its own.
+TEST(ThreadName, AForkedChildAnswersItsOwnId) {
+  const std::uint32_t parent = CurrentThreadId();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool own = CurrentThreadId() == static_cast<std::uint32_t>(::getpid()) &&
+                     CurrentThreadId() != parent;
+    ::_exit(own ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(CurrentThreadId(), parent);
 }

@@ -16,8 +16,16 @@
 #include <vector>
 
 #include "Platform/Dispatcher.h"
+#include "QRBUtil/Sanitizers.h"
 #include "support/ProgramFolders.h"
 #include "main/ThreadWatch.h"
+
+#if defined(QRB_ASAN)
+// A case frees what it made within moments: a quarantine of 32 MB still holds every freed block
+// long past its last use there, where the default 256 MB only made each case touch (and the
+// kernel fault in) that much fresh memory, a tenth of the suite's time. ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+#endif
 
 namespace {
 
