@@ -17,15 +17,16 @@ endfunction()
 # the time, while the libraries keep the build's level; ThreadSanitizer keeps -O1, at which its
 # instrumented test code still runs the threads at speed. They link as fixed-address programs:
 # a position-independent one applies some ninety thousand relocations at every start.
-# Under AddressSanitizer the test code itself goes uninstrumented (the runtime still checks every
-# allocation and the libraries' every access): the checker is there for the program, and the
-# tests' own instrumented code took a third of their compile time and more of their run.
+# g++ compiles them at -Og, in the time -O0 takes: a header's inline function that the libraries
+# call out of line may be linked from a test's copy, which -O0 left several times slower (clang's
+# -Og is its -O1, so clang keeps -O0).
 function(qrb_test_program_flags name)
-  if(QRB_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
-  endif()
   if(NOT QRB_TSAN)
-    target_compile_options(${name} PRIVATE -O0)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Og)
+    else()
+      target_compile_options(${name} PRIVATE -O0)
+    endif()
     get_target_property(type ${name} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_link_options(${name} PRIVATE -no-pie)

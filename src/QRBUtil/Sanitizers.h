@@ -1,8 +1,7 @@
 #pragma once
 // Which sanitizer instruments the build, the same for every compiler: GCC names it with
-// __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang answers __has_feature; a unit that the
-// AddressSanitizer build leaves uninstrumented learns it from QRB_BUILD_ASAN.
-#if defined(__SANITIZE_ADDRESS__) || defined(QRB_BUILD_ASAN)
+// __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
 #define QRB_ASAN 1
 #endif
 #if defined(__SANITIZE_THREAD__)

@@ -1,5 +1,6 @@
 #pragma once
-// The model's types over the built-in sample hardware database, read from its XML sources, with
+// The model's types over the built-in sample hardware database, loaded from the compiled-in
+// image that the build imports from its XML sources (the test program links QRBHWDBImage), with
 // the program's expression evaluator, which gives numeric class values their start values: for
 // the cases of model objects whose classes the sample defines.
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ namespace QrbTest {
 struct SampleDatabaseScope {
   SampleDatabaseScope() {
     Mpd_ns::RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    EXPECT_TRUE(db->InitXML());
+    EXPECT_TRUE(db->InitInternal());
     Mpd_ns::SetModelHWInfoDB(db.Get());
   }
   ~SampleDatabaseScope() {

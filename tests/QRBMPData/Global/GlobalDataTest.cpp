@@ -44,8 +44,8 @@ namespace GlobalDataCase {
 struct GlobalScope {
   GlobalScope() {
     RegisterMPTypes();
-    std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
-    EXPECT_TRUE(db->InitXML());
+    // The sample as the build imported it: its compiled-in image.
+    EXPECT_TRUE(db->InitInternal());
     SetModelHWInfoDB(db.Get());
   }
   ~GlobalScope() {

@@ -103,10 +103,11 @@ struct CatalogueScope {
     if (master) {
       std::filesystem::create_directory(db.Folder() / "xml");
       std::ofstream(db.Folder() / "xml" / "master.xml") << master;
+      EXPECT_TRUE(db->InitXML());
     } else {
-      std::filesystem::create_directory_symlink(QRB_HWDB_DIR, db.Folder() / "xml");
+      // The sample as the build imported it: its compiled-in image.
+      EXPECT_TRUE(db->InitInternal());
     }
-    EXPECT_TRUE(db->InitXML());
     Mpd_ns::SetModelHWInfoDB(db.Get());
     ClearKeyFunctions();
   }
