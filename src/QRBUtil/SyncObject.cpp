@@ -194,6 +194,25 @@ bool Holds(const IQRBSyncObject* lock) {
 
 }  // namespace HeldLocks
 
+TQRBSyncObject::~TQRBSyncObject() = default;
+
+void TQRBSyncObject::ReadLock(const char* site) { Lock(site); }
+void TQRBSyncObject::ReadUnlock() { Unlock(); }
+void TQRBSyncObject::WriteLock(const char* site) { Lock(site); }
+void TQRBSyncObject::WriteUnlock() { Unlock(); }
+
+void TQRBSyncObject::Lock(const char* site) {
+  if (LockOrder::Checking()) LockOrder::Acquire(this, GetLockLevel(), site, this);
+  mutex_.lock();
+  HeldLocks::Push(this);
+}
+
+void TQRBSyncObject::Unlock() {
+  HeldLocks::Pop(this);
+  mutex_.unlock();
+  if (LockOrder::Checking()) LockOrder::Release(this);
+}
+
 namespace {
 
 // Every lock this thread holds is of the project manager's level: none of the model's tree.

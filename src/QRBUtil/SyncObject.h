@@ -201,30 +201,25 @@ class TRecursiveLock {
   std::atomic<const void*> owner_{nullptr};
 };
 
+// Its locking is out of line (SyncObject.cpp), where the class's table of virtual functions is
+// made too: every lock of the model runs the library's optimised code, never a copy that a unit
+// compiled at another level (a test's, unoptimised) would otherwise have handed the linker.
 class TQRBSyncObject : public IQRBSyncObject {
  public:
   TQRBSyncObject() = default;
   // A copy gets a fresh, unlocked lock of its own.
   TQRBSyncObject(const TQRBSyncObject&) : IQRBSyncObject() {}
   TQRBSyncObject& operator=(const TQRBSyncObject&) { return *this; }
-  ~TQRBSyncObject() override = default;
+  ~TQRBSyncObject() override;
 
-  void ReadLock(const char* site) override { Lock(site); }
-  void ReadUnlock() override { Unlock(); }
-  void WriteLock(const char* site) override { Lock(site); }
-  void WriteUnlock() override { Unlock(); }
+  void ReadLock(const char* site) override;
+  void ReadUnlock() override;
+  void WriteLock(const char* site) override;
+  void WriteUnlock() override;
 
  private:
-  void Lock(const char* site) {
-    if (LockOrder::Checking()) LockOrder::Acquire(this, GetLockLevel(), site, this);
-    mutex_.lock();
-    HeldLocks::Push(this);
-  }
-  void Unlock() {
-    HeldLocks::Pop(this);
-    mutex_.unlock();
-    if (LockOrder::Checking()) LockOrder::Release(this);
-  }
+  void Lock(const char* site);
+  void Unlock();
 
   TRecursiveLock mutex_;
 };
