@@ -1,0 +1,255 @@
+// The part view: the sample's Frame-4 with two Fader-4 modules mounted, the part type alone,
+// the commands client's calls, the nesting limit and the storage's groups.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
+#include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
+#include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
+
+namespace Unitpainter_ns {
+namespace {
+
+using Mpd_ns::TUnitItemIdent;
+
+// A client that writes down every call, in order, and numbers the data nodes it hands out.
+class TRecordingClient : public IQRBUnitPainterCmdsClient {
+ public:
+  std::int32_t QueryInterface(const Platform::Guid& iid, void** object) override {
+    *object = iid == IID_IQRBUnitPainterCmdsClient ? this : nullptr;
+    return *object ? 0 : -1;
+  }
+  std::int32_t AddRef() override { return ++refs; }
+  std::int32_t Release() override { return --refs; }
+  void AttachPainter(TQRBUnitPainter*) override { calls.push_back(L"Attach"); }
+  void DetachPainter(TQRBUnitPainter*) override { calls.push_back(L"Detach"); }
+  void BeginCmdsUpdate(TQRBUnitPainter*) override { calls.push_back(L"Begin"); }
+  void ClearCmds(TQRBUnitPainter*) override { calls.push_back(L"Clear"); }
+  void EndCmdsUpdate(TQRBUnitPainter*) override { calls.push_back(L"End"); }
+  std::int32_t AddCmd(TPaintCmd* command) override {
+    calls.push_back(L"Add");
+    added.push_back(command);
+    return next++;
+  }
+  void RemoveCmd(std::int32_t node, TPaintCmd*) override {
+    calls.push_back(L"Remove");
+    removed.push_back(node);
+  }
+
+  std::vector<std::wstring> calls;
+  std::vector<TPaintCmd*> added;
+  std::vector<std::int32_t> removed;
+  std::int32_t refs = 0;
+  std::int32_t next = 100;
+};
+
+[[maybe_unused]] std::map<std::uint32_t, int> CountByCategory(const TPaintCmdStorage& storage) {
+  std::map<std::uint32_t, int> counts;
+  for (const TPaintCmd& command : storage.Cmds) ++counts[command.Category];
+  return counts;
+}
+
+struct UnitPainterFrame : ::testing::Test {
+  void SetUp() override {
+    device = scope.AddSampleDevice(L"Hall");
+    ASSERT_NE(device, nullptr);
+    frame = device->GetIOUnit(20);
+    faderA = device->GetIOUnit(21);
+    faderB = device->GetIOUnit(22);
+    ASSERT_TRUE(frame && faderA && faderB);
+    ASSERT_TRUE(frame->ConnectPart(1, faderA, 1, false));
+    ASSERT_TRUE(frame->ConnectPart(3, faderB, 1, false));
+    painter.SetDataBase(Mpd_ns::GetModelHWInfoDB());
+  }
+  Bo_ns::IBlockObject* BO(Mpd_ns::IIOUnit* unit) { return unit->AsMPO()->AsBO(); }
+  bool Show(Mpd_ns::IIOUnit* unit) {
+    return painter.SetPartView(BO(unit), nullptr, false, {}, 1.0f, 1);
+  }
+
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = nullptr;
+  Mpd_ns::IIOUnit* frame = nullptr;
+  Mpd_ns::IIOUnit* faderA = nullptr;
+  Mpd_ns::IIOUnit* faderB = nullptr;
+  TQRBUnitPainter painter;
+};
+
+TEST_F(UnitPainterFrame, ConsoleWithTwoModulesEmbedsTheirViewsAtTheirSlots) {
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  ASSERT_TRUE(Show(frame));
+  EXPECT_EQ(painter.GetShowKind(), UPSK_UNIT);
+  EXPECT_EQ(painter.GetDrawUnit(), BO(frame));
+  EXPECT_EQ(painter.GetViewTypeID(), 1u);
+  EXPECT_EQ(painter.GetCmdMoveKind(), 4);
+  const Qrbpaint_ns::TQRBRect box{0, 0, 5000, 3200};
+  EXPECT_EQ(painter.GetDiagramRect(), box);
+  TPaintCmdStorage& storage = painter.GetStorage();
+  const std::uint8_t device = storage.Cmds.front().ItemIdent.device;
+  const TUnitItemIdent frameIdent(device, 20, 0);
+  TPaintCmdsGroup* root = storage.FindOwnerGroup(frameIdent.GetWord());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Kind, static_cast<std::uint32_t>(PCG_OWNER));
+  EXPECT_EQ(root->Unit, BO(frame));
+  EXPECT_EQ(root->Bounds, box);
+
+  // The frame's border and its two empty slots; the filled slots' view commands give way to
+  // the modules they show.
+  TPaintCmdsGroup* own = storage.FindEmbedKeyGroup(frameIdent.GetWord());
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(own->Cmds.size(), 3u);
+  EXPECT_EQ(own->Cmds[0]->Command, PCK_RECT);
+  EXPECT_EQ(own->Cmds[0]->ItemIdent, frameIdent);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(own->Cmds[i]->Command, PCK_VIEW);
+    EXPECT_EQ(own->Cmds[i]->Options & 0x80000000u, 0x80000000u);
+  }
+  EXPECT_EQ(own->Cmds[1]->ItemIdent, TUnitItemIdent(device, 20, 2));
+  EXPECT_EQ(own->Cmds[2]->ItemIdent, TUnitItemIdent(device, 20, 4));
+
+  // Each module's view under its own owner, embedded at its slot, moved to the slot's place,
+  // its items numbered in the module, an item 0 standing for the module's mount port.
+  const struct {
+    std::uint16_t unit, slot;
+    float x;
+  } modules[] = {{21, 1, 0}, {22, 3, 2500}};
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.unit);
+    const TUnitItemIdent ownerIdent(device, m.unit, 1);
+    TPaintCmdsGroup* owner = storage.FindOwnerGroup(ownerIdent.GetWord());
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->Cmds.size(), 42u);
+    TPaintCmd* border = owner->Cmds.front();
+    EXPECT_EQ(border->Command, PCK_RECT);
+    EXPECT_FLOAT_EQ(border->X1, m.x);
+    EXPECT_FLOAT_EQ(border->Y1, 100);
+    EXPECT_FLOAT_EQ(border->X2, 1200);
+    EXPECT_EQ(border->ItemIdent, TUnitItemIdent(device, m.unit, 1));
+    int keys = 0;
+    for (TPaintCmd* command : owner->Cmds) {
+      EXPECT_EQ(command->OwnerIdent, ownerIdent);
+      EXPECT_EQ(command->EmbedIdent, TUnitItemIdent(device, 20, m.slot));
+      EXPECT_EQ(command->EmbedPort, 1);
+      EXPECT_EQ(command->ItemIdent.unit, m.unit);
+      if (command->Command == PCK_KEY) ++keys;
+    }
+    EXPECT_EQ(keys, 16);
+    EXPECT_EQ(storage.FindEmbedKeyGroup(ownerIdent.GetWord())->Cmds.size(), 42u);
+  }
+  // Keys of the second strip of module B: its own numbers, nothing of module A's.
+  TPaintCmdsGroup* key6 = storage.FindItemGroup(TUnitItemIdent(device, 22, 6).GetWord());
+  ASSERT_NE(key6, nullptr);
+  ASSERT_EQ(key6->Cmds.size(), 1u);
+  EXPECT_EQ(key6->Cmds[0]->Command, PCK_KEY);
+  EXPECT_FLOAT_EQ(key6->Cmds[0]->X1, 2500 + 390);
+  EXPECT_EQ(storage.FindCmd(TUnitItemIdent(device, 22, 6), 0, TUnitItemIdent(),
+                            TUnitItemIdent(device, 20, 3)),
+            key6->Cmds[0]);
+  EXPECT_EQ(storage.FindCmd(TUnitItemIdent(device, 22, 6), 2, TUnitItemIdent(),
+                            TUnitItemIdent(device, 20, 3)),
+            &EmptyPaintCmd());
+
+  ASSERT_EQ(storage.Cmds.size(), 87u);
+  std::int32_t order = 0;
+  for (const TPaintCmd& command : storage.Cmds) EXPECT_EQ(command.DrawOrder, ++order);
+  EXPECT_EQ(storage.ByOwner.size(), 3u);
+  EXPECT_EQ(storage.ByEmbedKey.size(), 3u);
+  EXPECT_TRUE(storage.ByRemoteItem.empty());
+  EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
+  // The module's fader commands, which the drawing code does not prepare, say so as they are
+  // stored; nothing else does.
+  int errors = 0;
+  for (const std::wstring& line : log.Texts())
+    if (line.find(L"ERROR") != std::wstring::npos) {
+      ++errors;
+      EXPECT_TRUE(line.find(L"not handled for paintdata init!") != std::wstring::npos) << line;
+    }
+  EXPECT_EQ(errors, 2 * 4 * 3 + 2);
+}
+
+TEST_F(UnitPainterFrame, ClientHearsEveryCommandInItsBrackets) {
+  TRecordingClient client;
+  painter.SetCommandsClient(&client);
+  EXPECT_EQ(client.refs, 1);
+  ASSERT_TRUE(Show(frame));
+  const std::size_t count = painter.GetStorage().Cmds.size();
+  ASSERT_EQ(client.calls.size(), count + 4);
+  EXPECT_EQ(client.calls[0], L"Attach");
+  EXPECT_EQ(client.calls[1], L"Begin");
+  EXPECT_EQ(client.calls[2], L"Clear");
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(client.calls[3 + i], L"Add");
+  EXPECT_EQ(client.calls.back(), L"End");
+  std::int32_t node = 100;
+  for (const TPaintCmd& command : painter.GetStorage().Cmds) {
+    EXPECT_EQ(command.DataNodeIndex, node);
+    EXPECT_EQ(client.added[static_cast<std::size_t>(node - 100)], &command);
+    ++node;
+  }
+  // A second build drops the first one's commands, each by its node, before it clears.
+  client.calls.clear();
+  ASSERT_TRUE(Show(faderA));
+  ASSERT_GE(client.calls.size(), count + 3);
+  EXPECT_EQ(client.calls[0], L"Begin");
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(client.calls[1 + i], L"Remove");
+  EXPECT_EQ(client.calls[count + 1], L"Clear");
+  ASSERT_EQ(client.removed.size(), count);
+  EXPECT_EQ(client.removed.front(), 100);
+  EXPECT_EQ(client.removed.back(), static_cast<std::int32_t>(99 + count));
+  painter.SetCommandsClient(nullptr);
+  EXPECT_EQ(client.calls.back(), L"Detach");
+  EXPECT_EQ(client.refs, 0);
+}
+
+TEST_F(UnitPainterFrame, ModuleAloneNumbersItsOwnItemsAndItsBackgroundAsPortZero) {
+  ASSERT_TRUE(Show(faderA));
+  TPaintCmdStorage& storage = painter.GetStorage();
+  ASSERT_EQ(storage.Cmds.size(), 42u);
+  const TPaintCmd& border = storage.Cmds.front();
+  EXPECT_EQ(border.ItemIdent.unit, 21);
+  EXPECT_EQ(border.ItemIdent.port, 0);
+  EXPECT_FLOAT_EQ(border.Y1, 0);
+  EXPECT_EQ(storage.ByOwner.size(), 1u);
+}
+
+TEST_F(UnitPainterFrame, PartTypeAloneAndNothingAtAll) {
+  QrbTest::ProtocolMask mask;
+  Hwinfo_ns::IHWPartInfo* part = Mpd_ns::GetModelHWInfoDB()->GetPartInfo(QrbTest::kSampleFrame4);
+  ASSERT_TRUE(painter.SetPartView(nullptr, part, false, {}, 1.0f, 1));
+  EXPECT_EQ(painter.GetShowKind(), UPSK_PART);
+  EXPECT_EQ(painter.GetDrawPartInfo(), part);
+  EXPECT_EQ(painter.GetDrawUnit(), nullptr);
+  EXPECT_EQ(painter.GetCmdMoveKind(), 1);
+  // Without units the slots show their view commands; the frame's controller sub-part has no
+  // slot of its own.
+  ASSERT_EQ(painter.GetStorage().Cmds.size(), 5u);
+  EXPECT_EQ(painter.GetStorage().Cmds[4].ItemIdent, TUnitItemIdent(0, 0, 4));
+
+  EXPECT_FALSE(painter.SetPartView(nullptr, part, false, {}, 1.0f, 77));
+  EXPECT_EQ(painter.GetShowKind(), UPSK_PART);
+  EXPECT_EQ(painter.GetDiagramRect(), Qrbpaint_ns::TQRBRect{});
+  EXPECT_TRUE(painter.GetStorage().Cmds.empty());
+
+  QrbTest::LogCapture log;
+  EXPECT_FALSE(painter.SetPartView(nullptr, nullptr, false, {}, 1.0f, 1));
+  EXPECT_EQ(painter.GetShowKind(), UPSK_NOTHING);
+  EXPECT_TRUE(painter.GetStorage().Cmds.empty());
+  EXPECT_TRUE(painter.GetStorage().ByOwner.empty());
+  EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
+}
+
+}  // namespace
+}  // namespace Unitpainter_ns
