@@ -77,7 +77,7 @@ Hwinfo_ns::IHWPartInfo* PartOf(Hwinfo_ns::IHWInfoDB* db, Mpd_ns::IIOUnit* unit,
 
 std::uint32_t ModeBitsOf(Mpd_ns::IIOUnit* unit, Hwinfo_ns::IHWPartInfo* part) {
   if (unit) return unit->GetModeBits();
-  return part ? part->GetModeBits() : 0;
+  return part ? part->GetDefaultModeBits() : 0;
 }
 
 }  // namespace
