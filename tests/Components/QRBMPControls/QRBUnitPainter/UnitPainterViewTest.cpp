@@ -9,6 +9,7 @@
 
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -19,6 +20,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "support/ProtocolLog.h"
+#include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "support/SampleNetDevice.h"
 
 namespace Unitpainter_ns {
@@ -248,6 +250,139 @@ TEST_F(UnitPainterFrame, PartTypeAloneAndNothingAtAll) {
   EXPECT_EQ(painter.GetShowKind(), UPSK_NOTHING);
   EXPECT_TRUE(painter.GetStorage().Cmds.empty());
   EXPECT_TRUE(painter.GetStorage().ByOwner.empty());
+  EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
+}
+
+}  // namespace
+}  // namespace Unitpainter_ns
+
+namespace Unitpainter_ns {
+namespace {
+
+// A database of the test's own: a host part whose slot 1 holds a module sub-part, the module
+// showing its standard keys, displays and encoders (one encoder of style 100), a host whose
+// view hides that sub-part, and a part that names itself as its own sub-part.
+constexpr const char* kFixtureParts =
+    "<?xml version='1.0'?><XML><INFO Version='0x00010203'>painter</INFO>"
+    "<DEFINE type='PaintCmd' Name='Rect' Value='2'/><DEFINE type='PaintCmd' Name='view' Value='24'/>"
+    "<DEFINE type='PaintCmd' Name='Sens' Value='1'/>"
+    "<part typeid='5' name='Host' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
+    "<FUNCTIONBLOCK ID='0' NAME='F'><KEY type='1' name='H1' Pos='5,5'/>"
+    "<SUBPART type='6' ID='1' mode='0' PortID='1' OtherID='0' OtherPortID='1'/></FUNCTIONBLOCK>"
+    "<VIEW ID='1' NAME='V' Options='-2147483648' boundingbox='100;100'>"
+    "<DRAW Type='$Rect' X1='0' Y1='0' X2='100' Y2='100'/>"
+    "<DRAW Type='$view' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/></VIEW>"
+    "<VIEW ID='2' NAME='Sens' boundingbox='100;100'>"
+    "<DRAW Type='$Sens' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/></VIEW>"
+    "<VIEW ID='3' NAME='Hidden' boundingbox='100;100'>"
+    "<DRAW Type='$view' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/>"
+    "<RELATION key='HIDDEN_SUBPARTS' terms='1'/></VIEW></part>"
+    "<part typeid='6' name='Module' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
+    "<FUNCTIONBLOCK ID='0' NAME='F'><KEY type='1' name='K1' Pos='1,2'/>"
+    "<KEY type='1' name='K2' Pos='3,4'/>"
+    "<DISPLAY type='1' Pos='5,6' Cols='8' Rows='2'/>"
+    "<ENCODER type='22' Style='1' Pos='7,8'/><ENCODER type='22' Style='100' Pos='9,9'/>"
+    "<ENCODER type='22' Style='2' Pos='11,12'/></FUNCTIONBLOCK>"
+    "<VIEW ID='1' NAME='M' Options='-2147483648' boundingbox='50;50'>"
+    "<DRAW Type='$Rect' X1='0' Y1='0' X2='50' Y2='50'/></VIEW>"
+    "<VIEW ID='2' NAME='M' Options='-2147483648' boundingbox='50;50'/>"
+    "<VIEW ID='3' NAME='M' Options='-2147483648' boundingbox='50;50'/></part>"
+    "<part typeid='7' name='Loop' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
+    "<FUNCTIONBLOCK ID='0' NAME='F'>"
+    "<SUBPART type='7' ID='1' mode='0' PortID='1' OtherID='0' OtherPortID='1'/></FUNCTIONBLOCK>"
+    "<VIEW ID='1' NAME='L' boundingbox='10;10'>"
+    "<DRAW Type='$Rect' X1='0' Y1='0' X2='10' Y2='10'/>"
+    "<DRAW Type='$view' X1='1' Y1='1' X2='5' Y2='5' PortID='1'/></VIEW></part></XML>";
+
+struct UnitPainterFixtureParts : ::testing::Test {
+  void SetUp() override {
+    QrbTest::WriteFile(db.Folder() / "xml/master.xml", kFixtureParts);
+    ASSERT_TRUE(db->InitXML());
+    painter.SetDataBase(db.Get());
+  }
+  QrbTest::ScopedHWDB db;
+  TQRBUnitPainter painter;
+};
+
+std::uint32_t CombiValue(Hwinfo_ns::IHWInfoDB& db, std::uint32_t part, const wchar_t* name) {
+  Hwinfo_ns::IHWPartCombi* combi = db.GetSubPartByPort2ID(db.GetPartInfo(part), 0xFFFFFFFFu, 1);
+  return combi ? combi->GetInfo()->GetPropertyManager()->GetPropertyUInt32(name) : 0xFFFFFFFFu;
+}
+
+TEST_F(UnitPainterFixtureParts, SubPartItemsTakeTheCombinationsBasesAndStyle100IsLeftOut) {
+  ASSERT_TRUE(painter.SetPartView(nullptr, db->GetPartInfo(5), false, {}, 1.0f, 1));
+  const std::uint32_t keyBase = CombiValue(*db, 5, L"KeyOffset");
+  const std::uint32_t displayBase = CombiValue(*db, 5, L"DisplayOffset") + 1;
+  const std::uint32_t encoderBase = CombiValue(*db, 5, L"EncoderOffset") + 1;
+  struct TExpect {
+    std::uint32_t kind, category;
+    std::int32_t order;
+    std::uint16_t port, ownerPort;
+    float x, y;
+  };
+  // The host's border, the module's border at the slot (its item 0 standing for the port it
+  // sits at), the module's two keys, a display and the two encoders left of style 100, each
+  // moved to the slot; then the host's own key at the top-level bases.
+  const TExpect expected[] = {
+      {PCK_RECT, 1, 1, 0, 0, 0, 0},
+      {PCK_RECT, 1, 2, 1, 1, 10, 20},
+      {PCK_KEY, 2, 1003, static_cast<std::uint16_t>(keyBase + 1), 1, 11, 22},
+      {PCK_KEY, 2, 1004, static_cast<std::uint16_t>(keyBase + 2), 1, 13, 24},
+      {PCK_DISPLAY, 4, 1005, static_cast<std::uint16_t>(displayBase + 0), 1, 15, 26},
+      {PCK_ENCODER, 8, 1006, static_cast<std::uint16_t>(encoderBase + 0), 1, 17, 28},
+      {PCK_ENCODER, 8, 1007, static_cast<std::uint16_t>(encoderBase + 2), 1, 21, 32},
+      {PCK_KEY, 2, 1008, 1, 0, 5, 5},
+  };
+  const TPaintCmdStorage& storage = painter.GetStorage();
+  ASSERT_EQ(storage.Cmds.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const TPaintCmd& c = storage.Cmds[i];
+    EXPECT_EQ(c.Command, expected[i].kind);
+    EXPECT_EQ(c.Category, expected[i].category);
+    EXPECT_EQ(c.DrawOrder, expected[i].order);
+    EXPECT_EQ(c.ItemIdent.port, expected[i].port);
+    EXPECT_EQ(c.OwnerIdent.port, expected[i].ownerPort);
+    EXPECT_FLOAT_EQ(c.X1, expected[i].x);
+    EXPECT_FLOAT_EQ(c.Y1, expected[i].y);
+  }
+  EXPECT_NE(storage.Cmds[2].GetKeyDrawInfo(), nullptr);
+  EXPECT_EQ(storage.Cmds[4].Text, L"Display");
+  EXPECT_EQ(storage.Cmds[6].Options, 0x0202u);  // style 2, second of its type
+  EXPECT_EQ(storage.ByOwner.size(), 2u);
+}
+
+TEST_F(UnitPainterFixtureParts, EmbeddingPortKeepsOnlyASensCommandAndAHiddenSubPartIsNotEmbedded) {
+  ASSERT_TRUE(painter.SetPartView(nullptr, db->GetPartInfo(5), false, {}, 1.0f, 2));
+  const TPaintCmdStorage& storage = painter.GetStorage();
+  // The host's view shows no controls; the module's does. The Sens command that embeds it
+  // stays, numbered after what it embedded.
+  ASSERT_EQ(storage.Cmds.size(), 6u);
+  EXPECT_EQ(storage.Cmds.back().Command, PCK_SENS);
+  EXPECT_EQ(storage.Cmds.back().DrawOrder, 6);
+
+  ASSERT_TRUE(painter.SetPartView(nullptr, db->GetPartInfo(5), false, {}, 1.0f, 3));
+  ASSERT_EQ(storage.Cmds.size(), 1u);
+  EXPECT_EQ(storage.Cmds[0].Command, PCK_VIEW);
+  EXPECT_EQ(storage.Cmds[0].ItemIdent.port, 1);
+}
+
+TEST_F(UnitPainterFixtureParts, APartContainingItselfStopsAtTheLimitWithOneErrorLine) {
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  ASSERT_TRUE(painter.SetPartView(nullptr, db->GetPartInfo(7), false, {}, 1.0f, 1));
+  int limitLines = 0;
+  for (const std::wstring& line : log.Texts())
+    if (line.find(L"views nest deeper than 8 levels") != std::wstring::npos) ++limitLines;
+  EXPECT_EQ(limitLines, 1);
+  // One border a level, the eight levels each one step further in.
+  std::size_t borders = 0;
+  for (const TPaintCmd& command : painter.GetStorage().Cmds)
+    if (command.Command == PCK_RECT) {
+      EXPECT_FLOAT_EQ(command.X1, static_cast<float>(borders));
+      ++borders;
+    }
+  EXPECT_EQ(borders, TQRBUnitPainter::kMaxEmbedDepth);
   EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
 }
 
