@@ -16,7 +16,6 @@
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
-#include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "support/ProtocolLog.h"
@@ -58,12 +57,6 @@ class TRecordingClient : public IQRBUnitPainterCmdsClient {
   std::int32_t refs = 0;
   std::int32_t next = 100;
 };
-
-[[maybe_unused]] std::map<std::uint32_t, int> CountByCategory(const TPaintCmdStorage& storage) {
-  std::map<std::uint32_t, int> counts;
-  for (const TPaintCmd& command : storage.Cmds) ++counts[command.Category];
-  return counts;
-}
 
 struct UnitPainterFrame : ::testing::Test {
   void SetUp() override {
