@@ -436,6 +436,12 @@ bool TQRBUnitPainter::MouseLeave() {
 
 void TQRBUnitPainter::UpdateScrollBars(Platform::WParam) {}
 
+bool TQRBUnitPainter::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange && FInitialized && parentWidget() && !FAppMsgRegistered)
+    RegisterAppMessage(true);
+  return Basecontrol::TQRBBaseControl::event(event);
+}
+
 void TQRBUnitPainter::DoRender(Basecontrol::IQRBBaseControlRender*) {
   UP_LOCK("DoRender", false);
 }

@@ -192,6 +192,9 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
       OnAutoCenterChanged, OnEnabledModesChanged, OnActiveModesChanged, OnModified, OnDelete,
       OnInsert, OnSelectableTypesChanged;
   std::function<void(float x, float y)> OnDiagramPosChanged;
+  std::function<void(TQRBUnitPainter* sender, QObject* source, Basecontrol::TDragState state,
+                     Basecontrol::TShiftState shift, bool& accept)>
+      OnDragOver;
 
   // ---- TQRBUnitsEditViewInterf
   bool SetEditController(TQRBUnitsEditViewCBInterf* controller) override;
@@ -230,6 +233,8 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
 
  protected:
   void DoRender(Basecontrol::IQRBBaseControlRender* renderer) override;
+  // A painter that gets its parent after it was made registers for the application message.
+  bool event(QEvent* event) override;
 
  private:
   void ClearPainter();

@@ -220,6 +220,17 @@ TEST_F(UnitPainterFrame, ModuleAloneNumbersItsOwnItemsAndItsBackgroundAsPortZero
   EXPECT_EQ(storage.ByOwner.size(), 1u);
 }
 
+TEST_F(UnitPainterFrame, PortsOutsideTheInterfaceTypeFilterAreLeftOut) {
+  painter.IFTypeFilter = L"NO_SUCH_TYPE";
+  ASSERT_TRUE(Show(frame));
+  // Only the border: the four slots fail the filter, with the modules they would show.
+  ASSERT_EQ(painter.GetStorage().Cmds.size(), 1u);
+  EXPECT_EQ(painter.GetStorage().Cmds[0].Command, PCK_RECT);
+  painter.IFTypeFilter.clear();
+  ASSERT_TRUE(Show(frame));
+  EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+}
+
 TEST_F(UnitPainterFrame, PartTypeAloneAndNothingAtAll) {
   QrbTest::ProtocolMask mask;
   Hwinfo_ns::IHWPartInfo* part = Mpd_ns::GetModelHWInfoDB()->GetPartInfo(QrbTest::kSampleFrame4);

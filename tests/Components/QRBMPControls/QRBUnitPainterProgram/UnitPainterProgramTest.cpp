@@ -18,6 +18,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -156,6 +157,18 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 42}, {22, 42}};
     EXPECT_EQ(OwnerCounts(painter), expected);
     EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+    // The application's state message reaches the painter through the application object.
+    EXPECT_TRUE(painter.IsAppMsgRegistered());
+    Unitpainter_ns::TQRBAppStateMsg record;
+    record.State = 4;
+    Platform::Dispatcher::Instance().SendMessage(Unitpainter_ns::QRB_WM_APPSTATE,
+                                                 reinterpret_cast<Platform::WParam>(&record), 0);
+    EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE,
+              Unitpainter_ns::UPM_APPSTATE);
+    record.State = 3;
+    Platform::Dispatcher::Instance().SendMessage(Unitpainter_ns::QRB_WM_APPSTATE,
+                                                 reinterpret_cast<Platform::WParam>(&record), 0);
+    EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE, 0u);
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-console.png")));
   });
