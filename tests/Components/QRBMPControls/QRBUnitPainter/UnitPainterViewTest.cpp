@@ -2,6 +2,7 @@
 // the commands client's calls, the nesting limit and the storage's groups.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <map>
 #include <memory>
 #include <string>
@@ -205,6 +206,27 @@ TEST_F(UnitPainterFrame, ClientHearsEveryCommandInItsBrackets) {
   EXPECT_EQ(client.removed.front(), 100);
   EXPECT_EQ(client.removed.back(), static_cast<std::int32_t>(99 + count));
   painter.SetCommandsClient(nullptr);
+  EXPECT_EQ(client.calls.back(), L"Detach");
+  EXPECT_EQ(client.refs, 0);
+}
+
+TEST_F(UnitPainterFrame, PainterDestroyedWithAClientDropsEveryCommandAndDetaches) {
+  TRecordingClient client;
+  std::size_t count = 0;
+  {
+    TQRBUnitPainter own;
+    own.SetDataBase(Mpd_ns::GetModelHWInfoDB());
+    own.SetCommandsClient(&client);
+    ASSERT_TRUE(own.SetPartView(BO(frame), nullptr, true, {}, 1.0f, 1));
+    own.AfterConstruction();
+    own.resize(300, 200);
+    own.show();
+    QCoreApplication::processEvents();
+    count = own.GetStorage().Cmds.size();
+    client.calls.clear();
+  }
+  ASSERT_EQ(client.calls.size(), count + 1);
+  EXPECT_EQ(client.removed.size(), count);
   EXPECT_EQ(client.calls.back(), L"Detach");
   EXPECT_EQ(client.refs, 0);
 }
