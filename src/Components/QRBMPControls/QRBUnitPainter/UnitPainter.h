@@ -225,7 +225,7 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool DoHandleMessage(std::uint32_t message, Platform::WParam wParam,
                        Platform::LParam lParam) override;
   bool MouseLeave() override;
-  // Places the scroll bars after a rendering; a no-op until the rendering pass places them.
+  // The hook that places the scroll bars after a rendering; the bars stay hidden here.
   virtual void UpdateScrollBars(Platform::WParam renderBuffer);
 
   // How deep views embed into each other; a deeper level is logged and not built.

@@ -1,7 +1,8 @@
-// The painter in the running program: a stand-in console frame (the program has none of its
-// own yet) hosts a painter on the selected console's desk unit; on a saved and reopened project
-// whose mixer has a console on the sample's Frame-4 with two modules, selecting the console's
-// node in the project tree shows the frame, and its painter holds the console's commands.
+// The painter in the running program: a stand-in console frame (the program registers none of
+// its own) hosts a painter on the selected console's desk unit; on a saved and reopened project
+// whose mixer has a console on the sample's Frame-4 with two modules, the mixer's "Console" row
+// is selected in the project tree and the main window shows the frame of that console; its
+// painter holds the console's commands and hears the application's state message.
 #include <gtest/gtest.h>
 
 #include <QTreeView>
@@ -35,7 +36,7 @@ namespace {
 using Mixplan::TMPMainForm;
 using Unitpainter_ns::TQRBUnitPainter;
 
-// What the console frame will show: the painter on the console's desk unit.
+// A console frame of the test's own: the painter on the console's desk unit.
 class TConsoleStandInFrm : public Mixplan::TBaseFrame {
   Q_OBJECT
 
@@ -138,8 +139,8 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     tree->Tree()->setCurrentIndex(node);
     QrbTest::Pump(50);
 
-    // The tree lists no console below the row yet; the main window shows the frame of the
-    // mixer's console as the row's selection will hand it over.
+    // The tree lists no console below the row and hands no object for it: the main window is
+    // asked for the frame of the mixer's one console directly.
     Mpd_ns::IVirtualMixer* mixer = device->GetVirtualMixer(0);
     ASSERT_NE(mixer, nullptr);
     ASSERT_EQ(mixer->GetConsoleNets()->GetCount(), 1);
