@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -134,6 +135,19 @@ TEST(UnitPainter, DatabaseWithoutThePainterDefinesKeepsTheMissingMarker) {
   painter.SetDataBase(db.Get());
   EXPECT_EQ(painter.GetConCircleWidth(), 0x7FFFFFFFu);
   EXPECT_EQ(painter.GetConSensOffset(), 0x7FFFFFFFu);
+}
+
+TEST(KeyDrawInfo, AKeyTypeTheDatabaseDoesNotHoldLeavesTheDefaultGeometry) {
+  QrbTest::SampleModelScope model;
+  TKeyDrawInfo info;
+  info.Border = 3;
+  EXPECT_FALSE(ReadKeyTypeGeometry(999, Mpd_ns::GetModelHWInfoDB(), info));
+  EXPECT_FALSE(ReadKeyTypeGeometry(1, nullptr, info));
+  EXPECT_FLOAT_EQ(info.PKWidth, 190);
+  EXPECT_FLOAT_EQ(info.PKInnerHeight, 161);
+  EXPECT_FLOAT_EQ(info.Border, 3);
+  EXPECT_EQ(info.KeyColor, 0xFFDDDDDDu);
+  EXPECT_EQ(info.FontPoints, 8);
 }
 
 }  // namespace

@@ -242,6 +242,51 @@ TEST_F(UnitPainterFrame, ModuleAloneNumbersItsOwnItemsAndItsBackgroundAsPortZero
   EXPECT_EQ(storage.ByOwner.size(), 1u);
 }
 
+// An export's visitor: every view it enters and leaves, every command before and after storing.
+class TRecordingVisitor : public TPaintCmdPersistProvIntf {
+ public:
+  void PrepareCmd(TPaintCmd*) override { calls.push_back(L"Prepare"); }
+  void VisitView(Hwinfo_ns::IHWPartView*, Hwinfo_ns::IHWPartInfo* part, Bo_ns::IBlockObject*,
+                 const TEmbedOffsets*, std::int32_t phase,
+                 const Qrbpaint_ns::TQRBPoint& position) override {
+    calls.push_back(L"View" + std::to_wstring(phase) + L":" + std::to_wstring(part->GetTypeID()) +
+                    L"@" + std::to_wstring(position.x));
+  }
+  void VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject*, TPaintCmd* command,
+                const TEmbedOffsets*, std::int32_t) override {
+    calls.push_back(L"Cmd");
+    stored.push_back(command);
+  }
+  std::vector<std::wstring> calls;
+  std::vector<TPaintCmd*> stored;
+};
+
+TEST_F(UnitPainterFrame, VisitorSeesEveryViewAndEveryStoredCommand) {
+  TPaintCmdStorage storage;
+  TEmbedViewContext context(&storage, Mpd_ns::GetModelHWInfoDB(), 1, std::wstring(), nullptr);
+  TRecordingVisitor visitor;
+  context.Visitor = &visitor;
+  const TUnitItemIdent root(0, 20, 0);
+  painter.EmbedView(context, BO(frame), nullptr, nullptr, root, 0, root, 0, 0);
+  ASSERT_EQ(storage.Cmds.size(), 87u);
+  EXPECT_EQ(context.CmdCounter, 87u);
+  EXPECT_EQ(context.Visitor, &visitor);
+  std::vector<std::wstring> views;
+  std::size_t prepares = 0;
+  for (const std::wstring& call : visitor.calls) {
+    if (call.starts_with(L"View")) views.push_back(call);
+    if (call == L"Prepare") ++prepares;
+  }
+  const std::vector<std::wstring> expected = {L"View1:2001@0",    L"View1:2101@0",
+                                              L"View4:2101@0",    L"View1:2101@2500",
+                                              L"View4:2101@2500", L"View4:2001@0"};
+  EXPECT_EQ(views, expected);
+  // Each stored command was prepared first and visited after.
+  EXPECT_EQ(prepares, 87u);
+  ASSERT_EQ(visitor.stored.size(), 87u);
+  for (std::size_t i = 0; i < 87; ++i) EXPECT_EQ(visitor.stored[i], &storage.Cmds[i]);
+}
+
 TEST_F(UnitPainterFrame, PortsOutsideTheInterfaceTypeFilterAreLeftOut) {
   painter.IFTypeFilter = L"NO_SUCH_TYPE";
   ASSERT_TRUE(Show(frame));
