@@ -1,0 +1,82 @@
+// The part view of the unit painter: SetPartView of a fixture console part with 400 keys, 40
+// displays and 60 encoders (goal: under 20 ms), and of the sample's Frame-4 unit with a Fader-4
+// module in each of its four slots (goal: under 5 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "HWDB/XMLParser/DrawingTestSupport.h"
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "UnitPainterBench";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QApplication> app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+  return *app;
+}
+
+std::string ConsolePart() {
+  std::string xml =
+      "<?xml version='1.0'?><XML><INFO Version='0x00010203'>bench</INFO>"
+      "<DEFINE type='PaintCmd' Name='Rect' Value='2'/>"
+      "<part typeid='5' name='Console' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
+      "<FUNCTIONBLOCK ID='0' NAME='F'>";
+  for (int i = 0; i < 400; ++i)
+    xml += "<KEY type='1' name='K" + std::to_string(i) + "' Pos='" + std::to_string(i % 40 * 150) +
+           "," + std::to_string(i / 40 * 150) + "'/>";
+  for (int i = 0; i < 40; ++i)
+    xml += "<DISPLAY type='1' Pos='" + std::to_string(i * 150) + ",1600' Cols='8' Rows='2'/>";
+  for (int i = 0; i < 60; ++i)
+    xml += "<ENCODER type='22' Style='1' Pos='" + std::to_string(i * 100) + ",1800'/>";
+  xml += "</FUNCTIONBLOCK><VIEW ID='1' NAME='V' Options='-2147483648' boundingbox='6000;2000'>";
+  for (int i = 0; i < 20; ++i)
+    xml += "<DRAW Type='$Rect' X1='" + std::to_string(i * 300) + "' Y1='0' X2='300' Y2='2000'/>";
+  xml += "</VIEW></part></XML>";
+  return xml;
+}
+
+void BM_SetPartViewFixtureConsole(benchmark::State& state) {
+  Application();
+  QrbTest::ScopedHWDB db;
+  QrbTest::WriteFile(db.Folder() / "xml/master.xml", ConsolePart());
+  if (!db->InitXML()) return state.SkipWithError("fixture part not read");
+  Unitpainter_ns::TQRBUnitPainter painter;
+  painter.SetDataBase(db.Get());
+  Hwinfo_ns::IHWPartInfo* part = db->GetPartInfo(5);
+  for (auto _ : state) painter.SetPartView(nullptr, part, false, {}, 1.0f, 1);
+  if (painter.GetStorage().Cmds.size() != 520) state.SkipWithError("not 520 commands");
+}
+BENCHMARK(BM_SetPartViewFixtureConsole)->Unit(benchmark::kMillisecond);
+
+void BM_SetPartViewSampleFrame4(benchmark::State& state) {
+  Application();
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+  QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 24);
+  QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 25);
+  const std::uint32_t modules[] = {21, 24, 22, 25};
+  for (std::uint32_t slot = 1; slot <= 4; ++slot)
+    if (!frame->ConnectPart(slot, device->GetIOUnit(modules[slot - 1]), 1, false))
+      return state.SkipWithError("module not mounted");
+  Unitpainter_ns::TQRBUnitPainter painter;
+  painter.SetDataBase(Mpd_ns::GetModelHWInfoDB());
+  for (auto _ : state) painter.SetPartView(frame->AsMPO()->AsBO(), nullptr, false, {}, 1.0f, 1);
+  if (painter.GetStorage().Cmds.size() != 1 + 4 * 42) state.SkipWithError("not four modules");
+}
+BENCHMARK(BM_SetPartViewSampleFrame4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

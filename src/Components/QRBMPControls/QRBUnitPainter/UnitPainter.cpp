@@ -1,0 +1,449 @@
+#include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "HWDB/XMLParser/Store/ConstValue.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
+#include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "services/MessageWindow.h"
+
+namespace Unitpainter_ns {
+
+using Qrbinfo_ns::InfoFormatter;
+using Qrbutil_ns::TBAutoLock;
+
+#define UP_LOCK(name, write) TBAutoLock lock_(&FLock, write, __FILE__ ":" name)
+
+namespace {
+
+constexpr const wchar_t* kModeNames[] = {
+    L"upeMoveCmds",     L"upePan",       L"upeZoom",          L"upeNetConnect",
+    L"upeAutoFit",      L"upeAutoCenter", L"upeSetViewPos",   L"upeMoveCmdsInten",
+    L"upePanOnKey",     L"upeMounting",  L"upeZoomClipRect",  L"upeAuthorizedKey",
+    L"upeShowCmdInfo",
+};
+constexpr const wchar_t* kModeTexts[] = {
+    L"MoveCmds",   L"Pan",      L"Zoom",         L"NetConnect",    L"AutoFit",
+    L"AutoCenter", L"SetViewPos", L"MoveCmdsInten", L"PanOnKey",   L"Mounting",
+    L"ZoomClipRect", L"AuthorizedKey", L"ShowCmdInfo",
+};
+constexpr const wchar_t* kMoveKinds[] = {L"Unknown",         L"SingleCmdMove",
+                                         L"ViewCmdMove",     L"ViewEmbdCmdMove",
+                                         L"BaseGrpCmdMove",  L"UserGrpCmdMove"};
+
+}  // namespace
+
+std::wstring EditModeToStr(std::uint32_t mode) {
+  if (mode == upeOff) return L"Off";
+  for (std::uint32_t bit = 0; bit < 13; ++bit)
+    if (mode == (1u << bit)) return kModeTexts[bit];
+  return Platform::FormatW(L"UP_EDITMODE_UNKNOWN(0x%08X)", mode);
+}
+
+std::wstring PainterModesToStr(std::uint32_t modes) {
+  std::wstring text;
+  for (std::uint32_t bit = 0; bit < 13; ++bit) {
+    if (!(modes & (1u << bit))) continue;
+    if (!text.empty()) text += L", ";
+    text += kModeNames[bit];
+  }
+  return modes == 0 ? L"upeOff" : text;
+}
+
+const wchar_t* CmdMoveKindToStr(std::int32_t kind) {
+  return kind >= 0 && kind <= 5 ? kMoveKinds[kind] : L"INVALID";
+}
+
+// ---- life cycle
+
+TQRBUnitPainter::TQRBUnitPainter(QWidget* owner, bool designing)
+    : Basecontrol::TQRBBaseControl(owner),
+      FRootEmbedView(nullptr, nullptr, 0, std::wstring(), nullptr),
+      FDesigning(designing) {
+  FMovingCmd = FSelectedCmd = FDestDraggedCmd = FHighlightedCmd = &EmptyPaintCmd();
+  InfoFormatter().PrintMessage(0x405, L"%s (%p) Created", L"TQRBUnitPainter::TQRBUnitPainter",
+                               static_cast<void*>(this));
+  if (!designing) InitPainter();
+}
+
+void TQRBUnitPainter::AfterConstruction() {
+  InitPainter();
+  Basecontrol::TQRBBaseControl::AfterConstruction();
+  if (FDesigning) {
+    SetFitToView(true);
+    SetCenterViewOn(false);
+  }
+}
+
+void TQRBUnitPainter::InitPainter() {
+  if (FInitialized) return;
+  FInitialized = true;
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  FScreenScale = static_cast<float>(dpi) / 254.0f;
+  InfoFormatter().PrintMessage(
+      0x405, L"TQRBUnitPainter - screen DPI(%i) px/inch, scale-50pc(%f) oeg-scale-50pc(%f)", dpi,
+      static_cast<double>(FScreenScale), 25.4 / dpi * 0.5);
+  FRootEmbedView.Storage = &FStorage;
+  FRootEmbedView.IFTypeFilter = IFTypeFilter;
+  FRootEmbedView.Lock = &FLock;
+  FShowKind = UPSK_NOTHING;
+  if (!FDesigning) {
+    FHScrollBar = new QScrollBar(Qt::Horizontal, this);
+    FVScrollBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {FHScrollBar, FVScrollBar}) {
+      bar->setObjectName(bar == FHScrollBar ? QStringLiteral("HScrollBar")
+                                            : QStringLiteral("VScrollBar"));
+      bar->setVisible(false);
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FVScrollWidth = extent;
+    FHScrollHeight = extent;
+  }
+  SetCommandsClient(this);
+  RegisterAppMessage(parentWidget() != nullptr);
+}
+
+TQRBUnitPainter::~TQRBUnitPainter() {
+  DestroyRenderer(FRenderer);
+  if (FInitialized) {
+    ClearPainter();
+    RegisterAppMessage(false);
+    SetCommandsClient(nullptr);
+  }
+  InfoFormatter().PrintMessage(0x405, L"%s (%p) Destroyed", L"~TQRBUnitPainter::TQRBUnitPainter",
+                               static_cast<void*>(this));
+}
+
+void TQRBUnitPainter::RegisterAppMessage(bool on) {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (on == FAppMsgRegistered || !app) return;
+  if (on) {
+    if (!FAppWindow)
+      FAppWindow = std::make_unique<Qrbapp::MessageWindow>(
+          [this](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+            return static_cast<Platform::LResult>(DoHandleMessage(message, wParam, lParam));
+          });
+    FAppMsgRegistered = true;
+    app->SetMessageDispatching(QRB_WM_APPSTATE, FAppWindow->Handle(), true, false);
+  } else {
+    FAppMsgRegistered = false;
+    if (FAppWindow) app->SetMessageDispatching(QRB_WM_APPSTATE, FAppWindow->Handle(), false, false);
+  }
+}
+
+void TQRBUnitPainter::ClearPainter() {
+  {
+    UP_LOCK("ClearPainter", true);
+    FStorage.Clear();
+    FSelectedCmds.clear();
+    FMovingCmd = FSelectedCmd = FDestDraggedCmd = FHighlightedCmd = &EmptyPaintCmd();
+    FListUnit = nullptr;
+    FListPart = nullptr;
+    FShowKind = UPSK_NOTHING;
+    FDataBase = nullptr;
+    FRootEmbedView.DataBase = nullptr;
+  }
+}
+
+// ---- database and commands client
+
+void TQRBUnitPainter::SetDataBase(Hwinfo_ns::IHWInfoDB* db) {
+  UP_LOCK("SetDataBase", true);
+  FDataBase = db;
+  if (db) {
+    FConCircleWidth = static_cast<std::uint32_t>(db->GetDefineByName(L"PaintCmdParam.ConCircleWidth").Value);
+    FConSensOffset = static_cast<std::uint32_t>(db->GetDefineByName(L"PaintCmdParam.ConSensOffset").Value);
+  }
+  FRootEmbedView.DataBase = db;
+}
+
+Hwinfo_ns::IHWInfoDB* TQRBUnitPainter::GetDataBase() {
+  UP_LOCK("GetDataBase", false);
+  return FDataBase;
+}
+
+void TQRBUnitPainter::SetCommandsClient(IQRBUnitPainterCmdsClient* client) {
+  UP_LOCK("SetCommandsClient", true);
+  if (client == FCmdsClient) return;
+  IQRBUnitPainterCmdsClient* old = FCmdsClient;
+  if (old) old->DetachPainter(this);
+  if (client) client->AddRef();
+  FCmdsClient = client;
+  FStorage.SetCmdsClient(client);
+  if (client) client->AttachPainter(this);
+  if (old) old->Release();
+}
+
+IQRBUnitPainterCmdsClient* TQRBUnitPainter::GetCommandsClient() {
+  UP_LOCK("GetCommandsClient", false);
+  return FCmdsClient;
+}
+
+std::int32_t TQRBUnitPainter::QueryInterface(const Platform::Guid& iid, void** object) {
+  if (!object) return -1;
+  if (iid == IID_IQRBUnitPainterCmdsClient) {
+    *object = static_cast<IQRBUnitPainterCmdsClient*>(this);
+    return 0;
+  }
+  *object = nullptr;
+  return -1;
+}
+
+// ---- accessors
+
+Bo_ns::IBlockObject* TQRBUnitPainter::GetDrawUnit() {
+  UP_LOCK("GetDrawUnit", false);
+  return FListUnit;
+}
+
+Hwinfo_ns::IHWPartInfo* TQRBUnitPainter::GetDrawPartInfo() {
+  UP_LOCK("GetDrawPartInfo", false);
+  return FListPart;
+}
+
+std::uint32_t TQRBUnitPainter::GetViewTypeID() {
+  UP_LOCK("GetViewTypeID", false);
+  return FViewTypeID;
+}
+
+std::int32_t TQRBUnitPainter::GetShowKind() {
+  UP_LOCK("GetShowKind", false);
+  return FShowKind;
+}
+
+Qrbpaint_ns::TQRBRect TQRBUnitPainter::GetDiagramRect() {
+  UP_LOCK("GetDiagramRect", false);
+  return FDiagramRect;
+}
+
+// ---- properties and modes
+
+bool TQRBUnitPainter::GetFitToView() { return (GetActivePainterModes() & upeAutoFit) != 0; }
+void TQRBUnitPainter::SetFitToView(bool on) { SetActivePainterMode(upeAutoFit, on, true); }
+bool TQRBUnitPainter::GetCenterViewOn() { return (GetActivePainterModes() & upeAutoCenter) != 0; }
+void TQRBUnitPainter::SetCenterViewOn(bool on) { SetActivePainterMode(upeAutoCenter, on, true); }
+
+float TQRBUnitPainter::GetZoom() {
+  UP_LOCK("GetZoom", false);
+  return FZoom;
+}
+
+float TQRBUnitPainter::GetScreenScale() {
+  UP_LOCK("GetScreenScale", false);
+  return FScreenScale;
+}
+
+void TQRBUnitPainter::SetScreenScale(float scale) {
+  UP_LOCK("SetScreenScale", true);
+  FScreenScale = scale;
+}
+
+std::uint32_t TQRBUnitPainter::GetSelectableTypes() {
+  UP_LOCK("GetSelectableTypes", false);
+  return FSelectableTypes;
+}
+
+void TQRBUnitPainter::SetSelectableTypes(std::uint32_t types) {
+  {
+    UP_LOCK("SetSelectableTypes", true);
+    if (types == FSelectableTypes) return;
+    FSelectableTypes = types;
+  }
+  if (OnSelectableTypesChanged) OnSelectableTypesChanged(this);
+}
+
+std::uint32_t TQRBUnitPainter::GetEnabledPainterModes() {
+  UP_LOCK("GetEnabledPainterModes", false);
+  return FEnabledPainterModes;
+}
+
+void TQRBUnitPainter::SetEnabledPainterModes(std::uint32_t modes) {
+  {
+    UP_LOCK("SetEnabledPainterModes", true);
+    if (modes == FEnabledPainterModes) return;
+    FEnabledPainterModes = modes;
+  }
+  if (OnEnabledModesChanged) OnEnabledModesChanged(this);
+}
+
+std::uint32_t TQRBUnitPainter::GetActivePainterModes() {
+  UP_LOCK("GetActivePainterModes", false);
+  return FActivePainterModes;
+}
+
+void TQRBUnitPainter::SetActivePainterModes(std::uint32_t modes) {
+  {
+    UP_LOCK("SetActivePainterModes", true);
+    if (modes == FActivePainterModes) return;
+    FActivePainterModes = modes;
+  }
+  if (OnActiveModesChanged) OnActiveModesChanged(this);
+}
+
+void TQRBUnitPainter::SetActivePainterMode(std::uint32_t mode, bool on, bool notify) {
+  std::uint32_t before = 0;
+  std::uint32_t after = 0;
+  {
+    UP_LOCK("SetActivePainterMode", true);
+    before = FActivePainterModes;
+    if (on) FActivePainterModes |= mode;
+    else FActivePainterModes &= ~mode;
+    after = FActivePainterModes;
+  }
+  if (!notify || before == after) return;
+  if (((before ^ after) & upeAutoFit) && OnAutoFitChanged) OnAutoFitChanged(this);
+  if (((before ^ after) & upeAutoCenter) && OnAutoCenterChanged) OnAutoCenterChanged(this);
+  if (OnActiveModesChanged) OnActiveModesChanged(this);
+}
+
+std::uint32_t TQRBUnitPainter::GetEditMode() {
+  UP_LOCK("GetEditMode", false);
+  return FEditMode;
+}
+
+void TQRBUnitPainter::SetEditmode(std::uint32_t mode) {
+  {
+    UP_LOCK("SetEditmode", true);
+    FEditMode = mode;
+  }
+  SetActivePainterMode(mode, true, true);
+}
+
+void TQRBUnitPainter::SetSelectedCmd(TPaintCmd* command) {
+  UP_LOCK("SetSelectedCmd", true);
+  FSelectedCmd = command ? command : &EmptyPaintCmd();
+  FSelectedCmds.clear();
+  if (FSelectedCmd != &EmptyPaintCmd()) FSelectedCmds.insert(FSelectedCmd);
+}
+
+void TQRBUnitPainter::SetDestDragged(TPaintCmd* command) {
+  UP_LOCK("SetDestDragged", true);
+  TPaintCmd* target = command ? command : &EmptyPaintCmd();
+  FDragDestCmdChanged = target != FDestDraggedCmd;
+  FDestDraggedCmd = target;
+}
+
+// ---- view interface
+
+bool TQRBUnitPainter::SetEditController(TQRBUnitsEditViewCBInterf* controller) {
+  {
+    UP_LOCK("SetEditController", true);
+    FEditController = controller;
+  }
+  if (!controller) ClearPainter();
+  return controller != nullptr;
+}
+
+void TQRBUnitPainter::OnEditControllerShutdown() {
+  {
+    UP_LOCK("OnEditControllerShutdown", true);
+    FEditController = nullptr;
+  }
+  ClearPainter();
+}
+
+void TQRBUnitPainter::OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) {
+  UP_LOCK("OnSelectedUnitPortChanged", true);
+  if (FSelectedCmd->ItemIdent == ident) return;
+  TPaintCmdsGroup* group = FStorage.FindItemGroup(ident.GetWord());
+  SetSelectedCmd(group && !group->Cmds.empty() ? group->Cmds.front() : nullptr);
+}
+
+void TQRBUnitPainter::GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) {
+  UP_LOCK("GetSelectedIdent", false);
+  unit = FSelectedCmd->ItemIdent.unit;
+  item = FSelectedCmd->ItemIdent.port;
+}
+
+std::uint32_t TQRBUnitPainter::GetSelectedType() {
+  UP_LOCK("GetSelectedType", false);
+  return FSelectedCmd->Category;
+}
+
+Mpd_ns::TUnitItemIdent TQRBUnitPainter::GetDestDraggedID() {
+  UP_LOCK("GetDestDraggedID", false);
+  return FDestDraggedCmd->ItemIdent;
+}
+
+std::uint32_t TQRBUnitPainter::GetDestDraggedType() {
+  UP_LOCK("GetDestDraggedType", false);
+  return FDestDraggedCmd->Category;
+}
+
+void TQRBUnitPainter::UpdateView() {
+  Bo_ns::IBlockObject* unit = nullptr;
+  Qrbpaint_ns::TQRBPointF pos;
+  float zoom = 1;
+  std::uint32_t view = 0;
+  bool autoFit = false;
+  {
+    UP_LOCK("UpdateView", false);
+    if (FShowKind == UPSK_UNIT) unit = FListUnit;
+    pos = FViewPos;
+    zoom = FZoom;
+    view = FViewTypeID;
+    autoFit = (FActivePainterModes & upeAutoFit) != 0;
+  }
+  if (unit) SetPartView(unit, nullptr, autoFit, pos, zoom, view);
+  FDeletingUnit = false;
+}
+
+void TQRBUnitPainter::BeginDeleteUnit() {
+  FLock.WriteLock(__FILE__ ":BeginDeleteUnit");
+  FDeleteLockHeld = true;
+  FDeletingUnit = true;
+}
+
+void TQRBUnitPainter::EndDeleteUnit() {
+  if (FDeletingUnit) UpdateView();
+  if (FDeleteLockHeld) {
+    FDeleteLockHeld = false;
+    FLock.WriteUnlock();
+  }
+}
+
+// ---- control
+
+std::wstring TQRBUnitPainter::GetControlName() {
+  const std::wstring name = objectName().toStdWString();
+  return name.empty() ? L"QRBUNITPAINTER" : name;
+}
+
+bool TQRBUnitPainter::DoHandleMessage(std::uint32_t message, Platform::WParam wParam,
+                                      Platform::LParam lParam) {
+  if (message == QRB_WM_UPDATE_SCROLLBARS) {
+    UpdateScrollBars(wParam);
+    return true;
+  }
+  if (message == QRB_WM_APPSTATE) {
+    const auto* record = reinterpret_cast<const TQRBAppStateMsg*>(wParam);
+    if (record && record->State == 4) SetActivePainterMode(UPM_APPSTATE, true, false);
+    else if (record && record->State == 3) SetActivePainterMode(UPM_APPSTATE, false, false);
+    return true;
+  }
+  return Basecontrol::TQRBBaseControl::DoHandleMessage(message, wParam, lParam);
+}
+
+bool TQRBUnitPainter::MouseLeave() {
+  UP_LOCK("MouseLeave", true);
+  FHighlightedCmd = &EmptyPaintCmd();
+  return false;
+}
+
+void TQRBUnitPainter::UpdateScrollBars(Platform::WParam) {}
+
+bool TQRBUnitPainter::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange && FInitialized && parentWidget() && !FAppMsgRegistered)
+    RegisterAppMessage(true);
+  return Basecontrol::TQRBBaseControl::event(event);
+}
+
+void TQRBUnitPainter::DoRender(Basecontrol::IQRBBaseControlRender*) {
+  UP_LOCK("DoRender", false);
+}
+
+}  // namespace Unitpainter_ns

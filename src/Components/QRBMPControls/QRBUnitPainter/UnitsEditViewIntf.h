@@ -1,0 +1,29 @@
+#pragma once
+// The view interface of a unit view (the unit painter), through which its bound unit edit
+// controller talks to it. Neither side owns the other. Free of Qt.
+#include <cstdint>
+
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+
+namespace Unitpainter_ns {
+
+class TQRBUnitsEditViewCBInterf;
+
+class TQRBUnitsEditViewInterf {
+ public:
+  virtual bool SetEditController(TQRBUnitsEditViewCBInterf* controller) = 0;
+  virtual void OnEditControllerShutdown() = 0;
+  virtual void OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) = 0;
+  virtual void GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) = 0;
+  virtual std::uint32_t GetSelectedType() = 0;
+  virtual Mpd_ns::TUnitItemIdent GetDestDraggedID() = 0;
+  virtual std::uint32_t GetDestDraggedType() = 0;
+  virtual void UpdateView() = 0;
+  virtual void BeginDeleteUnit() = 0;
+  virtual void EndDeleteUnit() = 0;
+
+ protected:
+  ~TQRBUnitsEditViewInterf() = default;
+};
+
+}  // namespace Unitpainter_ns

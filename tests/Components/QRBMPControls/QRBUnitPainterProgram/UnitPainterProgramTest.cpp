@@ -1,0 +1,183 @@
+// The painter in the running program: a stand-in console frame (the program registers none of
+// its own) hosts a painter on the selected console's desk unit; on a saved and reopened project
+// whose mixer has a console on the sample's Frame-4 with two modules, the mixer's "Console" row
+// is selected in the project tree and the main window shows the frame of that console; its
+// painter holds the console's commands and hears the application's state message.
+#include <gtest/gtest.h>
+
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "Mixplan/BaseFrame.h"
+#include "Mixplan/FrameClasses.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Dispatcher.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Unitpainter_ns::TQRBUnitPainter;
+
+// A console frame of the test's own: the painter on the console's desk unit.
+class TConsoleStandInFrm : public Mixplan::TBaseFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConsoleStandInFrm(QWidget* owner) : TBaseFrame(owner) {
+    setObjectName(QStringLiteral("ConsoleStandInFrm"));
+    auto* layout = new QVBoxLayout(this);
+    painter = new TQRBUnitPainter(this);
+    painter->setObjectName(QStringLiteral("UnitPainter"));
+    layout->addWidget(painter, 1);
+    painter->SetDataBase(Mpd_ns::GetModelHWInfoDB());
+    Instance() = this;
+  }
+  ~TConsoleStandInFrm() override {
+    if (Instance() == this) Instance() = nullptr;
+  }
+  void InitFrame() override { SetFrameCaption(L"Console"); }
+  void SelectObject(Bo_ns::IBlockObject* object) override {
+    auto* console = dynamic_cast<Mpd_ns::IConsoleNet*>(object);
+    // The mixer's consoles row shows its first console.
+    auto* consoles = dynamic_cast<Mpd_ns::IMPRedirector*>(object);
+    if (!console && consoles && consoles->GetCount() > 0)
+      console = dynamic_cast<Mpd_ns::IConsoleNet*>(consoles->GetItem(0));
+    Mpd_ns::IIOUnit* desk = console ? console->GetConsoleUnit() : nullptr;
+    shown = painter->SetPartView(desk ? desk->AsMPO()->AsBO() : nullptr, nullptr, true, {}, 1.0f, 1);
+  }
+  static TConsoleStandInFrm*& Instance() {
+    static TConsoleStandInFrm* instance = nullptr;
+    return instance;
+  }
+
+  TQRBUnitPainter* painter = nullptr;
+  bool shown = false;
+};
+
+std::map<std::uint32_t, std::size_t> OwnerCounts(TQRBUnitPainter& painter) {
+  std::map<std::uint32_t, std::size_t> counts;
+  for (const auto& [key, group] : painter.GetStorage().ByOwner) counts[key >> 16] = group.Cmds.size();
+  return counts;
+}
+
+TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = folders.File("console.qp9");
+  const std::wstring path = Platform::FromUtf8(file.string());
+
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+              Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*manager, L"Hall");
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+              ASSERT_TRUE(frame->ConnectPart(1, device->GetIOUnit(21), 1, false));
+              ASSERT_TRUE(frame->ConnectPart(3, device->GetIOUnit(22), 1, false));
+              ASSERT_NE(frame->GetConsoleNet(), nullptr);
+              // The console belongs to the device's first mixer.
+              auto* desk = dynamic_cast<Mpd_ns::TIOUnit*>(frame);
+              ASSERT_NE(desk, nullptr);
+              ASSERT_TRUE(desk->SetMixer(0));
+              EXPECT_TRUE(manager->SaveProject(path, false, false));
+            }),
+            0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  Mixplan::RegisterFrameClass<TConsoleStandInFrm>(L"TConsoleNetFrm");
+  QrbTest::LogCapture log;
+  QrbTest::ProtocolMask mask;
+  const int exitCode = QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+    form.resize(1100, 700);
+    form.show();
+    QrbTest::Pump();
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    Mpd_ns::IMPProject* project = manager->GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    Mpd_ns::IBaseDevice* device = nullptr;
+    Mpd_ns::IIOUnit* frame = nullptr;
+    for (std::uint32_t i = 0; i < 256 && !frame; ++i) {
+      device = project->GetDevice(i);
+      frame = device ? device->GetIOUnit(20) : nullptr;
+    }
+    ASSERT_NE(frame, nullptr);
+    Mpd_ns::IConsoleNet* console = frame->GetConsoleNet();
+    ASSERT_NE(console, nullptr);
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    // The mixer's "Console" row, below the device's "Mixer 1".
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    QModelIndex node;
+    std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+      for (int row = 0; row < model.rowCount(parent) && !node.isValid(); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const std::wstring text = QrbTest::TreeText(model, index);
+        if (text.starts_with(L"Console") && QrbTest::TreeText(model, parent).starts_with(L"Mixer 1"))
+          node = index;
+        else find(index);
+      }
+    };
+    find(QModelIndex());
+    ASSERT_TRUE(node.isValid());
+    tree->Tree()->setCurrentIndex(node);
+    QrbTest::Pump(50);
+
+    // The tree lists no console below the row and hands no object for it: the main window is
+    // asked for the frame of the mixer's one console directly.
+    Mpd_ns::IVirtualMixer* mixer = device->GetVirtualMixer(0);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_EQ(mixer->GetConsoleNets()->GetCount(), 1);
+    EXPECT_EQ(dynamic_cast<Mpd_ns::IConsoleNet*>(mixer->GetConsoleNets()->GetItem(0)), console);
+    if (!tree->GetSelectedObject()) form.ShowFrame(console->AsMPO());
+    QrbTest::Pump(50);
+    TConsoleStandInFrm* shown = TConsoleStandInFrm::Instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->shown);
+    TQRBUnitPainter& painter = *shown->painter;
+    EXPECT_EQ(painter.GetShowKind(), Unitpainter_ns::UPSK_UNIT);
+    EXPECT_EQ(painter.GetDrawUnit(), frame->AsMPO()->AsBO());
+    // The frame's border and two empty slots, each module's 42 commands.
+    const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 42}, {22, 42}};
+    EXPECT_EQ(OwnerCounts(painter), expected);
+    EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+    // The application's state message reaches the painter through the application object.
+    EXPECT_TRUE(painter.IsAppMsgRegistered());
+    Unitpainter_ns::TQRBAppStateMsg record;
+    record.State = 4;
+    Platform::Dispatcher::Instance().SendMessage(Unitpainter_ns::QRB_WM_APPSTATE,
+                                                 reinterpret_cast<Platform::WParam>(&record), 0);
+    EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE,
+              Unitpainter_ns::UPM_APPSTATE);
+    record.State = 3;
+    Platform::Dispatcher::Instance().SendMessage(Unitpainter_ns::QRB_WM_APPSTATE,
+                                                 reinterpret_cast<Platform::WParam>(&record), 0);
+    EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE, 0u);
+    const QImage picture = form.grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-console.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
+  Mixplan::RegisterFrameClass(L"TConsoleNetFrm", Mixplan::TFrameFactory{});
+}
+
+}  // namespace
+
+#include "UnitPainterProgramTest.moc"
