@@ -258,6 +258,38 @@ bool TEditControllerKeys::DeleteElementFromContext(TListObjectInfo& entry) {
   return carrier_->DeleteKey(key);
 }
 
+bool TEditControllerKeys::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                                     bool& handled, bool& refresh) {
+  if (actionID != 7) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
+  handled = true;
+  return DeleteKeys(parameters);
+}
+
+bool TEditControllerKeys::DeleteKeys(TQRBEditCtrlDragObject* parameters) {
+  if (!parameters || parameters->SrcObjects().Count() == 0) return false;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  if (!sources.GetItem(0).TryGetEditObject()) return false;
+  // A missing parameter reads false.
+  const bool makeDefault = parameters->GetParamBool(L"Makedefault");
+  bool any = false;
+  for (auto it = sources.Begin(); it != sources.End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    Mpd_ns::IKeyCarrier* carrier = key ? key->GetCarrier() : nullptr;
+    if (!carrier) continue;
+    const std::uint32_t number = key->GetKeyNumber();
+    it->ReleaseObject();
+    if (makeDefault) any |= carrier->DeleteIndependentKey(number);
+    else any |= carrier->DeleteKey(key);
+  }
+  if (any) {
+    TECGUILockScope lock(*this);
+    ClearSelection(true);
+    UpdateObjectsList();
+  }
+  return any;
+}
+
 Platform::LResult TEditControllerKeys::DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                                      Platform::LParam lParam) {
   if (message == kMsgKeyEditReannounce) {

@@ -64,6 +64,10 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override;
   void DoAfterContextChanged(TQRBEditControllerBase* remote) override;
   bool DeleteElementFromContext(TListObjectInfo& entry) override;
+  // Delete (7) removes the parameters' keys from their carriers; with "Makedefault" set a key
+  // of its own returns to the carrier's default instead.
+  bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                  bool& refresh) override;
   Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                   Platform::LParam lParam) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
@@ -75,6 +79,7 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
 
  private:
   void SendKeyEditEvent(std::uint32_t kind);
+  bool DeleteKeys(TQRBEditCtrlDragObject* parameters);
 
   Mpd_ns::IKeyCarrier* carrier_ = nullptr;
   Bo_ns::TObjectsList keys_;

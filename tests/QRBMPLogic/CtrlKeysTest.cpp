@@ -134,22 +134,24 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   KeysScope s;
   ASSERT_NE(s.fader, nullptr);
   ASSERT_NE(s.shared, nullptr);
-  if (GetKeyCarrierType(s.fader) == 0) s.remote.answer = s.fader;
-  // The module's key positions 2 and 3 are its strips' keys in the mixer's default unit; they
-  // start without keys.
-  for (std::uint32_t id : {2u, 3u})
-    if (Bo_ns::IBlockObject* made = s.shared->GetKeys()->GetByID(id)) s.shared->GetKeys()->DeleteObject(made);
-  ASSERT_EQ(s.fader->GetKeyByID(2), nullptr);
-  ASSERT_EQ(s.fader->GetKeyByID(3), nullptr);
+  if (GetKeyCarrierType(s.shared) == 0) s.remote.answer = s.shared;
+  // The strip positions (1 to 4) of the mixer's default unit of the Fader-4 start without keys.
+  while (s.shared->GetKeys()->Size() > 0) s.shared->GetKeys()->DeleteObject(s.shared->GetKeys()->GetByIndex(0));
+  std::vector<std::uint16_t> open;
+  for (std::uint16_t id = 1; id <= 4; ++id)
+    if (!s.shared->GetKeyByID(id)) open.push_back(id);
+  ASSERT_GE(open.size(), 2u);
+  const std::uint16_t p = open[0], q = open[1];
   const std::size_t steps = s.app.Undo()->GetStepCount();
 
-  s.Show(s.fader, {2, 3});
-  EXPECT_EQ(s.keys.GetKeyCarrier(), s.fader);
-  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{2, 3}));
-  Mpd_ns::IKey* first = s.fader->GetKeyByID(2);
-  Mpd_ns::IKey* second = s.fader->GetKeyByID(3);
+  s.Show(s.shared, {p, q});
+  EXPECT_EQ(s.keys.GetKeyCarrier(), s.shared);
+  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{p, q}));
+  Mpd_ns::IKey* first = s.shared->GetKeyByID(p);
+  Mpd_ns::IKey* second = s.shared->GetKeyByID(q);
   ASSERT_NE(first, nullptr) << "listing made the key";
   ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
   EXPECT_EQ(s.keys.GetElementCount(nullptr, false, false), 2u);
   EXPECT_EQ(s.keys.GetSelectedCount(), 2u) << "every listed key is selected";
   EXPECT_EQ(s.kinds.back(), eke_KeyEdit_Start);
@@ -160,29 +162,30 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   // The same keys again: the master reports no change and the keys stay.
   Bo_ns::IBlockObject* out = nullptr;
   EXPECT_FALSE(s.keys.GetContextFromMaster(&s.remote, out));
-  EXPECT_EQ(out, s.fader->AsBO());
+  EXPECT_EQ(out, s.shared->AsBO());
   s.keys.UpdateContext(&s.remote);
-  EXPECT_EQ(s.fader->GetKeyByID(2), first);
-  EXPECT_EQ(s.fader->GetKeyByID(3), second);
+  EXPECT_EQ(s.shared->GetKeyByID(p), first);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
 
   // Another selection in edit mode: the key left behind goes, and no step is recorded.
-  s.remote.List({3});
+  ASSERT_TRUE(s.shared->CanDeleteKey(first)) << "a key as its position defines it may go";
+  s.remote.List({q});
   s.keys.UpdateContext(&s.remote);
-  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{3}));
-  EXPECT_EQ(s.fader->GetKeyByID(2), nullptr);
-  EXPECT_EQ(s.fader->GetKeyByID(3), second);
+  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{q}));
+  EXPECT_EQ(s.shared->GetKeyByID(p), nullptr);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
 
   // Outside edit mode nothing is deleted.
   s.keys.SetEditMode(cmRestore);
-  s.remote.List({2});
+  s.remote.List({p});
   s.keys.UpdateContext(&s.remote);
-  Mpd_ns::IKey* again = s.fader->GetKeyByID(2);
+  Mpd_ns::IKey* again = s.shared->GetKeyByID(p);
   EXPECT_NE(again, nullptr);
   s.remote.List({});
   s.keys.UpdateContext(&s.remote);
-  EXPECT_EQ(s.fader->GetKeyByID(2), again);
-  EXPECT_EQ(s.fader->GetKeyByID(3), second);
+  EXPECT_EQ(s.shared->GetKeyByID(p), again);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
 }
 

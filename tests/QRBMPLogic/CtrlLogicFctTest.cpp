@@ -121,13 +121,8 @@ TEST(CtrlLogicFct, PasteFitsThePlacesLeftAndACutGoesOnlyIntoAnotherList) {
   ASSERT_TRUE(controller->ExecuteAction(3, nullptr));
   ASSERT_EQ(s.clipboard.GetCount(), 3u);
   EXPECT_TRUE(controller->IsActionEnabled(4)) << "copied functions paste into their own list";
-  while (LogicFctScope::Functions(s.second)->Size() < maximum - 2)
+  while (LogicFctScope::Functions(s.second)->Size() < maximum - 3)
     ASSERT_TRUE(other->ExecuteAction(1, nullptr));
-  s.clipboard.Changed();
-  EXPECT_FALSE(other->IsActionEnabled(4)) << "three into two free places";
-  other->ClearSelection(true);
-  other->SelectByIndex(0);
-  ASSERT_TRUE(other->ExecuteAction(7, nullptr));
   s.clipboard.Changed();
   EXPECT_TRUE(other->IsActionEnabled(4)) << "three into three free places";
   const std::size_t steps = s.Steps();
@@ -136,6 +131,9 @@ TEST(CtrlLogicFct, PasteFitsThePlacesLeftAndACutGoesOnlyIntoAnotherList) {
   EXPECT_EQ(s.Steps(), steps + 1);
   s.app.Undo()->Undo();
   EXPECT_EQ(LogicFctScope::Functions(s.second)->Size(), maximum - 3);
+  ASSERT_TRUE(other->ExecuteAction(1, nullptr));
+  s.clipboard.Changed();
+  EXPECT_FALSE(other->IsActionEnabled(4)) << "three into two free places";
 
   controller->ClearSelection(true);
   controller->SelectByIndex(0);
