@@ -73,7 +73,7 @@ void RegisterMainListPages() {
   faderChs.caption = L"Fader Channels";
   faderChs.name = L"FaderChs";
   faderChs.controllerKind = Qrbobjedit::kCtrlTypeFaderChs;
-  faderChs.columns = {{L"ID", 50}, {L"Name", 160}, {L"Source", 200}, {L"Property", 140}};
+  faderChs.columns = {{L"ID", 50}, {L"Name", 220}, {L"Source", 200}, {L"Property", 140}};
   faderChs.buttons = {1, 2, 7};
   faderChs.contextOf = &Qrbobjedit::FaderChsContextOf;
   RegisterListPage(L"TFaderChannelFrm", std::move(faderChs));
@@ -160,16 +160,19 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   auto* buttonRow = new QHBoxLayout;
   pageLayout->addLayout(buttonRow);
 
+  // The init record names the tree the controller drives; the controller takes the edit
+  // clipboard from the frame's container with it.
   Qrbobjedit::TMPCtrlFactory* factory = Factory();
+  Qrbobjedit::TQRBEditCtrlBaseInit init;
+  init.control = static_cast<QWidget*>(page.tree);
   Qrbobjedit::IQRBEditController* made =
-      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, nullptr) : nullptr;
+      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, &init) : nullptr;
   page.controller = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(made);
   if (!page.controller) {
     auto* missing = new QLabel(QStringLiteral("This list is not available."), page.widget);
     pageLayout->addWidget(missing);
     return;
   }
-  page.controller->SetVisualControl(static_cast<QWidget*>(page.tree), false);
 
   page.binder = std::make_unique<Qrb_ctrls::TECActionBinder>(page.controller, page.widget);
   for (std::uint32_t id : page.def.buttons) {
@@ -216,6 +219,10 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   if (QScrollArea* host = page.editors->GetHostFrame()) {
     host->setObjectName(QStringLiteral("Editors") + stem);
     splitter->addWidget(host);
+    // The list above, the selection's properties below, both readable.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({300, 200});
   }
 }
 

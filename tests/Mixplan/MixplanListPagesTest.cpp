@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <iostream>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -74,7 +76,7 @@ void Click(Mixplan::TListPagesFrm::TPage& page, const char* name) {
 }
 
 void SelectListRow(Mixplan::TListPagesFrm::TPage& page, int row) {
-  page.tree->setCurrentIndex(page.tree->NodeModel()->index(row, 0));
+  page.tree->setCurrentIndex(page.tree->NodeModel()->index(row, 0, QModelIndex()));
   QrbTest::Pump();
 }
 
@@ -121,7 +123,9 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     const QModelIndex channels = FindBelow(*tree, mixer, L"Fader Channels");
     ASSERT_TRUE(channels.isValid());
     Mixplan::TListPagesFrm* frame = ShowRow(form, channels);
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame, nullptr) << form.PanelRightText().toStdString() << " / "
+                              << (form.GetActiveFrame() ? form.GetActiveFrame()->metaObject()->className() : "none")
+                              << " / " << (model.ElementOf(channels) ? typeid(*model.ElementOf(channels)).name() : "no element");
     ASSERT_EQ(frame->PageCount(), 1u);
     Mixplan::TListPagesFrm::TPage& faders = frame->Page(0);
     ASSERT_NE(faders.controller, nullptr);
@@ -139,7 +143,13 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     Click(faders, "BtnECA_DEL");
     EXPECT_EQ(MixerChannels(first), start + 2);
     form.activateWindow();
-    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QAction* undo = form.Action("ActnUndo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().toStdString(), "Undo: Delete Fader Channel");
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QApplication::setActiveWindow(&form);
+    faders.tree->setFocus();
+    QTest::keyClick(faders.tree, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(MixerChannels(first), start + 3) << "Ctrl+Z brought the removed channel back";
     EXPECT_EQ(faders.controller->GetElementCount(nullptr, false, false), start + 3 + 1)
@@ -152,7 +162,9 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     const QModelIndex logic = FindBelow(*tree, device, L"Logic Functions");
     ASSERT_TRUE(logic.isValid());
     Mixplan::TListPagesFrm* logicFrame = ShowRow(form, logic);
-    ASSERT_NE(logicFrame, nullptr);
+    ASSERT_NE(logicFrame, nullptr) << (model.ElementOf(logic) ? typeid(*model.ElementOf(logic)).name() : "no element")
+                                   << " / " << form.PanelRightText().toStdString() << " / "
+                                   << (boxes.texts.empty() ? std::string() : Platform::ToUtf8(boxes.texts.back()));
     Mixplan::TListPagesFrm::TPage& functions = logicFrame->Page(0);
     ASSERT_NE(functions.controller, nullptr);
     const std::uint32_t logicStart = LogicFunctions(first);
@@ -192,6 +204,7 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     EXPECT_EQ(LogicFunctions(reopened), functionCount);
     const QModelIndex again = FindBelow(*tree, QrbTest::TreeDeviceIndex(model, 0), L"Logic Functions");
     ASSERT_TRUE(again.isValid());
+    ShowRow(form, QrbTest::TreeDeviceIndex(model, 0));
     Mixplan::TListPagesFrm* shown = ShowRow(form, again);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Page(0).controller->GetElementCount(nullptr, false, false), functionCount);
