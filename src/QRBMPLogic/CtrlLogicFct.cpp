@@ -1,5 +1,7 @@
 #include "QRBMPLogic/CtrlLogicFct.h"
 
+#include <set>
+
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -221,6 +223,25 @@ bool TEditControllerLogicFct::InitContext(TQRBEditControllerBase*) {
     changed = true;
   }
   return changed;
+}
+
+bool TEditControllerLogicFct::DoAddElement(Bo_ns::IQRBEditObject*& element,
+                                           TQRBEditCtrlDragObject* parameters,
+                                           Bo_ns::IQRBEditObject*) {
+  if (!functions_ || !IsActionEnabled(1, parameters)) return false;
+  // Numbered by the count, a function added after a removal would share the ID of the last
+  // one, and an undo that finds elements by their IDs would take the wrong one.
+  std::set<std::uint32_t> used;
+  for (std::uint32_t i = 0; i < functions_->Size(); ++i)
+    if (Bo_ns::IBlockObject* function = functions_->GetByIndex(i)) used.insert(function->GetID());
+  std::uint32_t id = 1;
+  while (used.count(id) != 0) ++id;
+  Bo_ns::IBlockObject* created = functions_->InsertNew(-1);
+  if (!created) return false;
+  created->InvalidateID();
+  created->SetID(id, 0);
+  element = dynamic_cast<Bo_ns::IQRBEditObject*>(created);
+  return element != nullptr;
 }
 
 Mpd_ns::ILogicID* TEditControllerLogicFct::GetLogicID() {

@@ -49,6 +49,9 @@ class TEditControllerLogicFct : public TEditControllerMPBOBase, public IQRBLogic
   bool CanAcceptDrop(TQRBEditCtrlDragObject* dragObject);
   void InitOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
+  // A new function at the end of the vector under the lowest ID no other function holds.
+  bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                    Bo_ns::IQRBEditObject* source) override;
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeLogicFct); }
 
   // The destination logic ID, made on first use after a context change; null without a vector.

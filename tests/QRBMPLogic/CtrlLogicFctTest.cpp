@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,43 @@ TEST(CtrlLogicFct, AddCopyPasteAndRemoveAreOneStepEachAndUndo) {
   for (std::uint32_t expected : {2u, 1u, 0u}) {
     s.app.Undo()->Undo();
     EXPECT_EQ(functions->Size(), expected);
+  }
+}
+
+// After the first function was removed, a new or pasted one takes an ID no other function
+// holds, and undoing it takes exactly that one away.
+TEST(CtrlLogicFct, AFunctionAddedAfterARemovalHasAnIDOfItsOwnAndIsUndone) {
+  LogicFctScope s;
+  auto controller = s.Controller(s.first);
+  Bo_ns::IBOBaseVector* functions = LogicFctScope::Functions(s.first);
+  auto ids = [&] {
+    std::vector<std::uint32_t> list;
+    for (std::uint32_t i = 0; i < functions->Size(); ++i) list.push_back(functions->GetByIndex(i)->GetID());
+    return list;
+  };
+  for (bool paste : {false, true}) {
+    SCOPED_TRACE(paste ? "paste" : "add");
+    while (functions->Size() < 4) ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+    controller->ClearSelection(true);
+    controller->SelectByIndex(0);
+    ASSERT_TRUE(controller->ExecuteAction(7, nullptr));
+    const std::vector<std::uint32_t> before = ids();
+    if (paste) {
+      controller->ClearSelection(true);
+      controller->SelectByIndex(0);
+      ASSERT_TRUE(controller->ExecuteAction(3, nullptr));
+      ASSERT_TRUE(controller->ExecuteAction(4, nullptr));
+    } else {
+      ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+    }
+    std::vector<std::uint32_t> after = ids();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    std::set<std::uint32_t> distinct(after.begin(), after.end());
+    EXPECT_EQ(distinct.size(), after.size()) << "no two functions under one ID";
+    s.app.Undo()->Undo();
+    EXPECT_EQ(ids(), before);
+    s.app.Undo()->Undo();
+    EXPECT_EQ(ids().size(), before.size() + 1) << "the removed function is back";
   }
 }
 
