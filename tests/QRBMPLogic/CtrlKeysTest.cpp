@@ -37,6 +37,8 @@ class RemoteStandIn : public TEditControllerMPBOBase {
  public:
   RemoteStandIn() : TEditControllerMPBOBase(nullptr, nullptr) {}
   void List(const std::vector<std::uint16_t>& indices) {
+    // The identifiers listed before stay alive while the selection still names them.
+    for (auto& ident : idents_) retired_.push_back(std::move(ident));
     idents_.clear();
     for (std::uint16_t index : indices)
       idents_.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(21, index, 2, nullptr, 1));
@@ -62,6 +64,7 @@ class RemoteStandIn : public TEditControllerMPBOBase {
 
  private:
   std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> idents_;
+  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> retired_;
 };
 
 struct KeysScope {
