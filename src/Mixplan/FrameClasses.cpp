@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -124,6 +125,7 @@ const std::vector<TFrameTableRow>& GetFrameTable() {
 }
 
 void RegisterFrameTable(Mpd_ns::TMP5App& app) {
+  RegisterMainListPages();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -499,7 +499,15 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
     case 1134: {
       Mpd_ns::IMPObject* object = treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr;
       UpdateFittingBars(true);
-      ShowFrame(object);
+      // A list row (a device's logic functions, a mixer's fader channels) is a vector or a
+      // redirector, no project object of its own.
+      Bo_ns::IBlockObject* block = object ? object->AsBO() : nullptr;
+      if (!block && treeFrame_ && treeFrame_->Controller()) {
+        Bo_ns::IQRBEditObject* row = treeFrame_->Controller()->GetFirstSelected();
+        if (!row) row = treeFrame_->Model()->ElementOf(treeFrame_->Tree()->currentIndex());
+        block = dynamic_cast<Bo_ns::IBlockObject*>(row);
+      }
+      ShowFrame(block);
       return 0;
     }
     case 1135:
@@ -665,6 +673,8 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
       }
       // The undone objects are read again, and the status follows the modified flag.
       if (kind == 5 && treeFrame_) treeFrame_->Refresh();
+      // The frame on the right lists them again too.
+      if (kind == 5 && ActiveFrame && !ActiveFrame->IsFrameEnabled()) ActiveFrame->EnableFrame();
       UpdateStatus();
       break;
     case 6:
@@ -675,6 +685,8 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
     case 3:
     case 4:
       DeinitNoneControllerGUIControls();
+      // The frame on the right lets go of the objects the undo reads again.
+      if (ActiveFrame && ActiveFrame->IsFrameEnabled()) ActiveFrame->DisableFrame();
       break;
     default:
       break;

@@ -6,7 +6,10 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "QRBMPLogic/CtrlKeys.h"
+#include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
@@ -75,6 +78,9 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)mpboBaseRegistered;
   // The property-page controllers are entered here, so that no linker drops their unit.
   (void)RegisterPropManControllers();
+  (void)RegisterKeysController();
+  (void)RegisterFaderChsController();
+  (void)RegisterLogicFctController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -79,7 +79,7 @@ TEST(MPCtrlFactory, CodesWithoutAClassAnswerNullAndEveryBuiltClassAnswersItsOwnC
   ASSERT_TRUE(app.StartUp());
   TMP5AppCtrlFactory factory;
   // Outside the range, a null code, and a table code whose class is not entered.
-  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, 0x1120021u})
+  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, 0x112007Eu})
     EXPECT_EQ(factory.CreateController(nullptr, code, nullptr), nullptr) << std::hex << code;
   EXPECT_TRUE(app.received.empty());
 

@@ -292,6 +292,7 @@ const ClassIDRow kClassIDs[] = {
     // The unit's channel vector names its element class without a constant of its own.
     {L"Mixplan::TMP5App (service \"QRBMPGUIApp\")", nullptr, L"{1F640D9C-AC8B-4516-9DDE-16C4395B23C1}", kPart},
     {L"Qrbobjedit::TQRBEdit_Simple (editor ID)", nullptr, L"{4B9E339A-6B13-44DB-BFA5-7F17EA8BBA3B}", kPart},
+    {L"Qrbobjedit::IQRBLogicTreeDest (interface)", nullptr, L"{28F98E58-5CD6-433E-90F4-ED40B37A1BC5}", kPart},
     {L"Qrbobjedit::TQRBEdit_EDGroup (editor ID)", nullptr, L"{79FDC5F4-889E-4B7E-8F4A-56F3832AF609}", kPart},
     {L"Qrbsvc_ogl::TQRBServiceOpenGL", nullptr, L"{0A2F7929-789D-4D2E-84C8-88203A995291}", kPart},
     {L"Qrbsvc_dialogs::TQRBServiceDialogs", nullptr, L"{957669F2-CF76-4E1C-B5EB-EE413CD0D65B}", kPart},

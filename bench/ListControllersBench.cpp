@@ -1,0 +1,128 @@
+// The list controllers of a device of the sample: 250 fader channels of a mixer with all four
+// columns, and 1,000 logic functions, each filled (the context set) and shown (every row's
+// columns read, as the tree asks for them); and the idle update of either list's actions, which
+// runs on every idle turn of the program.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+using namespace Qrbobjedit;
+
+// The device's channels past the limit, as a file may bring them: straight into the vector.
+bool AddChannels(Mpd_ns::TNetDevice* device, std::uint32_t count) {
+  Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+  Bo_ns::IBOBaseVector* channels = audio ? audio->GetFaderChannels() : nullptr;
+  if (!channels) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(channels->InsertNew(-1));
+    if (!channel || !channel->AsVirtualMixerVirtualChild()) return false;
+    channel->AsVirtualMixerVirtualChild()->SetMixerNumber(0);
+  }
+  return true;
+}
+
+bool AddFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count) {
+  Bo_ns::IBOBaseVector* functions = device && device->GetLogic() ? device->GetLogic()->GetLogicFcts() : nullptr;
+  if (!functions) return false;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!functions->InsertNew(-1)) return false;
+  return true;
+}
+
+template <class TController>
+std::size_t FillAndShow(TController& controller, Bo_ns::IBlockObject* context) {
+  controller.SetContext(nullptr, true, nullptr);
+  controller.SetContext(context, true, nullptr);
+  std::size_t characters = 0;
+  const std::uint32_t count = controller.GetElementCount(nullptr, false, false);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Bo_ns::IQRBEditObject* element = controller.GetElementAt(nullptr, i);
+    for (std::int32_t column = 0; column < 4; ++column)
+      characters += controller.GetElementText(element, column).size();
+  }
+  return characters;
+}
+
+template <class TController>
+void Prepare(TController& controller, TQRBEditClipboard& clipboard) {
+  controller.Initialize();
+  controller.SetEditClipboard(&clipboard);
+  controller.SetEditMode(cmEdit);
+}
+
+void BM_FaderChannelsFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  if (!mixer || !AddChannels(device, static_cast<std::uint32_t>(state.range(0))))
+    return state.SkipWithError("no mixer with channels");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerFaderChs controller(nullptr, nullptr);
+  Prepare(controller, clipboard);
+  controller.SetPickedProperty(2, L"Pool");
+  Bo_ns::IBlockObject* list = mixer->GetFaderChannels()->AsBO();
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, list));
+  if (controller.GetElementCount(nullptr, false, false) < static_cast<std::uint32_t>(state.range(0)))
+    state.SkipWithError("not every channel listed");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FaderChannelsFillAndShow)->Arg(250)->Unit(benchmark::kMillisecond);
+
+void BM_LogicFunctionsFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!AddFunctions(device, static_cast<std::uint32_t>(state.range(0))))
+    return state.SkipWithError("no logic functions");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerLogicFct controller(nullptr, nullptr);
+  Prepare(controller, clipboard);
+  Bo_ns::IBlockObject* functions = device->GetLogic()->GetLogicFcts()->GetBlockObject();
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, functions));
+  if (controller.GetElementCount(nullptr, false, false) < static_cast<std::uint32_t>(state.range(0)))
+    state.SkipWithError("not every function listed");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LogicFunctionsFillAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The idle update with a selected row and a copied one on the clipboard.
+void BM_IdleActionUpdate(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  if (!mixer || !AddChannels(device, 250) || !AddFunctions(device, 1000))
+    return state.SkipWithError("no lists");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  std::unique_ptr<TEditControllerMPBOBase> controller;
+  if (state.range(0) == 0) {
+    auto faders = std::make_unique<TEditControllerFaderChs>(nullptr, nullptr);
+    Prepare(*faders, clipboard);
+    faders->SetContext(mixer->GetFaderChannels()->AsBO(), true, nullptr);
+    controller = std::move(faders);
+  } else {
+    auto functions = std::make_unique<TEditControllerLogicFct>(nullptr, nullptr);
+    Prepare(*functions, clipboard);
+    functions->SetContext(device->GetLogic()->GetLogicFcts()->GetBlockObject(), true, nullptr);
+    controller = std::move(functions);
+  }
+  controller->SelectByIndex(0);
+  controller->ExecuteAction(3, nullptr);
+  TQRBECActionList* actions = controller->GetActionList();
+  for (auto _ : state) actions->Update();
+  state.SetLabel(state.range(0) == 0 ? "fader channels" : "logic functions");
+}
+BENCHMARK(BM_IdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

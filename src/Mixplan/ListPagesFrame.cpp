@@ -1,0 +1,311 @@
+#include "Mixplan/ListPagesFrame.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/FrameClasses.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "services/EditorContainerProvider.h"
+
+namespace Mixplan {
+
+namespace {
+
+std::map<std::wstring, std::vector<TListPageDef>>& PageRegistry() {
+  static std::map<std::wstring, std::vector<TListPageDef>> registry;
+  return registry;
+}
+
+QString QText(const std::wstring& text) { return QString::fromStdWString(text); }
+
+Qrbobjedit::TMPCtrlFactory* Factory() {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  return app ? app->AsMP5App()->GetCtrlFactory() : nullptr;
+}
+
+Qrbapp::IQRBEditorContainerProvider* EditorProvider() {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  return app ? app->GetEditorContainerProvider() : nullptr;
+}
+
+}  // namespace
+
+void RegisterListPage(const std::wstring& frameClass, TListPageDef page) {
+  PageRegistry()[frameClass].push_back(std::move(page));
+  RegisterFrameClass(frameClass,
+                     [frameClass](QWidget* owner) -> TBaseFrame* { return new TListPagesFrm(owner, frameClass); });
+}
+
+const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass) {
+  auto found = PageRegistry().find(frameClass);
+  return found == PageRegistry().end() ? nullptr : &found->second;
+}
+
+void RegisterMainListPages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TListPageDef faderChs;
+  faderChs.caption = L"Fader Channels";
+  faderChs.name = L"FaderChs";
+  faderChs.controllerKind = Qrbobjedit::kCtrlTypeFaderChs;
+  faderChs.columns = {{L"ID", 50}, {L"Name", 220}, {L"Source", 200}, {L"Property", 140}};
+  faderChs.buttons = {1, 2, 7};
+  faderChs.contextOf = &Qrbobjedit::FaderChsContextOf;
+  RegisterListPage(L"TFaderChannelFrm", std::move(faderChs));
+
+  TListPageDef logicFcts;
+  logicFcts.caption = L"Logic Functions";
+  logicFcts.name = L"LogicFcts";
+  logicFcts.controllerKind = Qrbobjedit::kCtrlTypeLogicFct;
+  logicFcts.columns = {{L"No.", 50}, {L"Name", 200}, {L"Type", 60}, {L"Interlock Bus", 100}};
+  logicFcts.buttons = {1, 7};
+  logicFcts.contextOf = &Qrbobjedit::LogicFctContextOf;
+  RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
+}
+
+TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
+    : TBaseFrame(owner), frameClass_(frameClass) {
+  setObjectName(QText(frameClass.size() > 1 ? frameClass.substr(1) : frameClass));
+  Qrbobjedit::RegisterTreeVisualizer();
+  Qrb_ctrls::RegisterLabelEditBinding();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const std::vector<TListPageDef>* defs = ListPagesOf(frameClass);
+  if (!defs || defs->empty()) return;
+  if (defs->size() > 1) {
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PageControl"));
+    layout->addWidget(tabs_);
+  }
+  for (const TListPageDef& def : *defs) {
+    auto page = std::make_unique<TPage>();
+    page->def = def;
+    QWidget* parent = tabs_ ? static_cast<QWidget*>(tabs_) : this;
+    BuildPage(*page, parent);
+    if (tabs_) tabs_->addTab(page->widget, QText(def.caption));
+    else layout->addWidget(page->widget);
+    pages_.push_back(std::move(page));
+  }
+  // A page follows the selection of the page it names as its context master.
+  for (auto& page : pages_) {
+    const std::int32_t master = page->def.contextMasterPage;
+    if (page->controller && master >= 0 && static_cast<std::size_t>(master) < pages_.size() &&
+        pages_[static_cast<std::size_t>(master)]->controller)
+      page->controller->SetContextMaster(pages_[static_cast<std::size_t>(master)]->controller);
+  }
+}
+
+void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
+  const QString stem = QText(page.def.name);
+  page.widget = new QWidget(parent);
+  page.widget->setObjectName(QStringLiteral("Page") + stem);
+  auto* pageLayout = new QVBoxLayout(page.widget);
+  pageLayout->setContentsMargins(2, 2, 2, 2);
+
+  auto* top = new QHBoxLayout;
+  page.filter = new QLineEdit(page.widget);
+  page.filter->setObjectName(QStringLiteral("Filter") + stem);
+  page.filter->setPlaceholderText(QStringLiteral("Filter"));
+  page.filter->setClearButtonEnabled(true);
+  page.label = new QLineEdit(page.widget);
+  page.label->setObjectName(QStringLiteral("Label") + stem);
+  page.label->setPlaceholderText(QStringLiteral("Name of the selected element"));
+  top->addWidget(new QLabel(QStringLiteral("Filter:"), page.widget));
+  top->addWidget(page.filter, 1);
+  top->addWidget(new QLabel(QStringLiteral("Name:"), page.widget));
+  top->addWidget(page.label, 2);
+  pageLayout->addLayout(top);
+
+  auto* splitter = new QSplitter(Qt::Vertical, page.widget);
+  splitter->setObjectName(QStringLiteral("Splitter") + stem);
+  page.tree = new VTControls::TVTFilterableStringTree(splitter);
+  page.tree->setObjectName(QStringLiteral("VST_") + stem);
+  page.tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  page.tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  page.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  page.tree->SetSearchEdit(page.filter);
+  std::vector<Qrbobjedit::TVSTVisualizer::TColumnDescriptor> columns;
+  for (const TListPageColumn& column : page.def.columns) columns.push_back({column.caption, column.width});
+  if (!columns.empty())
+    Qrbobjedit::TVSTVisualizer::SetTreeColumns(page.tree, columns.data(),
+                                               static_cast<std::int32_t>(columns.size()));
+  splitter->addWidget(page.tree);
+  pageLayout->addWidget(splitter, 1);
+
+  auto* buttonRow = new QHBoxLayout;
+  pageLayout->addLayout(buttonRow);
+
+  // The init record names the tree the controller drives; the controller takes the edit
+  // clipboard from the frame's container with it.
+  Qrbobjedit::TMPCtrlFactory* factory = Factory();
+  Qrbobjedit::TQRBEditCtrlBaseInit init;
+  init.control = static_cast<QWidget*>(page.tree);
+  Qrbobjedit::IQRBEditController* made =
+      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, &init) : nullptr;
+  page.controller = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(made);
+  if (!page.controller) {
+    auto* missing = new QLabel(QStringLiteral("This list is not available."), page.widget);
+    pageLayout->addWidget(missing);
+    return;
+  }
+
+  page.binder = std::make_unique<Qrb_ctrls::TECActionBinder>(page.controller, page.widget);
+  for (std::uint32_t id : page.def.buttons) {
+    Qrbobjedit::TQRBECAction* record = page.controller->GetActionList()->Find(id);
+    if (!record) continue;
+    auto* button = new QPushButton(QText(record->Caption), page.widget);
+    button->setObjectName(QStringLiteral("Btn") + QText(record->Name));
+    page.binder->BindActionToButton(id, button);
+    page.buttons.push_back(button);
+    buttonRow->addWidget(button);
+  }
+  buttonRow->addStretch(1);
+
+  // The popup menu: every record in order, "-" as a separator. Its shortcuts work while the
+  // tree has the focus.
+  page.popup = new QMenu(page.widget);
+  page.popup->setObjectName(QStringLiteral("Popup") + stem);
+  Qrbobjedit::TQRBECActionList* records = page.controller->GetActionList();
+  for (std::size_t i = 0; i < records->Count(); ++i) {
+    Qrbobjedit::TQRBECAction* record = records->At(i);
+    if (record->Caption == L"-") {
+      page.popup->addSeparator();
+      continue;
+    }
+    QAction* action = page.binder->ActionOf(record->Tag);
+    if (!action) continue;
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page.popup->addAction(action);
+    page.tree->addAction(action);
+  }
+  QPointer<QMenu> popup = page.popup;
+  Qrb_ctrls::TECActionBinder* binder = page.binder.get();
+  VTControls::TVTFilterableStringTree* tree = page.tree;
+  connect(page.tree, &QWidget::customContextMenuRequested, page.popup, [popup, binder, tree](const QPoint& at) {
+    binder->Update();
+    if (popup) popup->popup(tree->viewport()->mapToGlobal(at));
+  });
+
+  if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider())
+    labels->SetControl(static_cast<QWidget*>(page.label));
+
+  page.editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
+      Qrbobjedit::kCtrlTypePropMan, page.widget, page.controller, EditorProvider());
+  if (QScrollArea* host = page.editors->GetHostFrame()) {
+    host->setObjectName(QStringLiteral("Editors") + stem);
+    splitter->addWidget(host);
+    // The list above, the selection's properties below, both readable.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({300, 200});
+  }
+}
+
+TListPagesFrm::~TListPagesFrm() {
+  BeforeDestruction();
+  for (auto& page : pages_) ReleasePage(*page);
+}
+
+void TListPagesFrm::ReleasePage(TPage& page) {
+  // The editors and bindings leave the controller before it goes.
+  page.editors.reset();
+  page.binder.reset();
+  if (!page.controller) return;
+  if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider())
+    labels->SetControl(nullptr);
+  page.controller->SetContextMaster(nullptr);
+  Qrbobjedit::TMPCtrlFactory* factory = Factory();
+  Qrbobjedit::IQRBEC_Container* container = page.controller->GetContainer();
+  if (factory && container) {
+    factory->ReleaseController(container, page.controller);
+  } else {
+    page.controller->SetEditMode(Qrbobjedit::cmOff);
+    delete page.controller;
+  }
+  page.controller = nullptr;
+}
+
+TListPagesFrm::TPage* TListPagesFrm::PageOfKind(std::uint32_t kind) {
+  for (auto& page : pages_)
+    if (page->def.controllerKind == kind) return page.get();
+  return nullptr;
+}
+
+void TListPagesFrm::SelectObject(Bo_ns::IBlockObject* object) {
+  for (auto& page : pages_) {
+    Qrbobjedit::TQRBEditControllerBase* controller = page->controller;
+    if (!controller || page->def.contextMasterPage >= 0) continue;
+    Bo_ns::IBlockObject* context = page->def.contextOf ? page->def.contextOf(object) : object;
+    if (!context) continue;
+    if (controller->GetEditMode() != Qrbobjedit::cmEdit) controller->SetEditMode(Qrbobjedit::cmEdit);
+    controller->SetContext(context, context != controller->GetContext(), nullptr);
+    // Edits of the list are steps of its project's undo list.
+    if (auto* project = dynamic_cast<Qrbobjedit::TEditControllerMPBOBase*>(controller))
+      controller->SetUndoManager(project->GetContextUndoManager());
+    // An element of the list shown by itself becomes the selection.
+    if (object != context)
+      if (Bo_ns::IQRBEditObject* element = controller->FindListObject(object, nullptr, nullptr)) {
+        Qrbobjedit::TECGUILockScope lock(*controller);
+        controller->ClearSelection(false);
+        controller->Select(element, true);
+      }
+    if (page->editors) {
+      if (page->editors->IsActive()) page->editors->DataSource_HandleSelect();
+      else page->editors->SetActive(true);
+    }
+  }
+  const std::wstring caption = GetFrameCaption();
+  SetFrameCaption(caption);
+  UpdateActions();
+}
+
+std::wstring TListPagesFrm::GetFrameCaption() {
+  std::size_t index = tabs_ ? static_cast<std::size_t>(tabs_->currentIndex()) : 0;
+  if (index >= pages_.size() || !pages_[index]->controller) return TBaseFrame::GetFrameCaption();
+  return pages_[index]->controller->GetCaption();
+}
+
+void TListPagesFrm::InitFrame() {
+  for (auto& page : pages_)
+    if (page->editors && !page->editors->IsActive() && page->controller &&
+        page->controller->GetContext())
+      page->editors->SetActive(true);
+  UpdateActions();
+}
+
+void TListPagesFrm::ExitFrame() {
+  for (auto& page : pages_)
+    if (page->editors) page->editors->SetActive(false);
+}
+
+void TListPagesFrm::UpdateActions() {
+  for (auto& page : pages_)
+    if (page->binder) page->binder->Update();
+}
+
+}  // namespace Mixplan

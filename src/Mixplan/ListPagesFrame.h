@@ -1,0 +1,115 @@
+#pragma once
+// TListPagesFrm: an editor frame of list pages. Each page holds a filterable tree driven by one
+// edit controller, made through the controller factory in the frame's container; the
+// controller's action records sit on the page's buttons and on the tree's popup menu, a line
+// edit renames the selected row and the editor container below shows the selection's
+// properties. With more than one page the pages are tabs. The pages of a frame class come from
+// a registry by frame class name, so that several lists can add pages to one frame.
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Mixplan/BaseFrame.h"
+
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Qrbobjedit {
+class TQRBEditControllerBase;
+class TQRBEditorContainer;
+class TVSTVisualizer;
+}  // namespace Qrbobjedit
+
+namespace Qrb_ctrls {
+class TECActionBinder;
+class TLabelEditBinding;
+}  // namespace Qrb_ctrls
+
+namespace VTControls {
+class TVTFilterableStringTree;
+}
+
+namespace Mixplan {
+
+struct TListPageColumn {
+  std::wstring caption;
+  std::int32_t width = 100;
+};
+
+struct TListPageDef {
+  // Tab caption and the page's component-name stem ("FaderChs" gives "VST_FaderChs").
+  std::wstring caption;
+  std::wstring name;
+  std::uint32_t controllerKind = 0;
+  std::vector<TListPageColumn> columns;
+  // The action records that get buttons, in order; the popup menu carries every record.
+  std::vector<std::uint32_t> buttons;
+  // The page's context for the object the frame shows; null leaves the page as it is. Without
+  // it the page takes the object itself.
+  std::function<Bo_ns::IBlockObject*(Bo_ns::IBlockObject*)> contextOf;
+  // The index of an earlier page whose controller is this page's context master; -1 none.
+  std::int32_t contextMasterPage = -1;
+};
+
+// Adds a page to the frame class's pages and makes the class's frames list frames.
+void RegisterListPage(const std::wstring& frameClass, TListPageDef page);
+// The pages of a frame class, in the order of registration; null when it has none.
+const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
+// The pages of the fader channels and of the logic functions.
+void RegisterMainListPages();
+
+class TListPagesFrm : public TBaseFrame {
+  Q_OBJECT
+
+ public:
+  struct TPage {
+    TListPageDef def;
+    QWidget* widget = nullptr;
+    VTControls::TVTFilterableStringTree* tree = nullptr;
+    QLineEdit* filter = nullptr;
+    QLineEdit* label = nullptr;
+    QMenu* popup = nullptr;
+    std::vector<QPushButton*> buttons;
+    Qrbobjedit::TQRBEditControllerBase* controller = nullptr;
+    std::unique_ptr<Qrb_ctrls::TECActionBinder> binder;
+    std::unique_ptr<Qrb_ctrls::TLabelEditBinding> labelBinding;
+    std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors;
+  };
+
+  TListPagesFrm(QWidget* owner, const std::wstring& frameClass);
+  ~TListPagesFrm() override;
+
+  void SelectObject(Bo_ns::IBlockObject* object) override;
+  std::wstring GetFrameCaption() override;
+  void InitFrame() override;
+  void ExitFrame() override;
+
+  std::size_t PageCount() const { return pages_.size(); }
+  TPage& Page(std::size_t index) { return *pages_[index]; }
+  // The page whose controller has the kind; null when none.
+  TPage* PageOfKind(std::uint32_t kind);
+  QTabWidget* Tabs() const { return tabs_; }
+  const std::wstring& FrameClassName() const { return frameClass_; }
+  // The enabled states and captions of every page's records, as the idle update makes them.
+  void UpdateActions();
+
+ private:
+  void BuildPage(TPage& page, QWidget* parent);
+  void ReleasePage(TPage& page);
+
+  std::wstring frameClass_;
+  std::vector<std::unique_ptr<TPage>> pages_;
+  QTabWidget* tabs_ = nullptr;
+};
+
+}  // namespace Mixplan

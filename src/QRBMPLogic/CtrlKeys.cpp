@@ -1,0 +1,315 @@
+#include "QRBMPLogic/CtrlKeys.h"
+
+#include <cwctype>
+
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBData/BaseObject.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBUtil/CallTrace.h"
+#include "QRBUtil/IQRBApp.h"
+#include "services/MessageWindow.h"
+
+namespace Qrbobjedit {
+
+namespace {
+
+// The item type of a key in a unit item identifier.
+constexpr std::uint16_t kUnitItemKey = 2;
+constexpr std::uint32_t kActionSetUnitMode = 109;
+constexpr std::uint32_t kActionSetUnitType = 113;
+
+TQRBEditControllerBase* CreateKeys(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
+  return new TEditControllerKeys(container, init);
+}
+
+Mpd_ns::IKeyCarrier* CarrierOf(Bo_ns::IBlockObject* object) {
+  return object ? dynamic_cast<Mpd_ns::IKeyCarrier*>(object) : nullptr;
+}
+
+Bo_ns::IBlockObject* BlockObjectOf(Mpd_ns::IKeyCarrier* carrier) {
+  Mpd_ns::IMPObject* object = carrier ? carrier->AsMPO() : nullptr;
+  if (object) return object->AsBO();
+  return carrier ? dynamic_cast<Bo_ns::IBlockObject*>(carrier) : nullptr;
+}
+
+Bo_ns::IQRBEditObject* EditObjectOf(Mpd_ns::IKey* key) {
+  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
+  return object ? object->AsEO() : nullptr;
+}
+
+bool SameKeyIDs(const Bo_ns::TObjectsList& a, const Bo_ns::TObjectsList& b) {
+  if (a.Count() != b.Count()) return false;
+  for (std::uint32_t i = 0; i < a.Count(); ++i)
+    if (a.GetItemConst(i).GetValue() != b.GetItemConst(i).GetValue()) return false;
+  return true;
+}
+
+std::wstring KeyNameUpper(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+  return text;
+}
+
+}  // namespace
+
+bool RegisterKeysController() { return RegisterControllerClass(kCtrlTypeKeys, &CreateKeys); }
+
+namespace {
+const bool keysRegistered = RegisterKeysController();
+}  // namespace
+
+std::uint8_t GetKeyCarrierType(Mpd_ns::IKeyCarrier* carrier) {
+  return carrier ? carrier->GetLogicKind() : 0;
+}
+
+Mpd_ns::IKeyCarrier* GetKeyCarrierContextFromEC(TQRBEditControllerBase* remote,
+                                                TQRBEditControllerBase* asking) {
+  if (!remote) return nullptr;
+  Mpd_ns::IKeyCarrier* carrier = CarrierOf(remote->GetContext());
+  if (!carrier) return nullptr;
+  if (GetKeyCarrierType(carrier) != 0) return carrier;
+  // A carrier that does not hold its keys itself: the remote controller knows the real one.
+  TKeyCarrierRequest request{asking, nullptr};
+  const Platform::LResult answered =
+      Qrbapp::SendWindowMessage(static_cast<Qrbapp::WindowHandle>(remote->GetWindowHandle()),
+                                kMsgKeyCarrierRequest, reinterpret_cast<Platform::WParam>(&request), 0);
+  return answered != 0 ? request.carrier : nullptr;
+}
+
+void ECKeys_FilterKeys(TQRBEditControllerBase* remote, Bo_ns::TObjectsList* keys) {
+  if (!remote || !keys) return;
+  auto* resolver = dynamic_cast<TEditControllerMPBOBase*>(remote);
+  Bo_ns::TObjectsList& selection = remote->GetSelectedList();
+  for (auto it = selection.BeginConst(); it != selection.EndConst(); ++it) {
+    const Bo_ns::TListObject& entry = *it;
+    Bo_ns::IBlockObject* object = resolver ? resolver->ResolveListObject(&entry) : remote->GetBO(&entry);
+    if (auto* control = object ? dynamic_cast<Mpd_ns::ITFTControl*>(object) : nullptr) {
+      Mpd_ns::IKey* key = control->GetElemType() == 2 ? control->GetKey() : nullptr;
+      if (key) keys->Add(Bo_ns::TListObject(static_cast<std::int32_t>(key->GetKeyNumber()), L""));
+      continue;
+    }
+    if (object && dynamic_cast<Mpd_ns::IKey*>(object)) {
+      keys->Add(Bo_ns::TListObject(entry.GetValue(), L""));
+      continue;
+    }
+    if (!entry.IsAddedAs(typeid(Bo_ns::IQRBEditObject))) continue;
+    Bo_ns::IQRBEditObject* element = entry.TryGetEditObject();
+    if (auto* ident = element ? dynamic_cast<Mpd_ns::TBUnitItemIdent*>(element) : nullptr) {
+      if (ident->GetType() == kUnitItemKey)
+        keys->Add(Bo_ns::TListObject(static_cast<std::int32_t>(ident->GetItemIndex()), L""));
+    } else if (auto* virtualKeys = element ? dynamic_cast<Mpd_ns::IVirtualKeysCarrier*>(element) : nullptr) {
+      Bo_ns::IBlockObject* carrier = BlockObjectOf(virtualKeys->AsKeyCarrier());
+      if (carrier) keys->Add(Bo_ns::TListObject(static_cast<std::int32_t>(carrier->GetID()), L""));
+    }
+  }
+}
+
+TEditControllerKeys::TEditControllerKeys(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
+    : TEditControllerMPBOBase(container, init),
+      keys_(this, L"KeyList"),
+      previousKeys_(this, L"PrevKeyList") {
+  (void)keysRegistered;
+  TECActionIDs supported{7, 52, 54};
+  for (std::uint32_t id = 100; id <= 109; ++id) supported.Include(id);
+  SupportedActionsRef() |= supported;
+  TECActionIDs undo = GetUndoActions();
+  undo |= GetSupportedActions();
+  SetUndoActions(undo);
+  OptionsRef().Include(eco_DragOverReason);
+}
+
+TEditControllerKeys::~TEditControllerKeys() = default;
+
+bool TEditControllerKeys::GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase*) {
+  out = nullptr;
+  return false;
+}
+
+bool TEditControllerKeys::IsActionEnabled(std::uint32_t actionID,
+                                          TQRBEditCtrlDragObject* parameters) {
+  bool enabled;
+  if (actionID == 7) {
+    enabled = parameters && parameters->SrcObjects().Count() > 0 &&
+              parameters->SrcObjects().GetItem(0).TryGetEditObject() != nullptr;
+  } else if (actionID == 54) {
+    enabled = carrier_ != nullptr;
+  } else if (actionID >= 100 && actionID <= 109) {
+    // The key functions, colours and labels on keys have no model operations here yet.
+    enabled = false;
+  } else {
+    return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
+  }
+  if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
+  return enabled;
+}
+
+bool TEditControllerKeys::HibernatesOnActionState(std::uint32_t actionID, std::uint32_t state,
+                                                  TQRBEditControllerBase* actionController) {
+  if (!actionController) return false;
+  const std::uint32_t type = actionController->GetControllerTypeID();
+  if (type != kCtrlTypeIOUnitTree && type != kCtrlTypeConsoleUnit) return false;
+  if (actionID != kActionSetUnitMode && actionID != kActionSetUnitType) return false;
+  const bool asleep = GetEditMode() == cmSleep;
+  return (state == eatActionEnter && !asleep) || (state == eatActionDone && asleep);
+}
+
+std::wstring TEditControllerKeys::GetElementPropertyText(std::uint32_t index,
+                                                         const std::wstring& name) {
+  if (KeyNameUpper(name) == L"FUNCTIONID") {
+    Bo_ns::TListObject* entry = GetListObjectAt(index, nullptr);
+    Bo_ns::IQRBEditObject* element = entry ? entry->TryGetEditObject() : nullptr;
+    if (auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr)
+      return Keyfunctions_ns::GetFunctionText(key->GetFunctionID(), false, key->GetCarrier());
+  }
+  return TEditControllerMPBOBase::GetElementPropertyText(index, name);
+}
+
+void TEditControllerKeys::InitOptions() {
+  TEditControllerMPBOBase::InitOptions();
+  OptionsRef().Include(eco_DragOverReason);
+  OptionsRef().Exclude(eco_AutoSelect);
+}
+
+void TEditControllerKeys::SendKeyEditEvent(std::uint32_t kind) {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (!app) return;
+  Qrbapp::SendWindowMessage(app->GetHandle(), QRB_WM_MP5APP_KEY_EC_EDIT_EVENT, kind,
+                            reinterpret_cast<Platform::LParam>(static_cast<TQRBEditControllerBase*>(this)));
+}
+
+bool TEditControllerKeys::InitContext(TQRBEditControllerBase* remote) {
+  previousCarrier_ = carrier_;
+  previousKeys_.Assign(keys_);
+  keys_.Clear();
+  Qrbinfo_ns::TFunctionProf profile(L"TEditControllerKeys::InitContext", this, 0, true);
+  bool changed;
+  if (!remote) {
+    Mpd_ns::IKeyCarrier* carrier = CarrierOf(GetContext());
+    changed = carrier != carrier_;
+    carrier_ = carrier;
+    const std::uint32_t count = carrier_ ? carrier_->GetKeyCount() : 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (Mpd_ns::IKey* key = carrier_->GetKeyByIndex(i))
+        keys_.Add(Bo_ns::TListObject(static_cast<std::int32_t>(key->GetKeyNumber()), L""));
+    profile.AddCheckpoint(L"own keys", false);
+  } else {
+    carrier_ = GetKeyCarrierContextFromEC(remote, this);
+    changed = true;
+    auto* remoteKeys = dynamic_cast<TEditControllerKeys*>(remote);
+    if (remoteKeys && remote->GetControllerTypeID() == kCtrlTypeKeys && GetMaster() == remote)
+      keys_.Assign(remoteKeys->keys_);
+    else
+      ECKeys_FilterKeys(remote, &keys_);
+    profile.AddCheckpoint(L"remote keys", false);
+  }
+  if (!GetMaster() && (GetEditMode() == cmEdit || GetEditMode() == cmOff))
+    SendKeyEditEvent(GetEditMode() == cmEdit && carrier_ ? eke_KeyEdit_Start : eke_KeyEdit_Stop);
+  return changed;
+}
+
+bool TEditControllerKeys::GetContextFromMaster(TQRBEditControllerBase* remote,
+                                               Bo_ns::IBlockObject*& out) {
+  if (!remote) return false;
+  Mpd_ns::IKeyCarrier* carrier = GetKeyCarrierContextFromEC(remote, this);
+  out = BlockObjectOf(carrier);
+  if (carrier != CarrierOf(GetContext())) return true;
+  Bo_ns::TObjectsList selected(this, L"TmpRmtKeys");
+  ECKeys_FilterKeys(remote, &selected);
+  return !SameKeyIDs(selected, keys_);
+}
+
+void TEditControllerKeys::DoAfterContextChanged(TQRBEditControllerBase*) {
+  if (previousCarrier_) {
+    if (GetEditMode() != cmEdit) {
+      previousKeys_.Clear();
+    } else {
+      while (previousKeys_.Count() > 0) {
+        const std::uint32_t id = static_cast<std::uint32_t>(previousKeys_.GetItem(0).GetValue());
+        previousKeys_.Erase(previousKeys_.Begin());
+        Mpd_ns::IKey* oldKey = previousCarrier_->GetKeyByID(id);
+        if (!oldKey) continue;
+        Mpd_ns::IKey* newKey = carrier_ ? carrier_->GetKeyByID(id) : nullptr;
+        Bo_ns::IQRBEditObject* oldElement = EditObjectOf(oldKey);
+        const bool stillListed = oldElement && FindElement(oldElement, nullptr, nullptr) != nullptr;
+        if ((previousCarrier_ == carrier_ || newKey == oldKey) && stillListed) continue;
+        if (!oldElement || !previousCarrier_->CanDeleteKey(oldKey)) continue;
+        // A key made by listing was no step of its own, and neither is its removal.
+        TQRBEditCtrlDragObject* parameters = CreateActionParams(7, nullptr, false, true);
+        if (!parameters) continue;
+        parameters->SetFlags(edo_NoUndoStep, true);
+        parameters->AddSrcObject(oldElement);
+        ExecuteAction(7, parameters);
+      }
+    }
+  }
+  previousCarrier_ = nullptr;
+  if (GetContext() && GetElementCount(nullptr, false, false) > 0) SelectAll();
+}
+
+bool TEditControllerKeys::DeleteElementFromContext(TListObjectInfo& entry) {
+  Bo_ns::IQRBEditObject* element = entry.listObject ? entry.listObject->TryGetEditObject() : nullptr;
+  auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+  if (!key || !carrier_) return false;
+  entry.listObject->ReleaseObject();
+  return carrier_->DeleteKey(key);
+}
+
+bool TEditControllerKeys::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                                     bool& handled, bool& refresh) {
+  if (actionID != 7) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
+  handled = true;
+  return DeleteKeys(parameters);
+}
+
+bool TEditControllerKeys::DeleteKeys(TQRBEditCtrlDragObject* parameters) {
+  if (!parameters || parameters->SrcObjects().Count() == 0) return false;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  if (!sources.GetItem(0).TryGetEditObject()) return false;
+  // A missing parameter reads false.
+  const bool makeDefault = parameters->GetParamBool(L"Makedefault");
+  bool any = false;
+  for (auto it = sources.Begin(); it != sources.End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    Mpd_ns::IKeyCarrier* carrier = key ? key->GetCarrier() : nullptr;
+    if (!carrier) continue;
+    const std::uint32_t number = key->GetKeyNumber();
+    it->ReleaseObject();
+    if (makeDefault) any |= carrier->DeleteIndependentKey(number);
+    else any |= carrier->DeleteKey(key);
+  }
+  if (any) {
+    TECGUILockScope lock(*this);
+    ClearSelection(true);
+    UpdateObjectsList();
+  }
+  return any;
+}
+
+Platform::LResult TEditControllerKeys::DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                                     Platform::LParam lParam) {
+  if (message == kMsgKeyEditReannounce) {
+    SendKeyEditEvent(eke_KeyEdit_Start);
+    return 1;
+  }
+  return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);
+}
+
+void TEditControllerKeys::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                                        std::uint16_t level) {
+  if (!list || !carrier_ || (level != 0 && parent)) return;
+  for (auto it = keys_.BeginConst(); it != keys_.EndConst(); ++it) {
+    const std::int32_t id = it->GetValue();
+    Mpd_ns::IKey* key = carrier_->GetOrInsertKey(static_cast<std::uint32_t>(id), false);
+    Bo_ns::IQRBEditObject* element = EditObjectOf(key);
+    if (!element) continue;
+    const std::wstring name = element->GetName();
+    list->Add(Bo_ns::TListObject(element, id, name.c_str(), id));
+  }
+}
+
+}  // namespace Qrbobjedit

@@ -1,0 +1,90 @@
+#pragma once
+// TEditControllerKeys: the keys of one key carrier that its remote controller shows selected
+// (the keys of a unit, the key elements of a TFT view or the carriers of virtual keys). Listing
+// a selected key position that has no key yet makes the key; when the selection moves on, the
+// keys left behind are deleted again where the carrier allows it, so that only keys someone
+// set up stay. While it edits keys it tells the application window, so that other windows can
+// follow. Its rows are shown by the remote controller's view and the key property editors.
+#include <cstdint>
+#include <string>
+
+#include "QRBData/ObjectsList.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
+
+namespace Mpd_ns {
+class IKeyCarrier;
+}
+
+namespace Qrbobjedit {
+
+// Enters the class in the controller factory's table.
+bool RegisterKeysController();
+
+inline constexpr std::uint32_t kCtrlTypeKeys = 0x112006A;
+inline constexpr std::uint32_t kCtrlTypeIOUnitTree = 0x1120058;
+inline constexpr std::uint32_t kCtrlTypeConsoleUnit = 0x112004F;
+// To the application window: key editing starts (wParam 1) or stops (2), lParam the controller.
+inline constexpr std::uint32_t QRB_WM_MP5APP_KEY_EC_EDIT_EVENT = 1329;
+inline constexpr std::uint32_t eke_KeyEdit_Start = 1;
+inline constexpr std::uint32_t eke_KeyEdit_Stop = 2;
+// To the key controller's own window: announce the key editing again.
+inline constexpr std::uint32_t kMsgKeyEditReannounce = 1330;
+// To the remote controller's window: which key carrier it shows (wParam a TKeyCarrierRequest).
+inline constexpr std::uint32_t kMsgKeyCarrierRequest = 1332;
+
+struct TKeyCarrierRequest {
+  TQRBEditControllerBase* asking = nullptr;
+  Mpd_ns::IKeyCarrier* carrier = nullptr;
+};
+
+// The key-carrier type: 0 for a carrier that does not hold the keys itself, so that the
+// controller that shows it must be asked for the real one.
+std::uint8_t GetKeyCarrierType(Mpd_ns::IKeyCarrier* carrier);
+// The carrier whose keys the remote controller shows; null when none.
+Mpd_ns::IKeyCarrier* GetKeyCarrierContextFromEC(TQRBEditControllerBase* remote,
+                                                TQRBEditControllerBase* asking);
+// Appends one value entry (the key ID) per key the remote controller has selected.
+void ECKeys_FilterKeys(TQRBEditControllerBase* remote, Bo_ns::TObjectsList* keys);
+
+class TEditControllerKeys : public TEditControllerMPBOBase {
+ public:
+  TEditControllerKeys(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
+  ~TEditControllerKeys() override;
+
+  bool GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase* remote) override;
+  std::wstring GetCaption() override { return L"KeyFunctions"; }
+  std::wstring GetElementTypeName() override { return L"KeyFunctions"; }
+  bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override;
+  // Sleeps while the unit controllers change a unit's mode or type.
+  bool HibernatesOnActionState(std::uint32_t actionID, std::uint32_t state,
+                               TQRBEditControllerBase* actionController) override;
+  std::wstring GetElementPropertyText(std::uint32_t index, const std::wstring& name) override;
+  void InitOptions() override;
+  bool InitContext(TQRBEditControllerBase* remote) override;
+  bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override;
+  void DoAfterContextChanged(TQRBEditControllerBase* remote) override;
+  bool DeleteElementFromContext(TListObjectInfo& entry) override;
+  // Delete (7) removes the parameters' keys from their carriers; with "Makedefault" set a key
+  // of its own returns to the carrier's default instead.
+  bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                  bool& refresh) override;
+  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam) override;
+  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
+                     std::uint16_t level) override;
+  std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeKeys); }
+
+  Mpd_ns::IKeyCarrier* GetKeyCarrier() const { return carrier_; }
+  const Bo_ns::TObjectsList& GetKeyList() const { return keys_; }
+
+ private:
+  void SendKeyEditEvent(std::uint32_t kind);
+  bool DeleteKeys(TQRBEditCtrlDragObject* parameters);
+
+  Mpd_ns::IKeyCarrier* carrier_ = nullptr;
+  Bo_ns::TObjectsList keys_;
+  Mpd_ns::IKeyCarrier* previousCarrier_ = nullptr;
+  Bo_ns::TObjectsList previousKeys_;
+};
+
+}  // namespace Qrbobjedit

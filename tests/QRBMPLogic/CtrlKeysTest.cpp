@@ -1,0 +1,242 @@
+// The key controller behind a stand-in remote controller that shows a carrier of the sample's
+// Fader-4 and lists unit item identifiers of its keys: listing makes the keys, the same keys
+// again change nothing, a moved selection deletes the keys left behind in edit mode without an
+// undo step and outside edit mode not at all; a carrier of type 0 whose controller does not
+// answer the carrier question gives none and the stop message.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPObject.h"
+#include "QRBMPLogic/CtrlKeys.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "services/MessageWindow.h"
+#include "support/RunningApp.h"
+#include "support/SampleNetDevice.h"
+
+using namespace Qrbobjedit;
+
+namespace {
+
+// A carrier that does not hold its keys itself: key-carrier type 0.
+class CarrierOfTypeZero : public Mpd_ns::TMPObject, public Mpd_ns::IKeyCarrier {
+ public:
+  CarrierOfTypeZero() : TMPObject(nullptr, 5, 0, 0) {}
+};
+
+// Shows a key carrier and lists identifiers of its keys; it answers the carrier question when
+// told to, as the console-unit controller does.
+class RemoteStandIn : public TEditControllerMPBOBase {
+ public:
+  RemoteStandIn() : TEditControllerMPBOBase(nullptr, nullptr) {}
+  void List(const std::vector<std::uint16_t>& indices) {
+    // The identifiers listed before stay alive while the selection still names them.
+    for (auto& ident : idents_) retired_.push_back(std::move(ident));
+    idents_.clear();
+    for (std::uint16_t index : indices)
+      idents_.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(21, index, 2, nullptr, 1));
+    UpdateObjectsList();
+    SelectAll();
+  }
+  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t level) override {
+    if (!list || (level != 0 && parent)) return;
+    for (auto& ident : idents_)
+      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(ident.get()), 0, L"", 0));
+  }
+  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam) override {
+    if (message != kMsgKeyCarrierRequest) return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);
+    ++asked;
+    if (!answer) return 0;
+    reinterpret_cast<TKeyCarrierRequest*>(wParam)->carrier = answer;
+    return 1;
+  }
+  std::uint32_t GetControllerTypeID() override { return kCtrlTypeMPBOBase; }
+  Mpd_ns::IKeyCarrier* answer = nullptr;
+  int asked = 0;
+
+ private:
+  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> idents_;
+  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> retired_;
+};
+
+struct KeysScope {
+  KeysScope() {
+    device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Hall");
+    fader = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(21)) : nullptr;
+    if (fader) {
+      fader->SetMixer(0);
+      shared = dynamic_cast<Mpd_ns::TIOUnit*>(fader->GetDefaultUnit(true));
+    }
+    aio = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(10)) : nullptr;
+    EXPECT_TRUE(app.App().SetMessageDispatching(QRB_WM_MP5APP_KEY_EC_EDIT_EVENT, events.Handle(), true, true));
+    remote.SetEditMode(cmEdit);
+    keys.Initialize();
+    keys.SetEditMode(cmEdit);
+    keys.SetUndoManager(app.Undo());
+    keys.SetContextMaster(&remote);
+  }
+  ~KeysScope() {
+    keys.SetContextMaster(nullptr);
+    app.App().SetMessageDispatching(0, events.Handle(), false, false);
+  }
+  void Show(Mpd_ns::TIOUnit* unit, const std::vector<std::uint16_t>& indices) {
+    remote.SetContext(unit ? unit->AsBO() : nullptr, true, nullptr);
+    remote.List(indices);
+    keys.UpdateContext(&remote);
+  }
+  std::vector<std::int32_t> Listed() {
+    std::vector<std::int32_t> ids;
+    for (auto it = keys.GetKeyList().BeginConst(); it != keys.GetKeyList().EndConst(); ++it)
+      ids.push_back(it->GetValue());
+    return ids;
+  }
+
+  QrbTest::RunningApp app;
+  Mpd_ns::TNetDevice* device = nullptr;
+  Mpd_ns::TIOUnit* fader = nullptr;
+  Mpd_ns::TIOUnit* shared = nullptr;
+  Mpd_ns::TIOUnit* aio = nullptr;
+  std::vector<Platform::WParam> kinds;
+  Qrbapp::MessageWindow events{[this](std::uint32_t message, Platform::WParam wParam, Platform::LParam) {
+    if (message == QRB_WM_MP5APP_KEY_EC_EDIT_EVENT) kinds.push_back(wParam);
+    return Platform::LResult{0};
+  }};
+  RemoteStandIn remote;
+  TEditControllerKeys keys{nullptr, nullptr};
+};
+
+TEST(CtrlKeys, ACarrierOfTypeZeroWhoseControllerDoesNotAnswerGivesNoneAndTheStopMessage) {
+  KeysScope s;
+  CarrierOfTypeZero zero;
+  ASSERT_EQ(GetKeyCarrierType(&zero), 0);
+  s.remote.SetContext(&zero, true, nullptr);
+  s.remote.List({0, 1});
+  s.keys.UpdateContext(&s.remote);
+  EXPECT_GE(s.remote.asked, 1);
+  EXPECT_EQ(s.keys.GetKeyCarrier(), nullptr);
+  EXPECT_EQ(s.keys.GetElementCount(nullptr, false, false), 0u);
+  ASSERT_FALSE(s.kinds.empty());
+  EXPECT_EQ(s.kinds.back(), eke_KeyEdit_Stop);
+  EXPECT_FALSE(s.keys.IsActionEnabled(54));
+  // Answered, the request gives the carrier it names.
+  ASSERT_NE(s.shared, nullptr);
+  s.remote.answer = s.shared;
+  EXPECT_EQ(GetKeyCarrierContextFromEC(&s.remote, &s.keys), s.shared);
+  EXPECT_EQ(GetKeyCarrierContextFromEC(nullptr, &s.keys), nullptr);
+}
+
+TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithoutAStep) {
+  KeysScope s;
+  ASSERT_NE(s.fader, nullptr);
+  ASSERT_NE(s.shared, nullptr);
+  if (GetKeyCarrierType(s.shared) == 0) s.remote.answer = s.shared;
+  // The strip positions (1 to 4) of the mixer's default unit of the Fader-4 start without keys.
+  while (s.shared->GetKeys()->Size() > 0) s.shared->GetKeys()->DeleteObject(s.shared->GetKeys()->GetByIndex(0));
+  std::vector<std::uint16_t> open;
+  for (std::uint16_t id = 1; id <= 4; ++id)
+    if (!s.shared->GetKeyByID(id)) open.push_back(id);
+  ASSERT_GE(open.size(), 2u);
+  const std::uint16_t p = open[0], q = open[1];
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+
+  s.Show(s.shared, {p, q});
+  EXPECT_EQ(s.keys.GetKeyCarrier(), s.shared);
+  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{p, q}));
+  Mpd_ns::IKey* first = s.shared->GetKeyByID(p);
+  Mpd_ns::IKey* second = s.shared->GetKeyByID(q);
+  ASSERT_NE(first, nullptr) << "listing made the key";
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(s.keys.GetElementCount(nullptr, false, false), 2u);
+  EXPECT_EQ(s.keys.GetSelectedCount(), 2u) << "every listed key is selected";
+  EXPECT_EQ(s.kinds.back(), eke_KeyEdit_Start);
+  EXPECT_EQ(s.keys.GetElementPropertyText(0, L"functionid"),
+            s.keys.GetElementPropertyText(0, L"FUNCTIONID"));
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps) << "listing is no step";
+
+  // The same keys again: the master reports no change and the keys stay.
+  Bo_ns::IBlockObject* out = nullptr;
+  EXPECT_FALSE(s.keys.GetContextFromMaster(&s.remote, out));
+  EXPECT_EQ(out, s.shared->AsBO());
+  s.keys.UpdateContext(&s.remote);
+  EXPECT_EQ(s.shared->GetKeyByID(p), first);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
+
+  // Another selection in edit mode: the key left behind goes, and no step is recorded.
+  ASSERT_TRUE(s.shared->CanDeleteKey(first)) << "a key as its position defines it may go";
+  s.remote.List({q});
+  s.keys.UpdateContext(&s.remote);
+  EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{q}));
+  EXPECT_EQ(s.shared->GetKeyByID(p), nullptr);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+
+  // Outside edit mode nothing is deleted.
+  s.keys.SetEditMode(cmRestore);
+  s.remote.List({p});
+  s.keys.UpdateContext(&s.remote);
+  Mpd_ns::IKey* again = s.shared->GetKeyByID(p);
+  EXPECT_NE(again, nullptr);
+  s.remote.List({});
+  s.keys.UpdateContext(&s.remote);
+  EXPECT_EQ(s.shared->GetKeyByID(p), again);
+  EXPECT_EQ(s.shared->GetKeyByID(q), second);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+}
+
+TEST(CtrlKeys, SettingsActionsAndTheUnitControllersSleep) {
+  KeysScope s;
+  EXPECT_EQ(s.keys.GetControllerTypeID(), kCtrlTypeKeys);
+  EXPECT_EQ(s.keys.GetCaption(), L"KeyFunctions");
+  EXPECT_EQ(s.keys.GetElementTypeName(), L"KeyFunctions");
+  Bo_ns::IBlockObject* out = nullptr;
+  EXPECT_FALSE(s.keys.GetDefaultContext(out, nullptr));
+  EXPECT_TRUE(s.keys.GetOptions().Contains(eco_DragOverReason));
+  EXPECT_FALSE(s.keys.GetOptions().Contains(eco_AutoSelect));
+  for (std::uint32_t id : {7u, 52u, 54u, 100u, 105u, 109u}) {
+    EXPECT_TRUE(s.keys.IsActionSupported(id)) << id;
+    EXPECT_TRUE(s.keys.GetUndoActions().Contains(id)) << id;
+  }
+  EXPECT_FALSE(s.keys.IsActionEnabled(7, nullptr)) << "Delete needs parameters";
+
+  // Re-announcing sends the start message.
+  s.kinds.clear();
+  s.keys.HandleECMsg(kMsgKeyEditReannounce, 0, 0);
+  EXPECT_EQ(s.kinds, std::vector<Platform::WParam>{eke_KeyEdit_Start});
+
+  struct Unit : RemoteStandIn {
+    explicit Unit(std::uint32_t type) : type(type) {}
+    std::uint32_t GetControllerTypeID() override { return type; }
+    std::uint32_t type;
+  };
+  Unit ioUnits(kCtrlTypeIOUnitTree), consoleUnit(kCtrlTypeConsoleUnit), other(kCtrlTypeMPBOBase);
+  struct Row {
+    TQRBEditControllerBase* controller;
+    std::uint32_t action, state;
+    bool asleep, hibernates;
+  };
+  const Row rows[] = {
+      {&ioUnits, 109, eatActionEnter, false, true},   {&consoleUnit, 113, eatActionEnter, false, true},
+      {&ioUnits, 109, eatActionDone, false, false},   {&ioUnits, 110, eatActionEnter, false, false},
+      {&other, 109, eatActionEnter, false, false},    {nullptr, 109, eatActionEnter, false, false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(s.keys.HibernatesOnActionState(row.action, row.state, row.controller), row.hibernates)
+        << row.action << "/" << row.state;
+
+  TMPCtrlFactory factory;
+  IQRBEditController* made = factory.CreateControllerByKind(nullptr, kCtrlTypeKeys, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetControllerTypeID(), kCtrlTypeKeys);
+  delete dynamic_cast<TQRBEditControllerBase*>(made);
+}
+
+}  // namespace
