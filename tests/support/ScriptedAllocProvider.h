@@ -7,7 +7,7 @@
 
 namespace QrbTest {
 
-class ScriptedAllocProvider : public Mpd_ns::IAllocProvider {
+class ScriptedAllocProvider final : public Mpd_ns::IAllocProvider {
  public:
   explicit ScriptedAllocProvider(Mpd_ns::IAllocProvider* real) : real_(*real) {}
   bool CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) override {

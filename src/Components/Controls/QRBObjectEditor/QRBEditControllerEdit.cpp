@@ -48,7 +48,13 @@ std::uint32_t TQRBEditControllerBase::GetNewElementNumber() {
   Bo_ns::IBOBaseVector* vector = GetContextVector();
   if (!vector) return 0;
   const std::uint32_t count = vector->Size();
-  return options_.Contains(eco_SortAscending) && count > 0 ? count - 1 : count;
+  const std::uint32_t number = options_.Contains(eco_SortAscending) && count > 0 ? count - 1 : count;
+  // After a removal the count can be an element's ID already: two elements of one ID would be
+  // mistaken for each other (an undo restoring the wrong one). The next ID above it that no
+  // element holds then serves.
+  std::uint32_t free = number;
+  while (vector->GetByID(free)) ++free;
+  return free;
 }
 
 bool TQRBEditControllerBase::RemoveElement(const std::wstring& typeName,

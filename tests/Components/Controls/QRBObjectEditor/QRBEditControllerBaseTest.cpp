@@ -701,3 +701,22 @@ TEST(AutoSelectFirst, SavedSelectionsAreKeyedByTheContextUID) {
 }
 
 }  // namespace
+
+// A new element is numbered by the count of the list; where a removal left that number with an
+// element, the next number no element holds is taken, so that no two elements share an ID.
+TEST(EditControllerEdit, ANewElementAfterARemovalTakesAnIDNoElementHolds) {
+  QrbTest::TECRoot root;
+  TECTestController controller;
+  controller.Support(1);
+  controller.SetEditMode(cmEdit);
+  controller.SetContext(&root.items, false, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(controller.AddElement(L"Item", nullptr, nullptr));
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t i = 0; i < root.items.Size(); ++i) ids.push_back(root.items.GetByIndex(i)->GetID());
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3}));
+  root.items.DeleteObject(root.items.GetByID(1));
+  ASSERT_TRUE(controller.AddElement(L"Item", nullptr, nullptr));
+  ids.clear();
+  for (std::uint32_t i = 0; i < root.items.Size(); ++i) ids.push_back(root.items.GetByIndex(i)->GetID());
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 3, 4}));
+}
