@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
@@ -174,6 +176,8 @@ void TMPMainForm::BuildActions() {
   editMenu_->setObjectName(QStringLiteral("Edit1"));
   optionsMenu_ = menuBar()->addMenu(QStringLiteral("&Options"));
   optionsMenu_->setObjectName(QStringLiteral("Options2"));
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  viewMenu->setObjectName(QStringLiteral("View1"));
   expertMenu_ = menuBar()->addMenu(QStringLiteral("Expert Tools"));
   expertMenu_->setObjectName(QStringLiteral("ExpertTools1"));
 
@@ -215,6 +219,9 @@ void TMPMainForm::BuildActions() {
   QAction* undo = MakeAction("ActnUndo", QStringLiteral("Undo: (not available)"), editMenu_);
   undo->setEnabled(false);
   connect(undo, &QAction::triggered, this, [this] { ActnUndoExecute(sender()); });
+
+  connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"), viewMenu),
+          &QAction::triggered, this, [this] { ShowAudioSourcesExecute(sender()); });
 
   MakeAction("OptionsConfiguration", QStringLiteral("&Configuration ..."), optionsMenu_)
       ->setVisible(false);
@@ -360,6 +367,13 @@ void TMPMainForm::StartMixplan() {
   FMP5App->OnObjectsModified = [this](void* controller, void* parameters) {
     MP5App_OnObjectsModified(controller, parameters);
   };
+  FMP5App->OnAudioSourceRequest = [](Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                                     Mpd_ns::IAudioID* destination, bool show) {
+    AudioSourceRequest(parameters, destination, show);
+  };
+  FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
+    return kind == 1 ? AudioSourceRelease(static_cast<const TSourceReleaseRecord*>(record)) : 0;
+  };
   FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
   if (Qrbapp::IQRBAppService* service = FMP5App->GetService(Mpd_ns::SID_QRBHWDB, false)) {
     if (auto* hwdb = dynamic_cast<Qrbsvc_hwdb::TQRBServiceHWDB*>(service)) {
@@ -432,6 +446,10 @@ void TMPMainForm::OnOptionsChanged(QObject*) {
     manager->SetBackupDir(settings->GetPropertyText(L"BackupDir", nullptr, L""));
   }
   RebuildRecentFiles();
+  if (TQRBAudioSources* sources = GetAudioSources()) {
+    sources->ApplySettings();
+    sources->Frame()->Refresh();
+  }
   if (!openGLHeld_) openGLHeld_ = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, true) != nullptr;
   FreeViews(false);
   ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
@@ -531,6 +549,10 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
 
 void TMPMainForm::FileExitExecute(QObject*) { close(); }
 
+void TMPMainForm::ShowAudioSourcesExecute(QObject*) {
+  if (TQRBAudioSources* sources = GetAudioSources()) sources->ShowRestored();
+}
+
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
@@ -604,6 +626,7 @@ void TMPMainForm::Shutdown() {
   FreeViews(false);
   for (auto& entry : toolFrames_) FreeFrame(entry.second);
   toolFrames_.clear();
+  DestroyAudioSources();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

@@ -118,6 +118,7 @@ void TQRBAudioLink::SetNameOption(bool value) {
 }
 
 void TQRBAudioLink::SetSourceFrame(TQRBAudioFrm* frame) { sourceFrame_ = frame; }
+TQRBAudioFrm* TQRBAudioLink::GetSourceFrame() const { return sourceFrame_.data(); }
 
 void TQRBAudioLink::UpdateText() {
   Mpd_ns::IAudioID* id = pending_ ? pending_ : current_;

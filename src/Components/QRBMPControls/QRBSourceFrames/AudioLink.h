@@ -41,7 +41,7 @@ class TQRBAudioLink : public QLineEdit, public ISourceDropTarget {
   void SetNameOption(bool value);
   bool GetNameOption() const { return nameOption_; }
   void SetSourceFrame(TQRBAudioFrm* frame);
-  TQRBAudioFrm* GetSourceFrame() const { return sourceFrame_; }
+  TQRBAudioFrm* GetSourceFrame() const;
   bool IsEdited() const { return edited_; }
   bool IsStreamName() const { return streamName_; }
   // The colour the field shows now (0x00BBGGRR).
