@@ -14,6 +14,7 @@
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "QRBData/CharFilter.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -79,6 +80,7 @@ void TQRBAudioLink::SetAudioID(Mpd_ns::IAudioID* id) {
   if (!id) id = Mpd_ns::EmptyAudioID;
   current_ = id;
   pending_ = nullptr;
+  pendingCopy_.reset();
   auto* stream = dynamic_cast<Mpd_ns::IStreamNameID*>(id);
   streamName_ = stream != nullptr;
   edited_ = false;
@@ -99,7 +101,10 @@ void TQRBAudioLink::SetAudioID(Mpd_ns::IAudioID* id) {
 void TQRBAudioLink::AssignAudioID(Mpd_ns::IAudioID* id, bool notify) {
   const bool same = current_ && id && current_->GetValue() == id->GetValue();
   if (notify || !same) {
-    pending_ = id;
+    std::unique_ptr<Bo_ns::IQRBClass> copy(id && id->AsClass() ? id->AsClass()->Clone() : nullptr);
+    auto* copied = dynamic_cast<Mpd_ns::IAudioID*>(copy.get());
+    pending_ = copied ? copied : id;
+    pendingCopy_ = copied ? std::move(copy) : nullptr;
     if (notify && OnIDChange) OnIDChange(this);
     UpdateText();
     if (OnTextChange) OnTextChange(this);

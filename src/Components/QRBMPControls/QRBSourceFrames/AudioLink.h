@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Components/QRBMPControls/QRBSourceFrames/SourceDropTarget.h"
 
 namespace Bo_ns {
+class IQRBClass;
 class TCharFilter;
 }
 namespace Mpd_ns {
@@ -30,6 +32,8 @@ class TQRBAudioLink : public QLineEdit, public ISourceDropTarget {
  public:
   explicit TQRBAudioLink(QWidget* owner = nullptr);
   ~TQRBAudioLink() override;
+  TQRBAudioLink(const TQRBAudioLink&) = delete;
+  TQRBAudioLink& operator=(const TQRBAudioLink&) = delete;
 
   // Null stands for the empty audio ID.
   void SetAudioID(Mpd_ns::IAudioID* id);
@@ -87,6 +91,9 @@ class TQRBAudioLink : public QLineEdit, public ISourceDropTarget {
 
   Mpd_ns::IAudioID* current_ = nullptr;
   Mpd_ns::IAudioID* pending_ = nullptr;
+  // A dropped ID belongs to the drag object, which lets it go after the drop: the field keeps
+  // a copy of its own until the owner sets the ID again.
+  std::unique_ptr<Bo_ns::IQRBClass> pendingCopy_;
   bool showPair_ = false;
   bool nameOption_ = false;
   bool edited_ = false;
