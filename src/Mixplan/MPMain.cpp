@@ -176,8 +176,6 @@ void TMPMainForm::BuildActions() {
   editMenu_->setObjectName(QStringLiteral("Edit1"));
   optionsMenu_ = menuBar()->addMenu(QStringLiteral("&Options"));
   optionsMenu_->setObjectName(QStringLiteral("Options2"));
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-  viewMenu->setObjectName(QStringLiteral("View1"));
   expertMenu_ = menuBar()->addMenu(QStringLiteral("Expert Tools"));
   expertMenu_->setObjectName(QStringLiteral("ExpertTools1"));
 
@@ -220,9 +218,6 @@ void TMPMainForm::BuildActions() {
   undo->setEnabled(false);
   connect(undo, &QAction::triggered, this, [this] { ActnUndoExecute(sender()); });
 
-  connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"), viewMenu),
-          &QAction::triggered, this, [this] { ShowAudioSourcesExecute(sender()); });
-
   MakeAction("OptionsConfiguration", QStringLiteral("&Configuration ..."), optionsMenu_)
       ->setVisible(false);
   optionsMenu_->menuAction()->setVisible(false);
@@ -240,6 +235,10 @@ void TMPMainForm::BuildActions() {
   tbGraphViz_->setText(QStringLiteral("GraphViz"));
   tools->addWidget(tbGraphViz_)->setObjectName(QStringLiteral("tbGraphVizAction"));
   BuildTransferActions();
+  // The source windows open from the View menu.
+  connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowAudioSourcesExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {

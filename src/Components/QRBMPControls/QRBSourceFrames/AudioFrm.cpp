@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QCursor>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -155,7 +155,7 @@ class TAudioSourceTree : public TVTFilterableStringTree {
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     TVTFilterableStringTree::mouseDoubleClickEvent(event);
-    frame_->VST_AudioFrmDblClick();
+    frame_->VST_AudioFrmDblClick(event->position().toPoint());
   }
   void contextMenuEvent(QContextMenuEvent* event) override {
     if (auto* menu = frame_->findChild<QMenu*>(QStringLiteral("PopupMenu1")))
@@ -859,8 +859,7 @@ void TQRBAudioFrm::AssignClick() {
   }
 }
 
-void TQRBAudioFrm::VST_AudioFrmDblClick() {
-  const QPoint at = tree_->viewport()->mapFromGlobal(QCursor::pos());
+void TQRBAudioFrm::VST_AudioFrmDblClick(const QPoint& at) {
   if (tree_->indexAt(at).isValid()) AssignClick();
 }
 

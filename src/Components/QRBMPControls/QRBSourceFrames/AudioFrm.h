@@ -164,7 +164,8 @@ class TQRBAudioFrm : public QFrame {
   void ShowAllDevsBoxClick();
   void mnuFollowDestinationClick();
   void VST_AudioFrmChange(VTControls::PVirtualNode node);
-  void VST_AudioFrmDblClick();
+  // A double click at the point of the tree's viewport assigns the node there.
+  void VST_AudioFrmDblClick(const QPoint& at);
   // Fills the drag object with the selected source; false when nothing can be dragged.
   bool VST_AudioFrmStartDrag();
   void DoEndDrag();
