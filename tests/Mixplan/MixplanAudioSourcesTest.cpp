@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
@@ -29,6 +30,7 @@
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "services/MessageWindow.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -265,6 +267,65 @@ TEST(MixplanAudioSources, ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASave
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(reopenedValue, savedValue);
   Mixplan::RegisterFrameClass(L"TFaderChannelFrm", Mixplan::TFrameFactory{});
+}
+
+// A controller asks the window for a source (1138): the window takes the request's controller
+// and property and shows; the empty request (1137) only sets the window up. A controller that
+// goes away (1141) takes its target from the window, another one's release does not.
+TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLetsGo) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    undo->BeginEdit();
+    ASSERT_NE(FirstDevice(form)->GetAudio()->AddFaderCh(-1), nullptr);
+    undo->EndEdit(L"Insert Fader Channel");
+    Mpd_ns::IFaderCh* channel = FirstChannel(form);
+    ASSERT_NE(channel, nullptr);
+    Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
+    ASSERT_NE(window, nullptr);
+    QRBSourceFrames::TQRBAudioFrm& browser = *window->Frame();
+
+    Qrbobjedit::TEditControllerPropMan props(&form.App()->GetECContainer(), nullptr);
+    props.SetEditMode(Qrbobjedit::cmEdit);
+    props.SetContext(channel->AsMPO()->AsBO(), true, nullptr);
+    auto* source = dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
+    ASSERT_NE(source, nullptr);
+    const Qrbapp::WindowHandle app = form.App()->GetHandle();
+
+    Qrbapp::SendWindowMessage(app, 1137, 0, reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));
+    QrbTest::Pump();
+    EXPECT_FALSE(window->isVisible()) << "the empty request does not show the window";
+
+    Qrbobjedit::TQRBEditCtrlDragObject* parameters = props.CreateActionParams(0, nullptr, false, false);
+    ASSERT_NE(parameters, nullptr);
+    parameters->SetParam(L"DropProperty", std::wstring(L"Source"));
+    Qrbapp::SendWindowMessage(app, 1138, reinterpret_cast<Platform::WParam>(
+                                             static_cast<Bo_ns::IQRBEditObject*>(parameters)),
+                              reinterpret_cast<Platform::LParam>(source));
+    QrbTest::Pump();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(browser.GetController(), &props);
+    EXPECT_EQ(browser.GetDropProperty(), L"Source");
+    EXPECT_EQ(browser.GetDestination(), source);
+    EXPECT_EQ(browser.GetDevice(), FirstDevice(form)->AsMPO()->AsBO()->GetID());
+    parameters->Reset();
+
+    Qrbobjedit::TEditControllerPropMan other(&form.App()->GetECContainer(), nullptr);
+    Mixplan::TSourceReleaseRecord foreign{&other, nullptr};
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&foreign), 1), 0);
+    EXPECT_EQ(browser.GetDestination(), source);
+    Mixplan::TSourceReleaseRecord own{&props, nullptr};
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&own), 1), 1);
+    EXPECT_EQ(browser.GetDestination(), Mpd_ns::EmptyAudioID);
+    EXPECT_EQ(browser.GetController(), nullptr);
+    // The logic and pot windows are not this one.
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 2), 0);
+  });
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace AudioSourcesCase
