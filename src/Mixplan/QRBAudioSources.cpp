@@ -57,6 +57,11 @@ void TQRBAudioSources::ActivationWork() {
 
 void TQRBAudioSources::CloseWork() { frame_->ClearContext(); }
 
+// A window shown again after the project changed shows what the project has now.
+void TQRBAudioSources::BecameVisible() {
+  if (frame_->GetFlags() != 0 && frame_->IsRebuildPending()) frame_->Reload();
+}
+
 TQRBAudioSources* GetAudioSources() { return audioSources; }
 
 QRBSourceFrames::TQRBAudioFrm* GetAudioSourceFrame() {

@@ -35,6 +35,7 @@ class TQRBAudioSources : public SourceToolWindow {
   VTControls::TVTFilterableStringTree* SearchTree() override;
   void ActivationWork() override;
   void CloseWork() override;
+  void BecameVisible() override;
   bool SavesPlacementOnDestroy() const override { return false; }
 
  private:

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -259,8 +260,8 @@ TQRBAudioFrm::TQRBAudioFrm(QWidget* owner) : QFrame(owner) {
   // The notices are registered once; with force, since the application makes only some of them
   // dispatchable by itself.
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp()) {
-    registered1076_ = app->SetMessageDispatching(kMsgProjectNotify, window_->Handle(), true, true);
-    registered1078_ = app->SetMessageDispatching(kMsgActionReport, window_->Handle(), true, true);
+    app->SetMessageDispatching(kMsgProjectNotify, window_->Handle(), true, true);
+    app->SetMessageDispatching(kMsgActionReport, window_->Handle(), true, true);
     app->SetMessageDispatching(kMsgProjectChangeCtrl, window_->Handle(), true, true);
   }
 }
@@ -711,11 +712,10 @@ void TQRBAudioFrm::InitChildren(PVirtualNode node) {
   for (auto& child : node->Children) InitNode(node, child.get());
 }
 
-void TQRBAudioFrm::InitAll(PVirtualNode node) {
+void TQRBAudioFrm::InitAll() {
   // GetNext asks every node for its children.
   for (PVirtualNode at = tree_->GetFirst(); at; at = tree_->GetNext(at)) {
   }
-  (void)node;
 }
 
 int TQRBAudioFrm::VSTCompareNodes(const std::wstring& a, const std::wstring& b) {
@@ -755,7 +755,7 @@ bool TQRBAudioFrm::ApplyFilter(PVirtualNode root) {
   if (top) {
     root = tree_->RootNode();
     tree_->BeginUpdate();
-    InitAll(root);
+    InitAll();
   }
   bool any = false;
   for (auto& owned : root->Children) {
@@ -888,6 +888,15 @@ Platform::LResult TQRBAudioFrm::WndProc(std::uint32_t message, Platform::WParam 
     case kMsgProjectNotify:
       if (wParam == 0 || wParam == 6 || wParam == 7 || wParam == 11) {
         rebuildPending_ = true;
+        // The nodes of a shown tree would keep sources that may have gone: the tree is built
+        // again once the change is done, once for a burst of notices.
+        if (flags_ != 0 && isVisible() && !reloadPosted_) {
+          reloadPosted_ = true;
+          QTimer::singleShot(0, this, [this] {
+            reloadPosted_ = false;
+            if (rebuildPending_ && isVisible()) Reload();
+          });
+        }
       } else if (wParam == kNotifyAudioIDGone && destination_ &&
                  reinterpret_cast<Mpd_ns::IAudioID*>(lParam) == destination_) {
         destination_ = Mpd_ns::EmptyAudioID;

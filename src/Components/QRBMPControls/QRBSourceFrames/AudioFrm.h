@@ -196,7 +196,8 @@ class TQRBAudioFrm : public QFrame {
   void InitNode(VTControls::PVirtualNode parent, VTControls::PVirtualNode node);
   void InitChildren(VTControls::PVirtualNode node);
   std::uint32_t CountChildren(TASNodeData& data);
-  void InitAll(VTControls::PVirtualNode node);
+  // Every node of the tree initialised with its children.
+  void InitAll();
   bool IsAssignable(VTControls::PVirtualNode node) const;
   Mpd_ns::IBaseDevice* CurrentDevice();
   void UpdateAssignEnabled();
@@ -226,8 +227,7 @@ class TQRBAudioFrm : public QFrame {
   // The destination a controller's action re-targets the frame with; it is the frame's own.
   std::unique_ptr<Mpd_ns::TAudioID> retarget_;
   std::unique_ptr<Qrbapp::MessageWindow> window_;
-  bool registered1076_ = false;
-  bool registered1078_ = false;
+  bool reloadPosted_ = false;
   QString caption_;
   int rebuildCount_ = 0;
 };
