@@ -34,6 +34,7 @@
 #include "Mixplan/MP5AppECC.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -549,7 +550,13 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
 void TMPMainForm::FileExitExecute(QObject*) { close(); }
 
 void TMPMainForm::ShowAudioSourcesExecute(QObject*) {
-  if (TQRBAudioSources* sources = GetAudioSources()) sources->ShowRestored();
+  TQRBAudioSources* sources = GetAudioSources();
+  if (!sources) return;
+  // A window that no editor has pointed at a device yet shows the device selected in the tree.
+  if (sources->Frame()->GetDevice() == 0 && treeFrame_)
+    if (Mpd_ns::IMPObject* selected = treeFrame_->GetSelectedObject())
+      sources->Frame()->SetupFromObject(selected, nullptr, Mpd_ns::EmptyAudioID);
+  sources->ShowRestored();
 }
 
 void TMPMainForm::showEvent(QShowEvent* event) {

@@ -116,6 +116,17 @@ Mpd_ns::IFaderCh* FirstChannel(TMPMainForm& form) {
   return channels && channels->Size() ? dynamic_cast<Mpd_ns::IFaderCh*>(channels->GetByIndex(0)) : nullptr;
 }
 
+// A sample device with an AIO-8 and a fader channel, the channel added as one edit.
+bool BuildChannelProject(TMPMainForm& form) {
+  Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+  if (!QrbTest::BuildSampleProject(manager, 1, 1)) return false;
+  Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+  undo->BeginEdit();
+  const bool added = FirstDevice(form)->GetAudio()->AddFaderCh(-1) != nullptr;
+  undo->EndEdit(L"Insert Fader Channel");
+  return added;
+}
+
 // The first input of the AIO-8 under "Inputs", expanded and scrolled to.
 PVirtualNode FirstAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame) {
   VTControls::TVTFilterableStringTree* tree = frame.Tree();
@@ -159,11 +170,8 @@ TEST(MixplanAudioSources, ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASave
     EXPECT_TRUE((window->windowFlags() & Qt::Tool) == Qt::Tool);
 
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
-    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    ASSERT_TRUE(BuildChannelProject(form));
     Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
-    undo->BeginEdit();
-    ASSERT_NE(FirstDevice(form)->GetAudio()->AddFaderCh(-1), nullptr);
-    undo->EndEdit(L"Insert Fader Channel");
     form.TreeFrame()->Refresh();
     QrbTest::Pump();
 
@@ -277,12 +285,7 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
-    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
-    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
-    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
-    undo->BeginEdit();
-    ASSERT_NE(FirstDevice(form)->GetAudio()->AddFaderCh(-1), nullptr);
-    undo->EndEdit(L"Insert Fader Channel");
+    ASSERT_TRUE(BuildChannelProject(form));
     Mpd_ns::IFaderCh* channel = FirstChannel(form);
     ASSERT_NE(channel, nullptr);
     Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
@@ -295,6 +298,21 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     auto* source = dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
     ASSERT_NE(source, nullptr);
     const Qrbapp::WindowHandle app = form.App()->GetHandle();
+
+    // Opened from the View menu before any editor pointed it at a device, the window shows the
+    // device selected in the project tree.
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    form.TreeFrame()->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0));
+    QrbTest::Pump();
+    ASSERT_EQ(browser.GetDevice(), 0u);
+    form.Action("ShowAudioSources")->trigger();
+    QrbTest::Pump();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(browser.GetDevice(), FirstDevice(form)->AsMPO()->AsBO()->GetID());
+    EXPECT_EQ(window->windowTitle().toStdWString(),
+              L"Audio - " + FirstDevice(form)->AsMPO()->AsEO()->GetName());
+    window->hide();
 
     Qrbapp::SendWindowMessage(app, 1137, 0, reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));
     QrbTest::Pump();
