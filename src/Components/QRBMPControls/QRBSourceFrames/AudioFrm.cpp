@@ -56,8 +56,7 @@ constexpr std::uint32_t kMsgActionReport = 1078;
 constexpr std::uint32_t kMsgProjectChangeCtrl = 1327;
 constexpr std::uint32_t kNotifyAudioIDGone = 5;
 
-// Flags of the frame.
-constexpr std::uint32_t kFlagSetUp = 2;
+// Flags of the frame (2, set up, is InitFlags').
 constexpr std::uint32_t kFlagShowAllOffered = 0x800;
 constexpr std::uint32_t kFlagShowAll = 0x1000;
 

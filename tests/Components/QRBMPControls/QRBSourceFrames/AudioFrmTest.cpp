@@ -413,29 +413,17 @@ TEST(AudioSourceFrame, ReleaseDestinationLetsGoOnlyOfItsOwnTarget) {
 }
 
 // An object with audio-ID providers of each format, one of them an output and one of another
-// type: what the frame collects of it.
-class TProvidersStandIn : public Mpd_ns::ISignalProvidingObject {
- public:
-  explicit TProvidersStandIn(Mpd_ns::IMPProject* project) : project_(project) {}
-  struct TProvider {
-    std::uint8_t type;
-    std::uint8_t format;
-    std::uint32_t count;
-    bool output;
-  };
-  std::vector<TProvider> providers;
-  Mpd_ns::IAudioID* GetAudioID(std::uint32_t, std::uint32_t) override { return nullptr; }
-  Mpd_ns::IAudioIDProvider* GetAudioIDProvider(std::uint32_t index) override;
-  std::uint32_t GetAudioIDProviderCount() override { return static_cast<std::uint32_t>(providers.size()); }
-  Mpd_ns::IAudioIDProviders* GetAudioIDProviders() override { return nullptr; }
-  Mpd_ns::IAudioIDProvider* FindAudioIDProvider(Mpd_ns::IAudioAddr*) override { return nullptr; }
-  void UpdateAudioIDProviders() override {}
-  Mpd_ns::IMPProject* project_;
+// type: what the frame collects of it. One audio-ID provider of a stand-in object: type, format, count of a range, direction.
+struct TProviderSpec {
+  std::uint8_t type;
+  std::uint8_t format;
+  std::uint32_t count;
+  bool output;
 };
 
-class TProviderStandIn : public Mpd_ns::IAudioIDProvider {
+class TProviderStandIn final : public Mpd_ns::IAudioIDProvider {
  public:
-  TProviderStandIn(Mpd_ns::IMPProject* project, TProvidersStandIn::TProvider spec, std::uint32_t base)
+  TProviderStandIn(Mpd_ns::IMPProject* project, TProviderSpec spec, std::uint32_t base)
       : project_(project), spec_(spec), base_(base) {}
   std::uint32_t GetStartAddress() override { return base_; }
   std::uint32_t GetCount() override { return spec_.count; }
@@ -476,13 +464,27 @@ class TProviderStandIn : public Mpd_ns::IAudioIDProvider {
 
  private:
   Mpd_ns::IMPProject* project_;
-  TProvidersStandIn::TProvider spec_;
+  TProviderSpec spec_;
   std::uint32_t base_;
   std::unique_ptr<Mpd_ns::TAudioID> id_;
 };
 
+class TProvidersStandIn : public Mpd_ns::ISignalProvidingObject {
+ public:
+  explicit TProvidersStandIn(Mpd_ns::IMPProject* project) : project_(project) {}
+  std::vector<TProviderSpec> providers;
+  Mpd_ns::IAudioID* GetAudioID(std::uint32_t, std::uint32_t) override { return nullptr; }
+  Mpd_ns::IAudioIDProvider* GetAudioIDProvider(std::uint32_t index) override;
+  std::uint32_t GetAudioIDProviderCount() override { return static_cast<std::uint32_t>(providers.size()); }
+  Mpd_ns::IAudioIDProviders* GetAudioIDProviders() override { return nullptr; }
+  Mpd_ns::IAudioIDProvider* FindAudioIDProvider(Mpd_ns::IAudioAddr*) override { return nullptr; }
+  void UpdateAudioIDProviders() override {}
+  Mpd_ns::IMPProject* project_;
+  // What GetAudioIDProvider handed out, kept to the object's end.
+  std::vector<std::unique_ptr<TProviderStandIn>> made;
+};
+
 Mpd_ns::IAudioIDProvider* TProvidersStandIn::GetAudioIDProvider(std::uint32_t index) {
-  static std::vector<std::unique_ptr<TProviderStandIn>> made;
   made.push_back(std::make_unique<TProviderStandIn>(project_, providers[index], 0x100 * (index + 1)));
   return made.back().get();
 }
