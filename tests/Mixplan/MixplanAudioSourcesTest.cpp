@@ -251,6 +251,8 @@ TEST(MixplanAudioSources, ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASave
     QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("Close")), Qt::LeftButton);
     QrbTest::Pump();
     EXPECT_FALSE(window->isVisible());
+    // What the hide stored brings it back, not where it stands while hidden.
+    window->move(5, 5);
     QAction* show = form.Action("ShowAudioSources");
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->text(), QStringLiteral("Audio Sources"));
@@ -312,6 +314,20 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     EXPECT_EQ(browser.GetDevice(), FirstDevice(form)->AsMPO()->AsBO()->GetID());
     EXPECT_EQ(window->windowTitle().toStdWString(),
               L"Audio - " + FirstDevice(form)->AsMPO()->AsEO()->GetName());
+    window->hide();
+
+    // "Hide sources without label", changed in the settings, reaches the window when it is
+    // activated.
+    form.App()->GetConfig().GetPropertyManager()->SetPropertyInt32(L"HideUnlabeled", 1);
+    ASSERT_EQ(form.App()->GetConfig().GetPropertyManager()->GetPropertyInt32(L"HideUnlabeled"), 1);
+    EXPECT_FALSE(browser.GetHideUnlabeled());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    window->ShowRestored();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QrbTest::Pump();
+    EXPECT_TRUE(browser.GetHideUnlabeled());
     window->hide();
 
     Qrbapp::SendWindowMessage(app, 1137, 0, reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));

@@ -6,6 +6,7 @@
 // when it must, the project notices and a controller's report, Assign and the drag object.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -139,6 +140,13 @@ TEST(AudioSourceFrame, RootsFollowTheDevicesMixersAndAllDevicesShowsOnePerDevice
   EXPECT_EQ(second->Children.size(), 18u);
   // With a device set the caption still names it.
   EXPECT_EQ(frame.GetCaption().toStdWString(), L"Audio - " + triple->AsMPO()->AsEO()->GetName());
+  // "Show All Devices" unchecked goes back to the current device.
+  auto* box = frame.findChild<QCheckBox*>(QStringLiteral("ShowAllDevsBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+  box->click();
+  EXPECT_EQ(frame.GetFlags() & 0x1800u, 0x800u);
+  EXPECT_EQ(RootTexts(frame).size(), 19u);
 }
 
 TEST(AudioSourceFrame, InputsListTheUnitsInputPortsAndDelaysStayHidden) {
