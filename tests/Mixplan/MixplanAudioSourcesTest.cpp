@@ -358,6 +358,20 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     EXPECT_EQ(browser.GetController(), nullptr);
     // The logic and pot windows are not this one.
     EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 2), 0);
+
+    // Closing the window lets its destination go; the window only hides.
+    parameters = props.CreateActionParams(0, nullptr, false, false);
+    ASSERT_NE(parameters, nullptr);
+    parameters->SetParam(L"DropProperty", std::wstring(L"Source"));
+    Qrbapp::SendWindowMessage(app, 1138, reinterpret_cast<Platform::WParam>(
+                                             static_cast<Bo_ns::IQRBEditObject*>(parameters)),
+                              reinterpret_cast<Platform::LParam>(source));
+    parameters->Reset();
+    ASSERT_EQ(browser.GetDestination(), source);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(browser.GetDestination(), Mpd_ns::EmptyAudioID);
+    EXPECT_EQ(Mixplan::GetAudioSources(), window) << "closed, not gone";
   });
   EXPECT_EQ(exitCode, 0);
 }

@@ -6,6 +6,7 @@
 // when it must, the project notices and a controller's report, Assign and the drag object.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -336,6 +337,23 @@ TEST(AudioSourceFrame, NoticesMarkARebuildDropAGoneDestinationAndFollowAControll
   Mpd_ns::IAudioID* kept = frame.GetDestination();
   frame.WndProc(1078, 0, reinterpret_cast<Platform::LParam>(second->AsMPO()->AsBO()));
   EXPECT_EQ(frame.GetDestination(), kept);
+
+  // A shown tree is built again once after a burst of notices.
+  frame.show();
+  const int builds = frame.GetRebuildCount();
+  frame.WndProc(1076, 7, 0);
+  frame.WndProc(1076, 6, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(frame.GetRebuildCount(), builds + 1);
+  EXPECT_FALSE(frame.IsRebuildPending());
+
+  // A project change: the tree and the destination are let go at its begin, the tree is built
+  // again at its end.
+  frame.WndProc(1327, 1, 0);
+  EXPECT_TRUE(frame.Tree()->RootNode()->Children.empty());
+  EXPECT_EQ(frame.GetDestination(), Mpd_ns::EmptyAudioID);
+  frame.WndProc(1327, 3, 0);
+  EXPECT_EQ(frame.Tree()->RootNode()->Children.size(), 16u);
 }
 
 TEST(AudioSourceFrame, AssignHandsTheSelectedSourceToTheLinkFieldAndMovesOn) {
