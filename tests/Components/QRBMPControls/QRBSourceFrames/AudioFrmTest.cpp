@@ -185,6 +185,50 @@ TEST(AudioSourceFrame, InputsListTheUnitsInputPortsAndDelaysStayHidden) {
   EXPECT_FALSE(delays->Visible);
 }
 
+// Faders of the device, each showing a new fader channel on its first layer.
+void AddFaders(Mpd_ns::IBaseDevice* device, int count) {
+  Mpd_ns::IAudio* audio = device->GetAudio();
+  for (int i = 0; i < count; ++i) {
+    Mpd_ns::IFaderCh* channel = audio->AddFaderCh(-1);
+    auto* fader = dynamic_cast<Mpd_ns::IFader*>(audio->GetFaders()->InsertNew(-1));
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(fader, nullptr);
+    ASSERT_TRUE(fader->SetLayerChannel(0, channel, nullptr));
+  }
+}
+
+TEST(AudioSourceFrame, PreFaderTakesTheLayersOfTheFadersOfItsMixer) {
+  Project p;
+  Mpd_ns::IBaseDevice* single = p.AddDevice(1, 0);
+  AddFaders(single, 2);
+  TQRBAudioFrm frame;
+  frame.Setup(Number(single), nullptr, false, Mpd_ns::EmptyAudioID);
+  PVirtualNode preFader = Child(frame, nullptr, L"Pre Fader");
+  ASSERT_NE(preFader, nullptr);
+  EXPECT_TRUE(preFader->Visible);
+  ASSERT_EQ(preFader->Children.size(), 4u) << "two layers, a stereo pair each";
+  for (auto& source : preFader->Children) EXPECT_EQ(frame.NodeData(source.get())->kind, 15u);
+
+  // With three mixers the faders' own mixer lists them, the others do not; a fader of no mixer
+  // stands in none.
+  Mpd_ns::IBaseDevice* triple = p.AddDevice(3, 0);
+  AddFaders(triple, 1);
+  auto* fader = dynamic_cast<Mpd_ns::IFader*>(triple->GetAudio()->GetFaders()->GetByIndex(0));
+  ASSERT_EQ(fader->GetMixerNumber(), Mpd_ns::VMIXER_NONE);
+  ASSERT_EQ(fader->AsMPO()->AsPM()->SetPropertyUInt8(L"MixerID", 1), Bo_ns::PROP_SET_CHANGED);
+  frame.Setup(Number(triple), nullptr, false, Mpd_ns::EmptyAudioID);
+  int listing = 0;
+  for (int m = 0; m < 3; ++m) {
+    PVirtualNode mixer = frame.Tree()->RootNode()->Children[16 + m].get();
+    PVirtualNode node = Child(frame, mixer, L"Pre Fader");
+    ASSERT_NE(node, nullptr);
+    if (!node->Children.empty()) ++listing;
+    EXPECT_EQ(node->Visible, !node->Children.empty());
+  }
+  EXPECT_EQ(listing, 1);
+  EXPECT_TRUE(Child(frame, nullptr, L"Pre Fader")->Children.empty());
+}
+
 TEST(AudioSourceFrame, TalkOutputsOnlyUnderTheTalkbackMatrixDevice) {
   Project p;
   Mpd_ns::IBaseDevice* first = p.AddDevice(1, 0);
