@@ -37,8 +37,8 @@ struct LargeDevice {
       device->InsertIOUnit(kParts[i % 3], 0, 0x3, 0xFFFFFFFF);
     // A fader channel's "Source" is the destination: each source is asked whether it fits.
     if (Mpd_ns::IFaderCh* channel = device ? device->GetAudio()->AddFaderCh(-1) : nullptr)
-      destination = dynamic_cast<Mpd_ns::IAudioID*>(
-          channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
+      destination =
+          dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
   }
   QrbTest::RunningApp app;
   Mpd_ns::IBaseDevice* device = nullptr;
@@ -52,7 +52,8 @@ LargeDevice& Large() {
 
 std::uint32_t Sources(QRBSourceFrames::TQRBAudioFrm& frame) {
   std::uint32_t count = 0;
-  for (VTControls::PVirtualNode node = frame.Tree()->GetFirst(); node; node = frame.Tree()->GetNext(node))
+  for (VTControls::PVirtualNode node = frame.Tree()->GetFirst(); node;
+       node = frame.Tree()->GetNext(node))
     if (const std::uint32_t kind = frame.NodeData(node)->kind; kind > 0 && kind <= 64) ++count;
   return count;
 }

@@ -381,9 +381,10 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
                              reinterpret_cast<IAudioID*>(message.lParam), message.message == 1138);
       return true;
     case 1141:
-      message.result = OnSelectSource ? OnSelectSource(reinterpret_cast<const void*>(message.wParam),
-                                                       static_cast<std::int32_t>(message.lParam))
-                                      : 0;
+      message.result = OnSelectSource
+                           ? OnSelectSource(reinterpret_cast<const void*>(message.wParam),
+                                            static_cast<std::int32_t>(message.lParam))
+                           : 0;
       return true;
     case 1080: {
       auto* uid = reinterpret_cast<Bo_ns::TUID*>(message.wParam);

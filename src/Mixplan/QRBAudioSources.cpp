@@ -90,10 +90,8 @@ void AudioSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters,
   if (!destination) destination = Mpd_ns::EmptyAudioID;
   Mpd_ns::IBaseDevice* device = destination ? destination->GetOwnerDevice() : nullptr;
   Mpd_ns::IMPObject* owner = device ? device->AsMPO() : nullptr;
-  if (parameters)
-    window->Frame()->SetupFromObject(owner, parameters, destination);
-  else
-    window->Frame()->SetupFromObject(owner, nullptr, destination);
+  if (parameters) window->Frame()->SetupFromObject(owner, parameters, destination);
+  else window->Frame()->SetupFromObject(owner, nullptr, destination);
   if (show) window->ShowRestored();
 }
 

@@ -58,8 +58,8 @@ struct TSourceReleaseRecord {
 
 // The audio source request (messages 1137 and 1138): the window chooses a source for the
 // destination ID, dropped on the parameters' controller; shown when show is set.
-void AudioSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::IAudioID* destination,
-                        bool show);
+void AudioSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                        Mpd_ns::IAudioID* destination, bool show);
 // The select-source release (message 1141) of kind 1: the audio window lets its destination go
 // when the record is null, names its controller or its destination; 1 when it did.
 std::intptr_t AudioSourceRelease(const TSourceReleaseRecord* record);

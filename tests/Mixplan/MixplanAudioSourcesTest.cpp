@@ -30,7 +30,6 @@
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
-#include "services/MessageWindow.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -41,8 +40,9 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
-#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/CtrlMPProjectTree.h"
+#include "QRBMPLogic/CtrlPropMan.h"
+#include "services/MessageWindow.h"
 
 namespace AudioSourcesCase {
 
@@ -56,7 +56,8 @@ class TFaderChannelStandInFrm : public Mixplan::TBaseFrame {
   Q_OBJECT
 
  public:
-  explicit TFaderChannelStandInFrm(QWidget* owner) : TBaseFrame(owner), props(GetECContainer(), nullptr) {
+  explicit TFaderChannelStandInFrm(QWidget* owner)
+      : TBaseFrame(owner), props(GetECContainer(), nullptr) {
     auto* layout = new QVBoxLayout(this);
     link = new TQRBAudioLink(this);
     link->setObjectName(QStringLiteral("SourceLink"));
@@ -90,7 +91,8 @@ class TFaderChannelStandInFrm : public Mixplan::TBaseFrame {
     link->SetAudioID(SourceID());
   }
   Mpd_ns::IAudioID* SourceID() {
-    return channel ? dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"))
+    return channel ? dynamic_cast<Mpd_ns::IAudioID*>(
+                         channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"))
                    : nullptr;
   }
 
@@ -102,18 +104,21 @@ class TFaderChannelStandInFrm : public Mixplan::TBaseFrame {
 
 void Save(QWidget& widget, const char* name) {
   const QImage picture = widget.grab().toImage();
-  EXPECT_TRUE(picture.save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
+  EXPECT_TRUE(
+      picture.save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
 }
 
 Mpd_ns::IBaseDevice* FirstDevice(TMPMainForm& form) {
   Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
-  return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+  return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0))
+                 : nullptr;
 }
 
 Mpd_ns::IFaderCh* FirstChannel(TMPMainForm& form) {
   Mpd_ns::IBaseDevice* device = FirstDevice(form);
   Bo_ns::IBOBaseVector* channels = device ? device->GetAudio()->GetFaderChs() : nullptr;
-  return channels && channels->Size() ? dynamic_cast<Mpd_ns::IFaderCh*>(channels->GetByIndex(0)) : nullptr;
+  return channels && channels->Size() ? dynamic_cast<Mpd_ns::IFaderCh*>(channels->GetByIndex(0))
+                                      : nullptr;
 }
 
 // A sample device with an AIO-8 and a fader channel, the channel added as one edit.
@@ -132,7 +137,9 @@ PVirtualNode FirstAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame) {
   VTControls::TVTFilterableStringTree* tree = frame.Tree();
   for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node)) {
     QRBSourceFrames::TASNodeData* data = frame.NodeData(node);
-    if (data->kind != QRBSourceFrames::kASKindIOUnit || data->text.find(L"AIO-8") == std::wstring::npos) continue;
+    if (data->kind != QRBSourceFrames::kASKindIOUnit ||
+        data->text.find(L"AIO-8") == std::wstring::npos)
+      continue;
     tree->SetExpanded(node->Parent, true);
     tree->SetExpanded(node, true);
     if (node->Children.empty()) return nullptr;
@@ -152,7 +159,8 @@ void DoubleClick(QRBSourceFrames::TQRBAudioFrm& frame, PVirtualNode node) {
   QrbTest::Pump();
 }
 
-TEST(MixplanAudioSources, ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASaveAndTheWindowKeepsItsPlace) {
+TEST(MixplanAudioSources,
+     ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASaveAndTheWindowKeepsItsPlace) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -242,7 +250,8 @@ TEST(MixplanAudioSources, ASourceChosenInTheWindowIsOneUndoStepThatSurvivesASave
     Mpd_ns::IFaderCh* reopened = FirstChannel(form);
     ASSERT_NE(reopened, nullptr);
     reopenedValue = reopened->GetSourceAudioID();
-    EXPECT_TRUE(browser.GetDestination() == Mpd_ns::EmptyAudioID) << "the old project's ID is let go";
+    EXPECT_TRUE(browser.GetDestination() == Mpd_ns::EmptyAudioID)
+        << "the old project's ID is let go";
 
     // Hidden by Close and shown by the action, the window stands where it stood.
     window->move(window->pos() + QPoint(40, 30));
@@ -297,7 +306,8 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     Qrbobjedit::TEditControllerPropMan props(&form.App()->GetECContainer(), nullptr);
     props.SetEditMode(Qrbobjedit::cmEdit);
     props.SetContext(channel->AsMPO()->AsBO(), true, nullptr);
-    auto* source = dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
+    auto* source =
+        dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
     ASSERT_NE(source, nullptr);
     const Qrbapp::WindowHandle app = form.App()->GetHandle();
 
@@ -305,7 +315,8 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     // device selected in the project tree.
     form.TreeFrame()->Refresh();
     QrbTest::Pump();
-    form.TreeFrame()->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0));
+    form.TreeFrame()->Tree()->setCurrentIndex(
+        QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0));
     QrbTest::Pump();
     ASSERT_EQ(browser.GetDevice(), 0u);
     form.Action("ShowAudioSources")->trigger();
@@ -330,16 +341,19 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     EXPECT_TRUE(browser.GetHideUnlabeled());
     window->hide();
 
-    Qrbapp::SendWindowMessage(app, 1137, 0, reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));
+    Qrbapp::SendWindowMessage(app, 1137, 0,
+                              reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));
     QrbTest::Pump();
     EXPECT_FALSE(window->isVisible()) << "the empty request does not show the window";
 
-    Qrbobjedit::TQRBEditCtrlDragObject* parameters = props.CreateActionParams(0, nullptr, false, false);
+    Qrbobjedit::TQRBEditCtrlDragObject* parameters =
+        props.CreateActionParams(0, nullptr, false, false);
     ASSERT_NE(parameters, nullptr);
     parameters->SetParam(L"DropProperty", std::wstring(L"Source"));
-    Qrbapp::SendWindowMessage(app, 1138, reinterpret_cast<Platform::WParam>(
-                                             static_cast<Bo_ns::IQRBEditObject*>(parameters)),
-                              reinterpret_cast<Platform::LParam>(source));
+    Qrbapp::SendWindowMessage(
+        app, 1138,
+        reinterpret_cast<Platform::WParam>(static_cast<Bo_ns::IQRBEditObject*>(parameters)),
+        reinterpret_cast<Platform::LParam>(source));
     QrbTest::Pump();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(browser.GetController(), &props);
@@ -350,7 +364,8 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
 
     Qrbobjedit::TEditControllerPropMan other(&form.App()->GetECContainer(), nullptr);
     Mixplan::TSourceReleaseRecord foreign{&other, nullptr};
-    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&foreign), 1), 0);
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&foreign), 1),
+              0);
     EXPECT_EQ(browser.GetDestination(), source);
     Mixplan::TSourceReleaseRecord own{&props, nullptr};
     EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&own), 1), 1);
@@ -363,9 +378,10 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     parameters = props.CreateActionParams(0, nullptr, false, false);
     ASSERT_NE(parameters, nullptr);
     parameters->SetParam(L"DropProperty", std::wstring(L"Source"));
-    Qrbapp::SendWindowMessage(app, 1138, reinterpret_cast<Platform::WParam>(
-                                             static_cast<Bo_ns::IQRBEditObject*>(parameters)),
-                              reinterpret_cast<Platform::LParam>(source));
+    Qrbapp::SendWindowMessage(
+        app, 1138,
+        reinterpret_cast<Platform::WParam>(static_cast<Bo_ns::IQRBEditObject*>(parameters)),
+        reinterpret_cast<Platform::LParam>(source));
     parameters->Reset();
     ASSERT_EQ(browser.GetDestination(), source);
     EXPECT_TRUE(window->close());

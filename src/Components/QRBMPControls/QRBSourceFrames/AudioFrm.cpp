@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,11 +39,21 @@ namespace QRBSourceFrames {
 using VTControls::PVirtualNode;
 using VTControls::TVTFilterableStringTree;
 
-const wchar_t* const kAudioTableA[15] = {
-    L"Inputs",      L"Delays",     L"Mixing Functions",     L"Pre Fader",
-    L"Clean Feeds", L"Selectors",  L"Fixed Processing",     L"Output Functions",
-    L"Super Output Functions",     L"Talk Outputs",         L"MIDI",
-    L"Master PGM",  L"Master AUX", L"VCA Fader",            L"5.1 Downmix"};
+const wchar_t* const kAudioTableA[15] = {L"Inputs",
+                                         L"Delays",
+                                         L"Mixing Functions",
+                                         L"Pre Fader",
+                                         L"Clean Feeds",
+                                         L"Selectors",
+                                         L"Fixed Processing",
+                                         L"Output Functions",
+                                         L"Super Output Functions",
+                                         L"Talk Outputs",
+                                         L"MIDI",
+                                         L"Master PGM",
+                                         L"Master AUX",
+                                         L"VCA Fader",
+                                         L"5.1 Downmix"};
 const wchar_t* const kAudioTableB[5] = {L"Mixing Functions", L"Pre Fader", L"Clean Feeds",
                                         L"Master PGM", L"Master AUX"};
 
@@ -66,8 +76,20 @@ constexpr std::uint32_t kOptAllDevices = 16;
 
 // The rows of table A by purpose.
 enum TableA : std::uint32_t {
-  taInputs = 0, taDelays, taMixing, taPreFader, taCleanFeeds, taSelectors, taFixedProc,
-  taOutputFcts, taSuperOutputFcts, taTalkOutputs, taMIDI, taMasterPGM, taMasterAUX, taVCA,
+  taInputs = 0,
+  taDelays,
+  taMixing,
+  taPreFader,
+  taCleanFeeds,
+  taSelectors,
+  taFixedProc,
+  taOutputFcts,
+  taSuperOutputFcts,
+  taTalkOutputs,
+  taMIDI,
+  taMasterPGM,
+  taMasterAUX,
+  taVCA,
   taDownmix
 };
 
@@ -149,8 +171,7 @@ class TAudioSourceTree : public TVTFilterableStringTree {
  protected:
   void startDrag(Qt::DropActions) override {
     if (!frame_->VST_AudioFrmStartDrag()) return;
-    Qrbobjedit::TQRBDragManager::Instance().Execute(frame_->GetDragObject(), this,
-                                                    Qt::CopyAction);
+    Qrbobjedit::TQRBDragManager::Instance().Execute(frame_->GetDragObject(), this, Qt::CopyAction);
     frame_->DoEndDrag();
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -297,7 +318,9 @@ Mpd_ns::IBaseDevice* TQRBAudioFrm::CurrentDevice() {
   return project && device_ ? project->GetDevice(device_) : nullptr;
 }
 
-TAudioDropSource TQRBAudioFrm::GetDropSource() const { return TAudioDropSource(dropSource_.data()); }
+TAudioDropSource TQRBAudioFrm::GetDropSource() const {
+  return TAudioDropSource(dropSource_.data());
+}
 
 Qrbobjedit::TQRBEditCtrlDragObject* TQRBAudioFrm::GetDragObject() {
   if (!dragObject_) {
@@ -309,8 +332,8 @@ Qrbobjedit::TQRBEditCtrlDragObject* TQRBAudioFrm::GetDragObject() {
 
 // ---- set-up
 
-void TQRBAudioFrm::Setup(std::uint32_t deviceNumber, TAudioDropSource dropSource,
-                         bool forceRebuild, Mpd_ns::IAudioID* destination) {
+void TQRBAudioFrm::Setup(std::uint32_t deviceNumber, TAudioDropSource dropSource, bool forceRebuild,
+                         Mpd_ns::IAudioID* destination) {
   if (!destination) destination = Mpd_ns::EmptyAudioID;
   const bool otherDevice = deviceNumber != device_;
   const std::uint32_t oldFlags = flags_;
@@ -321,8 +344,9 @@ void TQRBAudioFrm::Setup(std::uint32_t deviceNumber, TAudioDropSource dropSource
 
   std::uint32_t select = 0;
   if (TASNodeData* data = NodeData(selected)) {
-    select = data->audioID.GetDeviceID() == deviceNumber ? data->audioID.GetValue()
-                                                         : (destination ? destination->GetValue() : 0);
+    select = data->audioID.GetDeviceID() == deviceNumber
+                 ? data->audioID.GetValue()
+                 : (destination ? destination->GetValue() : 0);
   }
   if (flags_ == 0) InitFlags();
 
@@ -586,9 +610,11 @@ std::uint32_t TQRBAudioFrm::CollectProviderIDs(Mpd_ns::ISignalProvidingObject* o
     Mpd_ns::IAudioIDProvider* provider = object->GetAudioIDProvider(p);
     if (!provider || provider->GetProviderType() != providerType || provider->IsOutput()) continue;
     const std::uint32_t format = provider->GetFormat();
-    const std::uint32_t count =
-        format == Mpd_ns::AUDIOFMT_RANGE ? provider->GetCount() : Mpd_ns::AudioFormatChannels(format);
-    for (std::uint32_t i = 0; i < count; ++i) node.ids.push_back(DetachedCopy(provider->GetAudioID(i)));
+    const std::uint32_t count = format == Mpd_ns::AUDIOFMT_RANGE
+                                    ? provider->GetCount()
+                                    : Mpd_ns::AudioFormatChannels(format);
+    for (std::uint32_t i = 0; i < count; ++i)
+      node.ids.push_back(DetachedCopy(provider->GetAudioID(i)));
   }
   return static_cast<std::uint32_t>(node.ids.size());
 }
@@ -618,7 +644,8 @@ std::uint32_t TQRBAudioFrm::CountChildren(TASNodeData& data) {
   if (!tableA && !tableB) return 0;
   std::uint32_t row = tableA ? kind - kASKindTableA : 0;
   if (tableB) {
-    constexpr std::uint32_t rows[5] = {taMixing, taPreFader, taCleanFeeds, taMasterPGM, taMasterAUX};
+    constexpr std::uint32_t rows[5] = {taMixing, taPreFader, taCleanFeeds, taMasterPGM,
+                                       taMasterAUX};
     row = rows[kind - kASKindTableB];
   }
   if (row == taInputs) {
@@ -639,21 +666,21 @@ std::uint32_t TQRBAudioFrm::CountChildren(TASNodeData& data) {
   Mpd_ns::ISignalProvidingObject* own = audio->GetSignalProvidingObject();
   switch (row) {
     case taMixing:
-      for (std::uint8_t type : {1, 2, 3}) CollectContainerIDs(audio->GetPgmBuses(), type, data, filter);
+      for (std::uint8_t type : {1, 2, 3})
+        CollectContainerIDs(audio->GetPgmBuses(), type, data, filter);
       break;
     case taPreFader: {
       Bo_ns::IBOBaseVector* faders = audio->GetFaders();
       const std::uint32_t count = faders ? faders->Size() : 0;
       for (std::uint32_t i = 0; i < count; ++i) {
         auto* fader = dynamic_cast<Mpd_ns::IFader*>(faders->GetByIndex(i));
-        if (!fader || (filter != Mpd_ns::VMIXER_NONE && fader->GetMixerNumber() != filter)) continue;
+        if (!fader || (filter != Mpd_ns::VMIXER_NONE && fader->GetMixerNumber() != filter))
+          continue;
         CollectContainerIDs(fader->GetLayers(), 15, data, Mpd_ns::VMIXER_NONE);
       }
       break;
     }
-    case taCleanFeeds:
-      CollectContainerIDs(audio->GetCleanFeeds(), 8, data, filter);
-      break;
+    case taCleanFeeds: CollectContainerIDs(audio->GetCleanFeeds(), 8, data, filter); break;
     case taFixedProc:
       CollectContainerIDs(audio->GetFixedProcs(), 13, data, Mpd_ns::VMIXER_NONE);
       break;
@@ -669,36 +696,26 @@ std::uint32_t TQRBAudioFrm::CountChildren(TASNodeData& data) {
       Mpd_ns::ITalkbackSystem* talkback = global ? global->GetTalkbackSystem() : nullptr;
       Bo_ns::IQRBPropertyManager* properties =
           talkback && talkback->AsMPO() ? talkback->AsMPO()->AsPM() : nullptr;
-      if (!properties ||
-          properties->GetPropertyUInt32(L"MatrixDeviceID") != DeviceNumber(device))
+      if (!properties || properties->GetPropertyUInt32(L"MatrixDeviceID") != DeviceNumber(device))
         break;
       Mpd_ns::ITalkbackMatrix* matrix = talkback->GetMatrix();
       Mpd_ns::IMPObjectVec* members = matrix ? matrix->GetMembers() : nullptr;
-      CollectContainerIDs(members ? dynamic_cast<Bo_ns::IBOBaseVector*>(members->GetBaseObjectVector())
-                                  : nullptr,
-                          17, data, Mpd_ns::VMIXER_NONE);
+      CollectContainerIDs(
+          members ? dynamic_cast<Bo_ns::IBOBaseVector*>(members->GetBaseObjectVector()) : nullptr,
+          17, data, Mpd_ns::VMIXER_NONE);
       break;
     }
     case taSelectors:
       CollectContainerIDs(audio->GetSelectors(), 16, data, Mpd_ns::VMIXER_NONE);
       break;
-    case taMIDI:
-      CollectProviderIDs(own, 10, data, filter, false);
-      break;
-    case taMasterPGM:
-      CollectProviderIDs(own, 11, data, filter, false);
-      break;
-    case taMasterAUX:
-      CollectProviderIDs(own, 12, data, filter, false);
-      break;
-    case taVCA:
-      CollectProviderIDs(own, 19, data, filter, false);
-      break;
+    case taMIDI: CollectProviderIDs(own, 10, data, filter, false); break;
+    case taMasterPGM: CollectProviderIDs(own, 11, data, filter, false); break;
+    case taMasterAUX: CollectProviderIDs(own, 12, data, filter, false); break;
+    case taVCA: CollectProviderIDs(own, 19, data, filter, false); break;
     case taDownmix:
       CollectContainerIDs(audio->GetDownmixes(), 20, data, Mpd_ns::VMIXER_NONE);
       break;
-    default:
-      break;
+    default: break;
   }
   return static_cast<std::uint32_t>(data.ids.size());
 }
@@ -799,7 +816,8 @@ void TQRBAudioFrm::SelectNextSource() {
   PVirtualNode selected = tree_->GetFirstSelected();
   if (!selected) return;
   PVirtualNode parent = selected->Parent;
-  for (std::size_t i = static_cast<std::size_t>(selected->Index) + 1; i < parent->Children.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(selected->Index) + 1; i < parent->Children.size();
+       ++i) {
     PVirtualNode next = parent->Children[i].get();
     if (!next->Visible) continue;
     tree_->SelectNode(next);
@@ -817,7 +835,9 @@ bool TQRBAudioFrm::IsAssignable(PVirtualNode node) const {
   return dropSource_ && data && data->kind < 64;
 }
 
-void TQRBAudioFrm::UpdateAssignEnabled() { assign_->setEnabled(IsAssignable(tree_->GetFirstSelected())); }
+void TQRBAudioFrm::UpdateAssignEnabled() {
+  assign_->setEnabled(IsAssignable(tree_->GetFirstSelected()));
+}
 
 void TQRBAudioFrm::VST_AudioFrmChange(PVirtualNode node) {
   if (TASNodeData* data = NodeData(node)) lastSelectedValue_ = data->audioID.GetValue();
@@ -868,10 +888,8 @@ void TQRBAudioFrm::CloseClick() {
 
 void TQRBAudioFrm::ShowAllDevsBoxClick() {
   if (updating_) return;
-  if (showAllDevsBox_->isChecked())
-    flags_ |= kFlagShowAll;
-  else
-    flags_ &= ~kFlagShowAll;
+  if (showAllDevsBox_->isChecked()) flags_ |= kFlagShowAll;
+  else flags_ &= ~kFlagShowAll;
   UpdateTreeContent();
 }
 
@@ -903,8 +921,7 @@ Platform::LResult TQRBAudioFrm::WndProc(std::uint32_t message, Platform::WParam 
       return 0;
     case kMsgActionReport: {
       auto* object = reinterpret_cast<Bo_ns::IBlockObject*>(lParam);
-      if (!object || !Bo_ns::IBlockObject::IsBlockObject(object, "TQRBAudioFrm::WndProc"))
-        return 0;
+      if (!object || !Bo_ns::IBlockObject::IsBlockObject(object, "TQRBAudioFrm::WndProc")) return 0;
       Mpd_ns::IMPObject* model = ModelObjectOf(object);
       Mpd_ns::IBaseDevice* device = model ? model->GetDevice() : nullptr;
       const std::uint32_t number = DeviceNumber(device);
@@ -931,8 +948,7 @@ Platform::LResult TQRBAudioFrm::WndProc(std::uint32_t message, Platform::WParam 
         Setup(device_, nullptr, true, Mpd_ns::EmptyAudioID);
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -28,7 +28,8 @@ QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 QColor WindowColor() { return QApplication::palette().color(QPalette::Base); }
 
 std::uint32_t ToColor(const QColor& color) {
-  return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+  return static_cast<std::uint32_t>(color.red()) |
+         (static_cast<std::uint32_t>(color.green()) << 8) |
          (static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
@@ -38,8 +39,7 @@ QColor FromColor(std::uint32_t color) {
 
 // The text of the empty audio ID with the field's options.
 std::wstring UnassignedText(bool nameOption) {
-  if (Mpd_ns::EmptyAudioID)
-    return Mpd_ns::EmptyAudioID->GetName(0, 1, nameOption ? 1 : 0, 0);
+  if (Mpd_ns::EmptyAudioID) return Mpd_ns::EmptyAudioID->GetName(0, 1, nameOption ? 1 : 0, 0);
   Mpd_ns::TAudioID empty(0u, Mpd_ns::AUDIOID_OPT_QUIET);
   return empty.GetName(0, 1, nameOption ? 1 : 0, 0);
 }
@@ -136,12 +136,9 @@ void TQRBAudioLink::UpdateText() {
   const std::uint8_t option = nameOption_ ? 1 : 0;
   std::wstring text;
   if (isReadOnly()) {
-    if (empty)
-      text = UnassignedText(nameOption_);
-    else if (!showPair_)
-      text = id->GetName(0, 1, option, 0);
-    else
-      text = id->GetPairText(0, option, 0);
+    if (empty) text = UnassignedText(nameOption_);
+    else if (!showPair_) text = id->GetName(0, 1, option, 0);
+    else text = id->GetPairText(0, option, 0);
   } else if (!empty) {
     text = showPair_ ? id->GetPairText(0, option, 0) : id->GetName(0, 1, option, 0);
   }
@@ -168,19 +165,15 @@ void TQRBAudioLink::DragDropHandler(QObject*, Qrbobjedit::TQRBEditCtrlDragObject
 void TQRBAudioLink::dragEnterEvent(QDragEnterEvent* event) {
   Qrbobjedit::TQRBEditCtrlDragObject* source =
       Qrbobjedit::TQRBDragManager::Instance().FromMimeData(event->mimeData());
-  if (DragOverHandler(event->source(), source))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  if (DragOverHandler(event->source(), source)) event->acceptProposedAction();
+  else event->ignore();
 }
 
 void TQRBAudioLink::dragMoveEvent(QDragMoveEvent* event) {
   Qrbobjedit::TQRBEditCtrlDragObject* source =
       Qrbobjedit::TQRBDragManager::Instance().DragMoved(event);
-  if (DragOverHandler(event->source(), source))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  if (DragOverHandler(event->source(), source)) event->acceptProposedAction();
+  else event->ignore();
 }
 
 void TQRBAudioLink::dropEvent(QDropEvent* event) {
@@ -211,11 +204,8 @@ bool TQRBAudioLink::KeyPressHandler(wchar_t character) {
       if (edited_) CommitText(text().toStdWString());
       return false;
     case 8:
-    case 27:
-      MarkEdited();
-      return true;
-    default:
-      break;
+    case 27: MarkEdited(); return true;
+    default: break;
   }
   if (!nameFilter_ || nameFilter_->IsValidChar(character, Bo_ns::CF_PURPOSE_TYPING)) {
     MarkEdited();
@@ -247,8 +237,8 @@ void TQRBAudioLink::Paste() {
   // What the clipboard holds goes in through the name's filter.
   QString pasted;
   for (const QChar c : QApplication::clipboard()->text())
-    if (!nameFilter_ || nameFilter_->IsValidChar(static_cast<wchar_t>(c.unicode()),
-                                                 Bo_ns::CF_PURPOSE_TYPING))
+    if (!nameFilter_ ||
+        nameFilter_->IsValidChar(static_cast<wchar_t>(c.unicode()), Bo_ns::CF_PURPOSE_TYPING))
       pasted.append(c);
   insert(pasted);
 }
@@ -290,13 +280,13 @@ void TQRBAudioLink::keyPressEvent(QKeyEvent* event) {
       KeyDownHandler(Qt::Key_Delete);
       QLineEdit::keyPressEvent(event);
       return;
-    default:
-      break;
+    default: break;
   }
   const QString typed = event->text();
   if (!typed.isEmpty() && typed[0].unicode() >= 32 && !(event->modifiers() & Qt::ControlModifier)) {
     bool accepted = true;
-    for (const QChar c : typed) accepted = accepted && KeyPressHandler(static_cast<wchar_t>(c.unicode()));
+    for (const QChar c : typed)
+      accepted = accepted && KeyPressHandler(static_cast<wchar_t>(c.unicode()));
     if (!accepted) {
       event->accept();
       return;

@@ -14,7 +14,7 @@
 namespace Bo_ns {
 class IQRBClass;
 class TCharFilter;
-}
+}  // namespace Bo_ns
 namespace Mpd_ns {
 class IAudioID;
 }

@@ -48,7 +48,8 @@ std::uint32_t Number(Mpd_ns::IBaseDevice* device) { return device->AsMPO()->AsBO
 
 std::vector<std::wstring> RootTexts(TQRBAudioFrm& frame) {
   std::vector<std::wstring> texts;
-  for (auto& child : frame.Tree()->RootNode()->Children) texts.push_back(frame.NodeData(child.get())->text);
+  for (auto& child : frame.Tree()->RootNode()->Children)
+    texts.push_back(frame.NodeData(child.get())->text);
   return texts;
 }
 
@@ -67,7 +68,8 @@ std::vector<PVirtualNode> ShownSources(TQRBAudioFrm& frame) {
     const std::uint32_t kind = frame.NodeData(node)->kind;
     if (kind == 0 || kind > 64) continue;
     bool visible = true;
-    for (PVirtualNode at = node; at != frame.Tree()->RootNode(); at = at->Parent) visible = visible && at->Visible;
+    for (PVirtualNode at = node; at != frame.Tree()->RootNode(); at = at->Parent)
+      visible = visible && at->Visible;
     if (visible) shown.push_back(node);
   }
   return shown;
@@ -81,7 +83,8 @@ struct Project {
     if (!device) return nullptr;
     while (static_cast<int>(device->GetVirtualMixers()->Size()) < mixers)
       if (!device->AddVirtualMixer()) break;
-    for (int i = 0; i < aio8s; ++i) EXPECT_NE(device->InsertIOUnit(kAIO8, 0, 0x3, 0xFFFFFFFF), nullptr);
+    for (int i = 0; i < aio8s; ++i)
+      EXPECT_NE(device->InsertIOUnit(kAIO8, 0, 0x3, 0xFFFFFFFF), nullptr);
     return device;
   }
 };
@@ -120,7 +123,8 @@ TEST(AudioSourceFrame, RootsFollowTheDevicesMixersAndAllDevicesShowsOnePerDevice
       EXPECT_EQ(frame.NodeData(bus.get())->audioID.GetVirtualMixer(), mixer);
   }
   // The device level leaves the mixer categories to the mixers.
-  for (const wchar_t* text : {L"Mixing Functions", L"Pre Fader", L"Clean Feeds", L"Master PGM", L"Master AUX"}) {
+  for (const wchar_t* text :
+       {L"Mixing Functions", L"Pre Fader", L"Clean Feeds", L"Master PGM", L"Master AUX"}) {
     PVirtualNode node = Child(frame, nullptr, text);
     ASSERT_NE(node, nullptr) << text;
     EXPECT_TRUE(node->Children.empty()) << text;
@@ -233,11 +237,13 @@ TEST(AudioSourceFrame, TalkOutputsOnlyUnderTheTalkbackMatrixDevice) {
   Project p;
   Mpd_ns::IBaseDevice* first = p.AddDevice(1, 0);
   Mpd_ns::IBaseDevice* second = p.AddDevice(1, 0);
-  auto* system = dynamic_cast<Mpd_ns::TTalkbackSystem*>(p.app.Project()->GetGlobalData()->GetTalkbackSystem());
+  auto* system =
+      dynamic_cast<Mpd_ns::TTalkbackSystem*>(p.app.Project()->GetGlobalData()->GetTalkbackSystem());
   ASSERT_NE(system, nullptr);
   ASSERT_EQ(system->SetPropertyUInt32(L"MatrixDeviceID", Number(second)), Bo_ns::PROP_SET_CHANGED);
   for (const wchar_t* label : {L"Studio", L"Booth"}) {
-    auto* member = dynamic_cast<Mpd_ns::TTalkbackMember*>(system->Matrix()->Members().InsertNewObject(-1));
+    auto* member =
+        dynamic_cast<Mpd_ns::TTalkbackMember*>(system->Matrix()->Members().InsertNewObject(-1));
     ASSERT_NE(member, nullptr);
     ASSERT_TRUE(member->SetLabel(label));
   }
@@ -260,8 +266,10 @@ TEST(AudioSourceFrame, ADestinationThatRefusesSomeSourcesHidesThemAndTheirEmptyC
   Mpd_ns::IBaseDevice* device = p.AddDevice(1, 1);
   Mpd_ns::IFaderCh* channel = device->GetAudio()->AddFaderCh(-1);
   ASSERT_NE(channel, nullptr);
-  auto* source = dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
-  auto* mic = dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"MicSource"));
+  auto* source =
+      dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source"));
+  auto* mic =
+      dynamic_cast<Mpd_ns::IAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"MicSource"));
   ASSERT_NE(source, nullptr);
   ASSERT_NE(mic, nullptr);
   TQRBAudioFrm frame;
@@ -355,7 +363,8 @@ TEST(AudioSourceFrame, NoticesMarkARebuildDropAGoneDestinationAndFollowAControll
   Mpd_ns::IBaseDevice* first = p.AddDevice(1, 0);
   Mpd_ns::IBaseDevice* second = p.AddDevice(1, 0);
   TQRBAudioFrm frame;
-  auto destination = std::make_unique<Mpd_ns::TAudioID>(p.app.Project(), Number(first) << 24 | 0x7F00);
+  auto destination =
+      std::make_unique<Mpd_ns::TAudioID>(p.app.Project(), Number(first) << 24 | 0x7F00);
   frame.Setup(Number(first), nullptr, false, destination.get());
   EXPECT_FALSE(frame.IsRebuildPending());
   for (Platform::WParam kind : {0, 6, 7, 11}) {
@@ -453,7 +462,8 @@ TEST(AudioSourceFrame, ADragCarriesOneCloneOfTheSelectedSource) {
   ASSERT_TRUE(frame.VST_AudioFrmStartDrag());
   Qrbobjedit::TQRBEditCtrlDragObject* drag = frame.GetDragObject();
   ASSERT_EQ(drag->SrcObjects().Count(), 1u);
-  auto* carried = dynamic_cast<Mpd_ns::IAudioID*>(drag->SrcObjects().GetItemConst(0).TryGetEditObject());
+  auto* carried =
+      dynamic_cast<Mpd_ns::IAudioID*>(drag->SrcObjects().GetItemConst(0).TryGetEditObject());
   ASSERT_NE(carried, nullptr);
   EXPECT_NE(carried, &frame.NodeData(midi->Children[3].get())->audioID);
   EXPECT_EQ(carried->GetValue(), frame.NodeData(midi->Children[3].get())->audioID.GetValue());
@@ -483,7 +493,8 @@ TEST(AudioSourceFrame, ReleaseDestinationLetsGoOnlyOfItsOwnTarget) {
 }
 
 // An object with audio-ID providers of each format, one of them an output and one of another
-// type: what the frame collects of it. One audio-ID provider of a stand-in object: type, format, count of a range, direction.
+// type: what the frame collects of it. One audio-ID provider of a stand-in object: type, format,
+// count of a range, direction.
 struct TProviderSpec {
   std::uint8_t type;
   std::uint8_t format;
@@ -516,7 +527,9 @@ class TProviderStandIn final : public Mpd_ns::IAudioIDProvider {
   std::uint32_t* GetDataInfoRef() override { return &base_; }
   void RemoveSubRange(Mpd_ns::IAudioIDProvider*) override {}
   void AddSubRange(Mpd_ns::IAudioIDProvider*) override {}
-  bool AssignSubRange(Mpd_ns::IAudioIDProvider*, Mpd_ns::TAudioIDCreationInfo&) override { return false; }
+  bool AssignSubRange(Mpd_ns::IAudioIDProvider*, Mpd_ns::TAudioIDCreationInfo&) override {
+    return false;
+  }
   void AssignRange(Mpd_ns::TAudioIDCreationInfo&) override {}
   Mpd_ns::IAudioIDProvider* GetParentRange() override { return nullptr; }
   void BeginUpdate(std::uint32_t) override {}
@@ -545,7 +558,9 @@ class TProvidersStandIn : public Mpd_ns::ISignalProvidingObject {
   std::vector<TProviderSpec> providers;
   Mpd_ns::IAudioID* GetAudioID(std::uint32_t, std::uint32_t) override { return nullptr; }
   Mpd_ns::IAudioIDProvider* GetAudioIDProvider(std::uint32_t index) override;
-  std::uint32_t GetAudioIDProviderCount() override { return static_cast<std::uint32_t>(providers.size()); }
+  std::uint32_t GetAudioIDProviderCount() override {
+    return static_cast<std::uint32_t>(providers.size());
+  }
   Mpd_ns::IAudioIDProviders* GetAudioIDProviders() override { return nullptr; }
   Mpd_ns::IAudioIDProvider* FindAudioIDProvider(Mpd_ns::IAudioAddr*) override { return nullptr; }
   void UpdateAudioIDProviders() override {}
@@ -555,16 +570,18 @@ class TProvidersStandIn : public Mpd_ns::ISignalProvidingObject {
 };
 
 Mpd_ns::IAudioIDProvider* TProvidersStandIn::GetAudioIDProvider(std::uint32_t index) {
-  made.push_back(std::make_unique<TProviderStandIn>(project_, providers[index], 0x100 * (index + 1)));
+  made.push_back(
+      std::make_unique<TProviderStandIn>(project_, providers[index], 0x100 * (index + 1)));
   return made.back().get();
 }
 
 TEST(AudioSourceFrame, CollectingTakesEachFormatsChannelsAndLeavesOutputsAndOtherTypes) {
   Project p;
   TProvidersStandIn object(p.app.Project());
-  object.providers = {{10, Mpd_ns::AUDIOFMT_MONO, 0, false},     {10, Mpd_ns::AUDIOFMT_STEREO, 0, false},
-                      {10, Mpd_ns::AUDIOFMT_SURROUND51, 0, false}, {10, Mpd_ns::AUDIOFMT_RANGE, 5, false},
-                      {10, Mpd_ns::AUDIOFMT_STEREO, 0, true},      {11, Mpd_ns::AUDIOFMT_MONO, 0, false}};
+  object.providers = {
+      {10, Mpd_ns::AUDIOFMT_MONO, 0, false},       {10, Mpd_ns::AUDIOFMT_STEREO, 0, false},
+      {10, Mpd_ns::AUDIOFMT_SURROUND51, 0, false}, {10, Mpd_ns::AUDIOFMT_RANGE, 5, false},
+      {10, Mpd_ns::AUDIOFMT_STEREO, 0, true},      {11, Mpd_ns::AUDIOFMT_MONO, 0, false}};
   TASNodeData node;
   EXPECT_EQ(TQRBAudioFrm::CollectProviderIDs(&object, 10, node, 255, false), 1u + 2u + 6u + 5u);
   EXPECT_EQ(node.ids[0]->GetValue(), 0x40000100u);
@@ -582,14 +599,20 @@ TEST(AudioSourceFrame, NodesCompareOrdinallyByUTF16CodeUnits) {
     int sign;
   };
   const Row rows[] = {
-      {L"Input 10", L"Input 2", -1}, {L"a", L"B", 1},          {L"Mic", L"Mic", 0},
-      {L"Mic", L"Mic 1", -1},        {L"\u00E9", L"z", 1},     {std::wstring(1, wchar_t(0x1F3B5)), std::wstring(1, wchar_t(0xFF5E)), -1},
+      {L"Input 10", L"Input 2", -1},
+      {L"a", L"B", 1},
+      {L"Mic", L"Mic", 0},
+      {L"Mic", L"Mic 1", -1},
+      {L"\u00E9", L"z", 1},
+      {std::wstring(1, wchar_t(0x1F3B5)), std::wstring(1, wchar_t(0xFF5E)), -1},
       {L"", L"", 0},
   };
   for (const Row& row : rows) {
     const int result = TQRBAudioFrm::VSTCompareNodes(row.a, row.b);
     EXPECT_EQ((result > 0) - (result < 0), row.sign) << std::string(row.a.begin(), row.a.end());
-    EXPECT_EQ((TQRBAudioFrm::VSTCompareNodes(row.b, row.a) > 0) - (TQRBAudioFrm::VSTCompareNodes(row.b, row.a) < 0), -row.sign);
+    EXPECT_EQ((TQRBAudioFrm::VSTCompareNodes(row.b, row.a) > 0) -
+                  (TQRBAudioFrm::VSTCompareNodes(row.b, row.a) < 0),
+              -row.sign);
   }
 }
 

@@ -26,7 +26,8 @@ namespace AudioLinkCase {
 using QRBSourceFrames::TQRBAudioLink;
 
 std::uint32_t ColorOf(const QColor& color) {
-  return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+  return static_cast<std::uint32_t>(color.red()) |
+         (static_cast<std::uint32_t>(color.green()) << 8) |
          (static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
@@ -41,12 +42,14 @@ void Count(TQRBAudioLink& link, Counts& counts) {
 }
 
 // A MIDI source of the device: the audio system's own first provider of type 10.
-std::unique_ptr<Mpd_ns::TAudioID> MidiSource(QrbTest::RunningApp& app, Mpd_ns::IBaseDevice* device) {
+std::unique_ptr<Mpd_ns::TAudioID> MidiSource(QrbTest::RunningApp& app,
+                                             Mpd_ns::IBaseDevice* device) {
   Mpd_ns::ISignalProvidingObject* own = device->GetAudio()->GetSignalProvidingObject();
   for (std::uint32_t i = 0; own && i < own->GetAudioIDProviderCount(); ++i) {
     Mpd_ns::IAudioIDProvider* provider = own->GetAudioIDProvider(i);
     if (provider->GetProviderType() != 10) continue;
-    auto id = std::make_unique<Mpd_ns::TAudioID>(app.Project(), provider->GetAudioID(0)->GetValue());
+    auto id =
+        std::make_unique<Mpd_ns::TAudioID>(app.Project(), provider->GetAudioID(0)->GetValue());
     id->AddOptions(Mpd_ns::AUDIOID_OPT_QUIET);
     return id;
   }
@@ -88,7 +91,8 @@ TEST(AudioLinkField, ShowsTheEmptyAssignedAndVanishedIDsAndSwitchesItsOptionsOff
     EXPECT_TRUE(link.isReadOnly()) << row.what;
     EXPECT_FALSE(link.GetShowPair()) << row.what;
     EXPECT_FALSE(link.GetNameOption()) << row.what;
-    EXPECT_EQ(link.GetColor(), ColorOf(QApplication::palette().color(QPalette::Button))) << row.what;
+    EXPECT_EQ(link.GetColor(), ColorOf(QApplication::palette().color(QPalette::Button)))
+        << row.what;
   }
   // The vanished ID is shown as unassigned and left as it is.
   EXPECT_EQ(link.GetAudioID(), &vanished);
