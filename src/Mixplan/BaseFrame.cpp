@@ -22,8 +22,10 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBPaint/QRBPaint.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBAudioSources.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/CallTrace.h"
 #include "services/MPConfigControl.h"
@@ -225,6 +227,8 @@ void TBaseFrame::AfterConstruction() {
   constructed_ = true;
   container_.AnnounceControllers(nullptr);
   ApplyControlStyles();
+  // The frame's fields exist now.
+  BindLinkFields();
 }
 
 void TBaseFrame::BeforeDestruction() {
@@ -463,9 +467,12 @@ void TBaseFrame::SaveLayout() {
   }
 }
 
-// The source tool windows that hand out the audio and logic browsers do not exist: a link
-// field keeps no browser.
-void TBaseFrame::BindLinkFields() {}
+// Every audio link field of the frame works with the browser of the "Audio Sources" window;
+// none while that window does not exist.
+void TBaseFrame::BindLinkFields() {
+  QRBSourceFrames::TQRBAudioFrm* browser = GetAudioSourceFrame();
+  for (auto* link : findChildren<QRBSourceFrames::TQRBAudioLink*>()) link->SetSourceFrame(browser);
+}
 
 // ---- control helpers
 

@@ -167,6 +167,9 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   InfoFormatter().SetInteractive(true);
   Qrbinfo_ns::TFunctionProf profile(L"TMP5App::Init", this, 0, true);
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
+  // The source requests and releases come to the application's window, which hands them to the
+  // main window's callbacks.
+  for (std::uint32_t message : {1137u, 1138u, 1141u}) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterBasicEditors();
@@ -277,6 +280,8 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   OnDevicesChange = nullptr;
   OnFocusChanged = nullptr;
   OnActionNotify = nullptr;
+  OnAudioSourceRequest = nullptr;
+  OnSelectSource = nullptr;
   return true;
 }
 
@@ -365,6 +370,21 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
     }
     case 1078:
       message.result = FocusChanged(message.wParam, message.lParam);
+      return true;
+    case 1137:
+    case 1138:
+      if (OnAudioSourceRequest)
+        OnAudioSourceRequest(message.message == 1138
+                                 ? dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
+                                       reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam))
+                                 : nullptr,
+                             reinterpret_cast<IAudioID*>(message.lParam), message.message == 1138);
+      return true;
+    case 1141:
+      message.result = OnSelectSource
+                           ? OnSelectSource(reinterpret_cast<const void*>(message.wParam),
+                                            static_cast<std::int32_t>(message.lParam))
+                           : 0;
       return true;
     case 1080: {
       auto* uid = reinterpret_cast<Bo_ns::TUID*>(message.wParam);

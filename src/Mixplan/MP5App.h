@@ -44,6 +44,7 @@ class EditorContainerProvider;
 namespace Mpd_ns {
 
 class TMP5App;
+class IAudioID;
 class IMPProjectManager;
 class IMPObject;
 
@@ -171,6 +172,12 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
                      Qrbobjedit::TQRBEditCtrlDragObject* parameters, std::uint32_t phase,
                      std::uint32_t actionID)>
       OnActionNotify;
+  // The audio source request (1137 with the empty ID, 1138 with the action parameters and the
+  // property's ID): (parameters or null, destination, show).
+  std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, IAudioID*, bool)> OnAudioSourceRequest;
+  // A source window's target goes away (1141): (record or null, browser kind 1 audio, 2 logic,
+  // 3 pot) -> 1 when the window let it go.
+  std::function<Platform::LResult(const void* record, std::int32_t kind)> OnSelectSource;
 
   // The 17 messages made dispatchable by Init, in order.
   static const std::vector<std::uint32_t>& DispatchableMessages();

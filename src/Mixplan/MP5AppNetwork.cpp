@@ -166,7 +166,11 @@ bool TMP5App::SendTreeRequest(Platform::WParam wParam) {
 }
 
 Platform::LResult TMP5App::FocusChanged(Platform::WParam wParam, Platform::LParam lParam) {
-  if (!OnFocusChanged || !data_) return 0;
+  // The windows registered for the report hear it whether or not the focus is followed.
+  if (!OnFocusChanged || !data_) {
+    DispatchMsg(1078, wParam, lParam);
+    return 0;
+  }
   auto* focused = reinterpret_cast<void*>(lParam);
   if (focused != data_->lastFocused) {
     data_->lastFocused = focused;

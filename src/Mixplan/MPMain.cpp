@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
@@ -32,6 +34,7 @@
 #include "Mixplan/MP5AppECC.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -233,6 +236,10 @@ void TMPMainForm::BuildActions() {
   tbGraphViz_->setText(QStringLiteral("GraphViz"));
   tools->addWidget(tbGraphViz_)->setObjectName(QStringLiteral("tbGraphVizAction"));
   BuildTransferActions();
+  // The source windows open from the View menu.
+  connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowAudioSourcesExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -360,6 +367,13 @@ void TMPMainForm::StartMixplan() {
   FMP5App->OnObjectsModified = [this](void* controller, void* parameters) {
     MP5App_OnObjectsModified(controller, parameters);
   };
+  FMP5App->OnAudioSourceRequest = [](Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                                     Mpd_ns::IAudioID* destination, bool show) {
+    AudioSourceRequest(parameters, destination, show);
+  };
+  FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
+    return kind == 1 ? AudioSourceRelease(static_cast<const TSourceReleaseRecord*>(record)) : 0;
+  };
   FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
   if (Qrbapp::IQRBAppService* service = FMP5App->GetService(Mpd_ns::SID_QRBHWDB, false)) {
     if (auto* hwdb = dynamic_cast<Qrbsvc_hwdb::TQRBServiceHWDB*>(service)) {
@@ -432,6 +446,10 @@ void TMPMainForm::OnOptionsChanged(QObject*) {
     manager->SetBackupDir(settings->GetPropertyText(L"BackupDir", nullptr, L""));
   }
   RebuildRecentFiles();
+  if (TQRBAudioSources* sources = GetAudioSources()) {
+    sources->ApplySettings();
+    sources->Frame()->Refresh();
+  }
   if (!openGLHeld_) openGLHeld_ = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, true) != nullptr;
   FreeViews(false);
   ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
@@ -539,6 +557,16 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
 
 void TMPMainForm::FileExitExecute(QObject*) { close(); }
 
+void TMPMainForm::ShowAudioSourcesExecute(QObject*) {
+  TQRBAudioSources* sources = GetAudioSources();
+  if (!sources) return;
+  // A window that no editor has pointed at a device yet shows the device selected in the tree.
+  if (sources->Frame()->GetDevice() == 0 && treeFrame_)
+    if (Mpd_ns::IMPObject* selected = treeFrame_->GetSelectedObject())
+      sources->Frame()->SetupFromObject(selected, nullptr, Mpd_ns::EmptyAudioID);
+  sources->ShowRestored();
+}
+
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
@@ -612,6 +640,7 @@ void TMPMainForm::Shutdown() {
   FreeViews(false);
   for (auto& entry : toolFrames_) FreeFrame(entry.second);
   toolFrames_.clear();
+  DestroyAudioSources();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

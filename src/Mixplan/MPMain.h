@@ -74,6 +74,8 @@ class TMPMainForm : public QMainWindow {
   void MP5App_OnObjectsModified(void* controller, void* parameters);
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam);
   void FileExitExecute(QObject* sender);
+  // The "Audio Sources" window shown, restored from minimised.
+  void ShowAudioSourcesExecute(QObject* sender);
   void Shutdown();
 
   // ---- project file commands

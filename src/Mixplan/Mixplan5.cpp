@@ -16,6 +16,7 @@
 #include "HWDB/XMLParser/Fitter/HWFitChart.h"
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBAudioSources.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBUtil/Assert.h"
@@ -101,6 +102,7 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     auto* form = new TMPMainForm();
     form->SetCommandLine(std::move(arguments));
     form->StartMixplan();
+    CreateAudioSources(form);
     form->show();
     form->raise();
     form->activateWindow();
