@@ -24,6 +24,7 @@
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
@@ -164,11 +165,12 @@ TEST(MixplanAudioSources,
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
-  Mixplan::RegisterFrameClass<TFaderChannelStandInFrm>(L"TFaderChannelFrm");
   const std::wstring file = Platform::FromUtf8(folders.File("sources.qp9").string());
   std::uint32_t savedValue = 0;
   std::uint32_t reopenedValue = 1;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // In place of the program's fader channel list, whose property page holds no link field.
+    Mixplan::RegisterFrameClass<TFaderChannelStandInFrm>(L"TFaderChannelFrm");
     form.show();
     Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
     ASSERT_NE(window, nullptr);
@@ -285,7 +287,7 @@ TEST(MixplanAudioSources,
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(reopenedValue, savedValue);
-  Mixplan::RegisterFrameClass(L"TFaderChannelFrm", Mixplan::TFrameFactory{});
+  Mixplan::RegisterMainListPages();
 }
 
 // A controller asks the window for a source (1138): the window takes the request's controller

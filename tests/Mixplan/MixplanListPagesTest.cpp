@@ -125,7 +125,7 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     Mixplan::TListPagesFrm* frame = ShowRow(form, channels);
     ASSERT_NE(frame, nullptr) << form.PanelRightText().toStdString() << " / "
                               << (form.GetActiveFrame() ? form.GetActiveFrame()->metaObject()->className() : "none")
-                              << " / " << (model.ElementOf(channels) ? typeid(*model.ElementOf(channels)).name() : "no element");
+                              << " / " << (model.ElementOf(channels) ? "an element" : "no element");
     ASSERT_EQ(frame->PageCount(), 1u);
     Mixplan::TListPagesFrm::TPage& faders = frame->Page(0);
     ASSERT_NE(faders.controller, nullptr);
@@ -162,7 +162,7 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     const QModelIndex logic = FindBelow(*tree, device, L"Logic Functions");
     ASSERT_TRUE(logic.isValid());
     Mixplan::TListPagesFrm* logicFrame = ShowRow(form, logic);
-    ASSERT_NE(logicFrame, nullptr) << (model.ElementOf(logic) ? typeid(*model.ElementOf(logic)).name() : "no element")
+    ASSERT_NE(logicFrame, nullptr) << (model.ElementOf(logic) ? "an element" : "no element")
                                    << " / " << form.PanelRightText().toStdString() << " / "
                                    << (boxes.texts.empty() ? std::string() : Platform::ToUtf8(boxes.texts.back()));
     Mixplan::TListPagesFrm::TPage& functions = logicFrame->Page(0);
