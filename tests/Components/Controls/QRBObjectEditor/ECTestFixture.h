@@ -17,6 +17,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UID.h"
+#include "QRBData/UndoManager.h"
 
 namespace QrbTest {
 
@@ -184,6 +185,42 @@ class TECUIDResolver {
 
  private:
   Platform::Dispatcher::ReceiverId id_;
+};
+
+// Records what a controller asks of its undo manager.
+class TECRecordingUndo : public Bo_ns::IUndoManager {
+ public:
+  void ClearHistory() override {}
+  void BeginEdit() override {
+    ++nesting;
+    calls.push_back(L"Begin");
+  }
+  void SaveObject(Bo_ns::IBlockObject*, const wchar_t* caption, const std::wstring&,
+                  const std::wstring&) override {
+    ++saved;
+    calls.push_back(std::wstring(L"Save ") + caption);
+  }
+  void DiscardSaved() override { saved = 0; }
+  bool CancelEdit(const std::wstring&) override { return false; }
+  void EndEdit(const std::wstring& caption) override {
+    if (--nesting == 0) saved = 0;
+    calls.push_back(L"End " + caption);
+  }
+  void Undo() override {}
+  void FillStepList(Bo_ns::TUndoStepList*, std::int32_t) override {}
+  void GetHistoryText(std::wstring&, std::int32_t) override {}
+  Bo_ns::IUndoStep* GetLastStep() override { return nullptr; }
+  std::wstring GetStatusText() override { return {}; }
+  void SetProgressCallback(Bo_ns::TUndoEvent) override {}
+  void SetRestoredCallback(Bo_ns::TUndoEvent) override {}
+  std::int32_t CountObjectSaved(Bo_ns::IBlockObject*) override { return saved; }
+  std::int32_t GetSavedObjectCount(bool) override { return saved; }
+  bool IsIdle() override { return nesting == 0; }
+  std::wstring GetLastError() override { return {}; }
+
+  int nesting = 0;
+  int saved = 0;
+  std::vector<std::wstring> calls;
 };
 
 }  // namespace QrbTest
