@@ -550,13 +550,14 @@ void TVSTVisualizer::OnTreeChecked(PVirtualNode node) {
   TTreeNodeData* data = DataOf(node);
   if (!tree_ || !controller || !node || GetUpdateDepth() != 0) return;
   Bo_ns::IQRBEditObject* element = data ? data->Element.TryGetEditObject() : nullptr;
+  // The tree's check states: 0 unchecked, 2 checked, 4 mixed; taken before the selection's
+  // refill reads the row again.
+  const Platform::WParam state = node->CheckState == Qt::Checked ? 2 : node->CheckState == Qt::PartiallyChecked ? 4 : 0;
   if (controller->GetSelectedCount() <= 1 && !tree_->IsSelected(node)) {
     TECGUILockScope lock(*controller);
     controller->ClearSelection(element != nullptr);
     if (element) controller->Select(element, true);
   }
-  // The tree's check states: 0 unchecked, 2 checked, 4 mixed.
-  const Platform::WParam state = node->CheckState == Qt::Checked ? 2 : node->CheckState == Qt::PartiallyChecked ? 4 : 0;
   controller->PostECMsg(QRB_WM_EC_VISUALIZER, state, 0);
 }
 
@@ -910,7 +911,8 @@ IVSTInplaceEdit* InplaceEditOf(TQRBEditControllerBase* controller) {
 void TVSTVisualizer::OnCreateEditor(PVirtualNode node, int column, VTControls::IVTEditLinkPtr& editLink) {
   TQRBEditControllerBase* controller = GetController();
   IVSTInplaceEdit* inplace = InplaceEditOf(controller);
-  Bo_ns::IQRBEditObject* element = ElementOf(node);
+  // The rows let go of their elements while the edit's lock is open.
+  Bo_ns::IQRBEditObject* element = node == editNode_ ? editElement_ : ElementOf(node);
   if (!inplace || !element || !tree_) return;
   // The edited element is the only one selected.
   controller->ClearSelection(true);
@@ -923,8 +925,7 @@ void TVSTVisualizer::OnEditing(PVirtualNode node, int column, bool& allowed) {
   Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEditing");
   TQRBEditControllerBase* controller = GetController();
   IVSTInplaceEdit* inplace = InplaceEditOf(controller);
-  Bo_ns::IQRBEditObject* element = ElementOf(node);
-  if (!inplace || !element || !tree_) {
+  if (!inplace || !tree_) {
     allowed = false;
     return;
   }
@@ -937,6 +938,13 @@ void TVSTVisualizer::OnEditing(PVirtualNode node, int column, bool& allowed) {
     allowed = false;
     return;
   }
+  Bo_ns::IQRBEditObject* element = ElementOf(node);
+  if (!element) {
+    allowed = false;
+    return;
+  }
+  editNode_ = node;
+  editElement_ = element;
   controller->LockGUI();
   ++editLocks_;
   try {
@@ -952,7 +960,7 @@ void TVSTVisualizer::OnEditing(PVirtualNode node, int column, bool& allowed) {
 
 void TVSTVisualizer::OnEditChanged(PVirtualNode node, int column, QWidget* editor) {
   IVSTInplaceEdit* inplace = InplaceEditOf(GetController());
-  Bo_ns::IQRBEditObject* element = ElementOf(node);
+  Bo_ns::IQRBEditObject* element = node == editNode_ ? editElement_ : ElementOf(node);
   if (!inplace || !element || !tree_) return;
   try {
     inplace->EditChanged(tree_.data(), element, column, editor);
@@ -963,6 +971,8 @@ void TVSTVisualizer::OnEditChanged(PVirtualNode node, int column, QWidget* edito
 
 void TVSTVisualizer::OnEditChancel(PVirtualNode, int) {
   Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEditChancel");
+  editNode_ = nullptr;
+  editElement_ = nullptr;
   TQRBEditControllerBase* controller = GetController();
   if (!controller || editLocks_ <= 0) return;
   --editLocks_;
@@ -971,6 +981,8 @@ void TVSTVisualizer::OnEditChancel(PVirtualNode, int) {
 
 void TVSTVisualizer::OnEdited(PVirtualNode, int) {
   Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEdited");
+  editNode_ = nullptr;
+  editElement_ = nullptr;
   TQRBEditControllerBase* controller = GetController();
   if (!controller || editLocks_ <= 0) return;
   --editLocks_;

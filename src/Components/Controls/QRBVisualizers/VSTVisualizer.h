@@ -235,6 +235,9 @@ class TVSTVisualizer : public TVisualizerBase {
   bool dragging_ = false;
   bool pressed_ = false;
   int editLocks_ = 0;
+  // The row being edited and its element, which the row lets go of while the edit's lock is open.
+  VTControls::PVirtualNode editNode_ = nullptr;
+  Bo_ns::IQRBEditObject* editElement_ = nullptr;
   QPointer<QAbstractItemDelegate> savedDelegate_;
   QAbstractItemDelegate* delegate_ = nullptr;
   int refills_ = 0;
