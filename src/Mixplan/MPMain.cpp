@@ -499,7 +499,12 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
     case 1134: {
       Mpd_ns::IMPObject* object = treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr;
       UpdateFittingBars(true);
-      ShowFrame(object);
+      // A row that stands for a list of its device (a redirect, such as "Fader Channels") is no
+      // model object of its own: its frame is found from the block object itself.
+      Bo_ns::IQRBEditObject* first =
+          !object && treeFrame_ && treeFrame_->Controller() ? treeFrame_->Controller()->GetFirstSelected() : nullptr;
+      if (auto* block = dynamic_cast<Bo_ns::IBlockObject*>(first)) ShowFrame(block);
+      else ShowFrame(object);
       return 0;
     }
     case 1135:
