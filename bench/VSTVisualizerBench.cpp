@@ -29,24 +29,6 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-// Three group colours.
-class StripeTag : public Bo_ns::IObjectTag {
- public:
-  bool AddGroup(const std::uint8_t&) override { return false; }
-  bool RemoveGroup(std::uint8_t) override { return false; }
-  bool HasGroup(const std::uint8_t&) override { return false; }
-  void SetObject(Bo_ns::IBlockObject*) override {}
-  Bo_ns::IBlockObject* GetObject() override { return nullptr; }
-  void GetGroupColors(Bo_ns::TObjectTagColors& colors) override { colors = {0x0080FFFF, 0x00800000, 0x008CC8FF}; }
-  Bo_ns::IObjectTagManager* GetTagManager() override { return nullptr; }
-  Bo_ns::TBVarString2* GetDescription() override { return nullptr; }
-  bool IsEmpty() override { return false; }
-  Bo_ns::IBlockObject* AsBO() override { return nullptr; }
-  Bo_ns::IBVBaseVector* GetGroupIDs() override { return nullptr; }
-  const Bo_ns::IBVBaseVector* GetGroupIDs() const override { return nullptr; }
-  Bo_ns::IUIDAuto* GetUIDAuto() override { return nullptr; }
-};
-
 // Every row has a state by its number and every other row three stripes.
 class StateController : public QrbTest::TECTestController {
  public:
@@ -61,7 +43,7 @@ class StateController : public QrbTest::TECTestController {
   Bo_ns::IObjectTag* GetTaggedValue(Bo_ns::IQRBEditObject*, std::int32_t column, std::int32_t index) override {
     return column <= 0 && index % 2 == 0 ? &tag : nullptr;
   }
-  StripeTag tag;
+  QrbTest::TECColourTag tag{{0x0080FFFF, 0x00800000, 0x008CC8FF}};
 };
 
 struct Rows {

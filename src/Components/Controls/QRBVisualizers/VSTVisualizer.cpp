@@ -969,8 +969,7 @@ void TVSTVisualizer::OnEditChanged(PVirtualNode node, int column, QWidget* edito
   }
 }
 
-void TVSTVisualizer::OnEditChancel(PVirtualNode, int) {
-  Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEditChancel");
+void TVSTVisualizer::EditEnded() {
   editNode_ = nullptr;
   editElement_ = nullptr;
   TQRBEditControllerBase* controller = GetController();
@@ -979,14 +978,14 @@ void TVSTVisualizer::OnEditChancel(PVirtualNode, int) {
   controller->UnlockGUI();
 }
 
+void TVSTVisualizer::OnEditChancel(PVirtualNode, int) {
+  Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEditChancel");
+  EditEnded();
+}
+
 void TVSTVisualizer::OnEdited(PVirtualNode, int) {
   Qrbinfo_ns::TQRBFI trace(L"TVSTVisualizer::OnEdited");
-  editNode_ = nullptr;
-  editElement_ = nullptr;
-  TQRBEditControllerBase* controller = GetController();
-  if (!controller || editLocks_ <= 0) return;
-  --editLocks_;
-  controller->UnlockGUI();
+  EditEnded();
 }
 
 void TVSTVisualizer::OnTreeLostFocus() {

@@ -219,6 +219,8 @@ class TVSTVisualizer : public TVisualizerBase {
   void OnTreeGetNodeData(VTControls::PVirtualNode node, int column, int role, QVariant& data);
   void OnTreeMouseMove(const QPoint& point, Qt::MouseButtons buttons);
   void OnTreeLostFocus();
+  // The edit of a cell is over: the lock it took, when it took one, is let go.
+  void EditEnded();
   class TCellDelegate;
   friend class TCellDelegate;
   QAbstractItemDelegate* NewCellDelegate();

@@ -15,6 +15,7 @@
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
@@ -221,6 +222,28 @@ class TECRecordingUndo : public Bo_ns::IUndoManager {
   int nesting = 0;
   int saved = 0;
   std::vector<std::wstring> calls;
+};
+
+// A tag that has only its group colours (0x00BBGGRR).
+class TECColourTag : public Bo_ns::IObjectTag {
+ public:
+  TECColourTag() = default;
+  explicit TECColourTag(std::vector<std::uint32_t> groupColors) : colors(std::move(groupColors)) {}
+  bool AddGroup(const std::uint8_t&) override { return false; }
+  bool RemoveGroup(std::uint8_t) override { return false; }
+  bool HasGroup(const std::uint8_t&) override { return false; }
+  void SetObject(Bo_ns::IBlockObject*) override {}
+  Bo_ns::IBlockObject* GetObject() override { return nullptr; }
+  void GetGroupColors(Bo_ns::TObjectTagColors& out) override { out.assign(colors.begin(), colors.end()); }
+  Bo_ns::IObjectTagManager* GetTagManager() override { return nullptr; }
+  Bo_ns::TBVarString2* GetDescription() override { return nullptr; }
+  bool IsEmpty() override { return colors.empty(); }
+  Bo_ns::IBlockObject* AsBO() override { return nullptr; }
+  Bo_ns::IBVBaseVector* GetGroupIDs() override { return nullptr; }
+  const Bo_ns::IBVBaseVector* GetGroupIDs() const override { return nullptr; }
+  Bo_ns::IUIDAuto* GetUIDAuto() override { return nullptr; }
+
+  std::vector<std::uint32_t> colors;
 };
 
 }  // namespace QrbTest

@@ -42,24 +42,7 @@ using Qrbobjedit::TVSTVisualizer;
 using VTControls::PVirtualNode;
 using VTControls::TVTFilterableStringTree;
 
-// A tag that only has colours.
-class ColourTag : public Bo_ns::IObjectTag {
- public:
-  bool AddGroup(const std::uint8_t&) override { return false; }
-  bool RemoveGroup(std::uint8_t) override { return false; }
-  bool HasGroup(const std::uint8_t&) override { return false; }
-  void SetObject(Bo_ns::IBlockObject*) override {}
-  Bo_ns::IBlockObject* GetObject() override { return nullptr; }
-  void GetGroupColors(Bo_ns::TObjectTagColors& out) override { out.assign(colors.begin(), colors.end()); }
-  Bo_ns::IObjectTagManager* GetTagManager() override { return nullptr; }
-  Bo_ns::TBVarString2* GetDescription() override { return nullptr; }
-  bool IsEmpty() override { return colors.empty(); }
-  Bo_ns::IBlockObject* AsBO() override { return nullptr; }
-  Bo_ns::IBVBaseVector* GetGroupIDs() override { return nullptr; }
-  const Bo_ns::IBVBaseVector* GetGroupIDs() const override { return nullptr; }
-  Bo_ns::IUIDAuto* GetUIDAuto() override { return nullptr; }
-  std::vector<std::uint32_t> colors;
-};
+using ColourTag = QrbTest::TECColourTag;
 
 // Answers states, tags, images and check boxes per item name; records its visualizer messages.
 class CellController : public QrbTest::TECTestController {
