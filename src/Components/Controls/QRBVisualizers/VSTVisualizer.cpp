@@ -159,8 +159,12 @@ void TVSTVisualizer::HookTree() {
   };
   tree->OnEdited = [this](TVTFilterableStringTree*, PVirtualNode node, int column) { OnEdited(node, column); };
   QObject::connect(qApp, &QApplication::focusChanged, hook_.get(), [this](QWidget*, QWidget* now) {
-    // The focus went somewhere outside the tree and its editor.
-    if (tree_ && now && now != tree_.data() && !tree_->isAncestorOf(now)) OnTreeLostFocus();
+    // The focus went somewhere outside the tree, its editor and the editor's popups (a combo
+    // box's list is a window of its own below the editor).
+    if (!tree_ || !now) return;
+    for (QWidget* up = now; up; up = up->parentWidget())
+      if (up == tree_.data()) return;
+    OnTreeLostFocus();
   });
   savedDelegate_ = tree->itemDelegate();
   delegate_ = NewCellDelegate();

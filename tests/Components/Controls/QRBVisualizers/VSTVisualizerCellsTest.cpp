@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -29,6 +30,7 @@
 #include "Components/Controls/QRBObjectEditor/VSTInplaceEdit.h"
 #include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTEditors.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "QRBData/ObjectTag.h"
 #include "support/MainThreadPump.h"
@@ -89,14 +91,23 @@ class CellController : public QrbTest::TECTestController {
 // makes the write throw.
 class EditController : public CellController, public Qrbobjedit::IVSTInplaceEdit {
  public:
-  void CreateEditor(TVTFilterableStringTree*, Bo_ns::IQRBEditObject*, std::int32_t,
-                    std::shared_ptr<VTControls::IVTEditLink>&) override {
+  void CreateEditor(TVTFilterableStringTree* tree, Bo_ns::IQRBEditObject*, std::int32_t column,
+                    std::shared_ptr<VTControls::IVTEditLink>& link) override {
     ++created;
+    if (column != 2 || !tree) return;
+    // Column 2 picks a name from a list.
+    auto* combo = new QComboBox(tree);
+    combo->addItems({QStringLiteral("Left"), QStringLiteral("Right")});
+    link = VTControls::TCustomEditLink::Create(combo);
   }
   void Editing(TVTFilterableStringTree*, Bo_ns::IQRBEditObject*, std::int32_t column, bool& allowed) override {
     allowed = column != 1;
   }
   void EditChanged(TVTFilterableStringTree*, Bo_ns::IQRBEditObject*, std::int32_t, QWidget* editor) override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      RenameTo(combo->currentText().toStdWString(), nullptr);
+      return;
+    }
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return;
     if (edit->text() == QStringLiteral("throw")) throw std::runtime_error("refused");
@@ -137,7 +148,8 @@ struct CellTree {
       items.push_back(root.items.Add(static_cast<std::uint32_t>(10 + items.size()), name));
     tree.resize(320, 200);
     if (columns > 0) {
-      const TVSTVisualizer::TColumnDescriptor descriptors[] = {{L"Name", 150, 0}, {L"Value", 120, 0}};
+      const TVSTVisualizer::TColumnDescriptor descriptors[] = {
+          {L"Name", 120, 0}, {L"Value", 90, 0}, {L"Side", 90, 0}};
       TVSTVisualizer::SetTreeColumns(&tree, descriptors, columns);
     }
     tree.show();
@@ -407,6 +419,24 @@ TEST(VSTVisualizerCells, CellsAreEditedThroughTheControllerUnderOneGUILockOfThei
   t.Focus(false);
   EXPECT_FALSE(t.tree.IsEditing());
   EXPECT_EQ(t.items[3]->name, L"D");
+  EXPECT_EQ(t.controller.GetGUILockLevel(), 0);
+}
+
+TEST(VSTVisualizerCells, AControllersOwnEditorKeepsTheEditWhileItsPopupHasTheFocus) {
+  CellTree<EditController> t(3);
+  t.Focus(true);
+  ASSERT_TRUE(t.tree.EditNode(t.Row(0), 2));
+  QApplication::processEvents();
+  auto* combo = t.tree.findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->isVisible());
+  EXPECT_TRUE(t.tree.IsEditing()) << "the list's window took the focus: still editing";
+  EXPECT_EQ(t.controller.GetGUILockLevel(), 1);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(t.tree.IsEditing());
+  EXPECT_EQ(t.items[0]->name, L"Right");
   EXPECT_EQ(t.controller.GetGUILockLevel(), 0);
 }
 
