@@ -867,10 +867,14 @@ void TVSTVisualizer::OnTreeAfterItemPaint(QPainter* painter, PVirtualNode node, 
   TQRBEditControllerBase* controller = GetController();
   TTreeNodeData* data = DataOf(node);
   if (!controller || !data || !painter || !tree_ || data->ListIndex < 0) return;
+  // The controller draws in the row's own coordinates, its top at 0.
+  painter->translate(0, itemRect.top());
   TVSTCanvas canvas(painter, tree_->palette());
   bool defaultDraw = true;
   controller->DrawElement(data->Element.TryGetEditObject(), static_cast<std::uint32_t>(data->ListIndex),
-                          &canvas, -1, std::wstring(), ToECRect(itemRect), defaultDraw);
+                          &canvas, -1, std::wstring(), ToECRect(itemRect.translated(0, -itemRect.top())),
+                          defaultDraw);
+  painter->translate(0, -itemRect.top());
 }
 
 bool TVSTVisualizer::OnTreeDrawText(QPainter* painter, PVirtualNode node, int column,
@@ -878,15 +882,21 @@ bool TVSTVisualizer::OnTreeDrawText(QPainter* painter, PVirtualNode node, int co
   TQRBEditControllerBase* controller = GetController();
   TTreeNodeData* data = DataOf(node);
   if (!controller || !data || !painter || !tree_ || data->ListIndex < 0) return true;
+  // In the row's own coordinates, as the row decoration.
+  painter->translate(0, cellRect.top());
   TVSTCanvas canvas(painter, tree_->palette());
   bool defaultDraw = true;
   controller->DrawElement(data->Element.TryGetEditObject(), static_cast<std::uint32_t>(data->ListIndex),
-                          &canvas, column < 0 ? 0 : column, text, ToECRect(cellRect), defaultDraw);
+                          &canvas, column < 0 ? 0 : column, text,
+                          ToECRect(cellRect.translated(0, -cellRect.top())), defaultDraw);
+  painter->translate(0, -cellRect.top());
   return defaultDraw;
 }
 
 int TVSTVisualizer::OnTreeMeasureItem(PVirtualNode node) {
-  std::int32_t height = kVSTDefaultNodeHeight;
+  // The default height, or more where the tree's font needs it to stay readable.
+  std::int32_t height =
+      tree_ ? std::max(kVSTDefaultNodeHeight, tree_->fontMetrics().height() + 2) : kVSTDefaultNodeHeight;
   TQRBEditControllerBase* controller = GetController();
   TTreeNodeData* data = DataOf(node);
   if (!(GetViewOptions() & kViewMeasureItems) || !controller || !data || !tree_ || data->ListIndex < 0)

@@ -252,3 +252,39 @@ TEST(EditControllerDrag, ASlaveRegisteredForDragOverHandlesWhatItsMasterDoesNot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditControllerMove, RowsOfTwoLevelsMoveNothingAndALevelWithoutContainerNeither) {
+  QrbTest::TECTree data;
+  QrbTest::TECUIDResolver resolver(&data.root);
+  TECTestController controller;
+  TECRecordingUndo undo;
+  controller.Support(0x34);
+  controller.SetOption(Qrbobjedit::eco_TreeList, true);
+  controller.Initialize();
+  controller.SetEditMode(Qrbobjedit::cmEdit);
+  controller.SetContext(&data.root.items, true, nullptr);
+  controller.SetUndoManager(&undo);
+  const std::int32_t a1 = controller.GetElementIndex(data.a1);
+  const std::int32_t b = controller.GetElementIndex(data.b);
+  const std::int32_t a2 = controller.GetElementIndex(data.a2);
+  ASSERT_TRUE(a1 > 0 && b > a1 && a2 > a1);
+  controller.Select(data.a1, false);
+  // A kid onto a top-level row: two levels.
+  EXPECT_FALSE(controller.MoveSelectionToIndex(b, a1));
+  // Kids among themselves: their level has no container of its own.
+  EXPECT_FALSE(controller.MoveSelectionToIndex(a2, a1));
+  EXPECT_FALSE(controller.MoveSelection(a2));
+  EXPECT_EQ(data.a->kids[0].get(), data.a1);
+  EXPECT_TRUE(undo.calls.empty());
+  // Top-level rows move within the context.
+  controller.ClearSelection(false);
+  controller.Select(data.a, false);
+  EXPECT_TRUE(controller.MoveSelectionToIndex(controller.GetElementIndex(data.c), controller.GetElementIndex(data.a)));
+  EXPECT_EQ(data.root.items.GetByIndex(2), static_cast<Bo_ns::IBlockObject*>(data.a));
+  EXPECT_EQ(undo.calls.back(), L"End Move Element");
+  controller.SetEditMode(Qrbobjedit::cmOff);
+}
+
+}  // namespace

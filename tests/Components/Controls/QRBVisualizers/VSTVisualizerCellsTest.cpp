@@ -77,6 +77,20 @@ class CellController : public QrbTest::TECTestController {
     return element && checked.count(element->GetName()) ? 2 : 0;
   }
   void DoVisualizerMessage(Platform::WParam wParam) override { messages.push_back(wParam); }
+  void DoGetNodeHeight(Bo_ns::IQRBEditObject* element, Qrbobjedit::IElementCanvas*, std::int32_t& height) override {
+    if (element && element->GetName() == L"C") height = 30;
+  }
+  void DoDrawElement(Bo_ns::IQRBEditObject* element, Qrbobjedit::IElementCanvas* canvas, std::int32_t column,
+                     const std::wstring& text, const Qrbobjedit::TECRect& rect, bool& defaultDraw) override {
+    if (!element) return;
+    drawn.insert(element->GetName() + L"/" + std::to_wstring(column) + L"/" + text);
+    if (element->GetName() != L"D") return;
+    // D's text is the controller's: a green box.
+    canvas->SetBrushColor(0x0000C000);
+    canvas->SetPenColor(0x0000C000);
+    canvas->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    defaultDraw = false;
+  }
 
   std::map<std::wstring, std::int32_t> states;
   std::map<std::wstring, ColourTag> tags;
@@ -85,6 +99,7 @@ class CellController : public QrbTest::TECTestController {
   std::set<std::wstring> checked;
   bool checks = false;
   std::vector<Platform::WParam> messages;
+  std::set<std::wstring> drawn;
 };
 
 // Edits its cells: column 1 is refused, a name is written through the rename action; "throw"
@@ -287,6 +302,45 @@ TEST(VSTVisualizerCells, StripesShareTheCellAndDarkOnesTurnTheTextWhite) {
   // 0.31 * 255 + 0.59 * 136 = 159.2 is light, 0.59 * 230 = 135.7 is not.
   EXPECT_TRUE(Qrbobjedit::IsLightColor(0x000088FF));
   EXPECT_FALSE(Qrbobjedit::IsLightColor(0x0000E600));
+}
+
+TEST(VSTVisualizerCells, TheControllerMeasuresRowsAndDrawsCellTextsUnderItsViewOptions) {
+  // Without the options: the default height, the tree's own texts.
+  {
+    CellTree<> t;
+    EXPECT_EQ(t.tree.visualRect(t.tree.IndexOf(t.Row(2))).height(), 18);
+    t.tree.viewport()->grab();
+    EXPECT_TRUE(t.controller.drawn.empty());
+  }
+  CellTree<> t(0, [](CellController& controller) {
+    controller.SetOption(Qrbobjedit::eco_VisualizerExtras, true);  // view options 0x4 and 0x8
+    controller.SetOption(Qrbobjedit::eco_DropTarget, true);
+    controller.Support(1);
+  });
+  ASSERT_EQ(t.tree.RootNode()->Children.size(), 6u);
+  EXPECT_EQ(t.tree.visualRect(t.tree.IndexOf(t.Row(2))).height(), 30);
+  EXPECT_EQ(t.tree.visualRect(t.tree.IndexOf(t.Row(1))).height(), 18);
+  EXPECT_EQ(t.tree.visualRect(t.tree.IndexOf(t.Row(5))).height(), 18) << "the drop row keeps the default";
+  const QImage picture = t.tree.viewport()->grab().toImage();
+  EXPECT_TRUE(t.controller.drawn.count(L"B/0/B"));
+  const QRect d = t.tree.CellRect(t.Row(3), 0);
+  EXPECT_EQ(picture.pixelColor(d.left() + 3, d.center().y()), QColor(0, 0xC0, 0)) << "D drawn by the controller";
+  picture.save(QStringLiteral(QRB_GRAB_OUTPUT_DIR "/vst-visualizer-own-drawing.png"));
+  // The drop row's caption stands in the drop row: grey text there, none in the row above.
+  const QRect drop = t.tree.CellRect(t.Row(5), 0);
+  const QRect above = t.tree.CellRect(t.Row(4), 0);
+  const auto greyPixels = [&picture](const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = 25; x < 200; ++x)
+        if (picture.pixelColor(x, y) != picture.pixelColor(x, area.top() + 1) &&
+            picture.pixelColor(x, y).red() < 200)
+          ++count;
+    return count;
+  };
+  EXPECT_GT(greyPixels(drop.adjusted(0, 2, 0, -2)), 20);
+  EXPECT_EQ(picture.pixelColor(t.tree.viewport()->width() - 6, above.center().y()),
+            TVTFilterableStringTree().palette().color(QPalette::Base));
 }
 
 TEST(VSTVisualizerCells, AVariableImageIsAskedAgainAtEachPaintAFixedOneNever) {
