@@ -226,6 +226,18 @@ TEST_F(FiveItems, TheOwnDragObjectIsKeptApartFromThePoolAndAcceptedByTheMoveActi
   EXPECT_TRUE(controller.DoEndDrag(nullptr));
   EXPECT_EQ(drag->SrcObjects().Count(), 0u);
   EXPECT_EQ(drag->GetController(), nullptr);
+
+  // The event may hand out another object, prepared the same way.
+  Qrbobjedit::TQRBEditCtrlDragObject supplied(nullptr, nullptr);
+  controller.OnGetDragObject = [&supplied](Qrbobjedit::TQRBEditControllerBase*, void*,
+                                           Qrbobjedit::TQRBEditCtrlDragObject*& out) { out = &supplied; };
+  int control = 0;
+  EXPECT_EQ(controller.GetDragObject(&control, 54, true, true), &supplied);
+  EXPECT_EQ(supplied.SrcObjects().Count(), 2u);
+  EXPECT_EQ(supplied.Sender, static_cast<void*>(&control));
+  EXPECT_EQ(supplied.GetController(), &controller);
+  supplied.Reset();
+  controller.OnGetDragObject = nullptr;
 }
 
 TEST(EditControllerDrag, ASlaveRegisteredForDragOverHandlesWhatItsMasterDoesNot) {

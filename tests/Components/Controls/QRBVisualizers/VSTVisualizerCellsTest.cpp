@@ -11,6 +11,7 @@
 #include <set>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
@@ -341,6 +342,25 @@ TEST(VSTVisualizerCells, TheControllerMeasuresRowsAndDrawsCellTextsUnderItsViewO
   EXPECT_GT(greyPixels(drop.adjusted(0, 2, 0, -2)), 20);
   EXPECT_EQ(picture.pixelColor(t.tree.viewport()->width() - 6, above.center().y()),
             TVTFilterableStringTree().palette().color(QPalette::Base));
+}
+
+TEST(VSTVisualizerCells, ColumnsTakeTheirOptionsAndTheHeaderItsOwnHeight) {
+  TVTFilterableStringTree tree;
+  tree.show();
+  const TVSTVisualizer::TColumnDescriptor columns[] = {
+      {L"Name", 140, 0}, {L"Fixed", 60, TVSTVisualizer::kColumnFixed}, {L"Hidden", 50, TVSTVisualizer::kColumnHidden}};
+  TVSTVisualizer::SetTreeColumns(&tree, columns, 3);
+  QHeaderView* header = tree.header();
+  EXPECT_TRUE(tree.HeaderVisible());
+  EXPECT_EQ(tree.ColumnCount(), 3);
+  EXPECT_EQ(header->sectionSize(0), 140);
+  EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Fixed);
+  EXPECT_TRUE(header->isSectionHidden(2));
+  EXPECT_EQ(header->height(), header->sizeHint().height());
+  TVSTVisualizer::SetTreeColumns(&tree, nullptr, 0);
+  EXPECT_FALSE(tree.HeaderVisible());
+  EXPECT_EQ(tree.ColumnCount(), 0);
 }
 
 TEST(VSTVisualizerCells, AVariableImageIsAskedAgainAtEachPaintAFixedOneNever) {
