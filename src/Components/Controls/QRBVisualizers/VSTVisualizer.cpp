@@ -662,8 +662,8 @@ bool IsLightColor(std::uint32_t color) {
 
 namespace {
 
-// What the controller's DrawElement paints on: the delegate's painter with the three colours
-// of a VCL canvas.
+// What the controller's DrawElement paints on: the delegate's painter with a pen, a brush and a
+// font colour.
 class TVSTCanvas final : public IElementCanvas {
  public:
   TVSTCanvas(QPainter* painter, const QPalette& palette)

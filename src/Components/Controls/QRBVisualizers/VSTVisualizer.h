@@ -23,15 +23,12 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "QRBData/ObjectsList.h"
 
-class QAbstractItemDelegate;
 class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
 class QObject;
 class QPainter;
 class QRect;
-class QStyleOptionViewItem;
-class QModelIndex;
 
 namespace Qrbobjedit {
 
