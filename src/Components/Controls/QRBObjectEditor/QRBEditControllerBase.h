@@ -27,6 +27,7 @@ class MessageWindow;
 }
 
 namespace Bo_ns {
+class IBBaseContainer;
 class ICharFilter;
 class IUndoManager;
 class IObjectTag;
@@ -323,6 +324,50 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   IQRBEditClipboard* GetEditClipboard() const { return editClipboard_; }
   void SetEditClipboard(IQRBEditClipboard* clipboard) { editClipboard_ = clipboard; }
 
+  // ---- reordering and sorting
+  // The container whose elements the rows of a list level show: a registered reorder level's
+  // own container, else for level 0 the context's container; null when there is none.
+  virtual Bo_ns::IBBaseContainer* GetSortableContainer(std::int32_t level);
+  // The own container of a registered reorder level; the base knows none beyond level 0.
+  virtual Bo_ns::IBBaseContainer* GetLevelContainer(std::int32_t level);
+  // Moves the selected elements of the target row's list to that row (-1: the last row),
+  // keeping their order; one undo step "Move " + type when an undo manager is attached.
+  bool MoveSelection(std::int32_t targetRow);
+  // Moves the selection by the distance from the source row to the target row (a negative
+  // target: to the end), clamped at both ends; both rows must be of one level.
+  bool MoveSelectionToIndex(std::int32_t targetRow, std::int32_t sourceRow);
+  // Moves the element at one position of the level's container to another.
+  virtual bool MoveElement(std::int32_t from, std::int32_t to, std::int32_t level);
+  bool SortAscending();
+  bool SortDescending();
+
+  // ---- drag and drop
+  // The controller's own drag object (or the one the event supplies), prepared for a drag of
+  // the control: bound to this controller, reset first when asked, with the selection as its
+  // source objects when copy is set; null when none can be made.
+  TQRBEditCtrlDragObject* GetDragObject(void* control, std::uint32_t actionID, bool reset, bool copy);
+  TQRBEditCtrlDragObject* GetOwnDragObject() const { return ownDrag_.get(); }
+  // The visualizer's drag starts: the drag object of its control with the selection, enabled
+  // and originated here; null without a visualizer.
+  TQRBEditCtrlDragObject* OnDragStart();
+  virtual void DoOnDragStart(TQRBEditCtrlDragObject*) {}
+  // Asked while a drag moves over the visualizer: this controller or a slave registered for
+  // drag-over becomes the drag's handler and sets its Accept.
+  void QueryDropHandler(TQRBEditCtrlDragObject* drag);
+  // Accept: 53 supported for the own drag object, 55 for any other; false for none.
+  virtual bool CanAcceptDrag(TQRBEditCtrlDragObject* drag);
+  // The visualizer's drag has ended on the target: the hook, then the own drag object's reset.
+  bool DoEndDrag(void* target);
+  virtual bool DoOnEndDrag(TQRBEditCtrlDragObject*, void*) { return false; }
+  // A drop onto the row of the flat index (index: the row among its siblings).
+  bool DoDragDrop(TQRBEditCtrlDragObject* drag, std::int32_t targetRow, std::int32_t index);
+  // Reorders by a drop of this controller's own rows (53 supported).
+  virtual bool DropOwnObjects(TQRBEditCtrlDragObject* drag);
+  void SetDragHit(TQRBEditCtrlDragObject* drag, Bo_ns::IQRBEditObject* element);
+  virtual void AddHitObject(TQRBEditCtrlDragObject* drag, const TListObjectInfo* entry);
+  // (controller, control, drag object in/out): may supply the drag object.
+  std::function<void(TQRBEditControllerBase*, void*, TQRBEditCtrlDragObject*&)> OnGetDragObject;
+
   // ---- the in-place label editor
   TECLabelEditGUIProvider* GetLabelEditGUIProvider() const { return labelEdit_.get(); }
   void SetLabelEditFilter(const Bo_ns::ICharFilter* filter);
@@ -475,6 +520,9 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
     return GetElementText(element, column);
   }
   virtual std::int32_t GetImageIndex(Bo_ns::IQRBEditObject*, std::int32_t /*column*/) { return -1; }
+  // The flags of a cell's image: bit 0, the image may change, so the view asks again at every
+  // paint.
+  virtual std::uint32_t GetImageFlags(Bo_ns::IQRBEditObject*, std::int32_t /*column*/) { return 0; }
   // The documentation tag of a taggable element, asked for column 0 or -1 only; null when the
   // element carries none (or an empty one).
   virtual Bo_ns::IObjectTag* GetTaggedValue(Bo_ns::IQRBEditObject* element, std::int32_t column,
@@ -487,6 +535,13 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   virtual bool IsElementShown(Bo_ns::IQRBEditObject* element, std::uint32_t flatIndex);
   // Whether a row asks the height hook: drop rows keep the default height.
   bool AsksNodeHeight(std::uint32_t flatIndex);
+  // The height of the element's row (in: the tree's default), asked under view option 0x8;
+  // drop rows keep the default, other rows go to DoGetNodeHeight.
+  void GetNodeHeight(Bo_ns::IQRBEditObject* element, std::uint32_t flatIndex, IElementCanvas* canvas,
+                     std::int32_t& height) {
+    if (AsksNodeHeight(flatIndex)) DoGetNodeHeight(element, canvas, height);
+  }
+  virtual void DoGetNodeHeight(Bo_ns::IQRBEditObject*, IElementCanvas*, std::int32_t&) {}
   virtual bool CanExpandElement(Bo_ns::IQRBEditObject* element);
   virtual std::int32_t GetElementCheckType(Bo_ns::IQRBEditObject*) { return 0; }
   virtual std::int32_t GetElementCheckState(Bo_ns::IQRBEditObject*) { return 0; }
@@ -621,6 +676,8 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::unique_ptr<TECLabelEditGUIProvider> labelEdit_;
   std::uint32_t clipboardTickSeen_ = 0;
   bool announceSelection_ = false;
+  // Last, so that it goes first: it tells the drag manager while the controller is whole.
+  std::unique_ptr<TQRBEditCtrlDragObject> ownDrag_;
 };
 
 // The first controller of the container with the type ID, null when none.

@@ -115,6 +115,9 @@ enum : std::uint32_t {
   kViewTree = 0x2,
   kViewExtras = 0xC,
   kViewDropTarget = 0x8,
+  // The tree visualizer: the controller draws cell texts (DrawElement per cell), measures rows.
+  kViewDrawText = 0x4,
+  kViewMeasureItems = 0x8,
 };
 
 // Shows a controller's elements in one control; owned by the controller. The controller

@@ -878,6 +878,22 @@ void TVTFilterableStringTree::InitNode(PVirtualNode node) {
   DoInitNode(node);
 }
 
+void TVTFilterableStringTree::NodeChecked(PVirtualNode node) {
+  if (OnChecked) OnChecked(this, node);
+}
+
+void TVTFilterableStringTree::SetCheckType(PVirtualNode node, int type) {
+  if (!node || node == RootNode() || node->CheckType == type) return;
+  node->CheckType = type;
+  FModel->NodeChanged(node);
+}
+
+void TVTFilterableStringTree::SetCheckState(PVirtualNode node, Qt::CheckState state) {
+  if (!node || node == RootNode() || node->CheckState == state) return;
+  node->CheckState = state;
+  FModel->NodeChanged(node);
+}
+
 void TVTFilterableStringTree::FreeNodeData(PVirtualNode node) {
   if (node == FEditNode) FEditNode = nullptr;
   DoFreeNode(node);
@@ -897,10 +913,14 @@ bool TVTFilterableStringTree::EditNode(PVirtualNode node, int column) {
   if (FEditLink && !EndEditNode()) return false;
   bool allowed = DoCanEdit(node, column);
   if (OnEditing) OnEditing(this, node, column, allowed);
-  if (!allowed || !OnCreateEditor) return false;
+  if (!allowed) return false;
   IVTEditLinkPtr link;
-  OnCreateEditor(this, node, column, link);
-  if (!link || !link->PrepareEdit(this, node, column)) return false;
+  if (OnCreateEditor) OnCreateEditor(this, node, column, link);
+  if (!link || !link->PrepareEdit(this, node, column)) {
+    // Whoever allowed the edit hears that none takes place.
+    if (OnEditCancelled) OnEditCancelled(this, node, column);
+    return false;
+  }
   FEditLink = link;
   FEditNode = node;
   FEditColumn = column;
@@ -912,9 +932,12 @@ bool TVTFilterableStringTree::EditNode(PVirtualNode node, int column) {
 bool TVTFilterableStringTree::EndEditNode() {
   if (!FEditLink) return false;
   IVTEditLinkPtr link = FEditLink;
+  PVirtualNode node = FEditNode;
+  const int column = FEditColumn;
   if (!link->EndEdit()) return false;
   if (FEditLink == link) FEditLink.reset();
   ReleaseLinkLater(std::move(link));
+  if (OnEdited) OnEdited(this, node, column);
   return true;
 }
 
@@ -922,9 +945,12 @@ bool TVTFilterableStringTree::CancelEditNode() {
   if (!FEditLink) return false;
   // The link cancels on the tree in turn: the link is let go first so that call finds nothing.
   IVTEditLinkPtr link = std::move(FEditLink);
+  PVirtualNode node = FEditNode;
+  const int column = FEditColumn;
   link->CancelEdit();
   setFocus();
   ReleaseLinkLater(std::move(link));
+  if (OnEditCancelled) OnEditCancelled(this, node, column);
   return true;
 }
 

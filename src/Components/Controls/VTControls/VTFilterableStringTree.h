@@ -111,6 +111,11 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
       OnCreateEditor;
   std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node, int Column, bool& Allowed)>
       OnEditing;
+  // A cell's edit was cancelled, or ended and accepted.
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node, int Column)> OnEditCancelled;
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node, int Column)> OnEdited;
+  // The user checked or unchecked a node's box (the node holds the new state).
+  std::function<void(TVTFilterableStringTree* Sender, PVirtualNode Node)> OnChecked;
   // The owner's node hooks: a node's children are asked for (an uninitialised node shows an
   // expander while it may have children), a node is freed, a cell's data of a role other than
   // its text is asked for.
@@ -208,6 +213,12 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   bool EndEditNode();
   bool CancelEditNode();
   bool IsEditing() const { return FEditLink != nullptr; }
+  // Whether leaving the tree while a cell is edited accepts the edit (else it is cancelled).
+  bool AutoAcceptEditChange() const { return FAutoAcceptEditChange; }
+  void SetAutoAcceptEditChange(bool value) { FAutoAcceptEditChange = value; }
+  // Check boxes: type 0 shows none.
+  void SetCheckType(PVirtualNode node, int type);
+  void SetCheckState(PVirtualNode node, Qt::CheckState state);
   PVirtualNode EditedNode() const { return FEditNode; }
   int EditedColumn() const { return FEditColumn; }
 
@@ -226,6 +237,7 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   QVariant NodeData(PVirtualNode node, int column, int role) const override;
   void InitNode(PVirtualNode node) override;
   void FreeNodeData(PVirtualNode node) override;
+  void NodeChecked(PVirtualNode node) override;
 
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -279,6 +291,7 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   IVTEditLinkPtr FEditLink;
   PVirtualNode FEditNode = nullptr;
   int FEditColumn = 0;
+  bool FAutoAcceptEditChange = true;
 };
 
 // Hands a control to the tree, which frees it once the events under way are done.

@@ -152,6 +152,8 @@ QVariant TVTNodeModel::data(const QModelIndex& index, int role) const {
   const int column = columns_.isEmpty() ? -1 : index.column();
   if (role == Qt::DisplayRole || role == Qt::EditRole)
     return QString::fromStdWString(host_.NodeText(node, column));
+  if (role == Qt::CheckStateRole)
+    return node->CheckType != 0 && index.column() == 0 ? QVariant(node->CheckState) : QVariant();
   return host_.NodeData(node, column, role);
 }
 
@@ -163,7 +165,21 @@ QVariant TVTNodeModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags TVTNodeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.column() == 0 && NodeFromIndex(index)->CheckType != 0) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+bool TVTNodeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0) return false;
+  PVirtualNode node = NodeFromIndex(index);
+  if (node->CheckType == 0) return false;
+  const auto state = static_cast<Qt::CheckState>(value.toInt());
+  if (state == node->CheckState) return true;
+  node->CheckState = state;
+  emit dataChanged(index, index, {Qt::CheckStateRole});
+  host_.NodeChecked(node);
+  return true;
 }
 
 }  // namespace VTControls

@@ -22,6 +22,8 @@ struct TVirtualNode {
   bool Initialized = false;         // children were asked for
   bool MayHaveChildren = false;     // an uninitialised node that shows an expander
   std::vector<std::wstring> Texts;  // the cell texts of a plain string tree, by column
+  int CheckType = 0;                // 0 none, else the node shows a check box in its first column
+  Qt::CheckState CheckState = Qt::Unchecked;
   void* Data = nullptr;             // what a derived tree keeps per node (freed by it)
 };
 using PVirtualNode = TVirtualNode*;
@@ -34,6 +36,8 @@ class IVTNodeHost {
   virtual QVariant NodeData(PVirtualNode node, int column, int role) const = 0;
   virtual void InitNode(PVirtualNode node) = 0;  // adds the node's children
   virtual void FreeNodeData(PVirtualNode node) = 0;
+  // The user checked or unchecked the node's box; the node holds the new state.
+  virtual void NodeChecked(PVirtualNode) {}
 };
 
 class TVTNodeModel : public QAbstractItemModel {
@@ -71,6 +75,8 @@ class TVTNodeModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Only the check state of a node with a check box is set here.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
   void FreeSubtree(PVirtualNode node);

@@ -15,8 +15,10 @@
 #include "QRBData/BOVector.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/QRBDataTImpl.h"
 #include "QRBData/UID.h"
+#include "QRBData/UndoManager.h"
 
 namespace QrbTest {
 
@@ -184,6 +186,64 @@ class TECUIDResolver {
 
  private:
   Platform::Dispatcher::ReceiverId id_;
+};
+
+// Records what a controller asks of its undo manager.
+class TECRecordingUndo : public Bo_ns::IUndoManager {
+ public:
+  void ClearHistory() override {}
+  void BeginEdit() override {
+    ++nesting;
+    calls.push_back(L"Begin");
+  }
+  void SaveObject(Bo_ns::IBlockObject*, const wchar_t* caption, const std::wstring&,
+                  const std::wstring&) override {
+    ++saved;
+    calls.push_back(std::wstring(L"Save ") + caption);
+  }
+  void DiscardSaved() override { saved = 0; }
+  bool CancelEdit(const std::wstring&) override { return false; }
+  void EndEdit(const std::wstring& caption) override {
+    if (--nesting == 0) saved = 0;
+    calls.push_back(L"End " + caption);
+  }
+  void Undo() override {}
+  void FillStepList(Bo_ns::TUndoStepList*, std::int32_t) override {}
+  void GetHistoryText(std::wstring&, std::int32_t) override {}
+  Bo_ns::IUndoStep* GetLastStep() override { return nullptr; }
+  std::wstring GetStatusText() override { return {}; }
+  void SetProgressCallback(Bo_ns::TUndoEvent) override {}
+  void SetRestoredCallback(Bo_ns::TUndoEvent) override {}
+  std::int32_t CountObjectSaved(Bo_ns::IBlockObject*) override { return saved; }
+  std::int32_t GetSavedObjectCount(bool) override { return saved; }
+  bool IsIdle() override { return nesting == 0; }
+  std::wstring GetLastError() override { return {}; }
+
+  int nesting = 0;
+  int saved = 0;
+  std::vector<std::wstring> calls;
+};
+
+// A tag that has only its group colours (0x00BBGGRR).
+class TECColourTag : public Bo_ns::IObjectTag {
+ public:
+  TECColourTag() = default;
+  explicit TECColourTag(std::vector<std::uint32_t> groupColors) : colors(std::move(groupColors)) {}
+  bool AddGroup(const std::uint8_t&) override { return false; }
+  bool RemoveGroup(std::uint8_t) override { return false; }
+  bool HasGroup(const std::uint8_t&) override { return false; }
+  void SetObject(Bo_ns::IBlockObject*) override {}
+  Bo_ns::IBlockObject* GetObject() override { return nullptr; }
+  void GetGroupColors(Bo_ns::TObjectTagColors& out) override { out.assign(colors.begin(), colors.end()); }
+  Bo_ns::IObjectTagManager* GetTagManager() override { return nullptr; }
+  Bo_ns::TBVarString2* GetDescription() override { return nullptr; }
+  bool IsEmpty() override { return colors.empty(); }
+  Bo_ns::IBlockObject* AsBO() override { return nullptr; }
+  Bo_ns::IBVBaseVector* GetGroupIDs() override { return nullptr; }
+  const Bo_ns::IBVBaseVector* GetGroupIDs() const override { return nullptr; }
+  Bo_ns::IUIDAuto* GetUIDAuto() override { return nullptr; }
+
+  std::vector<std::uint32_t> colors;
 };
 
 }  // namespace QrbTest

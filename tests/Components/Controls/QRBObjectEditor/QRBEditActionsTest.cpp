@@ -22,41 +22,7 @@ using QrbTest::TECTree;
 
 namespace {
 
-// Records what a controller asks of its undo manager.
-class RecordingUndo : public Bo_ns::IUndoManager {
- public:
-  void ClearHistory() override {}
-  void BeginEdit() override {
-    ++nesting;
-    calls.push_back(L"Begin");
-  }
-  void SaveObject(Bo_ns::IBlockObject*, const wchar_t* caption, const std::wstring&,
-                  const std::wstring&) override {
-    ++saved;
-    calls.push_back(std::wstring(L"Save ") + caption);
-  }
-  void DiscardSaved() override { saved = 0; }
-  bool CancelEdit(const std::wstring&) override { return false; }
-  void EndEdit(const std::wstring& caption) override {
-    if (--nesting == 0) saved = 0;
-    calls.push_back(L"End " + caption);
-  }
-  void Undo() override {}
-  void FillStepList(Bo_ns::TUndoStepList*, std::int32_t) override {}
-  void GetHistoryText(std::wstring&, std::int32_t) override {}
-  Bo_ns::IUndoStep* GetLastStep() override { return nullptr; }
-  std::wstring GetStatusText() override { return {}; }
-  void SetProgressCallback(Bo_ns::TUndoEvent) override {}
-  void SetRestoredCallback(Bo_ns::TUndoEvent) override {}
-  std::int32_t CountObjectSaved(Bo_ns::IBlockObject*) override { return saved; }
-  std::int32_t GetSavedObjectCount(bool) override { return saved; }
-  bool IsIdle() override { return nesting == 0; }
-  std::wstring GetLastError() override { return {}; }
-
-  int nesting = 0;
-  int saved = 0;
-  std::vector<std::wstring> calls;
-};
+using RecordingUndo = QrbTest::TECRecordingUndo;
 
 // Ids 100 succeed (saving an object), 101 fail, 102 throw, 103 are left to others, 104 try
 // to run themselves again from inside; nobody handles 105 and 106, though the slave is offered
