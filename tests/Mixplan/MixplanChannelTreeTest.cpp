@@ -151,9 +151,10 @@ TEST(MixplanChannelTree, ChannelsShowTheirTagsAreRenamedInTheirCellsAndDraggedIn
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
-  Mixplan::RegisterFrameClass<TChannelListFrm>(L"TFaderChannelFrm");
   const std::wstring file = Platform::FromUtf8(folders.File("channels.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // In place of the program's fader channel list, once the program has registered its frames.
+    Mixplan::RegisterFrameClass<TChannelListFrm>(L"TFaderChannelFrm");
     Mixplan::TTreeFrm* treeFrame = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
     Mpd_ns::IMPProject* project = ActiveProject();
