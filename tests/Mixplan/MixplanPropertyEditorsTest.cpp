@@ -1,0 +1,227 @@
+// The property editors in the running program, as a user reaches them from the project tree:
+// the project's text fields (typed, written with Enter, undone with Ctrl+Z from the field,
+// written when another row is clicked, saved and reopened), the mixer's palette list and
+// check box, and the talkback system's number field.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+
+void ShowActiveForm(TMPMainForm& form) {
+  form.resize(1000, 650);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QrbTest::Pump();
+}
+
+// The control of a class and name in the editor whose caption reads so; null when none shows.
+template <class T>
+T* EditorControl(Mixplan::ObjectPropertiesView& view, const QString& caption, const char* name) {
+  QScrollArea* host = view.Container()->GetHostFrame();
+  if (!host || !host->widget()) return nullptr;
+  for (T* control : host->widget()->findChildren<T*>(QString::fromLatin1(name))) {
+    if (!control->isVisibleTo(host->widget()) || !control->parentWidget()) continue;
+    if (auto* box = qobject_cast<QCheckBox*>(control); box && box->text() == caption) return control;
+    QWidget* panel = control->parentWidget();
+    for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+      if (label->text() == caption) return control;
+  }
+  return nullptr;
+}
+
+// The project tree's row with the text below a parent row.
+QModelIndex RowNamed(Mixplan::TProjectNavModel& model, const QModelIndex& parent, const std::wstring& text) {
+  for (int row = 0; row < model.rowCount(parent); ++row)
+    if (QrbTest::TreeText(model, model.index(row, 0, parent)) == text) return model.index(row, 0, parent);
+  return {};
+}
+
+void ClickRow(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
+  tree.Tree()->scrollTo(index);
+  QrbTest::Pump();
+  const QRect rect = tree.Tree()->visualRect(index);
+  QTest::mouseClick(tree.Tree()->viewport(), Qt::LeftButton, {}, rect.center());
+  QrbTest::Pump();
+}
+
+TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("customer.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 2, 2));
+    tree->Refresh();
+    ShowActiveForm(form);
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    const QModelIndex project = model.index(0, 0);
+    ClickRow(*tree, project);
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    ASSERT_TRUE(view.isVisible());
+    int fields = 0;
+    for (QLineEdit* field : view.findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
+      fields += field->isVisibleTo(&view) ? 1 : 0;
+    EXPECT_EQ(fields, 3) << "project number, customer and address prefix";
+    QLineEdit* customer = EditorControl<QLineEdit>(view, QStringLiteral("Customer"), "EditorLineEdit");
+    ASSERT_NE(customer, nullptr);
+    auto stored = [&] {
+      Mpd_ns::IMPProject* active = manager.GetActiveProject();
+      auto* properties = dynamic_cast<Bo_ns::IQRBPropertyManager*>(active);
+      return properties ? properties->GetPropertyText(L"Customer", nullptr, L"") : std::wstring(L"<none>");
+    };
+
+    // Typed and Enter: written, one undo step, the project is modified.
+    QTest::mouseClick(customer, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), customer);
+    QTest::keyClicks(customer, "Northwind Radio");
+    QTest::keyClick(customer, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"Northwind Radio");
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    const QImage typed = form.grab().toImage();
+    EXPECT_TRUE(typed.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-customer.png")));
+
+    // Ctrl+Z with the focus in the field runs the program's Undo.
+    ASSERT_EQ(QApplication::focusWidget(), customer);
+    QTest::keyClick(customer, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"");
+    EXPECT_EQ(customer->text(), QString());
+
+    // Typed again and another row clicked: leaving the field writes it.
+    QTest::keyClicks(customer, "Northwind Radio");
+    ClickRow(*tree, QrbTest::TreeDeviceIndex(model, 0));
+    EXPECT_EQ(stored(), L"Northwind Radio");
+
+    // Saved, reopened and shown again.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"");
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"Northwind Radio");
+    ClickRow(*tree, tree->Model()->index(0, 0));
+    QLineEdit* reopened = EditorControl<QLineEdit>(*form.PropertiesView(), QStringLiteral("Customer"), "EditorLineEdit");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->text(), QStringLiteral("Northwind Radio"));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFromTheTree) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 2, 2));
+    tree->Refresh();
+    ShowActiveForm(form);
+    tree->Tree()->expandAll();
+    QrbTest::Pump();
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    Bo_ns::IUndoManager* undo = form.App()->GetUndoManager();
+    ASSERT_NE(undo, nullptr);
+
+    // "Mixer 1" of the first device: its palette list and its check box.
+    const QModelIndex mixerRow = RowNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1");
+    ASSERT_TRUE(mixerRow.isValid());
+    Mpd_ns::IMPObject* mixer = model.ObjectOf(mixerRow);
+    ASSERT_NE(mixer, nullptr);
+    ClickRow(*tree, mixerRow);
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    ASSERT_TRUE(view.isVisible());
+    auto* palette = EditorControl<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox");
+    ASSERT_NE(palette, nullptr);
+    ASSERT_GE(palette->count(), 2) << "the project's palettes";
+    for (int i = 0; i < palette->count(); ++i) EXPECT_FALSE(palette->itemText(i).isEmpty());
+    const std::wstring before = mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L"");
+    const int chosen = palette->currentIndex();
+    Bo_ns::IUndoStep* last = undo->GetLastStep();
+    palette->setFocus();
+    QTest::keyClick(palette, chosen + 1 < palette->count() ? Qt::Key_Down : Qt::Key_Up);
+    QrbTest::Pump();
+    const std::wstring after = mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L"");
+    EXPECT_NE(after, before);
+    EXPECT_NE(undo->GetLastStep(), last) << "the choice is an undo step";
+    const QImage chosenPicture = form.grab().toImage();
+    EXPECT_TRUE(chosenPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-mixer.png")));
+    QTest::keyClick(palette, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L""), before) << "one step undoes it";
+    EXPECT_EQ(undo->GetLastStep(), last);
+
+    auto* onAir = EditorControl<QCheckBox>(view, QStringLiteral("Automatic on air"), "EditorCheckBox");
+    ASSERT_NE(onAir, nullptr);
+    EXPECT_FALSE(onAir->isChecked());
+    QTest::mouseClick(onAir, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoOnAir"), 1);
+    EXPECT_TRUE(onAir->isChecked());
+    QTest::mouseClick(onAir, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoOnAir"), 0);
+
+    // The talkback system's dim: letters are refused, 300 is held at 255.
+    Mpd_ns::IGlobalData* global = manager.GetActiveProject()->GetGlobalData();
+    auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem());
+    ASSERT_NE(talkback, nullptr);
+    ClickRow(*tree, model.IndexOf(talkback));
+    auto* dim = EditorControl<QLineEdit>(view, QStringLiteral("Dim (dB)"), "EditorNumberEdit");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->text(), QStringLiteral("10"));
+    QTest::mouseClick(dim, Qt::LeftButton);
+    dim->selectAll();
+    QTest::keyClicks(dim, "ab");
+    EXPECT_EQ(dim->text(), QStringLiteral("10")) << "letters are swallowed";
+    dim->selectAll();
+    QTest::keyClicks(dim, "300");
+    QTest::keyClick(dim, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"TalkDim"), 255);
+    EXPECT_EQ(dim->text(), QStringLiteral("255"));
+    const QImage dimPicture = form.grab().toImage();
+    EXPECT_TRUE(dimPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-talkback.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
