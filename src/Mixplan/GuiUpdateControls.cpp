@@ -20,6 +20,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/VarString2.h"
 #include "QRBUtil/IQRBApp.h"
 #include "services/EditorContainerProvider.h"
 
@@ -108,6 +109,17 @@ Bo_ns::IItemIDRefBase* GetItemIDRef(Bo_ns::IQRBPropertyManager* manager, const s
 
 Bo_ns::TItemIDRefBase* GetItemIDRefObject(Bo_ns::IQRBPropertyManager* manager, const std::wstring& name) {
   return dynamic_cast<Bo_ns::TItemIDRefBase*>(GetItemIDRef(manager, name));
+}
+
+bool WriteItemObject(TQRBEditControllerBase* controller, Bo_ns::IQRBPropertyManager* manager,
+                     const std::wstring& name, Bo_ns::IQRBClass* item) {
+  if (!controller || !item) return false;
+  auto* provider = dynamic_cast<Bo_ns::IItemIDProvider*>(item);
+  if (!provider || !GetItemIDRef(manager, name))
+    return controller->SetProperty<Bo_ns::IQRBClass*>(item, name.c_str(), nullptr, L"");
+  // An object parameter of the action carries a text; a reference takes an item's number as one.
+  Bo_ns::TBVarString2 number(std::to_wstring(provider->GetID()), 16, 0);
+  return controller->SetProperty<Bo_ns::IQRBClass*>(&number, name.c_str(), nullptr, L"");
 }
 
 // ---- filling

@@ -108,6 +108,12 @@ class IGCRadioGroup {
 Bo_ns::IItemIDRefBase* GetItemIDRef(Bo_ns::IQRBPropertyManager* manager, const std::wstring& name);
 Bo_ns::TItemIDRefBase* GetItemIDRefObject(Bo_ns::IQRBPropertyManager* manager, const std::wstring& name);
 
+// Writes an object a reference property may point to through the controller's set-property
+// action. An item of a provider travels as the text of its number, which the property's
+// reference takes; any other object goes as it is.
+bool WriteItemObject(TQRBEditControllerBase* controller, Bo_ns::IQRBPropertyManager* manager,
+                     const std::wstring& name, Bo_ns::IQRBClass* item);
+
 // Fills the lines with the objects the provider offers for the object and class ID: lines kept
 // in place take the new texts and objects, surplus lines go from the end. The reference names
 // the property whose choices are listed; without one the provider lists none.

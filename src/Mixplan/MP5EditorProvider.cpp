@@ -52,10 +52,11 @@ Bo_ns::IItemRegister* EditorContainerProvider::GetItemRegister() {
 
 namespace {
 
-// The open project's register, else the one the reference lives in.
+// The register the reference lives in (the open project's for its objects, the hardware
+// database's for its defines), else the open project's.
 Bo_ns::IItemRegister* RegisterFor(Bo_ns::IItemRegister* project, Bo_ns::IItemIDRefBase* reference) {
-  if (project) return project;
-  return reference ? reference->GetRegister() : nullptr;
+  Bo_ns::IItemRegister* own = reference ? reference->GetRegister() : nullptr;
+  return own ? own : project;
 }
 
 }  // namespace

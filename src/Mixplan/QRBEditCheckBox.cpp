@@ -190,7 +190,7 @@ void TQRBEdit_CheckBox::OnCheck() {
         Qrbapp::IQRBEditorContainerProvider* provider = GetProvider();
         Bo_ns::IQRBClass* object =
             reference && provider ? provider->FindItemObject(reference, static_cast<std::uint32_t>(number)) : nullptr;
-        if (object) written = dataSource_->SetProperty<Bo_ns::IQRBClass*>(object, propertyName_.c_str(), nullptr, L"");
+        if (object) written = WriteItemObject(dataSource_, manager, propertyName_, object);
         break;
       }
       default:

@@ -176,8 +176,7 @@ void TQRBEdit_ComboBox::InitImages(QComboBox* box) {
 void TQRBEdit_ComboBox::OnChange(int index) {
   if (!dataSource_ || !box_ || inUpdate_ || dataSource_->IsActionRunning(58)) return;
   Bo_ns::IQRBClass* object = ComboObjectAt(box_, index);
-  const bool written =
-      object && dataSource_->SetProperty<Bo_ns::IQRBClass*>(object, propertyName_.c_str(), nullptr, L"");
+  const bool written = object && WriteItemObject(dataSource_, SelectedManager(dataSource_), propertyName_, object);
   // A refused choice shows the stored reference again.
   if (!written) DoUpdate();
 }

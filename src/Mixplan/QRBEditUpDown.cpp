@@ -306,7 +306,7 @@ void TQRBEdit_UpDown::Write(std::int64_t value) {
       Qrbapp::IQRBEditorContainerProvider* provider = GetProvider();
       Bo_ns::IQRBClass* object =
           reference && provider ? provider->FindItemObject(reference, static_cast<std::uint32_t>(value)) : nullptr;
-      if (object) dataSource_->SetProperty<Bo_ns::IQRBClass*>(object, name, nullptr, L"");
+      if (object) WriteItemObject(dataSource_, manager, propertyName_, object);
       break;
     }
     default:
