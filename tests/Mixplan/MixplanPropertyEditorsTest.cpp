@@ -14,11 +14,15 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/QRBEditUpDown.h"
+#include "Mixplan/QRBEditField.h"
+#include "Mixplan/QRBEditorFactory.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -175,6 +179,10 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     ASSERT_NE(palette, nullptr);
     ASSERT_GE(palette->count(), 2) << "the project's palettes";
     for (int i = 0; i < palette->count(); ++i) EXPECT_FALSE(palette->itemText(i).isEmpty());
+    // The mixer points to no palette yet: that stands first, before the project's palettes.
+    EXPECT_EQ(palette->itemText(0), QStringLiteral("(unknown_ref)"));
+    EXPECT_EQ(palette->currentIndex(), 0);
+    const int palettes = palette->count() - 1;
     // A palette chosen, then the next one: each choice is one undo step.
     palette->setFocus();
     QTest::keyClick(palette, Qt::Key_Down);
@@ -182,6 +190,7 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     const std::wstring first = mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L"");
     EXPECT_EQ(QString::fromStdWString(first), palette->itemText(palette->currentIndex()));
     EXPECT_NE(first, L"(no provider)");
+    EXPECT_EQ(palette->count(), palettes) << "a listed palette takes no line of its own";
     const std::uint32_t firstID = mixer->AsPM()->GetPropertyUInt32(L"MixerPalette");
     Bo_ns::IUndoStep* last = undo->GetLastStep();
     QTest::keyClick(palette, Qt::Key_Down);
@@ -210,6 +219,29 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     QTest::mouseClick(onAir, Qt::LeftButton);
     QrbTest::Pump();
     EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoOnAir"), 0);
+
+    // A number field over the palette reference takes its range from the ID schema and writes
+    // only a number that names a palette.
+    {
+      std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+          Qrbobjedit::CreateEditor(L"UpDown", nullptr, &view, &view.Controller(), L"MixerPalette"));
+      auto* number = dynamic_cast<Qrbobjedit::TQRBEdit_UpDown*>(editor.get());
+      ASSERT_NE(number, nullptr);
+      editor->SetActive(true);
+      QrbTest::Pump();
+      EXPECT_LT(number->GetMinimum(), number->GetMaximum());
+      EXPECT_LE(number->GetMinimum(), 0);
+      const std::uint32_t held = mixer->AsPM()->GetPropertyUInt32(L"MixerPalette");
+      const std::int64_t unnamed = number->GetMaximum();
+      number->GetEdit()->setText(QString::number(unnamed));
+      number->Commit(std::to_wstring(unnamed));
+      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"MixerPalette"), held) << "no palette has that number";
+      EXPECT_EQ(Qrbobjedit::GetControlColor(number->GetEdit()), Qrbobjedit::kEdColorWindow);
+      const std::uint32_t other = held == 0 ? 1 : 0;
+      number->Commit(std::to_wstring(other));
+      QrbTest::Pump();
+      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"MixerPalette"), other);
+    }
 
     // The talkback system's dim: letters are refused, 300 is held at 255.
     Mpd_ns::IGlobalData* global = manager.GetActiveProject()->GetGlobalData();
