@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QStyle>
+#include <algorithm>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ControlOptions.h"
@@ -114,9 +115,16 @@ void TQRBEdit_CheckBox::AdjustWidth() {
   std::int32_t width = -1;
   if (controlOptions_ && controlOptions_->IsDeclared(L"LABELSIZE"))
     width = controlOptions_->GetPropertyInt32(L"LABELSIZE");
-  if (width < 0) width = QFontMetrics(checkBox_->font()).horizontalAdvance(checkBox_->text());
-  width += checkBox_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, checkBox_) + kEdSpacing;
-  checkBox_->resize(ScaledBy(width, screenFactor_), checkBox_->height());
+  const bool measured = width < 0;
+  if (measured) width = QFontMetrics(checkBox_->font()).horizontalAdvance(checkBox_->text());
+  // Qt sets its caption apart from the mark by the style's own spacing.
+  QStyle* style = checkBox_->style();
+  width += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, checkBox_) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, checkBox_) + kEdSpacing;
+  std::int32_t scaled = ScaledBy(width, screenFactor_);
+  // A measured caption is never cut: the style may want a few pixels more around it.
+  if (measured) scaled = std::max<std::int32_t>(scaled, checkBox_->sizeHint().width());
+  checkBox_->resize(scaled, checkBox_->height());
 }
 
 void TQRBEdit_CheckBox::DoUpdateEdLabel() {

@@ -176,10 +176,15 @@ TEST(MixplanBasicEditors, TheCheckBoxIsAsWideAsItsCaptionOrItsLabelSize) {
     TTypedObject object(1, L"Value", &Bo_ns::ttypInt32);
     TEditorBench bench(L"CheckBox", options, {&object});
     QCheckBox* box = bench.As<TQRBEdit_CheckBox>()->GetCheckBox();
-    const int mark = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+    const int mark = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
     const int caption = *options ? 80 : QFontMetrics(box->font()).horizontalAdvance(box->text());
     EXPECT_EQ(box->text(), QStringLiteral("Caption"));
-    EXPECT_EQ(box->width(), caption + mark + 4) << Platform::ToUtf8(options);
+    if (*options) {
+      EXPECT_EQ(box->width(), caption + mark + 4);
+    } else {
+      EXPECT_EQ(box->width(), std::max(caption + mark + 4, box->sizeHint().width())) << "the caption reads whole";
+    }
     EXPECT_EQ(box->x(), 15);
     EXPECT_EQ(box->y(), 5);
   }
