@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Platform/Format.h"
 #include "Platform/Guid.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ItemIDIntf.h"
@@ -63,6 +64,13 @@ double EditorScreenFactor() {
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
   const double factor = app ? app->GetDisplayScale() : 1.0;
   return factor > 0.0 ? factor : 1.0;
+}
+
+std::wstring ControlInfoText(bool begun, QWidget* control, QWidget* panel) {
+  auto yesNo = [](bool on) { return on ? L"YES" : L"NO"; };
+  return Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s/Panel(%s))", yesNo(begun),
+                           yesNo(control && !control->isHidden()), yesNo(control && control->isEnabled()),
+                           yesNo(panel && panel->isEnabled()));
 }
 
 Bo_ns::IQRBPropertyManager* SelectedManager(TQRBEditControllerBase* controller) {

@@ -55,6 +55,11 @@ inline std::int32_t ScaledBy(std::int32_t value, double factor) {
   return static_cast<std::int32_t>(value * factor);
 }
 
+// The part an editor with one control adds to its info text: ", GUI-Init(%s) Visible(%s)
+// Enabled(%s/Panel(%s))" with "YES" or "NO" for its first update, the control's visibility and
+// enabled state, and the panel's enabled state.
+std::wstring ControlInfoText(bool begun, QWidget* control, QWidget* panel);
+
 // The selected object of a controller's selection as a property manager; null without one.
 class TQRBEditControllerBase;
 Bo_ns::IQRBPropertyManager* SelectedManager(TQRBEditControllerBase* controller);

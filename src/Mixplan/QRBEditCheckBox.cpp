@@ -25,8 +25,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-const wchar_t* CheckYesNo(bool on) { return on ? L"YES" : L"NO"; }
-
 // The documentation texts are data of the editor type and stay as they were written.
 const TQRBClassDocInfo kCheckItemID[] = {
     {L"ItemID",
@@ -214,12 +212,7 @@ void TQRBEdit_CheckBox::OnCheck() {
 }
 
 std::wstring TQRBEdit_CheckBox::GetInfoText() {
-  const bool visible = checkBox_ && !checkBox_->isHidden();
-  const bool enabled = checkBox_ && checkBox_->isEnabled();
-  const bool panel = panel_ && panel_->isEnabled();
-  return TQRBEditorBase::GetInfoText() +
-         Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s/Panel(%s))", CheckYesNo(layoutFlags_ & kEdGUIInit),
-                           CheckYesNo(visible), CheckYesNo(enabled), CheckYesNo(panel));
+  return TQRBEditorBase::GetInfoText() + ControlInfoText(layoutFlags_ & kEdGUIInit, checkBox_, panel_);
 }
 
 void TQRBEdit_CheckBox::ApplyDefaultSize() { FitSizeToControl(checkBox_, 0, 0); }

@@ -21,8 +21,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-const wchar_t* ComboYesNo(bool on) { return on ? L"YES" : L"NO"; }
-
 const TQRBClassDocInfo kComboItemID[] = {
     {L"ItemID",
      L"Property vom typ [ItemID] (@ref UserdefinedTypes) umfasst beliebige referenzen die mit ItemID abgebildet werden.",
@@ -192,12 +190,7 @@ void TQRBEdit_ComboBox::DoUpdateEmpty() {
 }
 
 std::wstring TQRBEdit_ComboBox::GetInfoText() {
-  const bool visible = box_ && !box_->isHidden();
-  const bool enabled = box_ && box_->isEnabled();
-  const bool panel = panel_ && panel_->isEnabled();
-  return TQRBEditorBase::GetInfoText() +
-         Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s/Panel(%s))", ComboYesNo(layoutFlags_ & kEdGUIInit),
-                           ComboYesNo(visible), ComboYesNo(enabled), ComboYesNo(panel));
+  return TQRBEditorBase::GetInfoText() + ControlInfoText(layoutFlags_ & kEdGUIInit, box_, panel_);
 }
 
 void TQRBEdit_ComboBox::ApplyDefaultSize() {

@@ -25,8 +25,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-const wchar_t* UpDownYesNo(bool on) { return on ? L"YES" : L"NO"; }
-
 constexpr int kNumberWidth = 30;
 constexpr int kArrowsWidth = 17;
 
@@ -315,12 +313,7 @@ void TQRBEdit_UpDown::Write(std::int64_t value) {
 }
 
 std::wstring TQRBEdit_UpDown::GetInfoText() {
-  const bool visible = upDown_ && !upDown_->isHidden();
-  const bool enabled = upDown_ && upDown_->isEnabled();
-  const bool panel = panel_ && panel_->isEnabled();
-  return TQRBEditorBase::GetInfoText() +
-         Platform::FormatW(L", GUI-Init(%s) Visible(%s) Enabled(%s/Panel(%s))", UpDownYesNo(layoutFlags_ & kEdGUIInit),
-                           UpDownYesNo(visible), UpDownYesNo(enabled), UpDownYesNo(panel));
+  return TQRBEditorBase::GetInfoText() + ControlInfoText(layoutFlags_ & kEdGUIInit, upDown_, panel_);
 }
 
 void TQRBEdit_UpDown::ApplyDefaultSize() {

@@ -51,11 +51,16 @@ void RegisterAllEditors() {
   RegisterProjectEditors();
 }
 
+// Registers the value classes before the object makes its property's value.
+struct TRegistered {
+  TRegistered() { RegisterAllEditors(); }
+};
+
 // A model object with one property of a given type.
-class TTypedObject : public Mpd_ns::TMPXMLObject {
+class TTypedObject : private TRegistered, public Mpd_ns::TMPXMLObject {
  public:
   TTypedObject(std::uint32_t id, const wchar_t* name, Bo_ns::ttyp* type)
-      : TMPXMLObject(nullptr, id, 0, 0, L"EDITOR_TEST") {
+      : TRegistered(), TMPXMLObject(nullptr, id, 0, 0, L"EDITOR_TEST") {
     Bo_ns::TQRBPropertyInfoTypesEx description(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
                                                &Bo_ns::tpresPlain);
     AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
@@ -180,6 +185,8 @@ TEST(MixplanBasicEditors, TheCheckBoxIsAsWideAsItsCaptionOrItsLabelSize) {
                      box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
     const int caption = *options ? 80 : QFontMetrics(box->font()).horizontalAdvance(box->text());
     EXPECT_EQ(box->text(), QStringLiteral("Caption"));
+    const std::wstring info = bench.editor->GetInfoText();
+    EXPECT_EQ(info.substr(info.rfind(L", GUI-Init")), L", GUI-Init(YES) Visible(YES) Enabled(YES/Panel(YES))");
     if (*options) {
       EXPECT_EQ(box->width(), caption + mark + 4);
     } else {

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -263,6 +265,40 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     EXPECT_EQ(dim->text(), QStringLiteral("255"));
     const QImage dimPicture = form.grab().toImage();
     EXPECT_TRUE(dimPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-talkback.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// At 144 dots per inch a check box stands and grows by one and a half.
+TEST(MixplanPropertyEditors, ACheckBoxIsPlacedAndSizedByTheScreenFactor) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    tree->Refresh();
+    ShowActiveForm(form);
+    tree->Tree()->expandAll();
+    QrbTest::Pump();
+    form.App()->SetDisplayScale(1.5);
+    Mixplan::TProjectNavModel& model = *tree->Model();
+    ClickRow(*tree, RowNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1"));
+    auto* onAir = EditorControl<QCheckBox>(*form.PropertiesView(), QStringLiteral("Automatic on air"), "EditorCheckBox");
+    ASSERT_NE(onAir, nullptr);
+    QStyle* style = onAir->style();
+    const int text = QFontMetrics(onAir->font()).horizontalAdvance(onAir->text());
+    const int mark = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, onAir) +
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, onAir);
+    EXPECT_EQ(onAir->x(), 22);
+    EXPECT_EQ(onAir->y(), 5);
+    EXPECT_EQ(onAir->height(), 33);
+    EXPECT_EQ(onAir->width(), std::max(static_cast<int>((text + mark + 4) * 1.5), onAir->sizeHint().width()));
+    form.App()->SetDisplayScale(0.0);
   });
   EXPECT_EQ(exitCode, 0);
 }
