@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ QModelIndex RowNamed(Mixplan::TProjectNavModel& model, const QModelIndex& parent
   for (int row = 0; row < model.rowCount(parent); ++row)
     if (QrbTest::TreeText(model, model.index(row, 0, parent)) == text) return model.index(row, 0, parent);
   return {};
+}
+
+// Pumps until the condition holds or two seconds have passed; answers the condition.
+bool PumpUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 100 && !condition(); ++i) QrbTest::Pump(20);
+  return condition();
 }
 
 void ClickRow(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
@@ -139,12 +146,10 @@ TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSav
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
     form.Action("FileNew")->trigger();
-    QrbTest::Pump();
-    EXPECT_EQ(stored(), L"");
+    EXPECT_TRUE(PumpUntil([&] { return stored().empty(); })) << Platform::ToUtf8(stored());
     dialogs.names.push_back(file);
     form.Action("FileOpen")->trigger();
-    QrbTest::Pump();
-    EXPECT_EQ(stored(), L"Northwind Radio");
+    EXPECT_TRUE(PumpUntil([&] { return stored() == L"Northwind Radio"; })) << Platform::ToUtf8(stored());
     ClickRow(*tree, tree->Model()->index(0, 0));
     QLineEdit* reopened = EditorControl<QLineEdit>(*form.PropertiesView(), QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(reopened, nullptr);
