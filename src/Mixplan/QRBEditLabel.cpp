@@ -10,6 +10,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ControlOptions.h"
+#include "Mixplan/EditorTextLimits.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditField.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -60,23 +61,6 @@ const TQRBClassDocInfo kDropChildren[] = {
     {L"margins", L"Siehe ...", nullptr, 0}};
 
 }  // namespace
-
-bool CutToLimits(std::wstring& text, std::int32_t maxLength, std::int32_t byteLimit) {
-  bool cut = false;
-  if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength)) {
-    text.resize(static_cast<std::size_t>(maxLength));
-    cut = true;
-  }
-  if (byteLimit > 0) {
-    std::size_t bytes = Platform::ToUtf8(text).size();
-    while (!text.empty() && bytes > static_cast<std::size_t>(byteLimit)) {
-      bytes -= Platform::ToUtf8(std::wstring(1, text.back())).size();
-      text.pop_back();
-      cut = true;
-    }
-  }
-  return cut;
-}
 
 // ---- TQRBEdit_Label
 

@@ -105,9 +105,4 @@ class TQRBEdit_LabelDrop : public TQRBEditorBase {
   QLabel* dropLabel_ = nullptr;
 };
 
-// The text a field keeps: at most maxLength characters (counted as code points; below 0 no
-// limit) and, with a byte limit above 0, at most that many UTF-8 bytes, cut from the end.
-// Answers whether it cut.
-bool CutToLimits(std::wstring& text, std::int32_t maxLength, std::int32_t byteLimit);
-
 }  // namespace Qrbobjedit

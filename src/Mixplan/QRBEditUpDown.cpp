@@ -8,6 +8,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ControlOptions.h"
+#include "Mixplan/EditorTextLimits.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditField.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -53,23 +54,6 @@ const TQRBClassDocInfo kUpDownChildren[] = {
     {L"margins", L"Siehe ...", nullptr, 0}};
 
 }  // namespace
-
-bool ParseWholeNumber(const std::wstring& text, std::int64_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-  if (i == text.size()) return false;
-  std::int64_t number = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < L'0' || text[i] > L'9') return false;
-    number = number * 10 + (text[i] - L'0');
-    if (number > 0xFFFFFFFFLL) return false;
-  }
-  if (negative) number = -number;
-  if (number < std::numeric_limits<std::int32_t>::min()) return false;
-  value = number;
-  return true;
-}
 
 TQRBEdit_UpDown::TQRBEdit_UpDown(TQRBEditorGUIFrame* guiFrame, QWidget* parentControl,
                                  TQRBEditControllerBase* dataSource, const std::wstring& propertyName)

@@ -73,8 +73,4 @@ class TQRBEdit_UpDown : public TQRBEditorBase {
   std::int64_t position_ = 0;
 };
 
-// A text as a whole number: an optional sign and decimal digits only, within the 32-bit range
-// of a signed or an unsigned value.
-bool ParseWholeNumber(const std::wstring& text, std::int64_t& value);
-
 }  // namespace Qrbobjedit
