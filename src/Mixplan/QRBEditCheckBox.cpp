@@ -93,8 +93,6 @@ void TQRBEdit_CheckBox::FocusControl() {
   if (checkBox_ && checkBox_->isEnabled() && checkBox_->isVisible()) checkBox_->setFocus();
 }
 
-QWidget* TQRBEdit_CheckBox::GetControl() { return checkBox_ ? static_cast<QWidget*>(checkBox_) : GetPanel(); }
-
 void TQRBEdit_CheckBox::DoBeginUpdate() {
   if (checkBox_) return;
   screenFactor_ = EditorScreenFactor();

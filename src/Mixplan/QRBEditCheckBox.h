@@ -29,7 +29,6 @@ class TQRBEdit_CheckBox : public TQRBEditorBase {
   void DescribeDefParams() override;
   void ReadDefParams(Bo_ns::TObjectsList* assigned) override;
   void ApplyDefaultSize() override;
-  QWidget* GetControl() override;
   void SetLabelHighlight(bool on) override;
 
   // The click handler of the box.

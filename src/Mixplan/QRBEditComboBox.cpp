@@ -99,8 +99,6 @@ bool TQRBEdit_ComboBox::InitFactoryInfo() {
   return true;
 }
 
-QWidget* TQRBEdit_ComboBox::GetControl() { return box_ ? static_cast<QWidget*>(box_) : GetPanel(); }
-
 void TQRBEdit_ComboBox::DoBeginUpdate() {
   if (box_) return;
   QLabel* label = GetLabel();

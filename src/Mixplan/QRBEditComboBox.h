@@ -28,7 +28,6 @@ class TQRBEdit_ComboBox : public TQRBEditorBase {
   std::wstring GetInfoText() override;
   bool InitFactoryInfo() override;
   void ApplyDefaultSize() override;
-  QWidget* GetControl() override;
 
   // Gives each line its 16 x 16 picture; the list shows pictures only when one was loaded.
   void InitImages(QComboBox* box);

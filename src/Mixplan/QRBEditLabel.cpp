@@ -111,8 +111,6 @@ void TQRBEdit_Label::ReadDefParams(Bo_ns::TObjectsList* assigned) {
   passwordGiven_ = assigned->ContainsCaption(L"PWDCHAR");
 }
 
-QWidget* TQRBEdit_Label::GetControl() { return edit_ ? static_cast<QWidget*>(edit_) : GetPanel(); }
-
 void TQRBEdit_Label::FocusControl() {
   if (edit_ && edit_->text().isEmpty() && edit_->isEnabled() && edit_->isVisible()) edit_->setFocus();
 }
@@ -323,8 +321,6 @@ bool TQRBEdit_LabelDrop::InitFactoryInfo() {
   SetFactoryInfo(GetEditorFactoryInfo(EDID_LabelDrop));
   return true;
 }
-
-QWidget* TQRBEdit_LabelDrop::GetControl() { return dropLabel_ ? static_cast<QWidget*>(dropLabel_) : GetPanel(); }
 
 void TQRBEdit_LabelDrop::DoBeginUpdate() {
   if (dropLabel_) return;

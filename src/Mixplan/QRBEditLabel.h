@@ -40,7 +40,6 @@ class TQRBEdit_Label : public TQRBEditorBase {
   void DescribeDefParams() override;
   void ReadDefParams(Bo_ns::TObjectsList* assigned) override;
   void ApplyDefaultSize() override;
-  QWidget* GetControl() override;
 
   // Writes the field's text: refused characters become '_', the text is cut to the string's
   // limits (and the user told so), then it goes through the controller. Dropped while the
@@ -93,7 +92,6 @@ class TQRBEdit_LabelDrop : public TQRBEditorBase {
   void DoUpdateEdLabel() override;
   bool InitFactoryInfo() override;
   void ApplyDefaultSize() override;
-  QWidget* GetControl() override;
 
   QLabel* GetDropLabel() const { return dropLabel_; }
 

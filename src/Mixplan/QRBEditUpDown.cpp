@@ -98,8 +98,6 @@ void TQRBEdit_UpDown::ReadDefParams(Bo_ns::TObjectsList* assigned) {
   unitsGiven_ = assigned->ContainsCaption(L"UNITS");
 }
 
-QWidget* TQRBEdit_UpDown::GetControl() { return edit_ ? static_cast<QWidget*>(edit_) : GetPanel(); }
-
 void TQRBEdit_UpDown::DoBeginUpdate() {
   if (upDown_) return;
   QLabel* label = GetLabel();

@@ -32,7 +32,6 @@ class TQRBEdit_UpDown : public TQRBEditorBase {
   void DescribeDefParams() override;
   void ReadDefParams(Bo_ns::TObjectsList* assigned) override;
   void ApplyDefaultSize() override;
-  QWidget* GetControl() override;
 
   // Writes the number a text gives, held inside the range; a text that is no whole number
   // writes nothing.
