@@ -1,6 +1,8 @@
 // Property editors offscreen: an editor container builds and shows a page of 200 read-only
 // editors in 20 group boxes for one selected object, and a selection change to another object
-// of the same class with the same properties, which keeps the page and only updates it.
+// of the same class with the same properties, which keeps the page and only updates it; the
+// same for a page of text fields, check boxes and up-downs; and a combo box filled with 1,000
+// candidates and filled again.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,7 +11,10 @@
 #include <deque>
 #include <memory>
 
+#include <QComboBox>
+
 #include "EditorFixtures.h"
+#include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "Platform/Format.h"
@@ -19,6 +24,55 @@ namespace {
 
 constexpr int kGroups = 20;
 constexpr int kPerGroup = 10;
+
+// An object whose properties alternate between text and whole numbers.
+class TMixedObject : public Mpd_ns::TMPXMLObject {
+ public:
+  TMixedObject(std::uint32_t id, const std::wstring& className, const std::vector<std::wstring>& names)
+      : TMPXMLObject(nullptr, id, 0, 0, className) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Bo_ns::ttyp* type = i % 3 == 0 ? static_cast<Bo_ns::ttyp*>(&Bo_ns::ttypString127) : &Bo_ns::ttypInt32;
+      Bo_ns::TQRBPropertyInfoTypesEx description(names[i].c_str(), type, &Bo_ns::tstorValue,
+                                                 &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
+      AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
+    }
+  }
+};
+
+// The same page of text fields, check boxes and up-downs.
+struct EditingPage {
+  EditingPage() {
+    std::vector<QrbTest::TDefRow> rows;
+    std::vector<std::wstring> properties;
+    const wchar_t* const kinds[] = {L"LabelEdit", L"CheckBox", L"UpDown"};
+    std::uint32_t id = 1;
+    std::size_t index = 0;
+    for (int g = 0; g < kGroups; ++g) {
+      const std::uint32_t group = id++;
+      labels.push_back(Platform::FormatW(L"Group %i", g));
+      rows.push_back({group, 0, L"GroupBox", L"", labels.back().c_str(), 1000 + group});
+      for (int e = 0; e < kPerGroup; ++e, ++index) {
+        properties.push_back(Platform::FormatW(L"P%i_%i", g, e));
+        labels.push_back(properties.back());
+        const std::uint32_t editor = id++;
+        rows.push_back({editor, group, kinds[index % 3], labels.back().c_str(), labels.back().c_str(), 1000 + editor});
+      }
+    }
+    provider.definitions.AddFrame(L"BENCH_EDITING", Qrbobjedit::kGenericGUIFrame, rows);
+    first = std::make_unique<TMixedObject>(1, L"BENCH_EDITING", properties);
+    second = std::make_unique<TMixedObject>(2, L"BENCH_EDITING", properties);
+    controller.Show({first.get(), second.get()});
+    parent.resize(600, 800);
+    parent.show();
+  }
+  std::deque<std::wstring> labels;
+  QrbTest::TFixtureProvider provider;
+  std::unique_ptr<TMixedObject> first, second;
+  QrbTest::TListController controller;
+  QWidget parent;
+};
+
+EditingPage* editingPage = nullptr;
 
 struct Page {
   Page() {
@@ -85,6 +139,84 @@ void SelectionChangeSameProperties(benchmark::State& state) {
 }
 BENCHMARK(SelectionChangeSameProperties)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BuildAndShowEditingPage(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    editingPage->controller.ClearSelection(false);
+    editingPage->controller.Select(editingPage->first->AsEO(), false);
+    state.ResumeTiming();
+    auto container = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
+        0x1120003, &editingPage->parent, &editingPage->controller, &editingPage->provider);
+    container->SetActive(true);
+    QApplication::processEvents();
+    state.PauseTiming();
+    container.reset();
+    state.ResumeTiming();
+  }
+  state.counters["editors"] = kGroups * kPerGroup;
+}
+BENCHMARK(BuildAndShowEditingPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SelectionChangeEditingPage(benchmark::State& state) {
+  editingPage->controller.ClearSelection(false);
+  editingPage->controller.Select(editingPage->first->AsEO(), false);
+  Qrbobjedit::TQRBEditorContainer container(0x1120003, &editingPage->parent, &editingPage->controller,
+                                            &editingPage->provider);
+  container.SetActive(true);
+  bool toSecond = true;
+  for (auto _ : state) {
+    editingPage->controller.ClearSelection(false);
+    editingPage->controller.Select((toSecond ? editingPage->second : editingPage->first)->AsEO(), true);
+    QApplication::processEvents();
+    toSecond = !toSecond;
+  }
+}
+BENCHMARK(SelectionChangeEditingPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// An item source of 1,000 candidates.
+class TThousandItems : public QrbTest::TFixtureProvider {
+ public:
+  TThousandItems() {
+    for (int i = 0; i < 1000; ++i) {
+      captions.push_back(Platform::FormatW(L"Candidate %i", i));
+      objects.push_back(std::make_unique<QrbTest::TNamedXMLObject>(static_cast<std::uint32_t>(i + 1), L"ITEM",
+                                                                   std::vector<std::wstring>{}));
+    }
+  }
+  void ListItems(Bo_ns::IQRBClass*, Bo_ns::IItemIDRefBase*, const Platform::Guid&, Bo_ns::TObjectsList& list) override {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      list.Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(objects[i].get()), static_cast<std::int32_t>(i),
+                                  captions[i].c_str()));
+  }
+  std::vector<std::wstring> captions;
+  std::vector<std::unique_ptr<QrbTest::TNamedXMLObject>> objects;
+};
+
+void FillComboThousand(benchmark::State& state) {
+  TThousandItems provider;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QComboBox box;
+    Qrbobjedit::TComboBoxItems items(&box);
+    state.ResumeTiming();
+    Qrbobjedit::FillGC_Items(items, nullptr, &provider, Platform::Guid::Null(), nullptr);
+    Qrbobjedit::AdjustComboDropDownWidth(&box);
+  }
+}
+BENCHMARK(FillComboThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void RefillComboThousand(benchmark::State& state) {
+  TThousandItems provider;
+  QComboBox box;
+  Qrbobjedit::TComboBoxItems items(&box);
+  Qrbobjedit::FillGC_Items(items, nullptr, &provider, Platform::Guid::Null(), nullptr);
+  for (auto _ : state) {
+    Qrbobjedit::FillGC_Items(items, nullptr, &provider, Platform::Guid::Null(), nullptr);
+    Qrbobjedit::AdjustComboDropDownWidth(&box);
+  }
+}
+BENCHMARK(RefillComboThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,9 +228,12 @@ int main(int argc, char** argv) {
   Qrbobjedit::RegisterProjectEditors();
   {
     Page built;
+    EditingPage editing;
     page = &built;
+    editingPage = &editing;
     benchmark::RunSpecifiedBenchmarks();
     page = nullptr;
+    editingPage = nullptr;
   }
   benchmark::Shutdown();
   return 0;

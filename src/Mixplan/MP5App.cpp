@@ -1,6 +1,8 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/FrameClasses.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -119,7 +121,13 @@ TQRBCommunicationClient* TMP5App::GetCommClient() {
 }
 
 double TMP5App::GetDisplayScale() {
-  if (displayScale_ == 0.0) displayScale_ = 1.0;
+  if (displayScale_ == 0.0) {
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    displayScale_ = dpi > 0.0 ? dpi / 96.0 : 1.0;
+  }
   return displayScale_;
 }
 

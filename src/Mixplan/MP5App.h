@@ -99,7 +99,10 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   Qrbapp::IQRBAppService* AsServiceBase() { return AsService(); }
   std::wstring GetAppName() const { return L"MP5App"; }
   Bo_ns::IQRBPropertyManager* GetConfigObject() override { return &config_; }
+  // The screen factor: the screen's logical pixels per inch / 96, taken on first use and kept.
   double GetDisplayScale() override;
+  // Sets the kept factor (tests lay editors out at another density); 0 takes it anew.
+  void SetDisplayScale(double factor) { displayScale_ = factor; }
   Qrbapp::IQRBEditorContainerProvider* GetEditorContainerProvider() override;
 
   bool Init(const Qrbapp::TQRBClassID& id) override;

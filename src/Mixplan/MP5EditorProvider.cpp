@@ -3,6 +3,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Mixplan/MP5App.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPXMLObject.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -40,6 +42,48 @@ void EditorContainerProvider::ReleaseTempObject(Bo_ns::IBlockObject* object) {
 Bo_ns::IQRBXMLDefinitionProvider* EditorContainerProvider::GetDefinitionSource() {
   Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
   return database ? database->GetXMLDefinitionProvider() : nullptr;
+}
+
+Bo_ns::IItemRegister* EditorContainerProvider::GetItemRegister() {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  Mpd_ns::TMP5App* mp5 = app ? app->AsMP5App() : nullptr;
+  return mp5 ? mp5->GetItemRegister() : nullptr;
+}
+
+namespace {
+
+// The register the reference lives in (the open project's for its objects, the hardware
+// database's for its defines), else the open project's.
+Bo_ns::IItemRegister* RegisterFor(Bo_ns::IItemRegister* project, Bo_ns::IItemIDRefBase* reference) {
+  Bo_ns::IItemRegister* own = reference ? reference->GetRegister() : nullptr;
+  return own ? own : project;
+}
+
+}  // namespace
+
+Bo_ns::IQRBClass* EditorContainerProvider::FindItemObject(Bo_ns::IItemIDRefBase* reference,
+                                                          std::uint32_t id) {
+  Bo_ns::IQRBItemIDDef* definition = reference ? reference->GetDefinition() : nullptr;
+  Bo_ns::IItemRegister* items = RegisterFor(GetItemRegister(), reference);
+  if (!definition || !definition->GetSchema() || !items) return nullptr;
+  // A reference with a path finds the item on its path; a number the path does not hold is
+  // looked up by the number alone.
+  Bo_ns::IItemIDProvider* provider = items->FindProvider(definition->GetSchema(), reference, &id);
+  if (!provider) provider = items->FindProvider(definition->GetSchema(), nullptr, &id);
+  return provider ? provider->AsClass() : nullptr;
+}
+
+void EditorContainerProvider::ListItems(Bo_ns::IQRBClass* object, Bo_ns::IItemIDRefBase* reference,
+                                        const Platform::Guid&, Bo_ns::TObjectsList& list) {
+  Bo_ns::IQRBItemIDDef* definition = reference ? reference->GetDefinition() : nullptr;
+  Bo_ns::IItemRegister* items = RegisterFor(GetItemRegister(), reference);
+  if (!definition || !items) return;
+  items->FilterObjectProviderIDs(object, definition, list);
+}
+
+std::wstring EditorContainerProvider::GetGlobalText(const std::wstring& stringID) {
+  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+  return database && !stringID.empty() ? database->GetText(stringID) : std::wstring();
 }
 
 std::int32_t EditorContainerProvider::EvaluateExpression(const std::wstring& text,

@@ -1,7 +1,7 @@
 #pragma once
 // The application's side of the editor containers: the controller factory, temporary model
-// objects for the containers' messages, the hardware database's GUI definitions and its string
-// evaluator for the definitions' conditions.
+// objects for the containers' messages, the hardware database's GUI definitions, texts and
+// string evaluator for the definitions' conditions, and the open project's item register.
 #include "services/EditorContainerProvider.h"
 
 namespace Qrbobjedit {
@@ -23,8 +23,13 @@ class EditorContainerProvider : public Qrbapp::IQRBEditorContainerProvider {
   Bo_ns::IBlockObject* CreateTempObject(const std::wstring& className) override;
   void ReleaseTempObject(Bo_ns::IBlockObject* object) override;
   Bo_ns::IQRBXMLDefinitionProvider* GetDefinitionSource() override;
+  Bo_ns::IItemRegister* GetItemRegister() override;
+  Bo_ns::IQRBClass* FindItemObject(Bo_ns::IItemIDRefBase* reference, std::uint32_t id) override;
+  void ListItems(Bo_ns::IQRBClass* object, Bo_ns::IItemIDRefBase* reference,
+                 const Platform::Guid& classID, Bo_ns::TObjectsList& list) override;
   // Captions are shown as they are: the sample database has no caption translations.
   std::wstring TranslateLabel(const std::wstring& text, const std::wstring&) override { return text; }
+  std::wstring GetGlobalText(const std::wstring& stringID) override;
   std::int32_t EvaluateExpression(const std::wstring& text, Bo_ns::IQRBClass* object) override;
 
  private:

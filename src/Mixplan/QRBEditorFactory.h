@@ -61,6 +61,11 @@ std::size_t GetRegisteredAliasCount();
 
 // The editor IDs of the built editors.
 extern const Platform::Guid EDID_SimpleRO;
+extern const Platform::Guid EDID_ComboBox;
+extern const Platform::Guid EDID_CheckBox;
+extern const Platform::Guid EDID_LabelEdit;
+extern const Platform::Guid EDID_UpDown;
+extern const Platform::Guid EDID_LabelDrop;
 extern const Platform::Guid EDID_EDGroup;
 
 }  // namespace Qrbobjedit

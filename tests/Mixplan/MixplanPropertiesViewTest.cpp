@@ -1,7 +1,6 @@
 // The running program shows the properties of the object the project tree selects where no
-// editor frame covers the right side: the project's read-only rows from the sample database's
-// GUI frame with the not-found line of an editor type that is not built (a change through the
-// controller shows and is an undo step that Ctrl+Z runs), the message of an empty selection,
+// editor frame covers the right side: the project's text fields from the sample database's
+// GUI frame (a change through the controller shows and is an undo step that Ctrl+Z runs), the message of an empty selection,
 // the rows of a unit whose class has a frame, and nothing for a unit whose class has none, for
 // a unit that an undo took away or for a device.
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QTreeView>
@@ -49,6 +49,16 @@ std::vector<std::wstring> ShownLines(Mixplan::ObjectPropertiesView& view) {
   return lines;
 }
 
+// The text field of the editor whose caption reads so.
+QLineEdit* FieldOf(Mixplan::ObjectPropertiesView& view, const std::wstring& caption) {
+  QScrollArea* host = view.Container()->GetHostFrame();
+  if (!host || !host->widget()) return nullptr;
+  for (QLabel* label : host->widget()->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+    if (label->text().toStdWString() == caption && label->parentWidget())
+      if (auto* field = label->parentWidget()->findChild<QLineEdit*>(QStringLiteral("EditorLineEdit"))) return field;
+  return nullptr;
+}
+
 bool Shows(Mixplan::ObjectPropertiesView& view, const std::wstring& line) {
   for (const std::wstring& shown : ShownLines(view))
     if (shown == line) return true;
@@ -78,19 +88,20 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     Mpd_ns::IMPObject* projectObject = model.ObjectOf(project);
     ASSERT_NE(projectObject, nullptr);
 
-    // The project: its GUI frame's read-only rows in their group box, and the line of the
-    // editor type that is not built.
+    // The project: its GUI frame's text fields in their group box, and every editor type of
+    // the frame is one the program has.
     tree->Tree()->setCurrentIndex(project);
     QrbTest::Pump();
     EXPECT_EQ(form.GetActiveFrame(), nullptr);
     Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
     EXPECT_TRUE(view.isVisible());
-    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
-    bool numberShown = false;
-    for (const std::wstring& line : ShownLines(view)) numberShown = numberShown || line.rfind(L"Project number\t", 0) == 0;
-    EXPECT_TRUE(numberShown) << Joined(view);
-    EXPECT_TRUE(Shows(view, L"EditorType-\"LabelEdit\" NOT found  for Type-\"PROJECT\" property-\"NetworkPrefix\"\t"))
-        << Joined(view);
+    for (const wchar_t* caption : {L"Project number", L"Customer", L"Address prefix"})
+      EXPECT_TRUE(Shows(view, caption)) << Joined(view);
+    for (const std::wstring& line : ShownLines(view))
+      EXPECT_EQ(line.find(L"NOT found"), std::wstring::npos) << Platform::ToUtf8(line);
+    QLineEdit* customer = FieldOf(view, L"Customer");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->text(), QString());
     auto* box = view.findChild<QGroupBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), QStringLiteral(" Identification "));
@@ -102,7 +113,7 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     (void)wrote;
     QrbTest::Pump();
     EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
-    EXPECT_TRUE(Shows(view, L"Customer\tNorthwind Radio")) << Joined(view);
+    EXPECT_EQ(customer->text(), QStringLiteral("Northwind Radio"));
     Bo_ns::IUndoManager* undo = form.App()->GetUndoManager();
     ASSERT_NE(undo, nullptr);
     Bo_ns::IUndoStep* step = undo->GetLastStep();
@@ -115,13 +126,13 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     QrbTest::Pump();
     EXPECT_NE(undo->GetLastStep(), step) << "Ctrl+Z ran the step";
     EXPECT_EQ(projectObject->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"");
-    EXPECT_TRUE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+    EXPECT_EQ(customer->text(), QString());
 
     // An empty selection shows the message of the info frame.
     view.Controller().ClearSelection(true);
     QrbTest::Pump();
     EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
-    EXPECT_FALSE(Shows(view, L"Customer\t<EMPTY \"Customer\">")) << Joined(view);
+    EXPECT_FALSE(Shows(view, L"Customer")) << Joined(view);
 
     // Units: the AIO-8's class has a GUI frame in the sample, a unit of another type has none,
     // so nothing shows and the message is gone.

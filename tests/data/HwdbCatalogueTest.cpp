@@ -169,7 +169,7 @@ const std::map<std::string, std::vector<std::string>> kClasses = {
     {"TVirtualMixer", {"GUI_AUTOMIX", "GUI_CONSOLE_ILLUMINATION", "GENERIC_GUI_FRAME"}},
     {"TFaderCh", {"SHORT_FRAME", "GENERIC_GUI_FRAME"}},
     {"TSumBus", {"GUI_BUS_CONFIG"}},
-    {"TTalkbackSystem", {"GUI_TALKBACK_OPTIONS"}},
+    {"TTalkbackSystem", {"GUI_TALKBACK_OPTIONS", "GENERIC_GUI_FRAME"}},
     {"TBSystemKeyColors", {}},
     {"TSwitchInsert", {}},
     {"TAutomixGroup", {"GUI_AUTOMIX_GROUP"}},
