@@ -186,68 +186,60 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     ASSERT_NE(palette, nullptr);
     ASSERT_GE(palette->count(), 2) << "the project's palettes";
     for (int i = 0; i < palette->count(); ++i) EXPECT_FALSE(palette->itemText(i).isEmpty());
-    // The mixer points to no palette yet: that stands first, before the project's palettes.
-    EXPECT_EQ(palette->itemText(0), QStringLiteral("(unknown_ref)"));
-    EXPECT_EQ(palette->currentIndex(), 0);
-    const int palettes = palette->count() - 1;
-    // A palette chosen, then the next one: each choice is one undo step.
+    // A new mixer shows its default palette, one of the project's.
+    const std::wstring start = mixer->AsPM()->GetPropertyText(L"DefaultPalette", nullptr, L"");
+    EXPECT_EQ(palette->currentText(), QString::fromStdWString(start));
+    EXPECT_NE(start, L"(unknown_ref)");
+    // The next palette chosen: one undo step, which Ctrl+Z runs back to the first palette.
     palette->setFocus();
-    QTest::keyClick(palette, Qt::Key_Down);
-    QrbTest::Pump();
-    const std::wstring first = mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L"");
-    EXPECT_EQ(QString::fromStdWString(first), palette->itemText(palette->currentIndex()));
-    EXPECT_NE(first, L"(no provider)");
-    EXPECT_EQ(palette->count(), palettes) << "a listed palette takes no line of its own";
-    const std::uint32_t firstID = mixer->AsPM()->GetPropertyUInt32(L"MixerPalette");
     Bo_ns::IUndoStep* last = undo->GetLastStep();
-    QTest::keyClick(palette, Qt::Key_Down);
+    const int at = palette->currentIndex();
+    QTest::keyClick(palette, at + 1 < palette->count() ? Qt::Key_Down : Qt::Key_Up);
     QrbTest::Pump();
-    const std::wstring second = mixer->AsPM()->GetPropertyText(L"MixerPalette", nullptr, L"");
-    EXPECT_NE(second, first);
-    EXPECT_EQ(QString::fromStdWString(second), palette->currentText());
+    const std::wstring chosen = mixer->AsPM()->GetPropertyText(L"DefaultPalette", nullptr, L"");
+    EXPECT_NE(chosen, start);
+    EXPECT_EQ(QString::fromStdWString(chosen), palette->currentText());
     ASSERT_NE(undo->GetLastStep(), last) << "the choice is an undo step";
     EXPECT_EQ(undo->GetLastStep()->CountObjectSaved(mixer->AsBO()), 1);
     const QImage chosenPicture = form.grab().toImage();
     EXPECT_TRUE(chosenPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-mixer.png")));
-    // Ctrl+Z runs that one step. (The mixer streams only its own fields, not the values its
-    // sample class adds, so the step gives back the mixer without the earlier palette.)
     QTest::keyClick(palette, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(undo->GetLastStep(), last);
-    (void)firstID;
+    EXPECT_EQ(mixer->AsPM()->GetPropertyText(L"DefaultPalette", nullptr, L""), start);
 
-    auto* onAir = EditorControl<QCheckBox>(view, QStringLiteral("Automatic on air"), "EditorCheckBox");
+    auto* onAir = EditorControl<QCheckBox>(view, QStringLiteral("Automix on"), "EditorCheckBox");
     ASSERT_NE(onAir, nullptr);
     EXPECT_FALSE(onAir->isChecked());
     QTest::mouseClick(onAir, Qt::LeftButton);
     QrbTest::Pump();
-    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoOnAir"), 1);
+    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoMixOn"), 1);
     EXPECT_TRUE(onAir->isChecked());
     QTest::mouseClick(onAir, Qt::LeftButton);
     QrbTest::Pump();
-    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoOnAir"), 0);
+    EXPECT_EQ(mixer->AsPM()->GetPropertyInt32(L"AutoMixOn"), 0);
 
     // A number field over the palette reference takes its range from the ID schema and writes
     // only a number that names a palette.
     {
       std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
-          Qrbobjedit::CreateEditor(L"UpDown", nullptr, &view, &view.Controller(), L"MixerPalette"));
+          Qrbobjedit::CreateEditor(L"UpDown", nullptr, &view, &view.Controller(), L"DefaultPalette"));
       auto* number = dynamic_cast<Qrbobjedit::TQRBEdit_UpDown*>(editor.get());
       ASSERT_NE(number, nullptr);
       editor->SetActive(true);
       QrbTest::Pump();
       EXPECT_LT(number->GetMinimum(), number->GetMaximum());
       EXPECT_LE(number->GetMinimum(), 0);
-      const std::uint32_t held = mixer->AsPM()->GetPropertyUInt32(L"MixerPalette");
+      const std::uint32_t held = mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette");
       const std::int64_t unnamed = number->GetMaximum();
       number->GetEdit()->setText(QString::number(unnamed));
       number->Commit(std::to_wstring(unnamed));
-      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"MixerPalette"), held) << "no palette has that number";
+      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), held) << "no palette has that number";
       EXPECT_EQ(Qrbobjedit::GetControlColor(number->GetEdit()), Qrbobjedit::kEdColorWindow);
       const std::uint32_t other = held == 0 ? 1 : 0;
       number->Commit(std::to_wstring(other));
       QrbTest::Pump();
-      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"MixerPalette"), other);
+      EXPECT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), other);
     }
 
     // The talkback system's dim: letters are refused, 300 is held at 255.
@@ -293,7 +285,7 @@ TEST(MixplanPropertyEditors, ACheckBoxIsPlacedAndSizedByTheScreenFactor) {
     form.App()->SetDisplayScale(1.5);
     Mixplan::TProjectNavModel& model = *tree->Model();
     ClickRow(*tree, RowNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1"));
-    auto* onAir = EditorControl<QCheckBox>(*form.PropertiesView(), QStringLiteral("Automatic on air"), "EditorCheckBox");
+    auto* onAir = EditorControl<QCheckBox>(*form.PropertiesView(), QStringLiteral("Automix on"), "EditorCheckBox");
     ASSERT_NE(onAir, nullptr);
     QStyle* style = onAir->style();
     const int text = QFontMetrics(onAir->font()).horizontalAdvance(onAir->text());
