@@ -70,6 +70,8 @@ struct ThreadCache {
   std::uint32_t counts[kClasses];
   char* bump;
   char* bumpEnd;
+  // Block bytes cut from the current span, added to its chunk's tally when the span is left.
+  std::int64_t carved;
   // Written by the owning thread alone (or under the depot's lock for the orphan cache).
   std::atomic<std::int64_t> inUse;
 };
@@ -98,6 +100,14 @@ struct Depot {
   std::int64_t retiredInUse = 0;
   // Serves, under the lock, a thread whose own cache is gone (destructors at its end).
   ThreadCache orphan{};
+  // Per numbered chunk: the block bytes cut from its spans that no live span still counts, and
+  // whether its pages went back to the system; the chunks whose pages went back, for new spans.
+  std::int64_t chunkCarved[kMaxPoolChunks] = {};
+  bool chunkEmpty[kMaxPoolChunks] = {};
+  std::vector<char*> emptyChunks;
+  // The free bytes the depot held after the last release, so that a release walks the free
+  // lists only when a good deal more came back since.
+  std::int64_t freeAfterRelease = 0;
 };
 
 // Never destroyed: objects are still freed by static destructors at the end of the process.
@@ -153,16 +163,33 @@ char* MapChunk() {
   return reinterpret_cast<char*>(start);
 }
 
+// Depot lock held: the blocks cut from the span that the cache leaves go to its chunk's tally.
+void LeaveSpanLocked(Depot& depot, ThreadCache& cache) {
+  if (cache.bumpEnd && cache.carved != 0) {
+    const std::int32_t index = FindPoolChunkIndex(cache.bumpEnd - 1);
+    if (index >= 0) depot.chunkCarved[index] += cache.carved;
+  }
+  cache.carved = 0;
+}
+
 // Depot lock held.
 void NewSpanLocked(Depot& depot, ThreadCache& cache) {
+  LeaveSpanLocked(depot, cache);
   if (!depot.spans.empty()) {
     std::tie(cache.bump, cache.bumpEnd) = depot.spans.back();
     depot.spans.pop_back();
     return;
   }
   if (static_cast<std::size_t>(depot.chunkEnd - depot.chunk) < kSpanBytes) {
-    depot.chunk = MapChunk();
-    NumberChunk(depot.chunk);
+    if (!depot.emptyChunks.empty()) {
+      depot.chunk = depot.emptyChunks.back();
+      depot.emptyChunks.pop_back();
+      const std::int32_t index = FindPoolChunkIndex(depot.chunk);
+      if (index >= 0) depot.chunkEmpty[index] = false;
+    } else {
+      depot.chunk = MapChunk();
+      NumberChunk(depot.chunk);
+    }
     depot.chunkEnd = depot.chunk + kChunkBytes;
   }
   cache.bump = depot.chunk;
@@ -186,6 +213,7 @@ FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
     at = NextBlockAt(cache, bytes);
   }
   cache.bump = at + bytes;
+  cache.carved += static_cast<std::int64_t>(bytes);
   return reinterpret_cast<FreeBlock*>(at);
 }
 
@@ -196,6 +224,7 @@ FreeBlock* Refill(ThreadCache& cache, std::size_t c) {
   char* at = NextBlockAt(cache, bytes);
   if (depot.batchCount[c].load(std::memory_order_relaxed) == 0 && SpanHolds(cache, at, bytes)) {
     cache.bump = at + bytes;
+    cache.carved += static_cast<std::int64_t>(bytes);
     return reinterpret_cast<FreeBlock*>(at);
   }
   std::lock_guard<std::mutex> lock(depot.mutex);
@@ -235,6 +264,7 @@ void RetireThread() {
     cache.lists[c] = nullptr;
     cache.counts[c] = 0;
   }
+  LeaveSpanLocked(depot, cache);
   // A rest taken up again holds the largest block at 16 bytes.
   if (cache.bumpEnd - cache.bump >= static_cast<std::ptrdiff_t>(kMaxPooled + 16))
     depot.spans.emplace_back(cache.bump, cache.bumpEnd);
@@ -370,6 +400,134 @@ std::int32_t FindPoolChunkIndex(const void* address) {
 
 std::uintptr_t PoolChunkBase(std::int32_t index) {
   return g_chunkBases[index].load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// A release walks the free lists only when at least this much came back since the last one: a
+// small project freed beside a large one leaves its blocks for the next objects.
+constexpr std::int64_t kReleaseWalkBytes = std::int64_t{16} << 20;
+
+// Depot lock held: the free bytes in the depot's batches, as their counts tell.
+std::int64_t DepotFreeBytesLocked(const Depot& depot) {
+  std::int64_t bytes = 0;
+  for (std::size_t c = 0; c < kClasses; ++c)
+    bytes += static_cast<std::int64_t>(depot.batchCount[c].load(std::memory_order_relaxed)) *
+             kBatch * static_cast<std::int64_t>(ClassBytes(c));
+  return bytes;
+}
+
+// The chunk of address, with the last one found kept: the blocks of a list lie mostly in a few.
+struct TChunkFinder {
+  std::uintptr_t base = 0;
+  std::int32_t index = -1;
+  std::int32_t Find(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    if (index >= 0 && at - base < kChunkBytes) return index;
+    index = FindPoolChunkIndex(address);
+    base = index >= 0 ? PoolChunkBase(index) : 0;
+    return index;
+  }
+};
+
+}  // namespace
+
+std::int64_t ReleaseFreeBlockObjectMemory() {
+  if (!kPooled) return 0;
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  // The calling thread's own free blocks join the depot's, so that a chunk it freed whole counts.
+  if (t_state == kLive) {
+    ThreadCache& cache = t_cache;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      if (cache.lists[c]) PushBatchLocked(depot, c, cache.lists[c]);
+      cache.lists[c] = nullptr;
+      cache.counts[c] = 0;
+    }
+  }
+  if (DepotFreeBytesLocked(depot) - depot.freeAfterRelease < kReleaseWalkBytes) return 0;
+  const std::int32_t chunks = g_chunkCount;
+  std::vector<std::int64_t> freeBytes(static_cast<std::size_t>(chunks), 0);
+  // Chunks that a span still being cut lies in keep their pages: the span's tally is its
+  // thread's, and the thread may cut the next block from it at any time.
+  std::vector<bool> keep(static_cast<std::size_t>(chunks), false);
+  auto keepSpanOf = [&](const ThreadCache& cache) {
+    if (!cache.bumpEnd) return;
+    const std::int32_t index = FindPoolChunkIndex(cache.bumpEnd - 1);
+    if (index >= 0) keep[static_cast<std::size_t>(index)] = true;
+  };
+  for (const ThreadCache* cache : depot.threads) keepSpanOf(*cache);
+  keepSpanOf(depot.orphan);
+  if (depot.chunkEnd) {
+    const std::int32_t index = FindPoolChunkIndex(depot.chunkEnd - 1);
+    if (index >= 0) keep[static_cast<std::size_t>(index)] = true;
+  }
+  TChunkFinder finder;
+  for (std::size_t c = 0; c < kClasses; ++c)
+    for (FreeBlock* batch = depot.batches[c]; batch; batch = batch->nextBatch)
+      for (FreeBlock* block = batch; block; block = block->next) {
+        const std::int32_t index = finder.Find(block);
+        if (index >= 0) freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(c));
+      }
+  std::vector<bool> release(static_cast<std::size_t>(chunks), false);
+  bool any = false;
+  for (std::int32_t i = 0; i < chunks; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (keep[at] || depot.chunkEmpty[i] || depot.chunkCarved[i] == 0) continue;
+    release[at] = freeBytes[at] == depot.chunkCarved[i];
+    any = any || release[at];
+  }
+  std::int64_t released = 0;
+  if (any) {
+    // The depot's lists again without the blocks of the chunks that go, in batches as before.
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      FreeBlock* batch = depot.batches[c];
+      depot.batches[c] = nullptr;
+      std::uint32_t batches = 0;
+      FreeBlock* head = nullptr;
+      std::uint32_t inHead = 0;
+      while (batch) {
+        FreeBlock* nextBatch = batch->nextBatch;
+        for (FreeBlock* block = batch; block;) {
+          FreeBlock* next = block->next;
+          const std::int32_t index = finder.Find(block);
+          if (index < 0 || !release[static_cast<std::size_t>(index)]) {
+            block->next = head;
+            head = block;
+            if (++inHead == kBatch) {
+              PushBatchLocked(depot, c, head);
+              ++batches;
+              head = nullptr;
+              inHead = 0;
+            }
+          }
+          block = next;
+        }
+        batch = nextBatch;
+      }
+      if (head) {
+        PushBatchLocked(depot, c, head);
+        ++batches;
+      }
+      depot.batchCount[c].store(batches, std::memory_order_relaxed);
+    }
+    for (std::int32_t i = 0; i < chunks; ++i) {
+      if (!release[static_cast<std::size_t>(i)]) continue;
+      char* base = reinterpret_cast<char*>(PoolChunkBase(i));
+      // The rest of a span of a thread that ended goes with its chunk.
+      std::erase_if(depot.spans, [&](const std::pair<char*, char*>& span) {
+        return span.first >= base && span.first < base + kChunkBytes;
+      });
+      // The address range and the chunk's number stay; its pages read as zeros when touched again.
+      madvise(base, kChunkBytes, MADV_DONTNEED);
+      depot.chunkCarved[i] = 0;
+      depot.chunkEmpty[i] = true;
+      depot.emptyChunks.push_back(base);
+      released += static_cast<std::int64_t>(kChunkBytes);
+    }
+  }
+  depot.freeAfterRelease = DepotFreeBytesLocked(depot);
+  return released;
 }
 
 std::int64_t BlockObjectPoolBytesInUse() {
