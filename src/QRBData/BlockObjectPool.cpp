@@ -105,9 +105,10 @@ struct Depot {
   std::int64_t chunkCarved[kMaxPoolChunks] = {};
   bool chunkEmpty[kMaxPoolChunks] = {};
   std::vector<char*> emptyChunks;
-  // The free bytes the depot held after the last release, so that a release walks the free
-  // lists only when a good deal more came back since.
-  std::int64_t freeAfterRelease = 0;
+  // The free bytes the depot's batches hold, as their counts tell, and the least they held
+  // since the last release: a release walks the free lists only when a good deal came back.
+  std::int64_t freeBytes = 0;
+  std::int64_t leastFree = 0;
 };
 
 // Never destroyed: objects are still freed by static destructors at the end of the process.
@@ -202,6 +203,8 @@ FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
   if (FreeBlock* batch = depot.batches[c]) {
     depot.batches[c] = batch->nextBatch;
     depot.batchCount[c].fetch_sub(1, std::memory_order_relaxed);
+    depot.freeBytes -= static_cast<std::int64_t>(kBatch * ClassBytes(c));
+    depot.leastFree = std::min(depot.leastFree, depot.freeBytes);
     cache.lists[c] = batch->next;
     cache.counts[c] = kBatch - 1;
     return batch;
@@ -236,6 +239,7 @@ void PushBatchLocked(Depot& depot, std::size_t c, FreeBlock* batch) {
   batch->nextBatch = depot.batches[c];
   depot.batches[c] = batch;
   depot.batchCount[c].fetch_add(1, std::memory_order_relaxed);
+  depot.freeBytes += static_cast<std::int64_t>(kBatch * ClassBytes(c));
 }
 
 // Hands the first kBatch blocks of a list to the depot.
@@ -408,15 +412,6 @@ namespace {
 // small project freed beside a large one leaves its blocks for the next objects.
 constexpr std::int64_t kReleaseWalkBytes = std::int64_t{16} << 20;
 
-// Depot lock held: the free bytes in the depot's batches, as their counts tell.
-std::int64_t DepotFreeBytesLocked(const Depot& depot) {
-  std::int64_t bytes = 0;
-  for (std::size_t c = 0; c < kClasses; ++c)
-    bytes += static_cast<std::int64_t>(depot.batchCount[c].load(std::memory_order_relaxed)) *
-             kBatch * static_cast<std::int64_t>(ClassBytes(c));
-  return bytes;
-}
-
 // The chunk of address, with the last one found kept: the blocks of a list lie mostly in a few.
 struct TChunkFinder {
   std::uintptr_t base = 0;
@@ -445,7 +440,7 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
       cache.counts[c] = 0;
     }
   }
-  if (DepotFreeBytesLocked(depot) - depot.freeAfterRelease < kReleaseWalkBytes) return 0;
+  if (depot.freeBytes - depot.leastFree < kReleaseWalkBytes) return 0;
   const std::int32_t chunks = g_chunkCount;
   std::vector<std::int64_t> freeBytes(static_cast<std::size_t>(chunks), 0);
   // Chunks that a span still being cut lies in keep their pages: the span's tally is its
@@ -467,7 +462,8 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
     for (FreeBlock* batch = depot.batches[c]; batch; batch = batch->nextBatch)
       for (FreeBlock* block = batch; block; block = block->next) {
         const std::int32_t index = finder.Find(block);
-        if (index >= 0) freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(c));
+        if (index >= 0)
+          freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(c));
       }
   std::vector<bool> release(static_cast<std::size_t>(chunks), false);
   bool any = false;
@@ -483,7 +479,9 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
     for (std::size_t c = 0; c < kClasses; ++c) {
       FreeBlock* batch = depot.batches[c];
       depot.batches[c] = nullptr;
-      std::uint32_t batches = 0;
+      const std::uint32_t held = depot.batchCount[c].load(std::memory_order_relaxed);
+      depot.freeBytes -= static_cast<std::int64_t>(held) * static_cast<std::int64_t>(kBatch * ClassBytes(c));
+      depot.batchCount[c].store(0, std::memory_order_relaxed);
       FreeBlock* head = nullptr;
       std::uint32_t inHead = 0;
       while (batch) {
@@ -496,7 +494,6 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
             head = block;
             if (++inHead == kBatch) {
               PushBatchLocked(depot, c, head);
-              ++batches;
               head = nullptr;
               inHead = 0;
             }
@@ -505,11 +502,7 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
         }
         batch = nextBatch;
       }
-      if (head) {
-        PushBatchLocked(depot, c, head);
-        ++batches;
-      }
-      depot.batchCount[c].store(batches, std::memory_order_relaxed);
+      if (head) PushBatchLocked(depot, c, head);
     }
     for (std::int32_t i = 0; i < chunks; ++i) {
       if (!release[static_cast<std::size_t>(i)]) continue;
@@ -526,7 +519,7 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
       released += static_cast<std::int64_t>(kChunkBytes);
     }
   }
-  depot.freeAfterRelease = DepotFreeBytesLocked(depot);
+  depot.leastFree = depot.freeBytes;
   return released;
 }
 

@@ -185,7 +185,8 @@ TEST(BlockObjectPool, ChunksWhoseBlocksAreAllFreeGiveTheirPagesBack) {
   EXPECT_EQ(released % static_cast<std::int64_t>(kPoolChunkBytes), 0);
   std::size_t resident = 0;
   for (std::size_t i = 0; i < blocks.size(); i += 97) resident += PageResident(blocks[i]);
-  EXPECT_LT(resident, blocks.size() / 97 / 8) << "of " << blocks.size() / 97 << " pages looked at";
+  // The chunk of the kept block and those still being cut from keep their pages.
+  EXPECT_LT(resident, blocks.size() / 97 / 4) << "of " << blocks.size() / 97 << " pages looked at";
   EXPECT_TRUE(PageResident(kept));
   const auto* keptBytes = static_cast<const unsigned char*>(kept);
   for (std::size_t b = 0; b < kSize; ++b) ASSERT_EQ(keptBytes[b], keptPattern) << b;
