@@ -457,14 +457,48 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
     const std::int32_t index = FindPoolChunkIndex(depot.chunkEnd - 1);
     if (index >= 0) keep[static_cast<std::size_t>(index)] = true;
   }
-  TChunkFinder finder;
+  // Every batch with the chunks its blocks lie in: most lie in one or two, so that the lists
+  // are rebuilt by whole batches and only a batch across a chunk that goes and one that stays
+  // is walked again.
+  struct TBatchAt {
+    FreeBlock* head;
+    std::uint32_t c;
+    std::int32_t chunkA = -1;
+    std::int32_t chunkB = -1;
+    bool many = false;
+  };
+  std::vector<TBatchAt> batches;
   for (std::size_t c = 0; c < kClasses; ++c)
     for (FreeBlock* batch = depot.batches[c]; batch; batch = batch->nextBatch)
-      for (FreeBlock* block = batch; block; block = block->next) {
-        const std::int32_t index = finder.Find(block);
-        if (index >= 0)
-          freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(c));
+      batches.push_back({batch, static_cast<std::uint32_t>(c)});
+  // The blocks of several batches at a time, one step of each in turn: the loads of the lists'
+  // links overlap instead of waiting one after another.
+  constexpr std::size_t kLanes = 8;
+  for (std::size_t first = 0; first < batches.size(); first += kLanes) {
+    const std::size_t lanes = std::min(kLanes, batches.size() - first);
+    FreeBlock* at[kLanes] = {};
+    TChunkFinder finders[kLanes];
+    for (std::size_t l = 0; l < lanes; ++l) at[l] = batches[first + l].head;
+    for (bool walking = true; walking;) {
+      walking = false;
+      for (std::size_t l = 0; l < lanes; ++l) {
+        FreeBlock* block = at[l];
+        if (!block) continue;
+        walking = true;
+        at[l] = block->next;
+        TBatchAt& batch = batches[first + l];
+        const std::int32_t index = finders[l].Find(block);
+        if (index < 0) {
+          batch.many = true;
+          continue;
+        }
+        freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(batch.c));
+        if (batch.chunkA < 0 || batch.chunkA == index) batch.chunkA = index;
+        else if (batch.chunkB < 0 || batch.chunkB == index) batch.chunkB = index;
+        else batch.many = true;
       }
+    }
+  }
   std::vector<bool> release(static_cast<std::size_t>(chunks), false);
   bool any = false;
   for (std::int32_t i = 0; i < chunks; ++i) {
@@ -475,35 +509,41 @@ std::int64_t ReleaseFreeBlockObjectMemory() {
   }
   std::int64_t released = 0;
   if (any) {
-    // The depot's lists again without the blocks of the chunks that go, in batches as before.
+    auto goes = [&](std::int32_t index) { return index >= 0 && release[static_cast<std::size_t>(index)]; };
+    // The depot's lists again without the blocks of the chunks that go.
     for (std::size_t c = 0; c < kClasses; ++c) {
-      FreeBlock* batch = depot.batches[c];
-      depot.batches[c] = nullptr;
       const std::uint32_t held = depot.batchCount[c].load(std::memory_order_relaxed);
       depot.freeBytes -= static_cast<std::int64_t>(held) * static_cast<std::int64_t>(kBatch * ClassBytes(c));
       depot.batchCount[c].store(0, std::memory_order_relaxed);
-      FreeBlock* head = nullptr;
-      std::uint32_t inHead = 0;
-      while (batch) {
-        FreeBlock* nextBatch = batch->nextBatch;
-        for (FreeBlock* block = batch; block;) {
-          FreeBlock* next = block->next;
-          const std::int32_t index = finder.Find(block);
-          if (index < 0 || !release[static_cast<std::size_t>(index)]) {
-            block->next = head;
-            head = block;
-            if (++inHead == kBatch) {
-              PushBatchLocked(depot, c, head);
-              head = nullptr;
-              inHead = 0;
-            }
-          }
-          block = next;
-        }
-        batch = nextBatch;
-      }
-      if (head) PushBatchLocked(depot, c, head);
+      depot.batches[c] = nullptr;
     }
+    FreeBlock* partial[kClasses] = {};
+    std::uint32_t inPartial[kClasses] = {};
+    for (const TBatchAt& batch : batches) {
+      const bool goesA = goes(batch.chunkA);
+      const bool goesB = goes(batch.chunkB);
+      if (!batch.many && !goesA && !goesB) {
+        PushBatchLocked(depot, batch.c, batch.head);
+        continue;
+      }
+      if (!batch.many && goesA && (batch.chunkB < 0 || goesB)) continue;
+      TChunkFinder finder;
+      for (FreeBlock* block = batch.head; block;) {
+        FreeBlock* next = block->next;
+        if (!goes(finder.Find(block))) {
+          block->next = partial[batch.c];
+          partial[batch.c] = block;
+          if (++inPartial[batch.c] == kBatch) {
+            PushBatchLocked(depot, batch.c, partial[batch.c]);
+            partial[batch.c] = nullptr;
+            inPartial[batch.c] = 0;
+          }
+        }
+        block = next;
+      }
+    }
+    for (std::size_t c = 0; c < kClasses; ++c)
+      if (partial[c]) PushBatchLocked(depot, c, partial[c]);
     for (std::int32_t i = 0; i < chunks; ++i) {
       if (!release[static_cast<std::size_t>(i)]) continue;
       char* base = reinterpret_cast<char*>(PoolChunkBase(i));
