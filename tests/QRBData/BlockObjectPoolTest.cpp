@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -201,6 +202,39 @@ TEST(BlockObjectPool, ChunksWhoseBlocksAreAllFreeGiveTheirPagesBack) {
   FreeAll(blocks, kSize);
   FreeBlockObject(kept, kSize);
   EXPECT_GE(ReleaseFreeBlockObjectMemory(), std::int64_t{32} << 20);
+}
+
+// Workers make and free blocks while the main thread frees a large tree and gives chunks back:
+// no block a worker holds, and no span it still cuts from, loses its memory.
+TEST(BlockObjectPool, ChunksGoBackWhileOtherThreadsMakeAndFree) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  constexpr int kWorkers = 2;
+  std::atomic<bool> stop{false};
+  std::atomic<int> damaged{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w)
+    workers.emplace_back([&, w] {
+      const std::size_t size = 48 + 40 * static_cast<std::size_t>(w);
+      std::vector<void*> held;
+      for (int round = 0; !stop.load() || round < 4; ++round) {
+        std::vector<void*> blocks = AllocateMany(2000, size);
+        for (std::size_t i = 0; i < held.size(); ++i)
+          if (*static_cast<const unsigned char*>(held[i]) != (i & 0xFF)) ++damaged;
+        FreeAll(held, size);
+        held = std::move(blocks);
+      }
+      FreeAll(held, size);
+    });
+  std::int64_t released = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> tree = AllocateMany(250000, 72);
+    FreeAll(tree, 72);
+    released += ReleaseFreeBlockObjectMemory();
+  }
+  stop = true;
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_GT(released, 0);
 }
 
 TEST(BlockObjectPool, BlockObjectsComeFromThePool) {
