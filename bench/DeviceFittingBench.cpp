@@ -56,7 +56,7 @@ BENCHMARK(BM_FitCoreWithConnectedUnits)
 
 int main(int argc, char** argv) {
   return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
-    BenchRatios::PrintPerItem(reporter, "Fitting (ms)", "BM_FitCoreWithConnectedUnits", {kSizes[0], kSizes[1], kSizes[2]},
+    BenchRatios::PrintPerItem(reporter, "Fitting (ms), goal within 1.2x per tenfold", "BM_FitCoreWithConnectedUnits", {kSizes[0], kSizes[1], kSizes[2]},
                               "unit");
   });
 }

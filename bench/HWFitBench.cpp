@@ -1,13 +1,15 @@
 // The fit parts and connections of one fitting scenario: a hub part with n resources of its own
 // and n cables, one to each of n leaf parts, each cable carrying one of the resources. A run
 // resets everything, evaluates every part until a round brings no update and checks every part
-// and cable. The time per condition of the hub should not grow with n.
+// and cable. The time per cable should not grow with n: after the runs the program prints it
+// with its growth per tenfold (goal: within 1.2x), and the same per unit of the sample core.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "HWDB/XMLParser/Fitter/FitTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -155,3 +157,12 @@ void BM_DoFitCoreWithPairs(benchmark::State& state) { DoFitCore(state, true); }
 
 BENCHMARK(BM_DoFitCore)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoFitCoreWithPairs)->Arg(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    BenchRatios::PrintPerItem(reporter, "Hub fitting (us), goal within 1.2x per tenfold",
+                              "BM_FitHub", {8, 80, 800}, "cable");
+    BenchRatios::PrintPerItem(reporter, "Sample core fitting (ms)", "BM_DoFitSampleCore",
+                              {50, 500}, "unit");
+  });
+}

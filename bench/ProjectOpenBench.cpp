@@ -4,15 +4,17 @@
 // is open. Each is set against its yardstick in the same run: the open against read() of the file
 // plus inflating its compressed blocks, the save against write() of the bytes it wrote. The
 // replaced project is freed when the main thread's loop runs next, outside the timing; the finish
-// step alone is timed too. Also the heap a loaded unit takes and the cost of InsertIOUnit per
-// unit into a new device of 100, 500 and 1,000 units. The figures and ratios are printed after
-// the runs.
+// step alone is timed too. Also the heap a loaded unit takes, the cost of InsertIOUnit per
+// unit into a new device of 10, 100, 500 and 1,000 units, and the build of the whole project of
+// kDevices x 1,000 units with the process's peak resident memory while it runs. The figures and
+// ratios, each with its goal, are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +44,8 @@ const int kDevices = [] {
   return devices > 0 ? devices : 64;
 }();
 constexpr int kSizes[] = {100, 500};
-constexpr int kInsertSizes[] = {100, 1000};
+constexpr int kInsertSizes[] = {10, 100, 1000};
+constexpr int kBuildUnits = 1000;
 constexpr std::uint32_t kParts[] = {1101, 1102, 1201};
 
 // The heap's bytes in use (its arenas and the blocks it mapped on their own) and those of the
@@ -52,6 +55,17 @@ double HeapBytesInUse() {
   return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd) +
          static_cast<double>(Bo_ns::BlockObjectPoolBytesInUse());
 }
+
+// The process's peak resident bytes since the last ResetPeakResident.
+double PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+  return -1;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double ResidentBytes() {
   long pages = 0;
@@ -265,6 +279,34 @@ void InsertUnits(benchmark::State& state, int units) {
   state.counters["units"] = units;
 }
 
+// kDevices devices of units sample units each built into an empty project, as a user's import
+// of a large installation does; the peak resident memory counts from the empty project on.
+void BuildProject(benchmark::State& state, int units) {
+  World& w = WorldHolder() ? *WorldHolder() : TheWorld(kSizes[0]);
+  bool built = true;
+  double peak = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.scope.manager.NewProject(0);
+    Platform::Dispatcher::Instance().ProcessPending();
+    malloc_trim(0);
+    ResetPeakResident();
+    state.ResumeTiming();
+    for (int d = 0; d < kDevices && built; ++d)
+      built = TimedInserts(w.scope.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}),
+                           units);
+    state.PauseTiming();
+    peak = std::max(peak, PeakResidentBytes());
+    w.scope.manager.NewProject(0);
+    Platform::Dispatcher::Instance().ProcessPending();
+    state.ResumeTiming();
+  }
+  if (!built) state.SkipWithError("a unit could not be inserted");
+  Figures()["build_peak/" + std::to_string(units)] = peak;
+  state.counters["units"] = kDevices * units;
+  state.counters["peak_resident"] = peak;
+}
+
 std::string Name(const char* base, int units) { return std::string(base) + "/" + std::to_string(units); }
 
 // Every run of one size after the other, so that each project is built once.
@@ -287,10 +329,14 @@ void Register() {
       if (fn != ReadAndInflate && fn != WriteBytes) bench->Iterations(1);
     }
   }
-  // Insertion into a device of 1,000 units, to set against 100: its cost per unit stays flat
-  // only if no step grows with the units already in the device.
-  benchmark::RegisterBenchmark(Name("BM_InsertIOUnits", kInsertSizes[1]).c_str(), InsertUnits,
-                               kInsertSizes[1])
+  // Insertion into a device of 10 and of 1,000 units, to set against 100: its cost per unit
+  // stays flat only if no step grows with the units already in the device.
+  for (int units : {kInsertSizes[0], kInsertSizes[2]})
+    benchmark::RegisterBenchmark(Name("BM_InsertIOUnits", units).c_str(), InsertUnits, units)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  benchmark::RegisterBenchmark(Name("BM_BuildSampleProject", kBuildUnits).c_str(), BuildProject,
+                               kBuildUnits)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);
 }
@@ -316,14 +362,14 @@ int main(int argc, char** argv) {
       const double total = kDevices * units;
       std::printf("%d devices x %d sample units (%.0f units):\n", kDevices, units, total);
       PrintRatio(reporter, "open", Name("BM_OpenSampleProject", units),
-                 Name("BM_ReadAndInflateFile", units), "read() + inflate", 300, total);
+                 Name("BM_ReadAndInflateFile", units), "read() + inflate", 80, total);
       const double finish = reporter.Time(Name("BM_FinishOpenSampleProject", units));
       if (finish > 0) std::printf("    of it the finish step %.1f ms\n", finish);
       PrintRatio(reporter, "save", Name("BM_SaveSampleProject", units),
-                 Name("BM_WriteFileBytes", units), "write()", 300, total);
+                 Name("BM_WriteFileBytes", units), "write()", 250, total);
       const auto heap = Figures().find("heap/" + std::to_string(units));
       if (heap != Figures().end())
-        std::printf("  memory per loaded unit: heap %.1f KB, resident %.1f KB (goal 16 KB)\n",
+        std::printf("  memory per loaded unit: heap %.1f KB, resident %.1f KB (goal 40 KB)\n",
                     heap->second / 1024.0,
                     Figures()["resident/" + std::to_string(units)] / 1024.0);
       const double insert = reporter.Time(Name("BM_InsertIOUnits", units));
@@ -331,15 +377,18 @@ int main(int argc, char** argv) {
         std::printf("  InsertIOUnit into a new device: %.1f us per unit (goal 50 us)\n",
                     insert * 1000.0 / units);
     }
-    const double small = reporter.Time(Name("BM_InsertIOUnits", kInsertSizes[0]));
-    const double large = reporter.Time(Name("BM_InsertIOUnits", kInsertSizes[1]));
-    if (large > 0)
-      std::printf("InsertIOUnit into a new device of %d units: %.1f us per unit", kInsertSizes[1],
-                  large * 1000.0 / kInsertSizes[1]);
-    if (large > 0 && small > 0)
-      std::printf(", %.2fx the cost per unit at %d",
-                  (large / kInsertSizes[1]) / (small / kInsertSizes[0]), kInsertSizes[0]);
-    if (large > 0) std::printf("\n");
+    BenchRatios::PrintPerItem(reporter,
+                              "InsertIOUnit into a new device (ms), goal at 1000 within 1.5x of 100",
+                              "BM_InsertIOUnits", {kInsertSizes[0], kInsertSizes[1], kInsertSizes[2]},
+                              "unit");
+    const double build = reporter.Time(Name("BM_BuildSampleProject", kBuildUnits));
+    if (build > 0) {
+      const auto peak = Figures().find("build_peak/" + std::to_string(kBuildUnits));
+      std::printf("\nBuild of %d devices x %d sample units: %.1f s (goal under 60 s at 64 devices), "
+                  "peak resident %.2f GB (goal under 3 GB)\n",
+                  kDevices, kBuildUnits, build / 1000.0,
+                  peak != Figures().end() ? peak->second / (1u << 30) : -1.0);
+    }
   });
   WorldHolder().reset();
   Platform::Dispatcher::Instance().ProcessPending();

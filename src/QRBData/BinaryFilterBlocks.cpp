@@ -596,43 +596,45 @@ bool TBinaryFilter::InflateInPlace(Platform::MemoryStream& target, std::uint32_t
 }
 
 void TBinaryFilter::WriteCompressed(Platform::MemoryStream& source) {
-  z_stream zs{};
-  // A raw deflate stream inside the zlib wrapper written here: the same bytes as zlib's own
-  // wrapper (level 1 heads them "78 01"), with the checksum taken by a routine several times
-  // faster than the one deflate runs over its input.
-  if (deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  // A raw deflate stream at level 1 inside a zlib wrapper written here ("78 01", as zlib heads
+  // level 1), with the Adler-32 checksum behind it: any zlib reader inflates it. libdeflate
+  // compresses a whole buffer at once, several times faster than zlib's streaming deflate; its
+  // bytes depend on the content alone, so the same project saves to the same file.
+  struct TFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+  };
+  thread_local std::unique_ptr<libdeflate_compressor, TFree> compressor(
+      libdeflate_alloc_compressor(1));
+  if (!compressor) {
     AddMessage(BF_GENERAL_ERROR, L"deflate could not start");
     return;
   }
-  zs.next_in = const_cast<std::uint8_t*>(source.Memory());
-  zs.avail_in = static_cast<uInt>(source.Size());
-  // The compressed bytes go out a chunk at a time behind the count, rather than through a buffer
-  // of the whole block's bound; deflate gives the same bytes however its output is divided.
-  std::vector<std::uint8_t> out(kZlibChunk);
-  bool counted = false;
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    rc = deflate(&zs, Z_FINISH);
-    const std::size_t produced = out.size() - zs.avail_out;
-    if ((rc != Z_OK && rc != Z_STREAM_END) || (rc == Z_STREAM_END && zs.avail_in != 0)) break;
-    if (!counted) {
-      WriteBE(static_cast<std::uint32_t>(source.Size()), 4);
-      WriteBE(0x7801, 2);
-      counted = true;
-    }
-    WriteStream(out.data(), produced);
+  const auto size = static_cast<std::size_t>(source.Size());
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), size);
+  // The output buffer stays with the thread for its next save: only the pages the compressed
+  // bytes reach are ever touched, and a save of the same project reuses them.
+  thread_local std::unique_ptr<std::uint8_t[]> out;
+  thread_local std::size_t outSize = 0;
+  if (outSize < bound) {
+    out.reset();
+    outSize = 0;
+    out.reset(new (std::nothrow) std::uint8_t[bound]);
+    if (out) outSize = bound;
   }
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END || zs.avail_in != 0) {
+  const std::size_t produced =
+      out ? libdeflate_deflate_compress(compressor.get(), source.Memory(), size, out.get(), bound)
+          : 0;
+  if (produced == 0) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x102,
         L"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
     AddMessage(BF_GENERAL_ERROR, L"compression failed");
     return;
   }
-  WriteBE(libdeflate_adler32(1, source.Memory(), static_cast<std::size_t>(source.Size())), 4);
+  WriteBE(static_cast<std::uint32_t>(size), 4);
+  WriteBE(0x7801, 2);
+  WriteStream(out.get(), produced);
+  WriteBE(libdeflate_adler32(1, source.Memory(), size), 4);
 }
 
 void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& subFilter) {

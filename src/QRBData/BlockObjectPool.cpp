@@ -70,6 +70,8 @@ struct ThreadCache {
   std::uint32_t counts[kClasses];
   char* bump;
   char* bumpEnd;
+  // Block bytes cut from the current span, added to its chunk's tally when the span is left.
+  std::int64_t carved;
   // Written by the owning thread alone (or under the depot's lock for the orphan cache).
   std::atomic<std::int64_t> inUse;
 };
@@ -98,6 +100,15 @@ struct Depot {
   std::int64_t retiredInUse = 0;
   // Serves, under the lock, a thread whose own cache is gone (destructors at its end).
   ThreadCache orphan{};
+  // Per numbered chunk: the block bytes cut from its spans that no live span still counts, and
+  // whether its pages went back to the system; the chunks whose pages went back, for new spans.
+  std::int64_t chunkCarved[kMaxPoolChunks] = {};
+  bool chunkEmpty[kMaxPoolChunks] = {};
+  std::vector<char*> emptyChunks;
+  // The free bytes the depot's batches hold, as their counts tell, and the least they held
+  // since the last release: a release walks the free lists only when a good deal came back.
+  std::int64_t freeBytes = 0;
+  std::int64_t leastFree = 0;
 };
 
 // Never destroyed: objects are still freed by static destructors at the end of the process.
@@ -153,16 +164,33 @@ char* MapChunk() {
   return reinterpret_cast<char*>(start);
 }
 
+// Depot lock held: the blocks cut from the span that the cache leaves go to its chunk's tally.
+void LeaveSpanLocked(Depot& depot, ThreadCache& cache) {
+  if (cache.bumpEnd && cache.carved != 0) {
+    const std::int32_t index = FindPoolChunkIndex(cache.bumpEnd - 1);
+    if (index >= 0) depot.chunkCarved[index] += cache.carved;
+  }
+  cache.carved = 0;
+}
+
 // Depot lock held.
 void NewSpanLocked(Depot& depot, ThreadCache& cache) {
+  LeaveSpanLocked(depot, cache);
   if (!depot.spans.empty()) {
     std::tie(cache.bump, cache.bumpEnd) = depot.spans.back();
     depot.spans.pop_back();
     return;
   }
   if (static_cast<std::size_t>(depot.chunkEnd - depot.chunk) < kSpanBytes) {
-    depot.chunk = MapChunk();
-    NumberChunk(depot.chunk);
+    if (!depot.emptyChunks.empty()) {
+      depot.chunk = depot.emptyChunks.back();
+      depot.emptyChunks.pop_back();
+      const std::int32_t index = FindPoolChunkIndex(depot.chunk);
+      if (index >= 0) depot.chunkEmpty[index] = false;
+    } else {
+      depot.chunk = MapChunk();
+      NumberChunk(depot.chunk);
+    }
     depot.chunkEnd = depot.chunk + kChunkBytes;
   }
   cache.bump = depot.chunk;
@@ -175,6 +203,8 @@ FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
   if (FreeBlock* batch = depot.batches[c]) {
     depot.batches[c] = batch->nextBatch;
     depot.batchCount[c].fetch_sub(1, std::memory_order_relaxed);
+    depot.freeBytes -= static_cast<std::int64_t>(kBatch * ClassBytes(c));
+    depot.leastFree = std::min(depot.leastFree, depot.freeBytes);
     cache.lists[c] = batch->next;
     cache.counts[c] = kBatch - 1;
     return batch;
@@ -186,6 +216,7 @@ FreeBlock* RefillLocked(Depot& depot, ThreadCache& cache, std::size_t c) {
     at = NextBlockAt(cache, bytes);
   }
   cache.bump = at + bytes;
+  cache.carved += static_cast<std::int64_t>(bytes);
   return reinterpret_cast<FreeBlock*>(at);
 }
 
@@ -196,6 +227,7 @@ FreeBlock* Refill(ThreadCache& cache, std::size_t c) {
   char* at = NextBlockAt(cache, bytes);
   if (depot.batchCount[c].load(std::memory_order_relaxed) == 0 && SpanHolds(cache, at, bytes)) {
     cache.bump = at + bytes;
+    cache.carved += static_cast<std::int64_t>(bytes);
     return reinterpret_cast<FreeBlock*>(at);
   }
   std::lock_guard<std::mutex> lock(depot.mutex);
@@ -207,6 +239,7 @@ void PushBatchLocked(Depot& depot, std::size_t c, FreeBlock* batch) {
   batch->nextBatch = depot.batches[c];
   depot.batches[c] = batch;
   depot.batchCount[c].fetch_add(1, std::memory_order_relaxed);
+  depot.freeBytes += static_cast<std::int64_t>(kBatch * ClassBytes(c));
 }
 
 // Hands the first kBatch blocks of a list to the depot.
@@ -235,6 +268,7 @@ void RetireThread() {
     cache.lists[c] = nullptr;
     cache.counts[c] = 0;
   }
+  LeaveSpanLocked(depot, cache);
   // A rest taken up again holds the largest block at 16 bytes.
   if (cache.bumpEnd - cache.bump >= static_cast<std::ptrdiff_t>(kMaxPooled + 16))
     depot.spans.emplace_back(cache.bump, cache.bumpEnd);
@@ -370,6 +404,163 @@ std::int32_t FindPoolChunkIndex(const void* address) {
 
 std::uintptr_t PoolChunkBase(std::int32_t index) {
   return g_chunkBases[index].load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// A release walks the free lists only when at least this much came back since the last one: a
+// small project freed beside a large one leaves its blocks for the next objects.
+constexpr std::int64_t kReleaseWalkBytes = std::int64_t{16} << 20;
+
+// The chunk of address, with the last one found kept: the blocks of a list lie mostly in a few.
+struct TChunkFinder {
+  std::uintptr_t base = 0;
+  std::int32_t index = -1;
+  std::int32_t Find(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    if (index >= 0 && at - base < kChunkBytes) return index;
+    index = FindPoolChunkIndex(address);
+    base = index >= 0 ? PoolChunkBase(index) : 0;
+    return index;
+  }
+};
+
+}  // namespace
+
+std::int64_t ReleaseFreeBlockObjectMemory() {
+  if (!kPooled) return 0;
+  Depot& depot = TheDepot();
+  std::lock_guard<std::mutex> lock(depot.mutex);
+  // The calling thread's own free blocks join the depot's, so that a chunk it freed whole counts.
+  if (t_state == kLive) {
+    ThreadCache& cache = t_cache;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      if (cache.lists[c]) PushBatchLocked(depot, c, cache.lists[c]);
+      cache.lists[c] = nullptr;
+      cache.counts[c] = 0;
+    }
+  }
+  if (depot.freeBytes - depot.leastFree < kReleaseWalkBytes) return 0;
+  const std::int32_t chunks = g_chunkCount;
+  std::vector<std::int64_t> freeBytes(static_cast<std::size_t>(chunks), 0);
+  // Chunks that a span still being cut lies in keep their pages: the span's tally is its
+  // thread's, and the thread may cut the next block from it at any time.
+  std::vector<bool> keep(static_cast<std::size_t>(chunks), false);
+  auto keepSpanOf = [&](const ThreadCache& cache) {
+    if (!cache.bumpEnd) return;
+    const std::int32_t index = FindPoolChunkIndex(cache.bumpEnd - 1);
+    if (index >= 0) keep[static_cast<std::size_t>(index)] = true;
+  };
+  for (const ThreadCache* cache : depot.threads) keepSpanOf(*cache);
+  keepSpanOf(depot.orphan);
+  if (depot.chunkEnd) {
+    const std::int32_t index = FindPoolChunkIndex(depot.chunkEnd - 1);
+    if (index >= 0) keep[static_cast<std::size_t>(index)] = true;
+  }
+  // Every batch with the chunks its blocks lie in: most lie in one or two, so that the lists
+  // are rebuilt by whole batches and only a batch across a chunk that goes and one that stays
+  // is walked again.
+  struct TBatchAt {
+    FreeBlock* head;
+    std::uint32_t c;
+    std::int32_t chunkA = -1;
+    std::int32_t chunkB = -1;
+    bool many = false;
+  };
+  std::vector<TBatchAt> batches;
+  for (std::size_t c = 0; c < kClasses; ++c)
+    for (FreeBlock* batch = depot.batches[c]; batch; batch = batch->nextBatch)
+      batches.push_back({batch, static_cast<std::uint32_t>(c)});
+  // The blocks of several batches at a time, one step of each in turn: the loads of the lists'
+  // links overlap instead of waiting one after another.
+  constexpr std::size_t kLanes = 8;
+  for (std::size_t first = 0; first < batches.size(); first += kLanes) {
+    const std::size_t lanes = std::min(kLanes, batches.size() - first);
+    FreeBlock* at[kLanes] = {};
+    TChunkFinder finders[kLanes];
+    for (std::size_t l = 0; l < lanes; ++l) at[l] = batches[first + l].head;
+    for (bool walking = true; walking;) {
+      walking = false;
+      for (std::size_t l = 0; l < lanes; ++l) {
+        FreeBlock* block = at[l];
+        if (!block) continue;
+        walking = true;
+        at[l] = block->next;
+        TBatchAt& batch = batches[first + l];
+        const std::int32_t index = finders[l].Find(block);
+        if (index < 0) {
+          batch.many = true;
+          continue;
+        }
+        freeBytes[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(ClassBytes(batch.c));
+        if (batch.chunkA < 0 || batch.chunkA == index) batch.chunkA = index;
+        else if (batch.chunkB < 0 || batch.chunkB == index) batch.chunkB = index;
+        else batch.many = true;
+      }
+    }
+  }
+  std::vector<bool> release(static_cast<std::size_t>(chunks), false);
+  bool any = false;
+  for (std::int32_t i = 0; i < chunks; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (keep[at] || depot.chunkEmpty[i] || depot.chunkCarved[i] == 0) continue;
+    release[at] = freeBytes[at] == depot.chunkCarved[i];
+    any = any || release[at];
+  }
+  std::int64_t released = 0;
+  if (any) {
+    auto goes = [&](std::int32_t index) { return index >= 0 && release[static_cast<std::size_t>(index)]; };
+    // The depot's lists again without the blocks of the chunks that go.
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      const std::uint32_t held = depot.batchCount[c].load(std::memory_order_relaxed);
+      depot.freeBytes -= static_cast<std::int64_t>(held) * static_cast<std::int64_t>(kBatch * ClassBytes(c));
+      depot.batchCount[c].store(0, std::memory_order_relaxed);
+      depot.batches[c] = nullptr;
+    }
+    FreeBlock* partial[kClasses] = {};
+    std::uint32_t inPartial[kClasses] = {};
+    for (const TBatchAt& batch : batches) {
+      const bool goesA = goes(batch.chunkA);
+      const bool goesB = goes(batch.chunkB);
+      if (!batch.many && !goesA && !goesB) {
+        PushBatchLocked(depot, batch.c, batch.head);
+        continue;
+      }
+      if (!batch.many && goesA && (batch.chunkB < 0 || goesB)) continue;
+      TChunkFinder finder;
+      for (FreeBlock* block = batch.head; block;) {
+        FreeBlock* next = block->next;
+        if (!goes(finder.Find(block))) {
+          block->next = partial[batch.c];
+          partial[batch.c] = block;
+          if (++inPartial[batch.c] == kBatch) {
+            PushBatchLocked(depot, batch.c, partial[batch.c]);
+            partial[batch.c] = nullptr;
+            inPartial[batch.c] = 0;
+          }
+        }
+        block = next;
+      }
+    }
+    for (std::size_t c = 0; c < kClasses; ++c)
+      if (partial[c]) PushBatchLocked(depot, c, partial[c]);
+    for (std::int32_t i = 0; i < chunks; ++i) {
+      if (!release[static_cast<std::size_t>(i)]) continue;
+      char* base = reinterpret_cast<char*>(PoolChunkBase(i));
+      // The rest of a span of a thread that ended goes with its chunk.
+      std::erase_if(depot.spans, [&](const std::pair<char*, char*>& span) {
+        return span.first >= base && span.first < base + kChunkBytes;
+      });
+      // The address range and the chunk's number stay; its pages read as zeros when touched again.
+      madvise(base, kChunkBytes, MADV_DONTNEED);
+      depot.chunkCarved[i] = 0;
+      depot.chunkEmpty[i] = true;
+      depot.emptyChunks.push_back(base);
+      released += static_cast<std::int64_t>(kChunkBytes);
+    }
+  }
+  depot.leastFree = depot.freeBytes;
+  return released;
 }
 
 std::int64_t BlockObjectPoolBytesInUse() {

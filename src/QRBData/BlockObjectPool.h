@@ -3,7 +3,8 @@
 // of its own, carved from 2 MB chunks on transparent huge pages. A load makes one object after
 // another and a project's deletion frees them all; the general heap paid a search of its bins per
 // object, and each fresh 4 KB page of a large tree a page fault. Freed memory stays with the pool
-// for the next objects. Larger objects, and every object under AddressSanitizer, use the heap.
+// for the next objects, and a chunk whose blocks are all free can give its pages back (after a
+// project is freed). Larger objects, and every object under AddressSanitizer, use the heap.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -35,9 +36,15 @@ struct TBlockObjectAllocator {
 
 // Bytes of the live objects in the pool's size classes, over all threads (for measurements).
 std::int64_t BlockObjectPoolBytesInUse();
+// Gives the pages of every chunk whose blocks are all free back to the system, after a large
+// tree of objects was freed (a project); the chunks serve the next objects. Answers the bytes
+// given back. Chunks in which a thread is still cutting blocks, or whose free blocks another
+// thread still holds, stay.
+std::int64_t ReleaseFreeBlockObjectMemory();
 
 // The pool's chunks by number, so that the registry of live objects can keep a mark per word of
-// each chunk and test any pointer without a lock. Chunks are never given back: a number stays.
+// each chunk and test any pointer without a lock. A chunk keeps its address range and number for
+// the life of the process, even when its pages go back to the system.
 inline constexpr std::size_t kPoolChunkBytes = std::size_t{2} << 20;
 inline constexpr std::int32_t kMaxPoolChunks = 16384;
 // The number of the chunk that holds address, or -1 (outside every chunk, or a chunk beyond the

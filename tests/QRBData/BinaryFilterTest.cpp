@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -325,10 +326,10 @@ TEST_F(BinaryFormats, EmptyCompressedBlockHoldsCountZeroAndAValidZlibStream) {
   EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);
 }
 
-// A block holds the stream one deflate of the whole block gives, checksum included, and reads
-// back: noise that compresses to many times the filter's output chunk, and text that compresses
-// well (its own Huffman codes).
-TEST_F(BinaryFormats, ACompressedBlockHoldsTheStreamOfOneDeflate) {
+// A block holds the zlib stream of libdeflate's level 1 over the whole block, checksum included,
+// which zlib inflates, and reads back: noise that compresses to many times the read's chunk, and
+// text that compresses well (its own Huffman codes).
+TEST_F(BinaryFormats, ACompressedBlockHoldsTheZlibStreamOfOneCompressionThatZlibInflates) {
   const FilterKind& kind = Kinds()[1];
   for (const bool noise : {true, false}) {
     SCOPED_TRACE(noise ? "noise" : "text");
@@ -351,19 +352,25 @@ TEST_F(BinaryFormats, ACompressedBlockHoldsTheStreamOfOneDeflate) {
                                 std::uint32_t{bytes[14]} << 8 | bytes[15];
     EXPECT_EQ(count, node.bytes.size());
 
-    z_stream zs{};
-    ASSERT_EQ(deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes whole(deflateBound(&zs, static_cast<uLong>(node.bytes.size())));
-    zs.next_in = node.bytes.data();
-    zs.avail_in = static_cast<uInt>(node.bytes.size());
-    zs.next_out = whole.data();
-    zs.avail_out = static_cast<uInt>(whole.size());
-    ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
-    whole.resize(whole.size() - zs.avail_out);
-    deflateEnd(&zs);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    ASSERT_NE(compressor, nullptr);
+    Bytes whole(libdeflate_zlib_compress_bound(compressor, node.bytes.size()));
+    whole.resize(libdeflate_zlib_compress(compressor, node.bytes.data(), node.bytes.size(),
+                                          whole.data(), whole.size()));
+    libdeflate_free_compressor(compressor);
     if (noise) ASSERT_GT(whole.size(), 4u * 64 * 1024);
     else ASSERT_LT(whole.size(), node.bytes.size() / 4);
+    // zlib's header of level 1, as files written by zlib's deflate have it.
+    EXPECT_EQ(bytes[16], 0x78);
+    EXPECT_EQ(bytes[17], 0x01);
     EXPECT_TRUE(Bytes(bytes.begin() + 16, bytes.end()) == whole);
+    Bytes inflated(node.bytes.size());
+    uLongf inflatedSize = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, bytes.data() + 16,
+                         static_cast<uLong>(bytes.size() - 16)),
+              Z_OK);
+    EXPECT_EQ(inflatedSize, node.bytes.size());
+    EXPECT_TRUE(inflated == node.bytes);
 
     TRawNode read(9, 0x02, -1, node.bytes.size());
     EXPECT_LT(ReadWith(kind, 0x01, bytes, &read), BF_FIRST_ERROR);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -153,6 +156,85 @@ TEST(BlockObjectPool, ThreadsMakeAndFreeAtOnce) {
   // Blocks made by threads that ended are freed here.
   for (const auto& blocks : made) FreeAll(blocks, 200);
   EXPECT_EQ(BlockObjectPoolBytesInUse(), before);
+}
+
+namespace {
+
+bool PageResident(const void* address) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address) & ~(page - 1);
+  unsigned char state = 0;
+  return ::mincore(reinterpret_cast<void*>(at), page, &state) == 0 && (state & 1) != 0;
+}
+
+}  // namespace
+
+// A freed project's chunks go back to the system; a chunk that still holds a live block keeps
+// its pages and the block its bytes, and the chunks given back serve the next blocks.
+TEST(BlockObjectPool, ChunksWhoseBlocksAreAllFreeGiveTheirPagesBack) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  constexpr std::size_t kCount = 400000;
+  constexpr std::size_t kSize = 104;
+  std::vector<void*> blocks = AllocateMany(kCount, kSize);
+  void* const kept = blocks[kCount / 2];
+  const auto keptPattern = static_cast<unsigned char>((kCount / 2) & 0xFF);
+  blocks.erase(blocks.begin() + kCount / 2);
+  const std::set<void*> first(blocks.begin(), blocks.end());
+  FreeAll(blocks, kSize);
+  const std::int64_t released = ReleaseFreeBlockObjectMemory();
+  EXPECT_GE(released, std::int64_t{32} << 20);
+  EXPECT_EQ(released % static_cast<std::int64_t>(kPoolChunkBytes), 0);
+  std::size_t resident = 0;
+  for (std::size_t i = 0; i < blocks.size(); i += 97) resident += PageResident(blocks[i]);
+  // The chunk of the kept block and those still being cut from keep their pages.
+  EXPECT_LT(resident, blocks.size() / 97 / 4) << "of " << blocks.size() / 97 << " pages looked at";
+  EXPECT_TRUE(PageResident(kept));
+  const auto* keptBytes = static_cast<const unsigned char*>(kept);
+  for (std::size_t b = 0; b < kSize; ++b) ASSERT_EQ(keptBytes[b], keptPattern) << b;
+  // Nothing more came back: a second release walks nothing and gives nothing.
+  EXPECT_EQ(ReleaseFreeBlockObjectMemory(), 0);
+  blocks = AllocateMany(kCount, kSize);
+  std::size_t reused = 0;
+  for (void* block : blocks) reused += first.count(block);
+  EXPECT_GT(reused, kCount * 9 / 10);
+  for (std::size_t i = 0; i < blocks.size(); i += 1001)
+    EXPECT_EQ(*static_cast<const unsigned char*>(blocks[i]), i & 0xFF);
+  FreeAll(blocks, kSize);
+  FreeBlockObject(kept, kSize);
+  EXPECT_GE(ReleaseFreeBlockObjectMemory(), std::int64_t{32} << 20);
+}
+
+// Workers make and free blocks while the main thread frees a large tree and gives chunks back:
+// no block a worker holds, and no span it still cuts from, loses its memory.
+TEST(BlockObjectPool, ChunksGoBackWhileOtherThreadsMakeAndFree) {
+  if (!kPooled) GTEST_SKIP() << "the heap serves every block under AddressSanitizer";
+  constexpr int kWorkers = 2;
+  std::atomic<bool> stop{false};
+  std::atomic<int> damaged{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w)
+    workers.emplace_back([&, w] {
+      const std::size_t size = 48 + 40 * static_cast<std::size_t>(w);
+      std::vector<void*> held;
+      for (int round = 0; !stop.load() || round < 4; ++round) {
+        std::vector<void*> blocks = AllocateMany(2000, size);
+        for (std::size_t i = 0; i < held.size(); ++i)
+          if (*static_cast<const unsigned char*>(held[i]) != (i & 0xFF)) ++damaged;
+        FreeAll(held, size);
+        held = std::move(blocks);
+      }
+      FreeAll(held, size);
+    });
+  std::int64_t released = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> tree = AllocateMany(250000, 72);
+    FreeAll(tree, 72);
+    released += ReleaseFreeBlockObjectMemory();
+  }
+  stop = true;
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_GT(released, 0);
 }
 
 TEST(BlockObjectPool, BlockObjectsComeFromThePool) {

@@ -369,7 +369,8 @@ std::uint32_t TDeviceLinks::PortItem(std::uint32_t audioID) {
 }
 
 IDeviceLink* TDeviceLinks::FindLink(std::uint32_t audioID, bool bySource) {
-  if (audioID == 0) return nullptr;
+  // The port's key walks every unit of the device; with no links there is nothing to match.
+  if (audioID == 0 || Size() == 0) return nullptr;
   const std::uint32_t key = PortItem(audioID);
   for (std::uint32_t i = 0; i < Size(); ++i) {
     auto* link = dynamic_cast<TDeviceLink*>(GetByIndex(i));
@@ -431,7 +432,7 @@ TIOUnit* TDeviceLinks::GetOtherUnit(IDeviceLink* link, TIOUnit* unit) {
 bool TDeviceLinks::GetLinksOfUnit(TIOUnit* unit, IDeviceLink** asSource, IDeviceLink** asTarget) {
   if (asSource) *asSource = nullptr;
   if (asTarget) *asTarget = nullptr;
-  if (!unit) return false;
+  if (!unit || Size() == 0) return false;
   bool found = false;
   const std::vector<std::uint32_t> inputs = ListItems(unit, true, false);
   if (!inputs.empty())
@@ -451,7 +452,8 @@ bool TDeviceLinks::GetLinksOfUnit(TIOUnit* unit, IDeviceLink** asSource, IDevice
 }
 
 bool TDeviceLinks::DeleteLinksOfUnit(TIOUnit* unit) {
-  if (!unit || !ListsValue(GetLinkablePartTypes(), unit->GetTypeID())) return false;
+  if (!unit || Size() == 0 || !ListsValue(GetLinkablePartTypes(), unit->GetTypeID()))
+    return false;
   bool deleted = false;
   for (bool input : {true, false}) {
     const std::vector<std::uint32_t> items = ListItems(unit, input, false);

@@ -19,6 +19,7 @@
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/BlockMsg.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/DataObjectsProvider.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
@@ -51,7 +52,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ProjectFiles;
 
-void DeleteProject(IMPProject* project) { delete ProjectBO(project); }
+// The pool's chunks that the project alone held go back to the system with it.
+void DeleteProject(IMPProject* project) {
+  if (!project) return;
+  delete ProjectBO(project);
+  Bo_ns::ReleaseFreeBlockObjectMemory();
+}
 
 void HWInfoUpdateProc(TALProcTarget* target) {
   if (auto* project = dynamic_cast<IMPProject*>(target)) project->HWInfoUpdateConfig();

@@ -56,6 +56,7 @@ class TTestLinks : public TDeviceLinks {
     return (device << 24) | (output ? 0x8000u : 0u) | (unit->GetID() * 64 + index + 1);
   }
   std::vector<std::uint32_t> ListItems(TIOUnit* unit, bool input, bool) override {
+    ++listed;
     std::uint32_t count = 0;
     if (unit->GetTypeID() == 30) count = (unit->GetModeBits() & 2) ? 32 : 28;
     if (unit->GetTypeID() == 31) count = 8;
@@ -70,6 +71,7 @@ class TTestLinks : public TDeviceLinks {
     linkTargets[item] = target;
   }
   std::map<std::uint32_t, std::uint32_t> linkTargets;
+  int listed = 0;
 };
 
 struct DeviceLinkScope {
@@ -214,4 +216,35 @@ TEST(DeviceLinks, PortsAndLinkableUnits) {
   // A MADI check on a port without MADI channel answers no and says why.
   const auto lines = QrbTest::CaptureLog([&] { EXPECT_FALSE(s.Links().IsMADI64(&in)); });
   EXPECT_FALSE(lines.empty());
+}
+
+// A project without links answers every look-up of a unit's links at once: inserting or
+// switching a unit lists no unit's channels. Once a link is there the same look-ups find it.
+TEST(DeviceLinks, WithoutLinksTheLookUpsListNoUnitAndFindALinkOnceAdded) {
+  DeviceLinkScope s;
+  TIOUnit* a = s.Add(s.first, 1, 31);
+  TIOUnit* b = s.Add(s.second, 1, 31);
+  TTestLinks& links = s.Links();
+  links.listed = 0;
+  IDeviceLink* asSource = nullptr;
+  IDeviceLink* asTarget = nullptr;
+  EXPECT_FALSE(links.GetLinksOfUnit(a, &asSource, &asTarget));
+  EXPECT_EQ(asSource, nullptr);
+  EXPECT_EQ(asTarget, nullptr);
+  EXPECT_EQ(links.FindLinkBySource(TTestLinks::Item(a, 0, true)), nullptr);
+  EXPECT_EQ(links.FindLinkByTarget(TTestLinks::Item(b, 0, false)), nullptr);
+  EXPECT_FALSE(links.HasLink(TTestLinks::Item(a, 2, true)));
+  EXPECT_FALSE(links.DeleteLinksOfUnit(a));
+  links.FollowUnitMode(a, TPrevTypeInfo{31, a->GetModeBits(), 0xFFFFFFFF});
+  EXPECT_EQ(links.listed, 0);
+  auto link =
+      s.Template(TTestLinks::Item(a, 0, true), TTestLinks::Item(b, 0, false), DEVICELINK_INTERLINK);
+  ASSERT_TRUE(links.AddDeviceLink(link.get()));
+  ASSERT_EQ(links.Size(), 1u);
+  EXPECT_TRUE(links.GetLinksOfUnit(a, &asSource, &asTarget));
+  EXPECT_NE(asSource, nullptr);
+  EXPECT_TRUE(links.HasLink(TTestLinks::Item(a, 2, true)));
+  EXPECT_NE(links.FindLinkByTarget(TTestLinks::Item(b, 4, false)), nullptr);
+  EXPECT_TRUE(links.DeleteLinksOfUnit(b));
+  EXPECT_EQ(links.Size(), 0u);
 }

@@ -19,6 +19,7 @@
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/BlockObjectPool.h"
 #include "QRBData/BinStreamHeader.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/ItemIDIntf.h"
@@ -33,6 +34,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/Sanitizers.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "services/QRBAppBase.h"
 #include "support/ProtocolLog.h"
@@ -1181,4 +1183,42 @@ TEST(ProjectManager, ASaveRemovesTheStaleTemporaryFilesOfItsNameOnly) {
   EXPECT_TRUE(fs::exists(running));
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(fs::exists(odd));
+}
+
+namespace {
+
+double ResidentBytesOfTheProcess() {
+  long pages = 0;
+  long resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+// A project of real sample units replaced by a new one: the block objects' pool gives the chunks
+// that only the old project held back to the system, so that the next project starts small.
+TEST(ProjectManager, AReplacedProjectGivesItsMemoryBackToTheSystem) {
+#if defined(QRB_ASAN)
+  GTEST_SKIP() << "the heap serves every block object under AddressSanitizer";
+#else
+  QrbTest::SampleNetDeviceScope s;
+  Mpd_ns::IBaseDevice* device = s.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  constexpr std::uint32_t kParts[] = {1101, 1102, 1201};
+  for (int u = 0; u < 800; ++u)
+    ASSERT_NE(device->InsertIOUnit(kParts[u % 3], 0, 0x3, 0xFFFFFFFF), nullptr) << u;
+  const std::int64_t inUse = Bo_ns::BlockObjectPoolBytesInUse();
+  const double resident = ResidentBytesOfTheProcess();
+  ASSERT_TRUE(s.manager.NewProject(0));
+  Platform::Dispatcher::Instance().ProcessPending();
+  const std::int64_t freed = inUse - Bo_ns::BlockObjectPoolBytesInUse();
+  ASSERT_GT(freed, std::int64_t{16} << 20);
+  EXPECT_GT(resident - ResidentBytesOfTheProcess(), static_cast<double>(freed) / 2);
+  // The new project builds on the chunks given back.
+  device = s.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
+  ASSERT_NE(device, nullptr);
+  EXPECT_NE(device->InsertIOUnit(kParts[0], 0, 0x3, 0xFFFFFFFF), nullptr);
+#endif
 }
