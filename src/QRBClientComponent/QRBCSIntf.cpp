@@ -69,10 +69,13 @@ class TCSConnection {
     if (!socket_.IsOpen()) return;
     const std::uint64_t deadline = TCSSocket::NowMs() + GetQRBCSCallTimeout();
     auto failureNow = [this] { return socket_.TimedOut() ? CS_E_TIMEOUT : CS_E_DISCONNECTED; };
-    std::size_t sent = 0;
-    while (sent < requests.size() && socket_.SendFrame(requests[sent].Body(), deadline)) ++sent;
+    std::vector<const std::vector<std::uint8_t>*> bodies;
+    bodies.reserve(requests.size());
+    for (const TCSFrameWriter& request : requests) bodies.push_back(&request.Body());
+    // One write: a request that did not go whole leaves the connection out of step, so the
+    // answers of none are taken.
+    const std::size_t sent = socket_.SendFrames(bodies, deadline) ? requests.size() : 0;
     std::int32_t failure = sent < requests.size() ? failureNow() : 0;
-    // The answers of the requests that went out whole still come first.
     std::size_t answered = 0;
     std::vector<std::uint8_t> body;
     while (answered < sent) {
