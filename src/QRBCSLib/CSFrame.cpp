@@ -248,6 +248,7 @@ bool TCSSocket::SendFrames(const std::vector<const std::vector<std::uint8_t>*>& 
       continue;
     return false;
   }
+  sentLast_ = true;
   return true;
 }
 
@@ -256,6 +257,10 @@ bool TCSSocket::ReceiveFrame(std::vector<std::uint8_t>& body, std::uint64_t dead
   while (fd_ >= 0) {
     if (assembler_.Next(body)) return true;
     if (assembler_.Broken()) break;
+    if (sentLast_) {
+      sentLast_ = false;
+      if (!WaitReady(fd_, POLLIN, deadlineMs, timedOut_)) break;
+    }
     std::uint8_t buffer[16384];
     const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {

@@ -140,6 +140,8 @@ class TCSSocket {
  private:
   int fd_ = -1;
   bool timedOut_ = false;
+  // Set by a send: the peer's answer cannot have come yet, so a receive waits before it reads.
+  bool sentLast_ = false;
   TCSFrameAssembler assembler_;
 };
 
