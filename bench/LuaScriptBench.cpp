@@ -8,11 +8,13 @@
 // - a ten-line custom-functions script run through TLUAExecEnv (a fresh sandboxed state and a
 //   worker thread each time) against the same chunk in a fresh bare state: at most 20x;
 // - ParseScript of a short script (two triggers): under 1 ms;
-// - a loop of 10^6 steps in the sandbox (its deadline hook set) against a bare state: at most 2x.
+// - a loop of 10^6 steps in the sandbox (its deadline hook set) against a bare state: at most 2x,
+//   in wall-clock time and in the CPU time of the chunk itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include <lua.hpp>
@@ -117,6 +119,33 @@ void BM_MillionStepsExecEnv(benchmark::State& state) {
     if (!RunSandboxed(kMillionSteps)) state.SkipWithError("the loop did not run");
 }
 
+// The chunk's own CPU time on the worker, hook included: on a loaded machine the wall-clock time
+// of a run on a new thread also holds the wait for a processor.
+class TTimedEnv : public Luaenv_ns::TLUAExecEnv {
+ public:
+  using TLUAExecEnv::TLUAExecEnv;
+  double seconds = 0;
+
+ protected:
+  void OnBeforeRun(lua_State*) override { clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start_); }
+  void OnAfterRun(lua_State*) override {
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    seconds = static_cast<double>(end.tv_sec - start_.tv_sec) + static_cast<double>(end.tv_nsec - start_.tv_nsec) / 1e9;
+  }
+
+ private:
+  timespec start_{};
+};
+
+void BM_MillionStepsExecEnvCpu(benchmark::State& state) {
+  for (auto _ : state) {
+    TTimedEnv env(kMillionSteps);
+    if (env.Run(5000) != Luaenv_ns::LUA_RUN_OK) state.SkipWithError("the loop did not run");
+    state.SetIterationTime(env.seconds);
+  }
+}
+
 void BM_MillionStepsBare(benchmark::State& state) {
   for (auto _ : state)
     if (!RunBare(kMillionSteps)) state.SkipWithError("the loop did not run");
@@ -152,6 +181,7 @@ BENCHMARK(BM_TenLinesExecEnv)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TenLinesBare)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseShort)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MillionStepsExecEnv)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionStepsExecEnvCpu)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MillionStepsBare)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -159,6 +189,13 @@ int main(int argc, char** argv) {
     std::printf("\nThe script environment against Lua itself (wall-clock time, least of the repetitions):\n");
     PrintRatio(reporter, "ten lines through TLUAExecEnv / bare", "BM_TenLinesExecEnv", "BM_TenLinesBare", 20);
     PrintRatio(reporter, "10^6 steps in the sandbox / bare", "BM_MillionStepsExecEnv", "BM_MillionStepsBare", 2);
+    // CPU times: the chunk's on the worker, the bare state's on the caller.
+    const double worker = reporter.WallSeconds("BM_MillionStepsExecEnvCpu");
+    const double bare = reporter.CpuSeconds("BM_MillionStepsBare");
+    if (worker > 0 && bare > 0)
+      std::printf("  %-44s %10.1f us against %8.1f us: %7.1fx (goal: at most 2x)%s\n",
+                  "10^6 steps, CPU time of the chunk", worker * 1e6, bare * 1e6, worker / bare,
+                  worker / bare <= 2 ? "" : "  MISSED");
     const double parse = reporter.WallSeconds("BM_ParseShort") * 1e9;
     if (parse < 0)
       std::printf("  %-44s not run\n", "ParseScript of a short script");
