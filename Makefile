@@ -5,7 +5,8 @@
 #                        "threads", tests/threaded.txt) under ThreadSanitizer, built with clang,
 #                        in build-tsan/
 #                        (no Qt side: the Qt libraries are not instrumented)
-# make bench - build the benchmarks under bench/ (not part of make test)
+# make bench - build the benchmarks under bench/ (the plain build builds them too, and its
+#              make test runs each once: label "bench")
 
 SANITIZE ?=
 # ccache keeps what three build kinds need well inside this, where its own default of 5 GB can

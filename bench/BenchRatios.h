@@ -24,7 +24,26 @@ class TReporter : public benchmark::ConsoleReporter {
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       auto [at, added] = times_.emplace(name, time);
       if (!added) at->second = std::min(at->second, time);
+      if (run.iterations > 0) {
+        const double wall = run.real_accumulated_time / static_cast<double>(run.iterations);
+        auto [wallAt, wallAdded] = wallSeconds_.emplace(name, wall);
+        if (!wallAdded) wallAt->second = std::min(wallAt->second, wall);
+        const double cpu = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        auto [cpuAt, cpuAdded] = cpuSeconds_.emplace(name, cpu);
+        if (!cpuAdded) cpuAt->second = std::min(cpuAt->second, cpu);
+      }
     }
+  }
+  // The least CPU time of one iteration of the named run in seconds; negative if it did not run.
+  double CpuSeconds(const std::string& name) const {
+    const auto found = cpuSeconds_.find(name);
+    return found == cpuSeconds_.end() ? -1 : found->second;
+  }
+  // The least wall-clock time (or the manual time) of one iteration of the named run in seconds, whatever the run's
+  // unit (for work that waits on other threads); negative if it did not run.
+  double WallSeconds(const std::string& name) const {
+    const auto found = wallSeconds_.find(name);
+    return found == wallSeconds_.end() ? -1 : found->second;
   }
   // The least CPU time of the named run ("BM_Name/arg") in its own unit, or a negative number if it did not run.
   double Time(const std::string& name) const {
@@ -34,6 +53,8 @@ class TReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> wallSeconds_;
+  std::map<std::string, double> cpuSeconds_;
 };
 
 // The cost per item of runs named name + "/" + size, each with its growth from the size before

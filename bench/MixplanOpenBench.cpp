@@ -21,6 +21,13 @@ namespace {
 Mixplan::TMPMainForm* form = nullptr;
 std::wstring largeFile;
 
+// QRB_OPEN_BENCH_DEVICES sets fewer devices (the suite's single run takes one).
+const int kDevices = [] {
+  const char* text = std::getenv("QRB_OPEN_BENCH_DEVICES");
+  const int devices = text ? std::atoi(text) : 0;
+  return devices > 0 ? devices : 64;
+}();
+
 // Each round opens over a new, empty project: taking down the large one is not part of it.
 void OpenAndShow(benchmark::State& state) {
   for (auto _ : state) {
@@ -31,7 +38,7 @@ void OpenAndShow(benchmark::State& state) {
     form->DoFileOpen(Mpd_ns::PFT_PROJECT, largeFile);
     QApplication::processEvents();
   }
-  state.counters["units"] = static_cast<double>(64 * 500);
+  state.counters["units"] = static_cast<double>(kDevices * 500);
 }
 BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -69,7 +76,7 @@ int main(int argc, char** argv) {
   hooks.inLoop = [](Mixplan::TMPMainForm& started) {
     form = &started;
     Mpd_ns::TMPProjectManager& manager = *started.App()->GetProjManager();
-    if (QrbTest::BuildSampleProject(manager, 64, 500) && manager.SaveProject(largeFile, false, true))
+    if (QrbTest::BuildSampleProject(manager, kDevices, 500) && manager.SaveProject(largeFile, false, true))
       benchmark::RunSpecifiedBenchmarks();
     manager.NewProject(0);
     started.FileExitExecute(nullptr);

@@ -1,4 +1,4 @@
-// The pot addresses of a device: filling every address (1 to 510) one block at a time, and a
+// The pot addresses of a device: filling every free address (up to 510) one block at a time, and a
 // pot ID finding its provider by address among 50 and 500 registered providers.
 #include <benchmark/benchmark.h>
 
@@ -31,24 +31,35 @@ void StartPotsOnce() { static PotsStarted started; }
 
 constexpr int kPotAddresses = 510;
 
-// Every address of one device taken by blocks of one address, first-fit from 1.
+// Every free address of one device taken by blocks of one address, first-fit from the first
+// free one (the addresses below it are the device's own).
 void BM_FillEveryPotAddress(benchmark::State& state) {
   StartPotsOnce();
   QrbTest::TestDeviceProject sample;
   TBaseDevice* device = sample.AddDevice(13, 64);
   TMPObject owner(device, 1000, 0, 0);
+  const int firstFree = static_cast<int>(TPotProviderID(&owner, 6, 1, 1, nullptr).GetFirstAddress());
+  if (firstFree < 1 || firstFree > kPotAddresses) {
+    state.SkipWithError("no free pot address");
+    return;
+  }
+  const int free = kPotAddresses - firstFree + 1;
   std::vector<std::unique_ptr<TPotProviderID>> blocks;
-  blocks.reserve(kPotAddresses);
+  blocks.reserve(free);
   for (auto _ : state) {
-    for (int i = 0; i < kPotAddresses; ++i)
+    for (int i = 0; i < free; ++i)
       blocks.push_back(std::make_unique<TPotProviderID>(&owner, 6, 1, 1, nullptr));
     benchmark::DoNotOptimize(blocks.back()->GetFirstAddress());
     state.PauseTiming();
-    if (blocks.back()->GetFirstAddress() != kPotAddresses) state.SkipWithError("not filled");
+    const bool filled = blocks.back()->GetFirstAddress() == kPotAddresses;
     blocks.clear();
+    if (!filled) {
+      state.SkipWithError("not filled");
+      break;
+    }
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kPotAddresses);
+  state.SetItemsProcessed(state.iterations() * free);
 }
 BENCHMARK(BM_FillEveryPotAddress)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "BenchRatios.h"
 
 #include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
 #include "Components/Controls/QRBBaseControl/QRBBaseControlRenderer.h"
@@ -106,3 +109,21 @@ BENCHMARK(BM_SwapAndShow)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark:
 BENCHMARK(BM_MemcpyYardstick)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    std::printf("\nPer pixel, 1920 x 1080 against 800 x 600 (CPU time, least of the repetitions):\n");
+    for (const char* name : {"BM_Frame", "BM_SwapAndShow", "BM_MemcpyYardstick"}) {
+      const double small = reporter.Time(std::string(name) + "/800/600");
+      const double large = reporter.Time(std::string(name) + "/1920/1080");
+      if (small <= 0 || large <= 0) {
+        std::printf("  %-20s not run\n", name);
+        continue;
+      }
+      const double ratio = (large / (1920.0 * 1080.0)) / (small / (800.0 * 600.0));
+      const bool goal = std::strcmp(name, "BM_MemcpyYardstick") != 0;
+      std::printf("  %-20s %8.1f us / %7.1f us: %.2fx per pixel%s%s\n", name, large, small, ratio,
+                  goal ? " (goal: at most 1.3x)" : "", goal && ratio > 1.3 ? "  MISSED" : "");
+    }
+  });
+}

@@ -5,9 +5,12 @@
 // 10; the round under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "BenchRatios.h"
 
 #include "QRBCSSim/CSSimulator.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
@@ -82,3 +85,20 @@ void BM_PollingRoundOf64Blocks(benchmark::State& state) {
 
 BENCHMARK(BM_FilteredReadBehindKeptBlocks)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PollingRoundOf64Blocks)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    std::printf("\nWall-clock time, least of the repetitions:\n");
+    const double small = reporter.WallSeconds("BM_FilteredReadBehindKeptBlocks/10");
+    const double large = reporter.WallSeconds("BM_FilteredReadBehindKeptBlocks/100");
+    if (small > 0 && large > 0) {
+      const double ratio = (large / 100) / (small / 10);
+      std::printf("  per kept block at 100 / at 10: %.1f us / %.1f us = %.2fx (goal: at most 1.5x)%s\n", large / 100 * 1e6,
+                  small / 10 * 1e6, ratio, ratio <= 1.5 ? "" : "  MISSED");
+    }
+    const double round = reporter.WallSeconds("BM_PollingRoundOf64Blocks");
+    if (round > 0)
+      std::printf("  one polling round of 64 blocks: %.2f ms (goal: at most 2 ms)%s\n", round * 1e3,
+                  round <= 2e-3 ? "" : "  MISSED");
+  });
+}

@@ -14,16 +14,11 @@
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "QRBGridBench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
+// The program's application, made and ended by main: one left to the static teardown would end
+// after the parts of Qt it needs.
+QApplication* g_application = nullptr;
+
+QApplication& Application() { return *g_application; }
 
 std::unique_ptr<Qrb_ctrls::TQRBGrid> BenchGrid(int rows) {
   Application();
@@ -60,3 +55,19 @@ void BM_GridPaint(benchmark::State& state) {
 BENCHMARK(BM_GridPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  {
+    QApplication application(qtArgc, qtArgv);
+    g_application = &application;
+    benchmark::RunSpecifiedBenchmarks();
+    g_application = nullptr;
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -103,6 +103,7 @@ std::string TLUAExecEnv::GetStatusText() const {
 
 std::int32_t TLUAExecEnv::Run(std::uint32_t timeoutMs) {
   if (data_.thread.joinable()) data_.thread.join();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   data_.deadline = TickMs() + timeoutMs;
   data_.state = LUA_RUN_OK;
   data_.finished = false;
@@ -122,8 +123,10 @@ std::int32_t TLUAExecEnv::Run(std::uint32_t timeoutMs) {
     data_.state = LUA_RUN_NO_THREAD;
     return LUA_RUN_NO_THREAD;
   }
-  while (!data_.finished.load() && !IsTimedOut())
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    std::unique_lock lock(data_.endMutex);
+    data_.ended.wait_until(lock, limit, [this] { return data_.finished.load(); });
+  }
   // Past the deadline the worker's hook stops the chunk at its next count, so the join ends.
   data_.thread.join();
   return data_.state.load();
@@ -186,6 +189,14 @@ bool HasLUARunTimedOut(lua_State* L) {
   return env && env->HasTimedOutFlag();
 }
 
+void TLUAExecEnv::Finish() {
+  {
+    std::lock_guard lock(data_.endMutex);
+    data_.finished = true;
+  }
+  data_.ended.notify_one();
+}
+
 void TLUAExecEnv::Work() {
   lua_State* L = data_.lua;
   try {
@@ -201,7 +212,7 @@ void TLUAExecEnv::Work() {
       data_.error = message ? message : "the script could not be loaded";
       lua_pop(L, 1);
       data_.limitMemory = false;
-      data_.finished = true;
+      Finish();
       return;
     }
     data_.state = LUA_RUN_OK;
@@ -220,11 +231,11 @@ void TLUAExecEnv::Work() {
     }
     if (ran != LUA_OK) lua_pop(L, 1);
     OnAfterRun(L);
-    data_.finished = true;
+    Finish();
   } catch (...) {
     data_.limitMemory = false;
     data_.state = LUA_RUN_EXCEPTION;
-    data_.finished = true;
+    Finish();
   }
 }
 

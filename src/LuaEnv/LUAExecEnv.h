@@ -1,6 +1,6 @@
 #pragma once
 // One Lua chunk run in a Lua state of its own on a worker thread, under a deadline. The caller
-// sleeps in 10 ms steps until the worker reports the end; the worker's count hook stops a chunk
+// waits for the worker's end, at most until the deadline; the worker's count hook stops a chunk
 // that is still running at the deadline. Subclasses take part through four hook operations,
 // all called on the worker.
 //
@@ -10,8 +10,10 @@
 // hooks off and could not be stopped. The library functions that loop in C look at the deadline
 // between their steps (LUABoundedLib.h).
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,11 +33,14 @@ constexpr std::int32_t LUA_RUN_EXCEPTION = 4;
 constexpr std::size_t LUA_MEMORY_LIMIT = 64u * 1024u * 1024u;
 
 // The run's fields. Those the caller and the worker share are atomics; the error text is
-// written by the worker and read once the caller has joined it.
+// written by the worker and read once the caller has joined it. The worker sets finished under
+// the mutex and signals ended, which is what the caller waits on.
 struct TLUAExecEnvData {
   std::atomic<std::int32_t> state{0};
   std::atomic<std::uint32_t> deadline{0};
   std::atomic<bool> finished{false};
+  std::mutex endMutex;
+  std::condition_variable ended;
   std::thread thread;
   lua_State* lua = nullptr;
   std::string script;
@@ -78,6 +83,7 @@ class TLUAExecEnv {
 
  private:
   void Work();
+  void Finish();
   void OpenLibraries();
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
   static void TimeoutHook(lua_State* L, lua_Debug* ar);

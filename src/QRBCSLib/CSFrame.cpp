@@ -134,6 +134,15 @@ bool TCSFrameAssembler::Next(std::vector<std::uint8_t>& body) {
   return true;
 }
 
+bool TCSFrameAssembler::HasWhole() const {
+  if (broken_ || pending_.size() - start_ < 4) return false;
+  const std::uint8_t* at = pending_.data() + start_;
+  const std::uint32_t length = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                               static_cast<std::uint32_t>(at[2]) << 16 |
+                               static_cast<std::uint32_t>(at[3]) << 24;
+  return length <= kCSFrameMaxBody && pending_.size() - start_ - 4 >= length;
+}
+
 // ---- socket
 
 namespace {
@@ -209,13 +218,24 @@ bool TCSSocket::ConnectLoopback(std::uint16_t port, std::uint32_t timeoutMs) {
 }
 
 bool TCSSocket::SendFrame(const std::vector<std::uint8_t>& body, std::uint64_t deadlineMs) {
+  return SendFrames({&body}, deadlineMs);
+}
+
+bool TCSSocket::SendFrames(const std::vector<const std::vector<std::uint8_t>*>& bodies, std::uint64_t deadlineMs) {
   timedOut_ = false;
-  if (fd_ < 0 || body.size() > kCSFrameMaxBody) return false;
+  if (fd_ < 0) return false;
+  std::size_t total = 0;
+  for (const std::vector<std::uint8_t>* body : bodies) {
+    if (body->size() > kCSFrameMaxBody) return false;
+    total += body->size() + 4;
+  }
   std::vector<std::uint8_t> frame;
-  frame.reserve(body.size() + 4);
-  const auto length = static_cast<std::uint32_t>(body.size());
-  for (int shift = 0; shift < 32; shift += 8) frame.push_back(static_cast<std::uint8_t>(length >> shift));
-  frame.insert(frame.end(), body.begin(), body.end());
+  frame.reserve(total);
+  for (const std::vector<std::uint8_t>* body : bodies) {
+    const auto length = static_cast<std::uint32_t>(body->size());
+    for (int shift = 0; shift < 32; shift += 8) frame.push_back(static_cast<std::uint8_t>(length >> shift));
+    frame.insert(frame.end(), body->begin(), body->end());
+  }
   std::size_t sent = 0;
   while (sent < frame.size()) {
     const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -228,6 +248,7 @@ bool TCSSocket::SendFrame(const std::vector<std::uint8_t>& body, std::uint64_t d
       continue;
     return false;
   }
+  sentLast_ = true;
   return true;
 }
 
@@ -236,6 +257,10 @@ bool TCSSocket::ReceiveFrame(std::vector<std::uint8_t>& body, std::uint64_t dead
   while (fd_ >= 0) {
     if (assembler_.Next(body)) return true;
     if (assembler_.Broken()) break;
+    if (sentLast_) {
+      sentLast_ = false;
+      if (!WaitReady(fd_, POLLIN, deadlineMs, timedOut_)) break;
+    }
     std::uint8_t buffer[16384];
     const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {

@@ -96,6 +96,8 @@ class TCSFrameAssembler {
   // The next whole body, false when none is complete yet (or the stream is broken).
   bool Next(std::vector<std::uint8_t>& body);
   bool Broken() const { return broken_; }
+  // Whether a whole body waits to be taken by Next.
+  bool HasWhole() const;
 
  private:
   std::vector<std::uint8_t> pending_;
@@ -122,6 +124,12 @@ class TCSSocket {
   void Shutdown();
 
   bool SendFrame(const std::vector<std::uint8_t>& body, std::uint64_t deadlineMs);
+  // The frames of the bodies in one write, in order; false as SendFrame, with none of them
+  // sent when one is too long.
+  bool SendFrames(const std::vector<const std::vector<std::uint8_t>*>& bodies, std::uint64_t deadlineMs);
+  // Whether a whole frame has been received and waits for ReceiveFrame, which then takes it
+  // without waiting.
+  bool HasReceivedFrame() const { return assembler_.HasWhole(); }
   // False on a closed or broken stream, a frame that is too long, or at the deadline.
   bool ReceiveFrame(std::vector<std::uint8_t>& body, std::uint64_t deadlineMs);
   // True when the last failure was the deadline.
@@ -132,6 +140,8 @@ class TCSSocket {
  private:
   int fd_ = -1;
   bool timedOut_ = false;
+  // Set by a send: the peer's answer cannot have come yet, so a receive waits before it reads.
+  bool sentLast_ = false;
   TCSFrameAssembler assembler_;
 };
 

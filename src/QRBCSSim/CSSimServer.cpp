@@ -111,20 +111,33 @@ void TCSSimServer::Serve(TConnection* connection) {
   TSimConnection state;
   bool counted = false;
   std::vector<std::uint8_t> request;
-  std::vector<std::uint8_t> answer;
+  // Answers of requests that came together go back together, once no whole request is left.
+  std::vector<std::vector<std::uint8_t>> answers;
+  std::size_t pending = 0;
+  auto flush = [&] {
+    if (pending == 0) return true;
+    std::vector<const std::vector<std::uint8_t>*> bodies;
+    for (std::size_t i = 0; i < pending; ++i) bodies.push_back(&answers[i]);
+    pending = 0;
+    return connection->socket.SendFrames(bodies, TCSSocket::NowMs() + 5000);
+  };
   while (!stopping_.load()) {
+    if (!connection->socket.HasReceivedFrame() && !flush()) break;
     if (!connection->socket.ReceiveFrame(request, TCSSocket::NowMs() + 500)) {
       if (connection->socket.TimedOut()) continue;
       break;
     }
     const bool greeted = state.Greeted;
-    if (!simulator_.Handle(state, request, answer)) break;
+    if (answers.size() == pending) answers.emplace_back();
+    if (!simulator_.Handle(state, request, answers[pending])) break;
+    ++pending;
     if (!greeted && state.Greeted && !state.Control) {
       counted = true;
       clients_.fetch_add(1);
     }
-    if (!connection->socket.SendFrame(answer, TCSSocket::NowMs() + 5000)) break;
   }
+  // What was answered before a request that ends the connection still goes.
+  flush();
   connection->socket.Shutdown();
   simulator_.ConnectionEnded(state);
   if (counted && clients_.fetch_sub(1) == 1 && onLastClientGone_ && !stopping_.load()) onLastClientGone_();

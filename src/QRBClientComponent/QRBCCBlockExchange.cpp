@@ -116,12 +116,24 @@ bool TQRBCommunicationClient::SendBlock(QRBCANBlock& block, std::uint32_t flags)
     while (BxNowMs() - lastSend_ < static_cast<std::int64_t>(ticksSend_))
       std::this_thread::sleep_for(std::chrono::milliseconds(0));
   }
+  return SendBlockTries(value, flags, nullptr, nullptr);
+}
+
+bool TQRBCommunicationClient::SendBlockTries(Platform::Variant& value, std::uint32_t flags,
+                                             const std::int32_t* firstResult, const std::int32_t* firstState) {
   std::uint32_t tries = 0;
   std::int32_t lastState = 0;
   bool success = false;
   while (!success && tries < retries_ && status_ == dcsConnected) {
     std::int32_t state = 0;
-    const std::int32_t result = intfV5_ ? intfV5_->SendBlock(handle_, value, state) : CS_E_FAIL;
+    std::int32_t result = CS_E_FAIL;
+    if (firstResult) {
+      result = *firstResult;
+      state = *firstState;
+      firstResult = nullptr;
+    } else if (intfV5_) {
+      result = intfV5_->SendBlock(handle_, value, state);
+    }
     if (BxSucceeded(result, state)) {
       success = true;
       break;
@@ -142,11 +154,39 @@ bool TQRBCommunicationClient::SendBlock(QRBCANBlock& block, std::uint32_t flags)
   }
   if (!success)
     Log(kBxLogError, Platform::FormatW(
-                       L"QRBCC(0x%08x)::SendBlock - failed last sendstate(%s) retries(%u) device connection state(%s)!",
-                       handle_, GetServerStateName(lastState).c_str(), tries, GetClientStatusName(status_).c_str()));
+                         L"QRBCC(0x%08x)::SendBlock - failed last sendstate(%s) retries(%u) device connection state(%s)!",
+                         handle_, GetServerStateName(lastState).c_str(), tries, GetClientStatusName(status_).c_str()));
   lastSend_ = BxNowMs();
   value.Clear();
   return success;
+}
+
+std::size_t TQRBCommunicationClient::SendBlocksAhead(QRBCANBlock* blocks, std::size_t count, std::uint32_t flags) {
+  if (count == 0 || ServerRefused()) return 0;
+  std::vector<Platform::Variant> values(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!CANBlock2Variant(blocks[i], values[i])) {
+      Log(kBxLogError, Platform::FormatW(L"QRBCC(0x%08x)::SendBlock - CANBlock2Variant failed!", handle_));
+      count = i;
+      break;
+    }
+  }
+  // Paced sends, or none that could go now, take the tries one block at a time.
+  if (ticksSend_ != 0 || !intfV5_ || status_ != dcsConnected) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (!SendBlock(blocks[i], flags)) return i;
+    return count;
+  }
+  values.resize(count);
+  std::vector<std::int32_t> results;
+  std::vector<std::int32_t> states;
+  intfV5_->SendBlocks(handle_, values, results, states);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (BxSucceeded(results[i], states[i])) continue;
+    if (!SendBlockTries(values[i], flags, &results[i], &states[i])) return i;
+  }
+  lastSend_ = BxNowMs();
+  return count;
 }
 
 // ---- reads

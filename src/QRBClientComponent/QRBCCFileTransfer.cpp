@@ -31,6 +31,9 @@ constexpr std::uint32_t kFtEndID = 0x99000001u;
 constexpr std::uint8_t kFtDirectionRead = 0x72;
 constexpr std::uint8_t kFtDirectionWrite = 0x77;
 constexpr std::uint32_t kFtChunk = 250;
+// Data blocks sent before their answers are read: about 8 KB, which the loopback connection's
+// buffers take whole in both directions, so that neither side waits on the other mid-window.
+constexpr std::size_t kFtBlocksAhead = 32;
 constexpr std::size_t kFtNameRoom = 255 - 11;  // the name bytes a start block's length leaves
 constexpr std::uint32_t kFtAllID = 0xFFFFFFFFu;
 constexpr std::uint64_t kFtStartMask = 0x0000000000FF0000ull;  // the direction
@@ -251,7 +254,8 @@ std::uint32_t TQRBCommunicationClient::SendFile(Platform::Stream& stream, const 
           DoProgress(0, static_cast<int>(size));
           std::uint32_t lastTick = Platform::TickCountMs();
           std::uint32_t position = 0;
-          while (position < size) {
+          QRBCANBlock ahead[kFtBlocksAhead];
+          while (position < size && result == 0) {
             const std::uint32_t now = Platform::TickCountMs();
             if (now != lastTick) {
               lastTick = now;
@@ -259,28 +263,36 @@ std::uint32_t TQRBCommunicationClient::SendFile(Platform::Stream& stream, const 
               // A polling round enables the timer of a connected client; it stays off here.
               if (timer_) timer_->SetEnabled(false);
             }
-            const std::uint32_t want = std::min(kFtChunk, size - position);
-            QRBCANBlock block = EmptyBlock(kFtDataID, 0);
-            PutU32(block, 0, position);
-            block.Data[4] = tag;
-            block.H = static_cast<std::uint8_t>(fileTransferID_);
-            if (stream.Read(block.Data + 5, want) != want) {
-              Log(kFtLogError, Platform::FormatW(L"%sSendFile - the stream ended at %u of %u bytes", Prefix().c_str(),
-                                                 position, size));
-              result = QRBCC_FT_DATA;
-              break;
+            // The next blocks go out together; the device takes each by its offset.
+            std::size_t count = 0;
+            std::uint32_t end = position;
+            while (count < kFtBlocksAhead && end < size) {
+              const std::uint32_t want = std::min(kFtChunk, size - end);
+              QRBCANBlock& block = ahead[count];
+              block = EmptyBlock(kFtDataID, 0);
+              PutU32(block, 0, end);
+              block.Data[4] = tag;
+              block.H = static_cast<std::uint8_t>(fileTransferID_);
+              if (stream.Read(block.Data + 5, want) != want) {
+                Log(kFtLogError, Platform::FormatW(L"%sSendFile - the stream ended at %u of %u bytes", Prefix().c_str(),
+                                                   end, size));
+                result = QRBCC_FT_DATA;
+                break;
+              }
+              block.Len = static_cast<std::uint8_t>(want + 5);
+              end += want;
+              ++count;
             }
-            block.Len = static_cast<std::uint8_t>(want + 5);
-            if (!SendBlock(block, kFtFlags)) {
-              result = QRBCC_FT_DATA;
-              break;
+            const std::size_t went = SendBlocksAhead(ahead, count, kFtFlags);
+            if (went < count) result = QRBCC_FT_DATA;
+            for (std::size_t i = 0; i < went; ++i) {
+              position += ahead[i].Len - 5u;
+              struct TDepth {
+                std::uint32_t& depth;
+                ~TDepth() { --depth; }
+              } depth{++readDepth_};
+              DoProgress(static_cast<int>(position), static_cast<int>(size));
             }
-            position += want;
-            struct TDepth {
-              std::uint32_t& depth;
-              ~TDepth() { --depth; }
-            } depth{++readDepth_};
-            DoProgress(static_cast<int>(position), static_cast<int>(size));
           }
           profile.AddCheckpoint(L"TransferData", false);
           QRBCANBlock endAnswer = EmptyBlock(kFtEndID, 5);

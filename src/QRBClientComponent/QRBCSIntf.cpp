@@ -58,6 +58,47 @@ class TCSConnection {
     return result;
   }
 
+  // The requests sent one after another, then their answers taken as they come (the server
+  // answers a connection's requests in order); each answer's result and state. A failure of
+  // the connection closes it and is the result of every request not answered.
+  void CallPipelined(const std::vector<TCSFrameWriter>& requests, std::vector<std::int32_t>& results,
+                     std::vector<std::int32_t>& states) {
+    results.assign(requests.size(), CS_E_DISCONNECTED);
+    states.assign(requests.size(), 0);
+    std::lock_guard lock(mutex_);
+    if (!socket_.IsOpen()) return;
+    const std::uint64_t deadline = TCSSocket::NowMs() + GetQRBCSCallTimeout();
+    auto failureNow = [this] { return socket_.TimedOut() ? CS_E_TIMEOUT : CS_E_DISCONNECTED; };
+    std::vector<const std::vector<std::uint8_t>*> bodies;
+    bodies.reserve(requests.size());
+    for (const TCSFrameWriter& request : requests) bodies.push_back(&request.Body());
+    // One write: a request that did not go whole leaves the connection out of step, so the
+    // answers of none are taken.
+    const std::size_t sent = socket_.SendFrames(bodies, deadline) ? requests.size() : 0;
+    std::int32_t failure = sent < requests.size() ? failureNow() : 0;
+    std::size_t answered = 0;
+    std::vector<std::uint8_t> body;
+    while (answered < sent) {
+      if (!socket_.ReceiveFrame(body, deadline)) {
+        if (failure == 0) failure = failureNow();
+        break;
+      }
+      TCSFrameReader reader(body);
+      std::int32_t result = 0;
+      std::int32_t state = 0;
+      if (!reader.I32(result) || !reader.I32(state)) {
+        if (failure == 0) failure = CS_E_DISCONNECTED;
+        break;
+      }
+      results[answered] = result;
+      states[answered] = state;
+      ++answered;
+    }
+    if (failure == 0) return;
+    socket_.Close();
+    for (std::size_t i = answered; i < requests.size(); ++i) results[i] = failure;
+  }
+
   // A call whose answer carries one value.
   std::int32_t CallValue(const TCSFrameWriter& request, Platform::Variant& value, std::int32_t& state,
                          std::uint32_t extraMs = 0) {
@@ -120,6 +161,12 @@ class TCSIntfV5 : public IQRBCSIntfV5 {
   std::int32_t SendBlock(std::uint32_t handle, const Platform::Variant& block,
                          std::int32_t& state) override {
     return Send(csmSendBlock, handle, block, state);
+  }
+  void SendBlocks(std::uint32_t handle, const std::vector<Platform::Variant>& blocks,
+                  std::vector<std::int32_t>& results, std::vector<std::int32_t>& states) override {
+    std::vector<TCSFrameWriter> requests(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) requests[i].U32(csmSendBlock).U32(handle).Value(blocks[i]);
+    connection.CallPipelined(requests, results, states);
   }
   std::int32_t SendUDPMsg(std::uint32_t handle, const Platform::Variant& message,
                           std::int32_t& state) override {

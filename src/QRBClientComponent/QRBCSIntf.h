@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Variant.h"
 
@@ -25,6 +26,11 @@ class IQRBCSIntfV5 {
                                         std::int32_t& state) = 0;
   virtual std::int32_t SendBlock(std::uint32_t handle, const Platform::Variant& block,
                                  std::int32_t& state) = 0;
+  // SendBlock of each block in turn, the requests going out without waiting for the answers in
+  // between: one result and one state per block, in order. Once the connection fails, the
+  // blocks not answered get its failure.
+  virtual void SendBlocks(std::uint32_t handle, const std::vector<Platform::Variant>& blocks,
+                          std::vector<std::int32_t>& results, std::vector<std::int32_t>& states) = 0;
   virtual std::int32_t SendUDPMsg(std::uint32_t handle, const Platform::Variant& message,
                                   std::int32_t& state) = 0;
   virtual std::int32_t SetFilter(std::uint32_t handle, std::uint32_t filter, std::uint32_t mask,

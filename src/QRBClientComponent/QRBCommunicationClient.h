@@ -375,6 +375,14 @@ class TQRBCommunicationClient : public IQRBCommunicationClient {
   bool ReadFilteredRounds(Qrbcslib_ns::QRBCANBlock& block, std::int32_t timeoutMs, std::uint32_t flags,
                           bool queueFirst, const wchar_t* name, std::uint32_t logMask, Match&& matches);
   bool SendV6Variant(const Platform::Variant& value, bool v6);
+  // The tries of one converted block; first, when given, is the outcome of a try already made
+  // (a block sent ahead of its answer), which counts as the first.
+  bool SendBlockTries(Platform::Variant& value, std::uint32_t flags, const std::int32_t* firstResult,
+                      const std::int32_t* firstState);
+  // The blocks sent ahead of their answers, then the answers checked in order; a block whose
+  // answer failed goes through SendBlock's tries again. The number of blocks that went, up to
+  // the first that did not.
+  std::size_t SendBlocksAhead(Qrbcslib_ns::QRBCANBlock* blocks, std::size_t count, std::uint32_t flags);
   void PollOlderBroadcasts();
   void PollV6Messages();
   void PollTimeStamps();

@@ -267,6 +267,23 @@ TEST(LUAExecEnv, HookOperationsRunOnTheWorkerInOrderAndAfterAnErrorToo) {
   EXPECT_EQ(failing.GetStatusText(), "An exception ocurred while handling the script");
 }
 
+// The caller waits for the worker's end, not in steps of a clock: fifty short chunks, each in a
+// fresh state on its own worker, take well under the 10 ms a run would take at one step.
+TEST(LUAExecEnv, TheCallerReturnsAsSoonAsTheChunkEnds) {
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  GTEST_SKIP() << "the sanitizers' thread starts take their own time";
+#endif
+  constexpr int kRuns = 50;
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i) {
+    TLUAExecEnv env("local t = {} for i = 1, 10 do t[i] = i end");
+    ASSERT_EQ(env.Run(5000), LUA_RUN_OK);
+  }
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, std::chrono::milliseconds(kRuns * 10 * 8 / 10))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
+
 TEST(LUAExecEnv, QuotedStringsAndNamesReadBackAsLuaReadsThem) {
   lua_State* L = luaL_newstate();
   for (const std::string& text : {std::string("plain"), std::string("a \"quote\" and \\ }"),

@@ -8,6 +8,7 @@
 
 #include "ClientTestSupport.h"
 #include "InProcessSimulator.h"
+#include "SimulatorProcess.h"
 #include "Components/Controls/HighResTimer/HighResTimer.h"
 #include "Platform/Streams.h"
 #include "QRBCSLib/UDPMsgV6.h"
@@ -356,5 +357,51 @@ TEST_F(FileTransferTest, BlocksOfAParallelTransferAreSkipped) {
   Platform::MemoryStream stream;
   EXPECT_EQ(client->ReadFile(stream, "#Config"), 0u) << Narrow(client->GetErrorMsg());
   EXPECT_EQ(stream.Bytes(), file);
+  ExpectFrameUndone(*client, false, 20);
+}
+
+// The simulator as a process of its own, the data blocks in flight: a file sent and read back,
+// a read whose end carries a wrong CRC, a send whose storing never ends, and a server killed
+// in the middle of a send, which ends it with the data code at once instead of a hang.
+TEST_F(FileTransferTest, WithTheSimulatorProcessEachTransferEndsWithItsCode) {
+  CcTest::SimulatorProcess simulator(CcTest::kDeviceScenario);
+  ASSERT_TRUE(simulator.Running());
+  auto client = CcTest::ConnectedClient();
+  client->SetTicksRead(500);
+  const std::vector<std::uint8_t> file = Pattern(100000);
+  Platform::MemoryStream stream(file);
+  ASSERT_EQ(client->SendFile(stream, "#Config"), 0u) << Narrow(client->GetErrorMsg());
+  Platform::MemoryStream back;
+  ASSERT_EQ(client->ReadFile(back, "#Config"), 0u) << Narrow(client->GetErrorMsg());
+  EXPECT_EQ(back.Bytes(), file);
+
+  ASSERT_TRUE(simulator.SetFaults(R"({"transfer": {"wrongCrc": true}})"));
+  Platform::MemoryStream wrong;
+  EXPECT_EQ(client->ReadFile(wrong, "#Config"), QRBCC_FT_CHECKSUM);
+  EXPECT_EQ(client->GetErrorMsg(), Qrbinfo_ns::InfoFormatter().GetMessageText(QRBCC_FT_CHECKSUM));
+  ExpectFrameUndone(*client, false, 20);
+
+  // An empty file waits its 700 rounds of 10 ms.
+  ASSERT_TRUE(simulator.SetFaults(R"({"transfer": {"storingEndless": true}})"));
+  Platform::MemoryStream empty;
+  EXPECT_EQ(client->SendFile(empty, "#Config"), QRBCC_FT_NOT_STORED);
+  ExpectFrameUndone(*client, false, 20);
+
+  ASSERT_TRUE(simulator.SetFaults("{}"));
+  client->SetRetries(2);
+  client->SetTicksSendFailed(10);
+  bool killed = false;
+  client->OnProgress = [&](TQRBCommunicationClient*, int bytes, int, int) {
+    if (!killed && bytes >= 50000) {
+      killed = true;
+      simulator.Kill();
+    }
+  };
+  Platform::MemoryStream large(Pattern(1000000));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(client->SendFile(large, "#Config"), QRBCC_FT_DATA);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_TRUE(killed);
+  EXPECT_EQ(client->GetErrorMsg(), Qrbinfo_ns::InfoFormatter().GetMessageText(QRBCC_FT_DATA));
   ExpectFrameUndone(*client, false, 20);
 }

@@ -157,4 +157,38 @@ TEST(SimulatorLimits, ADeviceHandleBelongsToTheConnectionThatOpenedIt) {
   EXPECT_EQ(state, kNoNewMessages);
 }
 
+// Blocks sent ahead of their answers through the server interface: each gets its own answer,
+// in order; when the server drops the connection in the middle, the blocks it answered keep
+// their answers and the rest get the connection's failure.
+TEST(SimulatorLimits, BlocksSentAheadGetTheirOwnAnswersInOrder) {
+  QrbTest::TFrameworkScope framework;
+  CcTest::SimulatorProcess simulator(kOneDevice);
+  ASSERT_TRUE(simulator.Running());
+  std::shared_ptr<IQRBCSIntfV5> server;
+  ASSERT_GE(CreateQRBCSIntfV5(server), 0);
+  constexpr std::uint32_t kHandle = 0x7300;
+  std::int32_t state = -1;
+  ASSERT_TRUE(Open(*server, kHandle, state));
+  ASSERT_EQ(state, 0);
+  std::vector<Platform::Variant> blocks(4);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    ASSERT_TRUE(CANBlock2Variant(DataBlock(0, static_cast<std::uint32_t>(i * 250)), blocks[i]));
+
+  ASSERT_TRUE(simulator.SetFaults(R"({"sendStates": [0, 9, 0, 13]})"));
+  std::vector<std::int32_t> results;
+  std::vector<std::int32_t> states;
+  server->SendBlocks(kHandle, blocks, results, states);
+  EXPECT_EQ(results, (std::vector<std::int32_t>{CS_S_OK, CS_S_OK, CS_S_OK, CS_S_OK}));
+  EXPECT_EQ(states, (std::vector<std::int32_t>{0, 9, 0, 13}));
+
+  // The third call since the faults were set is not answered and ends the connection.
+  ASSERT_TRUE(simulator.SetFaults(R"({"dropAfter": 3})"));
+  server->SendBlocks(kHandle, blocks, results, states);
+  EXPECT_EQ(results, (std::vector<std::int32_t>{CS_S_OK, CS_S_OK, CS_E_DISCONNECTED, CS_E_DISCONNECTED}));
+  EXPECT_EQ(states, (std::vector<std::int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(server->SendBlock(kHandle, blocks[0], state), CS_E_DISCONNECTED);
+  server->SendBlocks(kHandle, blocks, results, states);
+  EXPECT_EQ(results, std::vector<std::int32_t>(4, CS_E_DISCONNECTED));
+}
+
 }  // namespace SimulatorLimitsCase

@@ -90,8 +90,18 @@ void TQRBBaseControlRenderGL::AfterPaint() {
         InfoFormatter().PrintMessage(0x402, L"TQRBBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
                                      result, buffer->layer, size);
       } else {
-        // The window's rows run bottom-up, the layer's top-down.
-        buffer->bitmap->mirror(false, true);
+        // The window's rows run bottom-up, the layer's top-down. The rows swap in place: the
+        // layer's pixels stay where the window copies them to.
+        QImage& image = *buffer->bitmap;
+        const auto line = static_cast<std::size_t>(image.bytesPerLine());
+        std::vector<std::uint8_t> spare(line);
+        for (int top = 0, bottom = image.height() - 1; top < bottom; ++top, --bottom) {
+          std::uint8_t* upper = buffer->pixels + static_cast<std::size_t>(top) * line;
+          std::uint8_t* lower = buffer->pixels + static_cast<std::size_t>(bottom) * line;
+          std::memcpy(spare.data(), upper, line);
+          std::memcpy(upper, lower, line);
+          std::memcpy(lower, spare.data(), line);
+        }
       }
     }
   }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 
 #include "Platform/Dispatcher.h"
@@ -238,12 +240,44 @@ void TQRBBaseControlRenderer::SwapBuffers() {
                                static_cast<void*>(control_), old, old == 0 ? 1 : 0);
 }
 
+namespace {
+
+// A layer's pixels start half a page past a page boundary. A copy of the layer into a target
+// that starts at or just past a page boundary (a window's backing store, a large image) then
+// never has its target a few bytes ahead of its source modulo the page size, where the
+// processor takes the loads for reads of the bytes just stored (4K aliasing) and a full-HD copy
+// ran several times slower per pixel than a small one.
+constexpr std::size_t kLayerPage = 4096;
+constexpr std::size_t kLayerOffset = kLayerPage / 2;
+
+void FreeLayerPixels(void* block) { std::free(block); }
+
+std::unique_ptr<QImage> NewLayerImage(std::int32_t width, std::int32_t height) {
+  const auto line = static_cast<std::size_t>(width) * 4;
+  if (line / 4 != static_cast<std::size_t>(width) || line > static_cast<std::size_t>(PTRDIFF_MAX) / static_cast<std::size_t>(height))
+    return nullptr;
+  const std::size_t bytes = line * static_cast<std::size_t>(height) + kLayerOffset;
+  const std::size_t rounded = (bytes + kLayerPage - 1) / kLayerPage * kLayerPage;
+  void* block = std::aligned_alloc(kLayerPage, rounded);
+  if (!block) return nullptr;
+  auto image = std::make_unique<QImage>(static_cast<uchar*>(block) + kLayerOffset, width, height,
+                                        static_cast<qsizetype>(line), QImage::Format_ARGB32_Premultiplied,
+                                        &FreeLayerPixels, block);
+  if (image->isNull()) {
+    std::free(block);
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
 QImage* TQRBBaseControlRenderer::DoInitPaintBuffer(TPaintBufferInfo* buffer) {
   const auto& info = buffer->bitmapInfo;
   const std::int32_t height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
   if (info.biWidth <= 0 || height <= 0) return nullptr;
-  auto image = std::make_unique<QImage>(info.biWidth, height, QImage::Format_ARGB32_Premultiplied);
-  if (image->isNull()) return nullptr;
+  auto image = NewLayerImage(info.biWidth, height);
+  if (!image || image->isNull()) return nullptr;
   buffer->bitmap = std::move(image);
   return buffer->bitmap.get();
 }
