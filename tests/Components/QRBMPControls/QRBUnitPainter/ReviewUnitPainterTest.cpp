@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "HWDB/XMLParser/DrawingTestSupport.h"
+#include "HWDB/XMLParser/HWDBTestSupport.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -463,6 +466,33 @@ TEST(ReviewUnitPainterControl, DefaultsModeTextsAndMessages) {
   EXPECT_EQ(designed.GetVScrollBar(), nullptr);
   EXPECT_TRUE(designed.GetFitToView());
   EXPECT_FALSE(designed.GetCenterViewOn());
+}
+
+// A database without the connector defines leaves the invalid marker in place; one with only
+// the circle width takes that and keeps the marker for the other.
+TEST(ReviewUnitPainterControl, DefinesMissingFromTheDatabaseKeepTheInvalidMarker) {
+  struct Case {
+    const char* defines;
+    std::uint32_t width, offset;
+  };
+  const Case cases[] = {
+      {"", 0x7FFFFFFFu, 0x7FFFFFFFu},
+      {"<DEFINE type='PaintCmdParam' Name='ConCircleWidth' Value='30'/>", 30u, 0x7FFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defines);
+    QrbTest::ScopedHWDB db;
+    QrbTest::WriteFile(db.Folder() / "xml/master.xml",
+                       std::string("<?xml version='1.0'?><XML><INFO Version='0x00010203'>bare</INFO>"
+                                   "<DEFINE type='PaintCmd' Name='Rect' Value='2'/>") +
+                           c.defines + "</XML>");
+    ASSERT_TRUE(db->InitXML());
+    TQRBUnitPainter painter;
+    painter.SetDataBase(db.Get());
+    EXPECT_EQ(painter.GetConCircleWidth(), c.width);
+    EXPECT_EQ(painter.GetConSensOffset(), c.offset);
+    painter.SetDataBase(nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
