@@ -98,7 +98,7 @@ void ExpectCategoriesShowThroughAVisibleChild(TQRBAudioFrm& frame, const char* w
   }
 }
 
-// How many IDs the Parts give a provider: mono 1, stereo 2, 5.1 six, a range its count.
+// How many IDs a provider gives: mono 1, stereo 2, 5.1 six, a range its count.
 std::uint32_t ChannelsOf(Mpd_ns::IAudioIDProvider* provider) {
   switch (provider->GetFormat()) {
     case 0: return 1;
@@ -512,7 +512,7 @@ TEST(ReviewAudioSourceFrame, TheSelectionFollowsTheDestinationThroughThePhaseBit
   EXPECT_NE(found, refused);
 }
 
-TEST(ReviewAudioSourceFrame, ProjectNoticesAndAControllersReportAsTheIssueGivesThem) {
+TEST(ReviewAudioSourceFrame, ProjectNoticesMarkRebuildsDropTheDestinationAndAReportRetargets) {
   SampleProject p;
   Mpd_ns::IBaseDevice* hall = p.Add(L"Hall", 1);
   Mpd_ns::IBaseDevice* studio = p.Add(L"Studio", 1);
