@@ -16,6 +16,8 @@
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -74,6 +76,7 @@ TEST(ReviewAudioSourcesWindow, OpensAtItsDefaultPlaceAndKeepsItThroughEscHideAnd
     EXPECT_TRUE(window->grab().toImage().save(
         QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-audio-sources-default.png")));
 
+
     // Moved and sized by the user, hidden by Esc, shown again by the command: where it stood.
     window->setGeometry(QRect(180, 140, 300, 500));
     QrbTest::Pump();
@@ -123,6 +126,65 @@ TEST(ReviewAudioSourcesWindow, OpensAtItsDefaultPlaceAndKeepsItThroughEscHideAnd
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(frame->GetDestination(), Mpd_ns::EmptyAudioID);
     EXPECT_EQ(Mixplan::GetAudioSources(), window) << "closed, not gone";
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The window shows a device; a unit of it is deleted in the main window and brought back by
+// Undo: the shown tree lists the unit again without the user having to touch the window.
+TEST(ReviewAudioSourcesWindow, AUnitDeletedAndUndoneWhileTheWindowShowsIsListedAgain) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    form.show();
+    Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
+    ASSERT_NE(window, nullptr);
+    QRBSourceFrames::TQRBAudioFrm* frame = window->Frame();
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    form.TreeFrame()->Tree()->setCurrentIndex(
+        QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0));
+    QrbTest::Pump();
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(
+        manager.GetActiveProject()->GetNetDevices()->GetByIndex(0));
+    ASSERT_NE(device, nullptr);
+    form.Action("ShowAudioSources")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(frame->GetDevice(), device->AsMPO()->AsBO()->GetID());
+
+    const auto inputUnits = [&] {
+      for (auto& child : frame->Tree()->RootNode()->Children)
+        if (frame->NodeData(child.get())->text == L"Inputs") {
+          frame->Tree()->SetExpanded(child.get(), true);
+          return child->Children.size();
+        }
+      return std::size_t{0};
+    };
+    const std::size_t unitsBefore = inputUnits();
+    ASSERT_EQ(unitsBefore, device->GetIOUnits()->Size());
+    auto* lastUnit = device->GetIOUnits()->GetByIndex(device->GetIOUnits()->Size() - 1);
+    ASSERT_NE(lastUnit, nullptr);
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    undo->BeginEdit();
+    ASSERT_TRUE(device->DeleteIOUnit(lastUnit->GetID()));
+    undo->EndEdit(L"Delete unit");
+    QrbTest::Pump();
+    EXPECT_EQ(inputUnits(), unitsBefore - 1) << "deleted";
+    form.Action("ActnUndo")->trigger();
+    QrbTest::Pump();
+    ASSERT_EQ(device->GetIOUnits()->Size(), unitsBefore);
+    EXPECT_EQ(inputUnits(), unitsBefore) << "undone";
+    EXPECT_TRUE(window->grab().toImage().save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-audio-sources-undone.png")));
+    // Once the user activates the window it is listed in any case.
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QrbTest::Pump();
+    EXPECT_EQ(inputUnits(), unitsBefore) << "after activation";
   });
   EXPECT_EQ(exitCode, 0);
 }

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -658,6 +660,55 @@ TEST(ReviewAudioSourceFrame, AssignAndDoubleClickHandOverAndMoveOnWithinTheSourc
   EXPECT_EQ(ids, 3);
   EXPECT_EQ(link.GetPendingID(), nullptr);
   EXPECT_EQ(frame.Tree()->GetFirstSelected(), refused) << "a refused drop moves nothing on";
+}
+
+// The units under "Inputs" by name.
+std::vector<std::wstring> InputUnits(TQRBAudioFrm& frame) {
+  PVirtualNode inputs = Child(frame, nullptr, L"Inputs");
+  return inputs ? Texts(frame, inputs) : std::vector<std::wstring>();
+}
+
+TEST(ReviewAudioSourceFrame, AShownTreeFollowsAUnitDeletedAndBroughtBackByUndo) {
+  SampleProject p;
+  Mpd_ns::IBaseDevice* hall = p.Add(L"Hall", 1);
+  Bo_ns::TUndoManager* undo = p.app.Undo();
+  ASSERT_NE(undo, nullptr);
+  TQRBAudioFrm frame;
+  frame.resize(300, 600);
+  frame.show();
+  frame.Setup(Number(hall), nullptr, false, Mpd_ns::EmptyAudioID);
+  PVirtualNode aio8 = AIO8Node(frame, hall);
+  ASSERT_NE(aio8, nullptr);
+  frame.Tree()->SetExpanded(aio8, true);
+  const std::wstring name = frame.NodeData(aio8)->text;
+  const std::vector<std::wstring> before = InputUnits(frame);
+  QApplication::processEvents();
+
+  undo->BeginEdit();
+  ASSERT_TRUE(hall->DeleteIOUnit(10));
+  undo->EndEdit(L"Delete unit");
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.grab().isNull());
+  frame.Setup(Number(hall), nullptr, false, Mpd_ns::EmptyAudioID);
+  std::vector<std::wstring> units = InputUnits(frame);
+  EXPECT_EQ(units.size(), hall->GetIOUnits()->Size());
+  EXPECT_EQ(std::count(units.begin(), units.end(), name), 0) << "the deleted unit is gone";
+
+  const int builds = frame.GetRebuildCount();
+  undo->Undo();
+  QApplication::processEvents();
+  ASSERT_NE(hall->GetIOUnit(10), nullptr);
+  EXPECT_TRUE(frame.IsRebuildPending() || frame.GetRebuildCount() > builds)
+      << "the undone deletion reaches the shown tree";
+  frame.Setup(Number(hall), nullptr, false, Mpd_ns::EmptyAudioID);
+  EXPECT_EQ(InputUnits(frame), before);
+  // A forced set-up lists it: the model has it back, the tree was not told.
+  frame.Setup(Number(hall), nullptr, true, Mpd_ns::EmptyAudioID);
+  EXPECT_EQ(InputUnits(frame), before) << "forced";
+  aio8 = AIO8Node(frame, hall);
+  ASSERT_NE(aio8, nullptr);
+  frame.Tree()->SetExpanded(aio8, true);
+  EXPECT_EQ(aio8->Children.size(), 8u);
 }
 
 TEST(ReviewAudioSourceLink, ShowsTheEmptyAnAssignedAndAVanishedIDAndItsOptionsAfterTheID) {
