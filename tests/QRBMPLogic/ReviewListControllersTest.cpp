@@ -691,8 +691,12 @@ TEST(ReviewListControllersKeys, SettingsAndSleepingThroughAUnitsModeOrTypeChange
       {&ioUnits, 110, eatActionEnter, false, false},    {&consoleUnit, 112, eatActionDone, true, false},
       {&other, 109, eatActionEnter, false, false},      {&other, 113, eatActionDone, true, false},
   };
+  // The awake rows first: a sleeping controller takes no mode but waking up or off.
+  for (const bool asleep : {false, true})
   for (const Row& row : rows) {
+    if (row.asleep != asleep) continue;
     keys.SetEditMode(row.asleep ? cmSleep : cmEdit);
+    ASSERT_EQ(keys.GetEditMode(), row.asleep ? cmSleep : cmEdit);
     EXPECT_EQ(keys.HibernatesOnActionState(row.action, row.state, row.by), row.hibernates)
         << row.by->GetControllerTypeID() << " " << row.action << "/" << row.state << " asleep "
         << row.asleep;
