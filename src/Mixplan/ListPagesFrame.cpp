@@ -76,6 +76,9 @@ void RegisterMainListPages() {
   faderChs.columns = {{L"ID", 50}, {L"Name", 220}, {L"Source", 200}, {L"Property", 140}};
   faderChs.buttons = {1, 2, 7};
   faderChs.contextOf = &Qrbobjedit::FaderChsContextOf;
+  // A channel's row is as high as the controller says (twice at a page break), its cells drawn
+  // by the controller.
+  faderChs.viewOptions = Qrbobjedit::kViewDrawText | Qrbobjedit::kViewMeasureItems;
   RegisterListPage(L"TFaderChannelFrm", std::move(faderChs));
 
   TListPageDef logicFcts;
@@ -173,6 +176,9 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     pageLayout->addWidget(missing);
     return;
   }
+
+  if (Qrbobjedit::IVisualizer* visualizer = page.controller->GetVisualizer(); visualizer && page.def.viewOptions)
+    visualizer->SetViewOptions(visualizer->GetViewOptions() | page.def.viewOptions);
 
   page.binder = std::make_unique<Qrb_ctrls::TECActionBinder>(page.controller, page.widget);
   for (std::uint32_t id : page.def.buttons) {

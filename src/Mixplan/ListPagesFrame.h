@@ -59,6 +59,9 @@ struct TListPageDef {
   std::function<Bo_ns::IBlockObject*(Bo_ns::IBlockObject*)> contextOf;
   // The index of an earlier page whose controller is this page's context master; -1 none.
   std::int32_t contextMasterPage = -1;
+  // View options the page's tree adds to its controller's (row heights asked of the
+  // controller, cells it draws).
+  std::uint32_t viewOptions = 0;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.

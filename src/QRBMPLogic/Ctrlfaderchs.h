@@ -46,6 +46,9 @@ class TEditControllerFaderChs : public TEditControllerMPBOBase {
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
   // 18, doubled for a fader channel with a page break.
   void GetNodeHeight(Bo_ns::IQRBEditObject* element, std::int32_t& height);
+  void DoGetNodeHeight(Bo_ns::IQRBEditObject* element, IElementCanvas*, std::int32_t& height) override {
+    GetNodeHeight(element, height);
+  }
   // Columns after the first of a fader channel: the text 17 pixels above the cell's bottom.
   void DoDrawElement(Bo_ns::IQRBEditObject* element, IElementCanvas* canvas, std::int32_t column,
                      const std::wstring& text, const TECRect& rect, bool& defaultDraw) override;
