@@ -176,6 +176,8 @@ void TQRBUnitPainter::EmbedView(TEmbedViewContext& context, Bo_ns::IBlockObject*
 
   Hwinfo_ns::IHWInfoDB* db = context.DataBase;
   Mpd_ns::IIOUnit* ioUnit = AsIOUnit(unit);
+  // A drawn unit's commands form its owner group, which knows the unit.
+  if (ioUnit && context.Storage) context.Storage->GetOrAddOwnerGroup(ownIdent, unit);
   part = PartOf(db, ioUnit, part);
   Hwinfo_ns::IHWPartView* view = part ? part->GetView(context.ViewID) : nullptr;
   bool showControls = true;
