@@ -704,6 +704,9 @@ void TMPMainForm::UndoCallback(Bo_ns::IUndoManager* sender, const std::wstring& 
       if (kind == 5 && treeFrame_) treeFrame_->Refresh();
       // The frame on the right lists them again too.
       if (kind == 5 && ActiveFrame && !ActiveFrame->IsFrameEnabled()) ActiveFrame->EnableFrame();
+      // So do the source windows: the project changed as a whole (notice kind 0).
+      if (kind == 5 && FMP5App && FMP5App->GetProjManager())
+        Mpd_ns::ProjectChangeNotification(FMP5App->GetProjManager()->GetActiveProject(), 0, nullptr);
       UpdateStatus();
       break;
     case 6:
