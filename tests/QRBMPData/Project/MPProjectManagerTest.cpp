@@ -1187,7 +1187,7 @@ TEST(ProjectManager, ASaveRemovesTheStaleTemporaryFilesOfItsNameOnly) {
 
 namespace {
 
-double ResidentBytesOfTheProcess() {
+[[maybe_unused]] double ResidentBytesOfTheProcess() {
   long pages = 0;
   long resident = 0;
   std::ifstream statm("/proc/self/statm");
