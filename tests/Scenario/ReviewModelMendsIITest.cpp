@@ -611,6 +611,71 @@ TEST(ReviewMendsIITFTContainerType, AChosenDesignStaysAndGivesTheTypeAndItsViews
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
+// ---- a view's shared preview settings, its button references and its stored provider ID
+
+// Every view reads and writes the preview palette and group that the project's global data
+// keeps for all views, and the reopened project's views read the values written through one
+// view; "FlexKeyPosButtons" is the view's own references object; the view interface answers
+// the stored keys provider ID.
+TEST(ReviewMendsIITFTView, ViewsShareThePreviewSettingsOfTheGlobalDataAndAnswerTheirOwnParts) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  const auto viewsOf = [](IMPProject* project) {
+    return std::make_pair(ViewNamed(project, L"Preview A"), ViewNamed(project, L"Preview B"));
+  };
+  EXPECT_TRUE(build.Edit(L"Add two views", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Add", L"", L"");
+    auto* a = dynamic_cast<TTFTView*>(scheme->AddView());
+    auto* b = dynamic_cast<TTFTView*>(scheme->AddView());
+    return a && b && a->SetLabel(L"Preview A") && b->SetLabel(L"Preview B");
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  auto [a, b] = viewsOf(project);
+  ASSERT_TRUE(a && b);
+  Bo_ns::IQRBPropertyManager* global = project->GetGlobalData()->AsPM();
+  for (const wchar_t* name : {L"__TFTPreviewPalette", L"__TFTPreviewGroup"}) {
+    SCOPED_TRACE(Platform::ToUtf8(name));
+    EXPECT_TRUE(a->HasProperty(name, false));
+    EXPECT_EQ(a->GetPropertyUInt32(name), global->GetPropertyUInt32(name + 2));
+  }
+  // A display group other than the one the global data shows, written through view A.
+  const std::uint32_t group = global->GetPropertyUInt32(L"TFTPreviewGroup") == 255 ? 1 : 255;
+  EXPECT_TRUE(build.Edit(L"Preview another display group", [&] {
+    auto [first, second] = viewsOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        build.Project()->GetGlobalData()->AsBO(), L"Set", L"", L"");
+    return first->SetPropertyUInt32(L"__TFTPreviewGroup", group) == Bo_ns::PROP_SET_CHANGED &&
+           second->GetPropertyUInt32(L"__TFTPreviewGroup") == group;
+  }));
+  EXPECT_EQ(global->GetPropertyUInt32(L"TFTPreviewGroup"), group);
+  EXPECT_EQ(b->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+
+  EXPECT_EQ(a->GetPropertyObject(L"FlexKeyPosButtons"), a->GetFlexKeyButtonRefs()->AsCO());
+  EXPECT_NE(a->GetPropertyObject(L"FlexKeyPosButtons"), b->GetPropertyObject(L"FlexKeyPosButtons"));
+  ITFTView* asView = a;
+  EXPECT_EQ(asView->GetKeysProviderID(), 0u) << "a new view stores no keys provider ID";
+
+  const std::wstring file = app.File("TFTPreview.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  auto [readA, readB] = viewsOf(opened);
+  ASSERT_TRUE(readA && readB);
+  EXPECT_EQ(readA->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+  EXPECT_EQ(readB->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+  EXPECT_EQ(readB->GetPropertyUInt32(L"__TFTPreviewPalette"),
+            opened->GetGlobalData()->AsPM()->GetPropertyUInt32(L"TFTPreviewPalette"));
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
 // ---- the names of a downmix's plug-ins and of the fitter
 
 TEST(ReviewMendsIINames, ADownmixsPlugInsAreNamedAsPlugInsAndTheFitterIsTheFitter) {
@@ -654,9 +719,10 @@ bool Tag(IMPObject* object, const wchar_t* text) {
          taggable->HasObjectTag();
 }
 
-// Off: these classes answer that they can be tagged, but a tag finds no object of them: a key,
-// a view, a container type and the global objects have no path of their own.
-TEST(ReviewMendsIITags, DISABLED_TheListedClassesCarryATagAndATaggedGlobalLogicOrLabelIsKept) {
+// Each listed class carries a tag that finds its object again, also in the reopened project (a
+// button's key among them, whose path once led to its element's type definition); a tagged
+// global logic or label may not be deleted.
+TEST(ReviewMendsIITags, TheListedClassesCarryATagAndATaggedGlobalLogicOrLabelIsKept) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -739,6 +805,41 @@ TEST(ReviewMendsIITags, DISABLED_TheListedClassesCarryATagAndATaggedGlobalLogicO
   // they may.
   EXPECT_FALSE(global->CanDeleteGlobalLogic(logicNumber)) << "a tagged global logic";
   EXPECT_FALSE(global->CanDeleteGlobalLabel(labelNumber)) << "a tagged global label";
+
+  // Reopened, the key, the global logic and the global label still carry their tags, and the
+  // tagged global logic and label are still kept.
+  const std::wstring file = app.File("Tags.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  {
+    TMPProjectManager reader(false);
+    IMPProject* opened = app.OpenInFreshManager(reader, file);
+    ASSERT_NE(opened, nullptr);
+    TTFTScheme* readScheme = SchemeOf(opened);
+    ASSERT_NE(readScheme, nullptr);
+    auto* readView = dynamic_cast<TTFTView*>(readScheme->GetViews()->GetByID(view->GetID()));
+    ASSERT_NE(readView, nullptr);
+    auto* readButton =
+        dynamic_cast<TTFTControl*>(readView->GetControls()->GetByID(button->GetID()));
+    ASSERT_NE(readButton, nullptr);
+    IKey* readKey = readButton->GetKey();
+    ASSERT_NE(readKey, nullptr);
+    IGlobalData* readGlobal = opened->GetGlobalData();
+    auto* readLogic = dynamic_cast<IMPObject*>(readGlobal->GetGlobalLogics()->GetByID(logicNumber));
+    auto* readLabel = dynamic_cast<IMPObject*>(readGlobal->GetGlobalLabels()->GetByID(labelNumber));
+    ASSERT_TRUE(readLogic && readLabel);
+    for (IMPObject* object : {readKey->AsMPO(), dynamic_cast<IMPObject*>(readView), readLogic,
+                              readLabel}) {
+      SCOPED_TRACE(Platform::ToUtf8(object->AsBO()->GetClassName()));
+      EXPECT_TRUE(object->AsTO()->HasObjectTag());
+      Bo_ns::IObjectTag* tag = object->AsTO()->AssignObjectTag(false);
+      ASSERT_NE(tag, nullptr);
+      EXPECT_EQ(Platform::ToUtf8(tag->GetDescription()->GetText()), "Documented");
+    }
+    EXPECT_FALSE(readGlobal->CanDeleteGlobalLogic(logicNumber));
+    EXPECT_FALSE(readGlobal->CanDeleteGlobalLabel(labelNumber));
+    reader.CloseProject();
+  }
+
   logicObject->AsTO()->RemoveObjectTag();
   labelObject->AsTO()->RemoveObjectTag();
   EXPECT_TRUE(global->CanDeleteGlobalLogic(logicNumber));

@@ -161,7 +161,13 @@ IBlockObject* TTFTControl::GetElemTypeDef() {
   const std::wstring name = GetClassDefName(false);
   if (!typeDef_ || typeDef_->GetClassDefName(false) != name) {
     typeDef_ = std::make_unique<TTFTElementTypeDef>(name, static_cast<IBlockObject*>(this));
-    if (!typeDef_->GetClassDef()) typeDef_.reset();
+    if (!typeDef_->GetClassDef()) {
+      typeDef_.reset();
+    } else {
+      // The definition is a look-up the element keeps, none of its stored children: listed
+      // among them, its ID 0 would stand where a path to the button's key leads.
+      RemoveChild(typeDef_.get());
+    }
   }
   return typeDef_.get();
 }

@@ -133,8 +133,9 @@ class ITFTView {
     return false;
   }
   virtual void UpdateSize() {}
-  // The stored "KeysProviderIDDummy" (the key carrier's GetKeysProviderID answers its logic block).
-  virtual std::uint16_t GetKeysProviderIDDummy() { return 0; }
+  // The keys provider ID the view stores ("KeysProviderIDDummy"); the key carrier's operation
+  // of the same name answers its logic block.
+  virtual std::uint16_t GetKeysProviderID() { return 0; }
   virtual bool HasPreviewBitmap() { return false; }
   virtual void ReleasePreviewBitmap() {}
   // The bitmap stays alive while the caller holds it, also when the view drops it meanwhile.
