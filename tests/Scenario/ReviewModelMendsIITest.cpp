@@ -375,8 +375,10 @@ std::wstring ButtonAddresses(const std::vector<TTFTView*>& views, bool& shared) 
   return text;
 }
 
-// Off: a copied up/down element takes a pot range of its own but makes no encoder of it.
-TEST(ReviewMendsIITFTCopy, DISABLED_CopiedButtonsContainersAndUpDownsTakeAddressesAndIDsOfTheirOwn) {
+// A pasted button and the buttons of a copied view drive logic addresses of their own, also
+// after a save and reopen; a copied container names its own view and element; a copied
+// up/down element makes a pot of its own, whose encoder is the copy.
+TEST(ReviewMendsIITFTCopy, CopiedButtonsContainersAndUpDownsTakeAddressesAndIDsOfTheirOwn) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -456,6 +458,82 @@ TEST(ReviewMendsIITFTCopy, DISABLED_CopiedButtonsContainersAndUpDownsTakeAddress
     EXPECT_NE(pots->GetEncoder(), nullptr) << "the copied up/down element has no pot";
     EXPECT_NE(pots->GetEncoder(), sourcePots->GetEncoder());
   }
+}
+
+// ---- the roles of a TFT element
+
+// A button provides its logic block and no pot; an up/down element provides its pot provider,
+// and is the encoder of that provider's pot, with the provider's kind; a picture provides
+// neither. The reopened project's elements answer the same.
+TEST(ReviewMendsIITFTElement, AButtonProvidesItsLogicBlockAndAnUpDownItsPotWhoseEncoderItIs) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with a button, an up/down element and a picture", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Add", L"", L"");
+    auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+    if (!view || !view->SetLabel(L"Roles")) return false;
+    return view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
+           view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 20, 20, 40}, -1) &&
+           view->AddControl(TFT_ELEM_PICTURE, TTFTRect{40, 0, 60, 20}, -1);
+  }));
+  const auto expectRoles = [](IMPProject* project) {
+    TTFTView* view = ViewNamed(project, L"Roles");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetControls()->Size(), 3u);
+    TTFTControl* button = ControlAt(view, 0);
+    TTFTControl* upDown = ControlAt(view, 1);
+    TTFTControl* picture = ControlAt(view, 2);
+    ASSERT_TRUE(button && upDown && picture);
+    ASSERT_EQ(upDown->GetElemType(), TFT_ELEM_UPDOWN);
+    ITFTControl* asButton = button;
+    ITFTControl* asUpDown = upDown;
+    ITFTControl* asPicture = picture;
+    EXPECT_EQ(asButton->AsKeyCarrier(), static_cast<IKeyCarrier*>(button));
+    EXPECT_EQ(asButton->AsItemIDProviding(), static_cast<Bo_ns::IItemIDProviding*>(button));
+
+    ASSERT_NE(asButton->AsLogicIDProviding(), nullptr);
+    EXPECT_EQ(asButton->AsLogicIDProviding()->GetLogicProviderCount(0), 1u);
+    EXPECT_EQ(asButton->AsLogicIDProviding()->GetLogicProvider(0, 0),
+              dynamic_cast<ILogicProviderID*>(button->GetPropertyObject(L"LPID")));
+    EXPECT_NE(asButton->AsLogicIDProviding()->GetLogicProvider(0, 0), nullptr);
+    EXPECT_EQ(asButton->AsPotIDProviding()->GetPotProviderCount(0), 0u);
+
+    auto* pots = dynamic_cast<IPotProviderID*>(upDown->GetPropertyObject(L"PotProviderID"));
+    ASSERT_NE(pots, nullptr);
+    ASSERT_NE(asUpDown->AsPotIDProviding(), nullptr);
+    EXPECT_EQ(asUpDown->AsPotIDProviding()->GetPotProviderCount(0), 1u);
+    EXPECT_EQ(asUpDown->AsPotIDProviding()->GetPotProviderID(0, 0), pots);
+    EXPECT_EQ(asUpDown->AsLogicIDProviding()->GetLogicProviderCount(0), 0u);
+    IEncoder* encoder = pots->GetEncoder();
+    EXPECT_EQ(encoder, static_cast<IEncoder*>(upDown)) << "the provider's encoder is its element";
+    if (encoder) {
+      EXPECT_EQ(encoder->GetPotProvider(), pots);
+      EXPECT_EQ(encoder->GetPotKind(), pots->GetType());
+      EXPECT_EQ(encoder->AsMPObject(), static_cast<IMPObject*>(upDown));
+      EXPECT_EQ(Platform::ToUtf8(encoder->GetEncoderText(0)),
+                Platform::ToUtf8(upDown->TMPXMLObject::GetName()));
+    }
+
+    EXPECT_EQ(asPicture->AsLogicIDProviding()->GetLogicProviderCount(0), 0u);
+    EXPECT_EQ(asPicture->AsPotIDProviding()->GetPotProviderCount(0), 0u);
+    EXPECT_EQ(static_cast<IEncoder*>(picture)->GetPotProvider(), nullptr);
+    EXPECT_EQ(static_cast<IEncoder*>(picture)->GetPotKind(), 0u);
+  };
+  expectRoles(manager->GetActiveProject());
+  const std::wstring file = app.File("TFTRoles.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  expectRoles(opened);
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
 // ---- the wizard's fader count on a core that is no wizard core

@@ -411,6 +411,35 @@ std::uint32_t TTFTControl::GetColorIndex(const std::wstring& propertyName) {
 
 IItemIDProvider* TTFTControl::GetItemIDProvider() { return provider_.get(); }
 
+IPotProviderID* TTFTControl::GetPotProvider() {
+  return HasProperty(L"PotProviderID", false)
+             ? dynamic_cast<IPotProviderID*>(GetPropertyObject(L"PotProviderID"))
+             : nullptr;
+}
+
+std::uint8_t TTFTControl::GetPotKind() {
+  IPotProviderID* pots = GetPotProvider();
+  return pots ? pots->GetType() : 0;
+}
+
+std::uint32_t TTFTControl::GetLogicProviderCount(std::uint8_t blocks) {
+  return GetLogicProvider(0, blocks) ? 1 : 0;
+}
+
+ILogicProviderID* TTFTControl::GetLogicProvider(std::uint32_t index, std::uint8_t) {
+  if (index != 0 || GetElemType() != TFT_ELEM_BUTTON || !HasProperty(L"LPID", false))
+    return nullptr;
+  return dynamic_cast<ILogicProviderID*>(GetPropertyObject(L"LPID"));
+}
+
+std::uint32_t TTFTControl::GetPotProviderCount(std::uint8_t selector) {
+  return GetPotProviderID(selector, 0) ? 1 : 0;
+}
+
+IPotProviderID* TTFTControl::GetPotProviderID(std::uint8_t, std::uint32_t index) {
+  return index == 0 && GetElemType() == TFT_ELEM_UPDOWN ? GetPotProvider() : nullptr;
+}
+
 // ---- key carrier
 
 IKey* TTFTControl::GetKey() {
