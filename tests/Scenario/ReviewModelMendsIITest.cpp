@@ -25,6 +25,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/UndoManager.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
@@ -45,6 +46,7 @@
 #include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -686,6 +688,58 @@ TEST(ReviewMendsIITFTContainerType, AChosenDesignStaysAndGivesTheTypeAndItsViews
   EXPECT_EQ(readType->GetPropertyUInt32(L"Width"), width);
   EXPECT_EQ(readType->GetPropertyUInt32(L"Height"), height);
   reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The sample's designs carry no extent, so a design of the test's own stands in: an element of
+// another view, whose "Width" and "Height" the design gives, registered as the preview type of
+// its own ID. Choosing it gives the container type and its view its extent, and the width's
+// write leaves the choice alone (it resets "Size" when it runs its rule).
+TEST(ReviewMendsIITFTContainerType, AChosenDesignSurvivesTheWidthAndHeightItGives) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  TTFTScheme* scheme = SchemeOf(project);
+  ASSERT_NE(scheme, nullptr);
+  auto* type =
+      dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_FADER, false));
+  ASSERT_NE(type, nullptr);
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  auto* designs = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_TRUE(view && designs);
+  view->SetPropertyUInt8(L"viewtype", static_cast<std::uint8_t>(type->GetID()));
+  ASSERT_EQ(view->GetContainerType(), type);
+
+  constexpr std::uint32_t kDesign = 9;
+  auto* shape = dynamic_cast<TTFTControl*>(
+      designs->AddControl(TFT_ELEM_PICTURE, TTFTRect{0, 0, 20, 20}, -1));
+  ASSERT_NE(shape, nullptr);
+  shape->SetID(kDesign, 0);
+  ASSERT_TRUE(shape->SetSize(37, 23));
+  Bo_ns::TItemIDProvider design(shape, nullptr, project->AsIR(), &IDSchemeTFTPreviewType, nullptr);
+  design.MarkIDAssigned();
+  ASSERT_EQ(design.GetID(), kDesign);
+
+  type->SetPropertyUInt32(L"Size", 0);
+  type->SetPropertyUInt8(L"Width", 61);
+  type->SetPropertyUInt8(L"Height", 41);
+  type->SetPropertyUInt32(L"Size", kDesign);
+  ASSERT_EQ(type->GetReferencedObject(L"Size"), static_cast<Bo_ns::IBlockObject*>(shape))
+      << "the design is not the one chosen";
+  EXPECT_EQ(type->GetPropertyUInt32(L"Size"), kDesign) << "the chosen design was reset";
+  EXPECT_EQ(type->GetPropertyUInt32(L"Width"), 37u);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Height"), 23u);
+  EXPECT_EQ(view->GetWidth(), 37);
+  EXPECT_EQ(view->GetHeight(), 23);
+  EXPECT_EQ(view->GetPropertyUInt32(L"designtype"), kDesign);
+
+  // A width of its own, typed afterwards, gives up the design.
+  type->SetPropertyUInt8(L"Width", 40);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Size"), 0u);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
