@@ -348,6 +348,16 @@ TTFTView* ViewNamed(IMPProject* project, const std::wstring& label) {
   return nullptr;
 }
 
+// A new view of the device's scheme with the label, recorded in the open undo step.
+TTFTView* AddLabelledView(IMPProject* project, const wchar_t* label) {
+  TTFTScheme* scheme = SchemeOf(project);
+  if (!scheme) return nullptr;
+  project->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()),
+                                        L"Add", L"", L"");
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  return view && view->SetLabel(label) ? view : nullptr;
+}
+
 TTFTControl* ControlAt(TTFTView* view, std::uint32_t index) {
   return view ? dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(index)) : nullptr;
 }
@@ -475,12 +485,8 @@ TEST(ReviewMendsIITFTElement, AButtonProvidesItsLogicBlockAndAnUpDownItsPotWhose
   TScenarioBuilder build(*manager);
   ASSERT_NE(build.AddNetDevice(), nullptr);
   EXPECT_TRUE(build.Edit(L"Add a view with a button, an up/down element and a picture", [&] {
-    TTFTScheme* scheme = SchemeOf(build.Project());
-    build.Project()->GetUndoManager()->SaveObject(
-        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Add", L"", L"");
-    auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
-    if (!view || !view->SetLabel(L"Roles")) return false;
-    return view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
+    TTFTView* view = AddLabelledView(build.Project(), L"Roles");
+    return view && view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
            view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 20, 20, 40}, -1) &&
            view->AddControl(TFT_ELEM_PICTURE, TTFTRect{40, 0, 60, 20}, -1);
   }));
@@ -535,6 +541,48 @@ TEST(ReviewMendsIITFTElement, AButtonProvidesItsLogicBlockAndAnUpDownItsPotWhose
   ASSERT_NE(opened, nullptr);
   expectRoles(opened);
   reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The repair of overlapping pots reaches an up/down element through its pot provider: the
+// IDs' repair deletes the element's pot at its address, the names' repair makes it again under
+// the element's name. Both are undone as one edit.
+TEST(ReviewMendsIITFTElement, AnUpDownsEncoderRepairsDeleteAndRemakeItsPotUnderItsName) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with an up/down element", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Pots");
+    auto* upDown = view ? dynamic_cast<TTFTControl*>(
+                              view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 0, 20, 20}, -1))
+                        : nullptr;
+    return upDown && upDown->SetLabel(L"Volume");
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* upDown = ControlAt(ViewNamed(project, L"Pots"), 0);
+  ASSERT_NE(upDown, nullptr);
+  IPotProviderID* pots = upDown->GetPotProvider();
+  ASSERT_NE(pots, nullptr);
+  IBaseDevice* device = DeviceOf(project);
+  const std::uint16_t address = pots->GetFirstAddress();
+  ASSERT_NE(address, 0);
+  EXPECT_TRUE(build.Edit(L"Repair the up/down element's pot", [&] {
+    TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Pots"), 0);
+    IFixEncoders* repair = element;
+    repair->FixEncoderIDs();
+    const bool deleted = DeviceOf(build.Project())->GetPotByID(address) == nullptr;
+    repair->FixEncoderNames();
+    IEncoder* pot = DeviceOf(build.Project())->GetPotByID(address);
+    EXPECT_TRUE(deleted) << "the IDs' repair left the pot";
+    EXPECT_NE(pot, nullptr) << "the names' repair made no pot";
+    return deleted && pot && pot->AsMPObject()->GetLabel()->GetText() == L"Volume";
+  }));
+  IEncoder* pot = device->GetPotByID(address);
+  ASSERT_NE(pot, nullptr);
+  EXPECT_EQ(Platform::ToUtf8(pot->AsMPObject()->GetLabel()->GetText()), "Volume");
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
@@ -760,12 +808,8 @@ TEST(ReviewMendsIITFTView, ViewsShareThePreviewSettingsOfTheGlobalDataAndAnswerT
     return std::make_pair(ViewNamed(project, L"Preview A"), ViewNamed(project, L"Preview B"));
   };
   EXPECT_TRUE(build.Edit(L"Add two views", [&] {
-    TTFTScheme* scheme = SchemeOf(build.Project());
-    build.Project()->GetUndoManager()->SaveObject(
-        dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()), L"Add", L"", L"");
-    auto* a = dynamic_cast<TTFTView*>(scheme->AddView());
-    auto* b = dynamic_cast<TTFTView*>(scheme->AddView());
-    return a && b && a->SetLabel(L"Preview A") && b->SetLabel(L"Preview B");
+    return AddLabelledView(build.Project(), L"Preview A") &&
+           AddLabelledView(build.Project(), L"Preview B");
   }));
   IMPProject* project = manager->GetActiveProject();
   auto [a, b] = viewsOf(project);

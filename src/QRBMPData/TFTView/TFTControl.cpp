@@ -422,6 +422,14 @@ std::uint8_t TTFTControl::GetPotKind() {
   return pots ? pots->GetType() : 0;
 }
 
+void TTFTControl::FixEncoderIDs() {
+  if (IPotProviderID* pots = GetPotProvider()) pots->DeleteEncoder();
+}
+
+void TTFTControl::FixEncoderNames() {
+  if (IPotProviderID* pots = GetPotProvider()) pots->CreateEncoder(GetName(), false);
+}
+
 std::uint32_t TTFTControl::GetLogicProviderCount(std::uint8_t blocks) {
   return GetLogicProvider(0, blocks) ? 1 : 0;
 }

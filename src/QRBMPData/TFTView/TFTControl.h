@@ -135,6 +135,11 @@ class TTFTControl : public TMPXMLObject,
   // The kind the pot provider was made with; 0 without one.
   std::uint8_t GetPotKind() override;
 
+  // IFixEncoders: the pot of the element's pot provider is deleted, or made again and named
+  // after the element.
+  void FixEncoderIDs() override;
+  void FixEncoderNames() override;
+
   // ILogicIDProviding: a button provides its "LPID" block.
   std::uint32_t GetLogicProviderCount(std::uint8_t blocks) override;
   ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t blocks) override;
