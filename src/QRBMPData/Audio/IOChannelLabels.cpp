@@ -460,13 +460,6 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
     const std::wstring label = ModelLabel(object);
     return label.empty() || label == oldLabel;
   };
-  // Each object that takes the label is recorded in the rename's own step, so that its undo
-  // gives every carried label back.
-  IQRBUndoRecorder* undo = GetUndoManager();
-  auto relabel = [&](IMPObject* object) {
-    if (undo) undo->SaveObject(object->AsBO(), L"Change IOChannel Label", L"", L"");
-    object->AsPM()->SetPropertyText(L"Label", newLabel);
-  };
   if (propagate) {
     for (std::uint32_t i = 0; faderChannels && i < faderChannels->Size(); ++i) {
       IBlockObject* element = faderChannels->GetByIndex(i);
@@ -475,7 +468,8 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
       if (!faderChannel || !model) continue;
       // The signal first: it is cheaper to compare than the label's text.
       TAudioID source(project, faderChannel->GetSourceAudioID());
-      if (source.IsSameProvider(&left) && takes(model)) relabel(model);
+      if (source.IsSameProvider(&left) && takes(model))
+        model->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
   IQRBPropertyManager* deviceValues = device->AsMPO()->AsPM();
@@ -499,7 +493,7 @@ void TIOChannel::PropagateLabel(const std::wstring& oldLabel, const std::wstring
       if (!sourceLeft || !sourceRight || !sourceLeft->IsSameProvider(&left) ||
           !sourceRight->IsSameProvider(&right))
         continue;
-      if (wizard() || takes(entry)) relabel(entry);
+      if (wizard() || takes(entry)) entry->AsPM()->SetPropertyText(L"Label", newLabel);
     }
   }
 }
