@@ -374,9 +374,9 @@ std::wstring RvM3EntryRecord(IMPProject* project, bool blockIDs) {
 // Two lists of real selector entries hold the first MADI input pair: a rename of that input
 // with propagation gives its new label to the entries that hold both its signals and whose label
 // was empty or the old one, in either list; an entry with a label of its own, one of the second
-// input and one whose right side is the second input's keep theirs.
-// Off: the entries are renamed, but an undo of the rename leaves them with the new label.
-TEST(ReviewMendsIIISelectors, DISABLED_ARenamedChannelRenamesTheEntriesOfTheSelectorListsThatHoldItsSignal) {
+// input and one whose right side is the second input's keep theirs; the rename's one undo step
+// gives every entry its label back.
+TEST(ReviewMendsIIISelectors, ARenamedChannelRenamesTheEntriesOfTheSelectorListsThatHoldItsSignal) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -444,8 +444,7 @@ TEST(ReviewMendsIIISelectors, DISABLED_ARenamedChannelRenamesTheEntriesOfTheSele
 
 // Each automix group of the device's mixer answers the plug-in it owns, and so does each group
 // of the reopened project.
-// Off: a group's plug-in is no model object, so the group answers it as none.
-TEST(ReviewMendsIIIAutomix, DISABLED_EveryGroupAnswersTheGroupsOwnPlugin) {
+TEST(ReviewMendsIIIAutomix, EveryGroupAnswersTheGroupsOwnPlugin) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();

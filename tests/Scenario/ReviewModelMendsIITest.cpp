@@ -25,6 +25,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectTag.h"
 #include "QRBData/UndoManager.h"
 #include "QRBDSPData/FittingProcessorIntf.h"
@@ -45,6 +46,7 @@
 #include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
@@ -346,6 +348,16 @@ TTFTView* ViewNamed(IMPProject* project, const std::wstring& label) {
   return nullptr;
 }
 
+// A new view of the device's scheme with the label, recorded in the open undo step.
+TTFTView* AddLabelledView(IMPProject* project, const wchar_t* label) {
+  TTFTScheme* scheme = SchemeOf(project);
+  if (!scheme) return nullptr;
+  project->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()),
+                                        L"Add", L"", L"");
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  return view && view->SetLabel(label) ? view : nullptr;
+}
+
 TTFTControl* ControlAt(TTFTView* view, std::uint32_t index) {
   return view ? dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(index)) : nullptr;
 }
@@ -375,8 +387,10 @@ std::wstring ButtonAddresses(const std::vector<TTFTView*>& views, bool& shared) 
   return text;
 }
 
-// Off: a copied up/down element takes a pot range of its own but makes no encoder of it.
-TEST(ReviewMendsIITFTCopy, DISABLED_CopiedButtonsContainersAndUpDownsTakeAddressesAndIDsOfTheirOwn) {
+// A pasted button and the buttons of a copied view drive logic addresses of their own, also
+// after a save and reopen; a copied container names its own view and element; a copied
+// up/down element makes a pot of its own, whose encoder is the copy.
+TEST(ReviewMendsIITFTCopy, CopiedButtonsContainersAndUpDownsTakeAddressesAndIDsOfTheirOwn) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -456,6 +470,120 @@ TEST(ReviewMendsIITFTCopy, DISABLED_CopiedButtonsContainersAndUpDownsTakeAddress
     EXPECT_NE(pots->GetEncoder(), nullptr) << "the copied up/down element has no pot";
     EXPECT_NE(pots->GetEncoder(), sourcePots->GetEncoder());
   }
+}
+
+// ---- the roles of a TFT element
+
+// A button provides its logic block and no pot; an up/down element provides its pot provider,
+// and is the encoder of that provider's pot, with the provider's kind; a picture provides
+// neither. The reopened project's elements answer the same.
+TEST(ReviewMendsIITFTElement, AButtonProvidesItsLogicBlockAndAnUpDownItsPotWhoseEncoderItIs) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with a button, an up/down element and a picture", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Roles");
+    return view && view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
+           view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 20, 20, 40}, -1) &&
+           view->AddControl(TFT_ELEM_PICTURE, TTFTRect{40, 0, 60, 20}, -1);
+  }));
+  const auto expectRoles = [](IMPProject* project) {
+    TTFTView* view = ViewNamed(project, L"Roles");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetControls()->Size(), 3u);
+    TTFTControl* button = ControlAt(view, 0);
+    TTFTControl* upDown = ControlAt(view, 1);
+    TTFTControl* picture = ControlAt(view, 2);
+    ASSERT_TRUE(button && upDown && picture);
+    ASSERT_EQ(upDown->GetElemType(), TFT_ELEM_UPDOWN);
+    ITFTControl* asButton = button;
+    ITFTControl* asUpDown = upDown;
+    ITFTControl* asPicture = picture;
+    EXPECT_EQ(asButton->AsKeyCarrier(), static_cast<IKeyCarrier*>(button));
+    EXPECT_EQ(asButton->AsItemIDProviding(), static_cast<Bo_ns::IItemIDProviding*>(button));
+
+    ASSERT_NE(asButton->AsLogicIDProviding(), nullptr);
+    EXPECT_EQ(asButton->AsLogicIDProviding()->GetLogicProviderCount(0), 1u);
+    EXPECT_EQ(asButton->AsLogicIDProviding()->GetLogicProvider(0, 0),
+              dynamic_cast<ILogicProviderID*>(button->GetPropertyObject(L"LPID")));
+    EXPECT_NE(asButton->AsLogicIDProviding()->GetLogicProvider(0, 0), nullptr);
+    EXPECT_EQ(asButton->AsPotIDProviding()->GetPotProviderCount(0), 0u);
+
+    auto* pots = dynamic_cast<IPotProviderID*>(upDown->GetPropertyObject(L"PotProviderID"));
+    ASSERT_NE(pots, nullptr);
+    ASSERT_NE(asUpDown->AsPotIDProviding(), nullptr);
+    EXPECT_EQ(asUpDown->AsPotIDProviding()->GetPotProviderCount(0), 1u);
+    EXPECT_EQ(asUpDown->AsPotIDProviding()->GetPotProviderID(0, 0), pots);
+    EXPECT_EQ(asUpDown->AsLogicIDProviding()->GetLogicProviderCount(0), 0u);
+    IEncoder* encoder = pots->GetEncoder();
+    EXPECT_EQ(encoder, static_cast<IEncoder*>(upDown)) << "the provider's encoder is its element";
+    if (encoder) {
+      EXPECT_EQ(encoder->GetPotProvider(), pots);
+      EXPECT_EQ(encoder->GetPotKind(), pots->GetType());
+      EXPECT_EQ(encoder->AsMPObject(), static_cast<IMPObject*>(upDown));
+      EXPECT_EQ(Platform::ToUtf8(encoder->GetEncoderText(0)),
+                Platform::ToUtf8(upDown->TMPXMLObject::GetName()));
+    }
+
+    EXPECT_EQ(asPicture->AsLogicIDProviding()->GetLogicProviderCount(0), 0u);
+    EXPECT_EQ(asPicture->AsPotIDProviding()->GetPotProviderCount(0), 0u);
+    EXPECT_EQ(static_cast<IEncoder*>(picture)->GetPotProvider(), nullptr);
+    EXPECT_EQ(static_cast<IEncoder*>(picture)->GetPotKind(), 0u);
+  };
+  expectRoles(manager->GetActiveProject());
+  const std::wstring file = app.File("TFTRoles.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  expectRoles(opened);
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// The repair of overlapping pots reaches an up/down element through its pot provider: the
+// IDs' repair deletes the element's pot at its address, the names' repair makes it again under
+// the element's name. Both are undone as one edit.
+TEST(ReviewMendsIITFTElement, AnUpDownsEncoderRepairsDeleteAndRemakeItsPotUnderItsName) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with an up/down element", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Pots");
+    auto* upDown = view ? dynamic_cast<TTFTControl*>(
+                              view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 0, 20, 20}, -1))
+                        : nullptr;
+    return upDown && upDown->SetLabel(L"Volume");
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* upDown = ControlAt(ViewNamed(project, L"Pots"), 0);
+  ASSERT_NE(upDown, nullptr);
+  IPotProviderID* pots = upDown->GetPotProvider();
+  ASSERT_NE(pots, nullptr);
+  IBaseDevice* device = DeviceOf(project);
+  const std::uint16_t address = pots->GetFirstAddress();
+  ASSERT_NE(address, 0);
+  EXPECT_TRUE(build.Edit(L"Repair the up/down element's pot", [&] {
+    TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Pots"), 0);
+    IFixEncoders* repair = element;
+    repair->FixEncoderIDs();
+    const bool deleted = DeviceOf(build.Project())->GetPotByID(address) == nullptr;
+    repair->FixEncoderNames();
+    IEncoder* pot = DeviceOf(build.Project())->GetPotByID(address);
+    EXPECT_TRUE(deleted) << "the IDs' repair left the pot";
+    EXPECT_NE(pot, nullptr) << "the names' repair made no pot";
+    return deleted && pot && pot->AsMPObject()->GetLabel()->GetText() == L"Volume";
+  }));
+  IEncoder* pot = device->GetPotByID(address);
+  ASSERT_NE(pot, nullptr);
+  EXPECT_EQ(Platform::ToUtf8(pot->AsMPObject()->GetLabel()->GetText()), "Volume");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
 // ---- the wizard's fader count on a core that is no wizard core
@@ -611,6 +739,119 @@ TEST(ReviewMendsIITFTContainerType, AChosenDesignStaysAndGivesTheTypeAndItsViews
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
+// The sample's designs carry no extent, so a design of the test's own stands in: an element of
+// another view, whose "Width" and "Height" the design gives, registered as the preview type of
+// its own ID. Choosing it gives the container type and its view its extent, and the width's
+// write leaves the choice alone (it resets "Size" when it runs its rule).
+TEST(ReviewMendsIITFTContainerType, AChosenDesignSurvivesTheWidthAndHeightItGives) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  TTFTScheme* scheme = SchemeOf(project);
+  ASSERT_NE(scheme, nullptr);
+  auto* type =
+      dynamic_cast<TTFTContainerType*>(scheme->FindOrAddContainerType(1, TCIT_FADER, false));
+  ASSERT_NE(type, nullptr);
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  auto* designs = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_TRUE(view && designs);
+  view->SetPropertyUInt8(L"viewtype", static_cast<std::uint8_t>(type->GetID()));
+  ASSERT_EQ(view->GetContainerType(), type);
+
+  constexpr std::uint32_t kDesign = 9;
+  auto* shape = dynamic_cast<TTFTControl*>(
+      designs->AddControl(TFT_ELEM_PICTURE, TTFTRect{0, 0, 20, 20}, -1));
+  ASSERT_NE(shape, nullptr);
+  shape->SetID(kDesign, 0);
+  ASSERT_TRUE(shape->SetSize(37, 23));
+  Bo_ns::TItemIDProvider design(shape, nullptr, project->AsIR(), &IDSchemeTFTPreviewType, nullptr);
+  design.MarkIDAssigned();
+  ASSERT_EQ(design.GetID(), kDesign);
+
+  type->SetPropertyUInt32(L"Size", 0);
+  type->SetPropertyUInt8(L"Width", 61);
+  type->SetPropertyUInt8(L"Height", 41);
+  type->SetPropertyUInt32(L"Size", kDesign);
+  ASSERT_EQ(type->GetReferencedObject(L"Size"), static_cast<Bo_ns::IBlockObject*>(shape))
+      << "the design is not the one chosen";
+  EXPECT_EQ(type->GetPropertyUInt32(L"Size"), kDesign) << "the chosen design was reset";
+  EXPECT_EQ(type->GetPropertyUInt32(L"Width"), 37u);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Height"), 23u);
+  EXPECT_EQ(view->GetWidth(), 37);
+  EXPECT_EQ(view->GetHeight(), 23);
+  EXPECT_EQ(view->GetPropertyUInt32(L"designtype"), kDesign);
+
+  // A width of its own, typed afterwards, gives up the design.
+  type->SetPropertyUInt8(L"Width", 40);
+  EXPECT_EQ(type->GetPropertyUInt32(L"Size"), 0u);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// ---- a view's shared preview settings, its button references and its stored provider ID
+
+// Every view reads and writes the preview palette and group that the project's global data
+// keeps for all views, and the reopened project's views read the values written through one
+// view; "FlexKeyPosButtons" is the view's own references object; the view interface answers
+// the stored keys provider ID.
+TEST(ReviewMendsIITFTView, ViewsShareThePreviewSettingsOfTheGlobalDataAndAnswerTheirOwnParts) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  const auto viewsOf = [](IMPProject* project) {
+    return std::make_pair(ViewNamed(project, L"Preview A"), ViewNamed(project, L"Preview B"));
+  };
+  EXPECT_TRUE(build.Edit(L"Add two views", [&] {
+    return AddLabelledView(build.Project(), L"Preview A") &&
+           AddLabelledView(build.Project(), L"Preview B");
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  auto [a, b] = viewsOf(project);
+  ASSERT_TRUE(a && b);
+  Bo_ns::IQRBPropertyManager* global = project->GetGlobalData()->AsPM();
+  for (const wchar_t* name : {L"__TFTPreviewPalette", L"__TFTPreviewGroup"}) {
+    SCOPED_TRACE(Platform::ToUtf8(name));
+    EXPECT_TRUE(a->HasProperty(name, false));
+    EXPECT_EQ(a->GetPropertyUInt32(name), global->GetPropertyUInt32(name + 2));
+  }
+  // A display group other than the one the global data shows, written through view A.
+  const std::uint32_t group = global->GetPropertyUInt32(L"TFTPreviewGroup") == 255 ? 1 : 255;
+  EXPECT_TRUE(build.Edit(L"Preview another display group", [&] {
+    auto [first, second] = viewsOf(build.Project());
+    build.Project()->GetUndoManager()->SaveObject(
+        build.Project()->GetGlobalData()->AsBO(), L"Set", L"", L"");
+    return first->SetPropertyUInt32(L"__TFTPreviewGroup", group) == Bo_ns::PROP_SET_CHANGED &&
+           second->GetPropertyUInt32(L"__TFTPreviewGroup") == group;
+  }));
+  EXPECT_EQ(global->GetPropertyUInt32(L"TFTPreviewGroup"), group);
+  EXPECT_EQ(b->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+
+  EXPECT_EQ(a->GetPropertyObject(L"FlexKeyPosButtons"), a->GetFlexKeyButtonRefs()->AsCO());
+  EXPECT_NE(a->GetPropertyObject(L"FlexKeyPosButtons"), b->GetPropertyObject(L"FlexKeyPosButtons"));
+  ITFTView* asView = a;
+  EXPECT_EQ(asView->GetKeysProviderID(), 0u) << "a new view stores no keys provider ID";
+
+  const std::wstring file = app.File("TFTPreview.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  auto [readA, readB] = viewsOf(opened);
+  ASSERT_TRUE(readA && readB);
+  EXPECT_EQ(readA->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+  EXPECT_EQ(readB->GetPropertyUInt32(L"__TFTPreviewGroup"), group);
+  EXPECT_EQ(readB->GetPropertyUInt32(L"__TFTPreviewPalette"),
+            opened->GetGlobalData()->AsPM()->GetPropertyUInt32(L"TFTPreviewPalette"));
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
 // ---- the names of a downmix's plug-ins and of the fitter
 
 TEST(ReviewMendsIINames, ADownmixsPlugInsAreNamedAsPlugInsAndTheFitterIsTheFitter) {
@@ -654,9 +895,10 @@ bool Tag(IMPObject* object, const wchar_t* text) {
          taggable->HasObjectTag();
 }
 
-// Off: these classes answer that they can be tagged, but a tag finds no object of them: a key,
-// a view, a container type and the global objects have no path of their own.
-TEST(ReviewMendsIITags, DISABLED_TheListedClassesCarryATagAndATaggedGlobalLogicOrLabelIsKept) {
+// Each listed class carries a tag that finds its object again, also in the reopened project (a
+// button's key among them, whose path once led to its element's type definition); a tagged
+// global logic or label may not be deleted.
+TEST(ReviewMendsIITags, TheListedClassesCarryATagAndATaggedGlobalLogicOrLabelIsKept) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -739,6 +981,41 @@ TEST(ReviewMendsIITags, DISABLED_TheListedClassesCarryATagAndATaggedGlobalLogicO
   // they may.
   EXPECT_FALSE(global->CanDeleteGlobalLogic(logicNumber)) << "a tagged global logic";
   EXPECT_FALSE(global->CanDeleteGlobalLabel(labelNumber)) << "a tagged global label";
+
+  // Reopened, the key, the global logic and the global label still carry their tags, and the
+  // tagged global logic and label are still kept.
+  const std::wstring file = app.File("Tags.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  {
+    TMPProjectManager reader(false);
+    IMPProject* opened = app.OpenInFreshManager(reader, file);
+    ASSERT_NE(opened, nullptr);
+    TTFTScheme* readScheme = SchemeOf(opened);
+    ASSERT_NE(readScheme, nullptr);
+    auto* readView = dynamic_cast<TTFTView*>(readScheme->GetViews()->GetByID(view->GetID()));
+    ASSERT_NE(readView, nullptr);
+    auto* readButton =
+        dynamic_cast<TTFTControl*>(readView->GetControls()->GetByID(button->GetID()));
+    ASSERT_NE(readButton, nullptr);
+    IKey* readKey = readButton->GetKey();
+    ASSERT_NE(readKey, nullptr);
+    IGlobalData* readGlobal = opened->GetGlobalData();
+    auto* readLogic = dynamic_cast<IMPObject*>(readGlobal->GetGlobalLogics()->GetByID(logicNumber));
+    auto* readLabel = dynamic_cast<IMPObject*>(readGlobal->GetGlobalLabels()->GetByID(labelNumber));
+    ASSERT_TRUE(readLogic && readLabel);
+    for (IMPObject* object : {readKey->AsMPO(), dynamic_cast<IMPObject*>(readView), readLogic,
+                              readLabel}) {
+      SCOPED_TRACE(Platform::ToUtf8(object->AsBO()->GetClassName()));
+      EXPECT_TRUE(object->AsTO()->HasObjectTag());
+      Bo_ns::IObjectTag* tag = object->AsTO()->AssignObjectTag(false);
+      ASSERT_NE(tag, nullptr);
+      EXPECT_EQ(Platform::ToUtf8(tag->GetDescription()->GetText()), "Documented");
+    }
+    EXPECT_FALSE(readGlobal->CanDeleteGlobalLogic(logicNumber));
+    EXPECT_FALSE(readGlobal->CanDeleteGlobalLabel(labelNumber));
+    reader.CloseProject();
+  }
+
   logicObject->AsTO()->RemoveObjectTag();
   labelObject->AsTO()->RemoveObjectTag();
   EXPECT_TRUE(global->CanDeleteGlobalLogic(logicNumber));

@@ -31,6 +31,11 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Project/QRBTaggableObject.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
+#include "QRBData/ObjectTag.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
 
@@ -91,6 +96,22 @@ void ExpectConfiguredKeys(IIOUnit* unit) {
 }
 
 // The scenario's project: unit IDs as the user chose them, ports as the sample's parts name them.
+// The key of the first element of the device's TFT view "Tagged".
+IMPObject* TaggedKey(IMPProject* project) {
+  auto* device = project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0))
+                         : nullptr;
+  auto* scheme = device ? dynamic_cast<TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i) {
+    auto* view = dynamic_cast<TTFTView*>(views->GetByIndex(i));
+    if (!view || view->TMPObject::GetLabel()->GetText() != L"Tagged") continue;
+    auto* button = dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0));
+    IKey* key = button ? button->GetKey() : nullptr;
+    return key ? key->AsMPO() : nullptr;
+  }
+  return nullptr;
+}
+
 void BuildProject(TScenarioBuilder& build) {
   ASSERT_NE(build.AddNetDevice(), nullptr);
   IIOUnit* core = build.Unit(0, kMasterUnit);
@@ -127,6 +148,22 @@ void BuildProject(TScenarioBuilder& build) {
     }));
     ExpectConfiguredKeys(build.Unit(0, 22));
   }
+
+  // A TFT view whose button's key carries a documentation tag.
+  EXPECT_TRUE(build.Edit(L"Tag the key of a TFT button", [&] {
+    IMPProject* project = build.Project();
+    auto* scheme = dynamic_cast<TTFTScheme*>(build.Device(0)->GetTFTScheme());
+    if (!scheme) return false;
+    project->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(scheme->GetViews()),
+                                          L"Add", L"", L"");
+    auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+    if (!view || !view->SetLabel(L"Tagged") ||
+        !view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1))
+      return false;
+    IMPObject* key = TaggedKey(project);
+    Bo_ns::IObjectTag* tag = key ? key->AsTO()->AssignObjectTag(true) : nullptr;
+    return tag && tag->GetDescription()->SetText(L"Presenter's key") && key->AsTO()->HasObjectTag();
+  }));
 }
 
 TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAndCables) {
@@ -164,6 +201,9 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
     EXPECT_EQ(TProjectRecord::Of(opened).Text(), saved.Text());
     EXPECT_EQ(opened->AsMPO()->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");
+    IMPObject* key = TaggedKey(opened);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->AsTO()->HasObjectTag()) << "the key lost its tag";
     reader.CloseProject();
   }
   {

@@ -5,6 +5,7 @@
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/DSP/DSPPlugin.h"
+#include "QRBMPData/Mixer/AutomixGroupPlugin.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -25,7 +26,7 @@ TAutomixGroup::TAutomixGroup(IBlockObject* parent)
                                 tstor(static_cast<IQRBClass*>(GetLabel())), &taccReadWrite,
                                 &tpresPlain);
   AddProperty(label, PROP_GROUP_FIXED_NAME);
-  plugin_ = std::make_unique<TDSPPlugin>(this);
+  plugin_ = std::make_unique<AutomixGroupPlugin>(this);
   plugin_->InitPlugin(AUTOMIX_PLUGIN_TYPE, 0);
 }
 

@@ -161,7 +161,13 @@ IBlockObject* TTFTControl::GetElemTypeDef() {
   const std::wstring name = GetClassDefName(false);
   if (!typeDef_ || typeDef_->GetClassDefName(false) != name) {
     typeDef_ = std::make_unique<TTFTElementTypeDef>(name, static_cast<IBlockObject*>(this));
-    if (!typeDef_->GetClassDef()) typeDef_.reset();
+    if (!typeDef_->GetClassDef()) {
+      typeDef_.reset();
+    } else {
+      // The definition is a look-up the element keeps, none of its stored children: listed
+      // among them, its ID 0 would stand where a path to the button's key leads.
+      RemoveChild(typeDef_.get());
+    }
   }
   return typeDef_.get();
 }
@@ -404,6 +410,43 @@ std::uint32_t TTFTControl::GetColorIndex(const std::wstring& propertyName) {
 }
 
 IItemIDProvider* TTFTControl::GetItemIDProvider() { return provider_.get(); }
+
+IPotProviderID* TTFTControl::GetPotProvider() {
+  return HasProperty(L"PotProviderID", false)
+             ? dynamic_cast<IPotProviderID*>(GetPropertyObject(L"PotProviderID"))
+             : nullptr;
+}
+
+std::uint8_t TTFTControl::GetPotKind() {
+  IPotProviderID* pots = GetPotProvider();
+  return pots ? pots->GetType() : 0;
+}
+
+void TTFTControl::FixEncoderIDs() {
+  if (IPotProviderID* pots = GetPotProvider()) pots->DeleteEncoder();
+}
+
+void TTFTControl::FixEncoderNames() {
+  if (IPotProviderID* pots = GetPotProvider()) pots->CreateEncoder(GetName(), false);
+}
+
+std::uint32_t TTFTControl::GetLogicProviderCount(std::uint8_t blocks) {
+  return GetLogicProvider(0, blocks) ? 1 : 0;
+}
+
+ILogicProviderID* TTFTControl::GetLogicProvider(std::uint32_t index, std::uint8_t) {
+  if (index != 0 || GetElemType() != TFT_ELEM_BUTTON || !HasProperty(L"LPID", false))
+    return nullptr;
+  return dynamic_cast<ILogicProviderID*>(GetPropertyObject(L"LPID"));
+}
+
+std::uint32_t TTFTControl::GetPotProviderCount(std::uint8_t selector) {
+  return GetPotProviderID(selector, 0) ? 1 : 0;
+}
+
+IPotProviderID* TTFTControl::GetPotProviderID(std::uint8_t, std::uint32_t index) {
+  return index == 0 && GetElemType() == TFT_ELEM_UPDOWN ? GetPotProvider() : nullptr;
+}
 
 // ---- key carrier
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPXMLObject.h"
@@ -41,8 +42,11 @@ class TTFTElementTypeDef : public TMPXMLObject {
 
 class TTFTControl : public TMPXMLObject,
                     public ITFTControl,
+                    public IEncoder,
                     public IKeyCarrier,
                     public Bo_ns::IItemIDProviding,
+                    public ILogicIDProviding,
+                    public IPotIDProviding,
                     public TALProcTarget {
  public:
   explicit TTFTControl(Bo_ns::IBlockObject* parent);
@@ -71,7 +75,12 @@ class TTFTControl : public TMPXMLObject,
   std::uint32_t GetControlType() override { return GetElemType(); }
   ITFTView* GetView() override;
   IKeyCarrier* GetKeyCarrier() override { return this; }
+  ILogicIDProviding* AsLogicIDProviding() override { return this; }
+  Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
+  // Also the encoder's model-object part.
   IMPObject* AsMPObject() override { return this; }
+  IKeyCarrier* AsKeyCarrier() override { return this; }
+  IPotIDProviding* AsPotIDProviding() override { return this; }
   bool SetElemType(std::uint16_t type) override;
   std::uint16_t GetElemType() override;
   TTFTRect GetRect(std::int32_t mode) override;
@@ -115,6 +124,29 @@ class TTFTControl : public TMPXMLObject,
   std::wstring GetKeyIDStr(IKey* key, bool flag) override;
 
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+
+  // IEncoder: an up/down element is the encoder of its pot provider's pot.
+  std::wstring GetEncoderText(std::uint8_t) override { return GetName(); }
+  std::uint16_t GetProviderOffset() override { return 0; }
+  // The "PotProviderID" object; null for an element without one.
+  IPotProviderID* GetPotProvider() override;
+  std::uint32_t GetLocalNumber(std::uint32_t) override { return 0; }
+  IMPObject* GetProvidingObject(bool) override { return nullptr; }
+  // The kind the pot provider was made with; 0 without one.
+  std::uint8_t GetPotKind() override;
+
+  // IFixEncoders: the pot of the element's pot provider is deleted, or made again and named
+  // after the element.
+  void FixEncoderIDs() override;
+  void FixEncoderNames() override;
+
+  // ILogicIDProviding: a button provides its "LPID" block.
+  std::uint32_t GetLogicProviderCount(std::uint8_t blocks) override;
+  ILogicProviderID* GetLogicProvider(std::uint32_t index, std::uint8_t blocks) override;
+
+  // IPotIDProviding: an up/down element provides its "PotProviderID".
+  std::uint32_t GetPotProviderCount(std::uint8_t selector) override;
+  IPotProviderID* GetPotProviderID(std::uint8_t selector, std::uint32_t index) override;
 
   // The XML-defined part hands every value's action keywords here first.
   bool RunScript(Bo_ns::IQRBProperty* property, int eventKind, const std::wstring& script,

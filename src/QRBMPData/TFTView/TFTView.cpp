@@ -11,7 +11,9 @@
 #include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Panel/KeyCarrierAssistant.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
 #include "QRBMPData/TFTView/TFTControl.h"
@@ -29,6 +31,34 @@ constexpr std::uint32_t kViewControlsBlock = 3;
 constexpr std::uint32_t kViewButtonRefsBlock = 4;
 constexpr std::uint32_t kViewClickOrderBlock = 5;
 constexpr std::uint32_t kViewFlexKeyPosBlock = 6;
+
+// The property manager of the view's project's global data, which keeps the preview settings
+// that all views share.
+IQRBPropertyManager* SharedPreviewValues(void* view) {
+  IMPProject* project = static_cast<TTFTView*>(view)->GetProject();
+  IGlobalData* global = project ? project->GetGlobalData() : nullptr;
+  return global ? global->AsPM() : nullptr;
+}
+
+// An access that reads and writes the global data's property of that name.
+template <const wchar_t* kName>
+tacc SharedPreviewAccess(TTFTView* view) {
+  return tacc(TQRBGetter{+[](void* self, TQRBPropertyData& out, const TQRBVarParam&) {
+                           IQRBPropertyManager* values = SharedPreviewValues(self);
+                           return values && values->GetPropertyValue(kName, out);
+                         },
+                         view},
+              TQRBVarParam(),
+              TQRBSetter{+[](void* self, const TQRBPropertyData& in, const TQRBVarParam&) {
+                           IQRBPropertyManager* values = SharedPreviewValues(self);
+                           return values && values->SetPropertyValue(kName, in) >= 0;
+                         },
+                         view},
+              TQRBVarParam());
+}
+
+constexpr wchar_t kPreviewPaletteName[] = L"TFTPreviewPalette";
+constexpr wchar_t kPreviewGroupName[] = L"TFTPreviewGroup";
 
 // An element's place in the click order; made once for the program and added to an element
 // while it takes part.
@@ -102,14 +132,38 @@ void TTFTView::RegisterProperties() {
                                   this},
                        TQRBVarParam(), TQRBSetter{}, TQRBVarParam());
   tstor group(&options_, 0, 8);
+  // The whole references object; a written one gives its values to the view's own.
+  const tacc buttonRefs(
+      TQRBGetter{+[](void* object, TQRBPropertyData& out, const TQRBVarParam&) {
+                   IMPObject* refs = static_cast<TTFTView*>(object)->GetFlexKeyButtonRefs();
+                   out = TQRBPropertyData(refs ? refs->AsCO() : nullptr);
+                   return refs != nullptr;
+                 },
+                 this},
+      TQRBVarParam(),
+      TQRBSetter{+[](void* object, const TQRBPropertyData& in, const TQRBVarParam&) {
+                   IMPObject* refs = static_cast<TTFTView*>(object)->GetFlexKeyButtonRefs();
+                   auto* from = dynamic_cast<IQRBPropertyManager*>(in.GetObject());
+                   if (!refs || !from) return false;
+                   if (from != refs->AsPM()) refs->AsPM()->CopyValuesFrom(from);
+                   return true;
+                 },
+                 this},
+      TQRBVarParam());
   TQRBPropertyInfoTypesEx descriptions[] = {
       {L"viewtype", ttyp(L"MP5_TFT_VIEWTYPE", self, manager), tstorValue, resize, &tpresPlain},
       {L"GroupID", ttyp(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}), group,
        changed, &tpresPlain},
       {L"DesignType", ttyp(L"MP5_TFT_PREVIEW", self, manager), tstorValue, resize, &tpresPlain},
+      {L"__TFTPreviewPalette", ttyp(L"MP5_PALETTE2", self, manager), tstorNone,
+       SharedPreviewAccess<kPreviewPaletteName>(this), &tpresPlain},
+      {L"__TFTPreviewGroup", ttyp(L"MP5_TFT_VIEWGROUP_PREVIEW", self, manager), tstorNone,
+       SharedPreviewAccess<kPreviewGroupName>(this), &tpresPlain},
       {L"BGPosition", ttyp(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535}),
        tstorValue, changed, &tpresPlain},
       {L"BGImage", ttyp(L"MP5_RES_PICTURE", self, manager), tstorValue, changed, &tpresPlain},
+      {L"FlexKeyPosButtons", ttyp(&CLSID_TMPXMLObject, TQRBVarParam()), tstorNone, buttonRefs,
+       &tpresPlain},
       {L"CountElements", ttyp(VT_UI2, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{65535}),
        tstorValue, taccReadWrite, &tpresPlain},
       {L"ViewTypeIntention", ttyp(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}),

@@ -39,8 +39,19 @@ inline constexpr Bo_ns::TQRBClassID CLSID_TTFTView = Bo_ns::MakeClassID(
 constexpr std::uint32_t TFT_VERSION_CONTAINER_TYPES = 0x08630000;  // 8.99.0.0
 constexpr std::uint32_t TFT_VERSION_FLEXKEY_POSITIONS = 0x09000200;  // 9.0.2.0
 
+// The view's answer to ITFTView::GetKeysProviderID, apart from the key carrier's operation of
+// the same name and arguments that answers a logic block.
+class TFTViewStoredKeysProviderID : public ITFTView {
+ public:
+  std::uint16_t GetKeysProviderID() override { return StoredKeysProviderID(); }
+
+ protected:
+  ~TFTViewStoredKeysProviderID() = default;
+  virtual std::uint16_t StoredKeysProviderID() = 0;
+};
+
 class TTFTView : public TKeyCarrier,
-                 public ITFTView,
+                 public TFTViewStoredKeysProviderID,
                  public IKeyCarrierCollector,
                  public IDisplay,
                  public Bo_ns::IItemIDProviding,
@@ -106,7 +117,7 @@ class TTFTView : public TKeyCarrier,
   // The number of answers held by the rescale check's cache.
   std::size_t GetCheckCacheSize() const { return checkCache_.size(); }
   void UpdateSize() override;
-  std::uint16_t GetKeysProviderIDDummy() override { return keysProviderIDDummy_; }
+  std::uint16_t StoredKeysProviderID() override { return keysProviderIDDummy_; }
   bool HasPreviewBitmap() override;
   void ReleasePreviewBitmap() override;
   std::shared_ptr<Qrbpaint_ns::TQRBBitmap> GetPreviewBitmap() override;

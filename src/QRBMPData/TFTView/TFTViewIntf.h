@@ -27,7 +27,9 @@ namespace Mpd_ns {
 class IKey;
 class IKeyCarrier;
 class IKeyCarrierAssistant;
+class ILogicIDProviding;
 class IMPObject;
+class IPotIDProviding;
 class ITFTContainerType;
 class ITFTControl;
 class ITFTImportExportControl;
@@ -133,8 +135,9 @@ class ITFTView {
     return false;
   }
   virtual void UpdateSize() {}
-  // The stored "KeysProviderIDDummy" (the key carrier's GetKeysProviderID answers its logic block).
-  virtual std::uint16_t GetKeysProviderIDDummy() { return 0; }
+  // The keys provider ID the view stores ("KeysProviderIDDummy"); the key carrier's operation
+  // of the same name answers its logic block.
+  virtual std::uint16_t GetKeysProviderID() { return 0; }
   virtual bool HasPreviewBitmap() { return false; }
   virtual void ReleasePreviewBitmap() {}
   // The bitmap stays alive while the caller holds it, also when the view drops it meanwhile.
@@ -238,7 +241,11 @@ class ITFTControl {
   // Ends the control's drag state when the drag object that carries it is reset.
   virtual void EndDrag() {}
 
+  virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+  virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
   virtual IMPObject* AsMPObject() { return nullptr; }
+  virtual IKeyCarrier* AsKeyCarrier() { return nullptr; }
+  virtual IPotIDProviding* AsPotIDProviding() { return nullptr; }
   virtual bool SetElemType(std::uint16_t /*type*/) { return false; }
   virtual std::uint16_t GetElemType() { return static_cast<std::uint16_t>(GetControlType()); }
   // Modes 0 and 1 answer a cached rectangle while one is set; others the stored geometry.
