@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 
+#include "Components/QRBMPControls/QRBUnitPainter/QRBKeyDrawCtrl.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
@@ -172,6 +174,29 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE, 0u);
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-console.png")));
+    // The painter's own pictures at zoom 1 and 0.3: the modules' keys, displays and encoders.
+    painter.SetBackgroundColor(0xEFEFEF);
+    for (const auto& [zoom, name] : {std::pair{1.0f, "zoom1"}, std::pair{0.3f, "zoom03"}}) {
+      painter.SetZoom(zoom);
+      painter.DoRepaint();
+      QrbTest::Pump(300);
+      const QImage drawn = painter.grab().toImage();
+      EXPECT_TRUE(drawn.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-") +
+                             QString::fromLatin1(name) + QStringLiteral(".png")));
+      // Drawn, not the black of an empty buffer: the background shows.
+      EXPECT_EQ(drawn.pixel(drawn.width() - 2, drawn.height() - 2), 0xFFEFEFEFu) << name;
+    }
+    // One key of the first module in a key draw control.
+    Mpd_ns::IIOUnit* module = device->GetIOUnit(21);
+    ASSERT_NE(module, nullptr);
+    Unitpainter_ns::TQRBKeyDrawCtrl keyCtrl(shown);
+    keyCtrl.resize(190, 190);
+    keyCtrl.SetKeyCarrier(module->AsKeyCarrier());
+    keyCtrl.SetKeyID(1);
+    EXPECT_TRUE(keyCtrl.HasKey());
+    keyCtrl.show();
+    QrbTest::Pump(20);
+    EXPECT_TRUE(keyCtrl.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/key-draw-ctrl.png")));
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
