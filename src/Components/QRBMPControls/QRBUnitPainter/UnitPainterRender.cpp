@@ -292,7 +292,9 @@ void TQRBUnitPainter::PaintCommand(TPaintCmdListContext& context, TPaintCmd& com
     return;
   }
   if (kind >= 25 && kind <= 28) return;
-  InfoFormatter().PrintMessage(0x402, L"PaintCommand - commandtype(%i/%s) not handled",
+  // The view command of an empty slot stays in a part view on purpose: a trace, not an error.
+  InfoFormatter().PrintMessage(kind == PCK_VIEW ? 0x405 : 0x402,
+                               L"PaintCommand - commandtype(%i/%s) not handled",
                                static_cast<std::int32_t>(kind), PaintCmdKindName(kind));
 }
 

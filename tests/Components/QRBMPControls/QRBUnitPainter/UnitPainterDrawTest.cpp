@@ -18,7 +18,7 @@ namespace {
 
 using Op = TUPGraphicsOp;
 
-std::string Ops(const TUPRecordingGraphics& g) {
+std::string OpsOf(const TUPRecordingGraphics& g) {
   std::string text;
   for (const TUPGraphicsRecord& r : g.Records) {
     if (!text.empty()) text += ",";
@@ -74,6 +74,7 @@ struct UnitPainterDraw : ::testing::Test {
                             std::uint32_t flags = 0) {
     auto c = Context(zoom);
     TUPRecordingGraphics g;
+    g.SetTransform(QTransform::fromScale(zoom, zoom));
     painter.PaintCommand(*c, command, g, flags, 0, 0);
     if (hits) *hits = c->CellActions->size();
     lastHits = *c->CellActions;
@@ -84,7 +85,7 @@ struct UnitPainterDraw : ::testing::Test {
   std::vector<TUPCellAction> lastHits;
 };
 
-struct TKindCase {
+struct TDrawCase {
   const char* name;
   std::uint32_t kind;
   std::uint32_t options;
@@ -94,13 +95,13 @@ struct TKindCase {
   std::size_t hits;
 };
 
-const std::string kKnob = "FillEllipse,DrawEllipse,DrawEllipse";
+const std::string kKnobOps = "FillEllipse,DrawEllipse,DrawEllipse";
 
 TEST_F(UnitPainterDraw, EachKindDrawsItsShapesAndRegistersItsHitAreas) {
   const std::string rj45Body = "FillRect,DrawRect,FillPolygon,FillRect,FillRect";
   const std::string fader = Join({Repeat("Line", 20), "FillRect,DrawRect,FillRect,DrawRect",
                                   Repeat("Line", 9), "DrawEllipse,Line,Line,DrawEllipse,Line,Line"});
-  const TKindCase cases[] = {
+  const TDrawCase cases[] = {
       {"sens idle", 1, 0, 100, 100, 1, "", 1},
       {"rect", 2, 0, 100, 50, 0.3f, "FillRect,DrawRect", 1},
       {"line", 3, 0, 1100, 1100, 2, "Line", 0},
@@ -116,10 +117,10 @@ TEST_F(UnitPainterDraw, EachKindDrawsItsShapesAndRegistersItsHitAreas) {
       {"display 3", 12, 3, 0, 0, 1, "FillRect", 1},
       {"speaker", 13, 0, 200, 200, 1, "FillEllipse,FillEllipse,DrawEllipse", 0},
       {"text", 14, 0, 600, 80, 1, "Text", 0},
-      {"encoder 1 at 0.4", 15, 1, 0, 0, 0.4f, Join({Repeat("Line", 21), kKnob, "Line"}), 1},
-      {"encoder 1 at 0.39", 15, 1, 0, 0, 0.39f, Join({kKnob, "Line"}), 1},
-      {"encoder 3 at 2", 15, 3, 0, 0, 2, Join({Repeat("FillPie", 11), kKnob}), 1},
-      {"encoder 5 at 0.3", 15, 0x105, 0, 0, 0.3f, kKnob, 1},
+      {"encoder 1 at 0.4", 15, 1, 0, 0, 0.4f, Join({Repeat("Line", 21), kKnobOps, "Line"}), 1},
+      {"encoder 1 at 0.39", 15, 1, 0, 0, 0.39f, Join({kKnobOps, "Line"}), 1},
+      {"encoder 3 at 2", 15, 3, 0, 0, 2, Join({Repeat("FillPie", 11), kKnobOps}), 1},
+      {"encoder 5 at 0.3", 15, 0x105, 0, 0, 0.3f, kKnobOps, 1},
       {"encoder 6", 15, 6, 0, 0, 1, fader, 1},
       {"encoder 0", 15, 0, 0, 0, 1, "", 0},
       {"encoder 7", 15, 7, 0, 0, 1, "", 0},
@@ -128,12 +129,12 @@ TEST_F(UnitPainterDraw, EachKindDrawsItsShapesAndRegistersItsHitAreas) {
       {"connector", 18, 0, 300, 0, 1, "Line,FillEllipse,DrawEllipse", 1},
       {"tool line", 20, 0, 40, 0, 0.5f, "Line", 0},
   };
-  for (const TKindCase& k : cases) {
+  for (const TDrawCase& k : cases) {
     SCOPED_TRACE(k.name);
     TPaintCmd command = Command(k.kind, k.x2, k.y2, k.options);
     std::size_t hits = 0;
     const TUPRecordingGraphics g = Draw(command, k.zoom, &hits);
-    EXPECT_EQ(Ops(g), k.ops);
+    EXPECT_EQ(OpsOf(g), k.ops);
     EXPECT_EQ(hits, k.hits);
   }
 }
@@ -142,7 +143,7 @@ TEST_F(UnitPainterDraw, SensShowsOnlyInAStateAndThenHalfTransparent) {
   TPaintCmd command = Command(1, 100, 50);
   command.StateFlags |= PCF_HIGHLIGHTED;
   const TUPRecordingGraphics g = Draw(command, 1);
-  ASSERT_EQ(Ops(g), "FillRect,DrawRect");
+  ASSERT_EQ(OpsOf(g), "FillRect,DrawRect");
   EXPECT_EQ(g.Records[0].BrushARGB() >> 24, 128u);
   EXPECT_EQ(g.Records[1].PenARGB() >> 24, 128u);
   EXPECT_EQ(g.Records[0].Rect, QRectF(1000, 1000, 100, 50));
@@ -155,7 +156,7 @@ TEST_F(UnitPainterDraw, TurnedRectRotatesAboutItsCentreAfterTheTransform) {
   command.Angle = 30;
   command.RotationCenter = {1050, 1025};
   const TUPRecordingGraphics g = Draw(command, 2);
-  ASSERT_EQ(Ops(g), "FillRect,DrawRect");
+  ASSERT_EQ(OpsOf(g), "FillRect,DrawRect");
   const QTransform t = g.Records[0].Transform;
   // The centre stays put; a point right of it turns clockwise on screen (y grows downwards).
   EXPECT_NEAR(t.map(QPointF(1050, 1025)).x(), 2100, 1e-3);
@@ -163,7 +164,7 @@ TEST_F(UnitPainterDraw, TurnedRectRotatesAboutItsCentreAfterTheTransform) {
   EXPECT_NEAR(right.x(), 2100 + 200 * std::cos(M_PI / 6), 1e-3);
   EXPECT_NEAR(right.y(), 2050 + 200 * std::sin(M_PI / 6), 1e-3);
   TPaintCmd flat = Command(2, 100, 50);
-  EXPECT_TRUE(Draw(flat, 2).Records[0].Transform.isIdentity());
+  EXPECT_EQ(Draw(flat, 2).Records[0].Transform, QTransform::fromScale(2, 2));
 }
 
 TEST_F(UnitPainterDraw, HoleIsCutToABandOrWhole) {
@@ -201,7 +202,8 @@ TEST_F(UnitPainterDraw, EncoderTicksRunFrom120To420DegreesAndThePointerTo120) {
 
 TEST_F(UnitPainterDraw, LedRingsAreGreyOrTheColourOfTheSecondOptionsByte) {
   TPaintCmd red = Command(15, 0, 0, 0x105);
-  const auto pies = Draw(red, 1).Of(Op::FillPie);
+  const TUPRecordingGraphics drawn = Draw(red, 1);
+  const auto pies = drawn.Of(Op::FillPie);
   ASSERT_EQ(pies.size(), 11u);
   EXPECT_EQ(pies[0]->BrushARGB(), 0xFFFF0000u);
   EXPECT_EQ(pies[0]->Rect, QRectF(935, 935, 130, 130));
@@ -210,7 +212,8 @@ TEST_F(UnitPainterDraw, LedRingsAreGreyOrTheColourOfTheSecondOptionsByte) {
     EXPECT_FLOAT_EQ(pies[i]->Sweep, 25.0f);
   }
   TPaintCmd grey = Command(15, 0, 0, 3);
-  EXPECT_EQ(Draw(grey, 1).Of(Op::FillPie)[0]->BrushARGB(), 0xFF808080u);
+  const TUPRecordingGraphics greyDrawn = Draw(grey, 1);
+  EXPECT_EQ(greyDrawn.Of(Op::FillPie)[0]->BrushARGB(), 0xFF808080u);
 }
 
 TEST_F(UnitPainterDraw, DisplaySizeComesFromItsType) {
@@ -244,7 +247,7 @@ TEST_F(UnitPainterDraw, ConnectorRunsAlongItsDirectionAndItsCircleEndsIt) {
   const TUPRecordingGraphics s = Draw(selected, 1);
   ASSERT_EQ(s.Of(Op::FillRect).size(), 1u);
   EXPECT_EQ(s.Of(Op::FillRect)[0]->BrushARGB(), 0x40FF0000u);
-  EXPECT_FALSE(s.Of(Op::FillRect)[0]->Transform.isIdentity());
+  EXPECT_NE(s.Of(Op::FillRect)[0]->Transform, QTransform());
 }
 
 TEST_F(UnitPainterDraw, ToolLineKeepsItsPixelLengthAtEveryZoom) {
@@ -261,11 +264,11 @@ TEST_F(UnitPainterDraw, KindsWithoutADrawerAreSilentOrLogged) {
   QrbTest::LogCapture log;
   for (const std::uint32_t kind : {25u, 26u, 27u, 28u}) {
     TPaintCmd command = Command(kind, 10, 10);
-    EXPECT_EQ(Ops(Draw(command, 1)), "");
+    EXPECT_EQ(OpsOf(Draw(command, 1)), "");
   }
   EXPECT_FALSE(log.Contains(L"not handled"));
   TPaintCmd net = Command(22, 10, 10);
-  EXPECT_EQ(Ops(Draw(net, 1)), "");
+  EXPECT_EQ(OpsOf(Draw(net, 1)), "");
   EXPECT_TRUE(log.Contains(L"PaintCommand - commandtype(22/NetConnection) not handled"));
   TPaintCmd unknown = Command(150, 10, 10);
   Draw(unknown, 1);
@@ -276,7 +279,7 @@ TEST_F(UnitPainterDraw, TFTWithoutUnitOrSubUnitLogsAndDrawsNothing) {
   QrbTest::ProtocolMask mask;
   QrbTest::LogCapture log;
   TPaintCmd command = Command(19, 100, 100);
-  EXPECT_EQ(Ops(Draw(command, 1)), "");
+  EXPECT_EQ(OpsOf(Draw(command, 1)), "");
   EXPECT_TRUE(log.Contains(L"DrawTFT - failed to draw TFT paintcmd, got NO iounit context."));
 }
 
@@ -284,7 +287,7 @@ TEST_F(UnitPainterDraw, ImageWithoutPictureLogsStatus18) {
   QrbTest::ProtocolMask mask;
   QrbTest::LogCapture log;
   TPaintCmd command = Command(23, 100, 100);
-  EXPECT_EQ(Ops(Draw(command, 1)), "");
+  EXPECT_EQ(OpsOf(Draw(command, 1)), "");
   EXPECT_FALSE(log.Contains(L"DrawWMF/Image"));  // no source: nothing at all
 }
 

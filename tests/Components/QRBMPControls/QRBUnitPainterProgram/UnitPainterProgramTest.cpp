@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <string>
 
@@ -156,10 +157,10 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     TQRBUnitPainter& painter = *shown->painter;
     EXPECT_EQ(painter.GetShowKind(), Unitpainter_ns::UPSK_UNIT);
     EXPECT_EQ(painter.GetDrawUnit(), frame->AsMPO()->AsBO());
-    // The frame's border and two empty slots, each module's 42 commands.
-    const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 42}, {22, 42}};
+    // The frame's border and two empty slots, each module's 42 view commands and 24 controls.
+    const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 66}, {22, 66}};
     EXPECT_EQ(OwnerCounts(painter), expected);
-    EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+    EXPECT_EQ(painter.GetStorage().Cmds.size(), 135u);
     // The application's state message reaches the painter through the application object.
     EXPECT_TRUE(painter.IsAppMsgRegistered());
     Unitpainter_ns::TQRBAppStateMsg record;
@@ -183,8 +184,12 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
       const QImage drawn = painter.grab().toImage();
       EXPECT_TRUE(drawn.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-") +
                              QString::fromLatin1(name) + QStringLiteral(".png")));
-      // Drawn, not the black of an empty buffer: the background shows.
-      EXPECT_EQ(drawn.pixel(drawn.width() - 2, drawn.height() - 2), 0xFFEFEFEFu) << name;
+      // Drawn, not the black of an empty buffer: the frame's grey and the panels show.
+      std::set<QRgb> colours;
+      for (int y = 0; y < drawn.height(); y += 4)
+        for (int x = 0; x < drawn.width(); x += 4) colours.insert(drawn.pixel(x, y));
+      EXPECT_GT(colours.size(), 4u) << name;
+      EXPECT_TRUE(colours.count(0xFF808080u)) << name;
     }
     // One key of the first module in a key draw control.
     Mpd_ns::IIOUnit* module = device->GetIOUnit(21);
