@@ -434,8 +434,7 @@ bool TQRBUnitPainter::DoHandleMessage(std::uint32_t message, Platform::WParam wP
 }
 
 bool TQRBUnitPainter::MouseLeave() {
-  UP_LOCK("MouseLeave", true);
-  FHighlightedCmd = &EmptyPaintCmd();
+  DoHighlight(&EmptyPaintCmd());
   return false;
 }
 
