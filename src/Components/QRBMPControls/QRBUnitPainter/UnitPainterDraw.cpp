@@ -93,6 +93,14 @@ Mpd_ns::IIOUnit* IOUnitOf(const TPaintCmdListContext& context) {
   return dynamic_cast<Mpd_ns::IIOUnit*>(context.Unit);
 }
 
+// The round body of a socket, and the gradient of its metal ring (the pen colour lit and
+// shaded across the body).
+QBrush SocketBody(TUPGraphics& graphics, const TPaintCmd& command, const QRectF& body) {
+  graphics.FillEllipse(body, BrushOf(command));
+  return DiagonalGradient(body, Qrbpaint_ns::ScaleARGB(command.PenColor, 20),
+                          Qrbpaint_ns::ScaleARGB(command.PenColor, -20), true);
+}
+
 Mpd_ns::IIOUnit* SubUnitOf(Mpd_ns::IIOUnit* unit, std::uint16_t number) {
   return unit && number ? unit->FindSubUnitOrComponent(number) : nullptr;
 }
@@ -232,9 +240,7 @@ void TQRBUnitPainter::DrawBnc(TPaintCmdListContext& context, TUPGraphics& graphi
   const QPointF c(command.X1 + ox, command.Y1 + oy);
   const QRectF r = Circle(c, command.X2 / 2);
   UP_REGISTER(r);
-  graphics.FillEllipse(r, BrushOf(command));
-  const QBrush g = DiagonalGradient(r, Qrbpaint_ns::ScaleARGB(command.PenColor, 20),
-                                    Qrbpaint_ns::ScaleARGB(command.PenColor, -20), true);
+  const QBrush g = SocketBody(graphics, command, r);
   graphics.FillRect(QRectF(c.x() - 5, c.y() - 50, 10, 100), g);
   graphics.FillEllipse(Circle(c, 45), g);
   graphics.FillEllipse(Circle(c, 40), BrushOf(command));
@@ -246,9 +252,7 @@ void TQRBUnitPainter::DrawXLR3(TPaintCmdListContext& context, TUPGraphics& graph
   const QPointF c(command.X1 + ox, command.Y1 + oy);
   const QRectF r = Circle(c, command.X2 / 2);
   UP_REGISTER(r);
-  graphics.FillEllipse(r, BrushOf(command));
-  const QBrush g = DiagonalGradient(r, Qrbpaint_ns::ScaleARGB(command.PenColor, 20),
-                                    Qrbpaint_ns::ScaleARGB(command.PenColor, -20), true);
+  const QBrush g = SocketBody(graphics, command, r);
   graphics.FillEllipse(Circle(c, 200), g);
   graphics.FillEllipse(Circle(c, 192), BrushOf(command));
 }
