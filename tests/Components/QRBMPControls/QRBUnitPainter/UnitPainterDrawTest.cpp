@@ -283,12 +283,12 @@ TEST_F(UnitPainterDraw, TFTWithoutUnitOrSubUnitLogsAndDrawsNothing) {
   EXPECT_TRUE(log.Contains(L"DrawTFT - failed to draw TFT paintcmd, got NO iounit context."));
 }
 
-TEST_F(UnitPainterDraw, ImageWithoutPictureLogsStatus18) {
+TEST_F(UnitPainterDraw, ImageWithoutSourceDrawsAndLogsNothing) {
   QrbTest::ProtocolMask mask;
   QrbTest::LogCapture log;
   TPaintCmd command = Command(23, 100, 100);
   EXPECT_EQ(OpsOf(Draw(command, 1)), "");
-  EXPECT_FALSE(log.Contains(L"DrawWMF/Image"));  // no source: nothing at all
+  EXPECT_FALSE(log.Contains(L"DrawWMF/Image"));
 }
 
 TEST_F(UnitPainterDraw, FillAlphaMarksGradientsWhenDetailsAreOn) {

@@ -61,7 +61,7 @@ TEST_F(UnitPainterRender, APassDrawsEveryGroupWithoutErrors) {
   EXPECT_TRUE(name);
   const float scale = painter.GetScreenScale();
   EXPECT_NEAR(g.Records.back().Transform.m11(), scale, 1e-6);
-  // The modules' fader-cap pictures are not in the store: those, and nothing else, fail.
+  // No picture codec is installed here, so the fader caps' pictures fail, and nothing else.
   for (const std::wstring& line : log.Texts()) {
     if (line.find(L"ERROR") == std::wstring::npos) continue;
     EXPECT_NE(line.find(L"DrawWMF/Image - failed to draw image! ret(18)"), std::wstring::npos) << line;
