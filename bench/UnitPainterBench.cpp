@@ -1,12 +1,17 @@
 // The part view of the unit painter: SetPartView of a fixture console part with 400 keys, 40
 // displays and 60 encoders (goal: under 20 ms), and of the sample's Frame-4 unit with a Fader-4
-// module in each of its four slots (goal: under 5 ms).
+// module in each of its four slots (goal: under 5 ms); the rendering pass of the fixture
+// console at zoom 1 into a 1600 x 1000 back buffer (goal: under 30 ms), and a pass with
+// nothing changed (goal: under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <memory>
 #include <string>
 
+#include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "HWDB/XMLParser/DrawingTestSupport.h"
 #include "HWDB/XMLParser/HWDBTestSupport.h"
@@ -59,6 +64,32 @@ void BM_SetPartViewFixtureConsole(benchmark::State& state) {
   if (painter.GetStorage().Cmds.size() != 520) state.SkipWithError("not 520 commands");
 }
 BENCHMARK(BM_SetPartViewFixtureConsole)->Unit(benchmark::kMillisecond);
+
+// changed: every pass follows a move of the view, so that every pen and brush is built again.
+void RenderFixtureConsole(benchmark::State& state, bool changed) {
+  Application();
+  QrbTest::ScopedHWDB db;
+  QrbTest::WriteFile(db.Folder() / "xml/master.xml", ConsolePart());
+  if (!db->InitXML()) return state.SkipWithError("fixture part not read");
+  Unitpainter_ns::TQRBUnitPainter painter;
+  painter.SetDataBase(db.Get());
+  painter.SetPartView(nullptr, db->GetPartInfo(5), false, {}, 1.0f, 1);
+  QImage buffer(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  QPainter canvas(&buffer);
+  Unitpainter_ns::TUPQtGraphics graphics(&canvas);
+  painter.RenderPass(graphics, 1600, 1000);
+  float x = 0;
+  for (auto _ : state) {
+    if (changed) painter.MoveViewTo({x = x == 0 ? -1.0f : 0.0f, 0});
+    painter.RenderPass(graphics, 1600, 1000);
+  }
+}
+
+void BM_RenderFixtureConsole(benchmark::State& state) { RenderFixtureConsole(state, true); }
+BENCHMARK(BM_RenderFixtureConsole)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFixtureConsoleUnchanged(benchmark::State& state) { RenderFixtureConsole(state, false); }
+BENCHMARK(BM_RenderFixtureConsoleUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_SetPartViewSampleFrame4(benchmark::State& state) {
   Application();

@@ -21,7 +21,8 @@ void TKeyText::Clear() {
 void TKeyText::SetText(const std::wstring& text, wchar_t separator) {
   Clear();
   if (text.empty()) return;
-  Length = static_cast<std::int32_t>(text.size()) + 1;
+  // Capped at the buffer: a copy never reads past it.
+  Length = static_cast<std::int32_t>(std::min<std::size_t>(text.size() + 1, kBufferSize));
   const std::size_t copied = std::min<std::size_t>(text.size(), kBufferSize - 1);
   std::copy_n(text.data(), copied, Buffer);
   Lines[0] = Buffer;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBUtil/Colors.h"
+
 namespace Bo_ns {
 class IQRBPropertyManager;
 }
@@ -86,8 +88,25 @@ class TKeyDrawInfo {
   std::uint32_t EdgeColor = 0xFFA0A0A0;
   std::uint32_t TextColor = 0xFF000000;
   // The first colour of the custom palette.
-  std::uint32_t KeyColor = 0xFFDDDDDD;
+  std::uint32_t KeyColor = Qrbpaint_ns::GetCustomColor(0, 0xFFDDDDDD);
   TKeyBitmaps Bitmaps;
+};
+
+// What one key drawing draws.
+constexpr std::uint8_t KDO_BODY = 0x02;
+constexpr std::uint8_t KDO_DOME = 0x04;
+constexpr std::uint8_t KDO_TEXT = 0x08;
+constexpr std::uint8_t KDO_BEVEL = 0x20;
+constexpr std::uint8_t KDO_OVERRIDE = 0x40;
+constexpr std::uint8_t KDO_RED = 0x80;
+
+struct TKeyDrawOptions {
+  explicit TKeyDrawOptions(std::uint32_t value = 0) : Value(value) {}
+  // The screen's pixels per inch.
+  std::uint32_t Value = 0;
+  // Multiplies the label's points; twice it is the line width of the flat style.
+  float Scale = 1.0f;
+  std::uint8_t Flags = 47;
 };
 
 // The key type's cap geometry (the database's "QRB_HW_KEYTYPE" entry of that ID); false when

@@ -1,9 +1,11 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QScrollBar>
 #include <QStyle>
 
+#include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -63,7 +65,9 @@ const wchar_t* CmdMoveKindToStr(std::int32_t kind) {
 TQRBUnitPainter::TQRBUnitPainter(QWidget* owner, bool designing)
     : Basecontrol::TQRBBaseControl(owner),
       FRootEmbedView(nullptr, nullptr, 0, std::wstring(), nullptr),
-      FDesigning(designing) {
+      FDesigning(designing),
+      FListContext(std::make_unique<TPaintCmdListContext>(nullptr, this, &FStorage, false,
+                                                          std::vector<Mpd_ns::TUnitItemIdent>{})) {
   FMovingCmd = FSelectedCmd = FDestDraggedCmd = FHighlightedCmd = &EmptyPaintCmd();
   InfoFormatter().PrintMessage(0x405, L"%s (%p) Created", L"TQRBUnitPainter::TQRBUnitPainter",
                                static_cast<void*>(this));
@@ -98,6 +102,7 @@ void TQRBUnitPainter::InitPainter() {
       bar->setObjectName(bar == FHScrollBar ? QStringLiteral("HScrollBar")
                                             : QStringLiteral("VScrollBar"));
       bar->setVisible(false);
+      connect(bar, &QScrollBar::valueChanged, this, [this, bar](int) { OnScrollBarChange(bar); });
     }
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FVScrollWidth = extent;
@@ -429,12 +434,9 @@ bool TQRBUnitPainter::DoHandleMessage(std::uint32_t message, Platform::WParam wP
 }
 
 bool TQRBUnitPainter::MouseLeave() {
-  UP_LOCK("MouseLeave", true);
-  FHighlightedCmd = &EmptyPaintCmd();
+  DoHighlight(&EmptyPaintCmd());
   return false;
 }
-
-void TQRBUnitPainter::UpdateScrollBars(Platform::WParam) {}
 
 bool TQRBUnitPainter::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange && FInitialized && parentWidget() && !FAppMsgRegistered)
@@ -442,8 +444,59 @@ bool TQRBUnitPainter::event(QEvent* event) {
   return Basecontrol::TQRBBaseControl::event(event);
 }
 
-void TQRBUnitPainter::DoRender(Basecontrol::IQRBBaseControlRender*) {
-  UP_LOCK("DoRender", false);
+void TQRBUnitPainter::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) FEnabledShared.store(isEnabled());
+  Basecontrol::TQRBBaseControl::changeEvent(event);
+}
+
+bool TQRBUnitPainter::SetSrcDraggedPart(std::int32_t part) {
+  UP_LOCK("SetSrcDraggedPart", true);
+  if (FSrcDraggedPart == part) return false;
+  FSrcDraggedPart = part;
+  return true;
+}
+
+void TQRBUnitPainter::SetZoom(float zoom) {
+  {
+    UP_LOCK("SetZoom", true);
+    zoom = std::clamp(zoom, 0.01f, 3.0f);
+    if (zoom == FZoom) return;
+    FZoom = zoom;
+    FRegisterAction = true;
+  }
+  DoRepaint();
+}
+
+void TQRBUnitPainter::MoveViewTo(const Qrbpaint_ns::TQRBPointF& position) {
+  {
+    UP_LOCK("MoveViewTo", true);
+    FViewPos = position;
+    FRegisterAction = true;
+  }
+  DoRepaint();
+}
+
+Qrbpaint_ns::TQRBPointF TQRBUnitPainter::GetViewPos() {
+  UP_LOCK("GetViewPos", false);
+  return FViewPos;
+}
+
+void TQRBUnitPainter::SetBackgroundColor(std::uint32_t color) {
+  {
+    UP_LOCK("SetBackgroundColor", true);
+    if (color == FBackgroundColor) return;
+    FBackgroundColor = color;
+  }
+  DoRepaint();
+}
+
+void TQRBUnitPainter::SetHighlightedCmd(TPaintCmd* command) {
+  UP_LOCK("SetHighlightedCmd", true);
+  TPaintCmd* target = command ? command : &EmptyPaintCmd();
+  if (target == FHighlightedCmd) return;
+  if (FHighlightedCmd != &EmptyPaintCmd()) FHighlightedCmd->SetHighlighted(false);
+  FHighlightedCmd = target;
+  if (target != &EmptyPaintCmd()) target->SetHighlighted(true);
 }
 
 }  // namespace Unitpainter_ns

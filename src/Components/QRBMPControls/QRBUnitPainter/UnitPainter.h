@@ -17,6 +17,7 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UnitsEditViewIntf.h"
 #include "QRBUtil/SyncObject.h"
 
+class QPainter;
 class QScrollBar;
 
 namespace Bo_ns {
@@ -29,12 +30,16 @@ class IHWPaintCmd;
 }  // namespace Hwinfo_ns
 namespace Mpd_ns {
 class IIOUnit;
+class ITFTView;
 }
 namespace Qrbapp {
 class MessageWindow;
 }
 
 namespace Unitpainter_ns {
+
+struct TPaintCmdListContext;
+class TUPGraphics;
 
 // Painter modes: single bits, the same in the enabled and the active set.
 enum TUPainterEditMode : std::uint32_t {
@@ -83,6 +88,23 @@ std::wstring EditModeToStr(std::uint32_t mode);
 std::wstring PainterModesToStr(std::uint32_t modes);
 // "Unknown", "SingleCmdMove", ... "UserGrpCmdMove"; "INVALID" outside 0..5.
 const wchar_t* CmdMoveKindToStr(std::int32_t kind);
+
+// A formatter selector: the commands of the item whose category is in the mask take the
+// formatter's colours.
+struct TUPFormatterIS {
+  Mpd_ns::TUnitItemIdent Ident;
+  std::uint32_t CategoryMask = 0;
+  std::int16_t FormatterIndex = -2;
+};
+
+// One hit area of a rendering pass, in drawing units.
+struct TUPCellAction {
+  enum : std::uint32_t { Click = 1, DblClick = 2, RClick = 4, DragOver = 8 };
+  Qrbpaint_ns::TQRBRect Rect;
+  TPaintCmd* Command = nullptr;
+  std::uint32_t Kinds = 0;
+  bool DragOverEnabled = true;
+};
 
 class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
                         public TQRBUnitsEditViewInterf,
@@ -180,12 +202,16 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   void SetEditmode(std::uint32_t mode);
   bool GetDragDestCmdChanged() { return FDragDestCmdChanged; }
   std::uint32_t GetBackgroundColor() { return FBackgroundColor; }
+  // A VCL colour.
+  void SetBackgroundColor(std::uint32_t color);
 
   // ---- selection kept by the part view
   void SetSelectedCmd(TPaintCmd* command);
   void SetDestDragged(TPaintCmd* command);
-  void SetSrcDraggedPart(std::int32_t part) { FSrcDraggedPart = part; }
+  // True when the value changed.
+  bool SetSrcDraggedPart(std::int32_t part);
   TPaintCmd* GetSelectedCmd() { return FSelectedCmd; }
+  void SetMouseDownPos(std::int32_t x, std::int32_t y) { FMouseDownPos = {x, y}; }
 
   // ---- published events
   TNotifyEvent OnClick, OnSelect, OnHighlight, OnDblClick, OnRClick, OnAutoFitChanged,
@@ -225,8 +251,80 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool DoHandleMessage(std::uint32_t message, Platform::WParam wParam,
                        Platform::LParam lParam) override;
   bool MouseLeave() override;
-  // The hook that places the scroll bars after a rendering; the bars stay hidden here.
+  // Places the scroll bars after a rendering, on the GUI thread.
   virtual void UpdateScrollBars(Platform::WParam renderBuffer);
+  void OnScrollBarChange(QScrollBar* bar);
+
+  // ---- rendering
+  // One on-screen pass into the graphics of a paint area of width x height pixels; DoRender
+  // runs it on the renderer's back buffer.
+  void RenderPass(TUPGraphics& graphics, std::int32_t width, std::int32_t height);
+  // Draws the current unit's view at pixel offset (x, y); out gets the drawing bounds in pixels.
+  void PaintTo(std::int32_t x, std::int32_t y, Qrbpaint_ns::TQRBRect* out, QPainter* canvas);
+  void PaintTo(std::int32_t x, std::int32_t y, Qrbpaint_ns::TQRBRect* out, TUPGraphics& graphics);
+  void PaintCmdList(TPaintCmdListContext& context, std::uint32_t key, TUPGraphics& graphics,
+                    float yOffset, float xOffset);
+  void PaintCmdListDrawTools(TPaintCmdListContext& context, TUPGraphics& graphics);
+  void PaintCommand(TPaintCmdListContext& context, TPaintCmd& command, TUPGraphics& graphics,
+                    std::uint32_t flags, float yOffset, float xOffset);
+  void PrepareCmdPaint(TPaintCmdListContext& context, TPaintCmd& command, TUPGraphics& graphics,
+                       std::uint32_t flags, float yOffset, float xOffset);
+  static void UpdateScrollInfos(TQRBUnitPainter& painter, TPaintCmdListContext& context);
+  static void ApplyFormatterSelectors(TQRBUnitPainter& painter, TPaintCmdListContext& context);
+  static void ApplyCompatibleIdents(TQRBUnitPainter& painter, TPaintCmdListContext& context);
+  static void ForgetCmdGdiObjects(TPaintCmdStorage& storage);
+  // The context of the on-screen passes (read it under the painter lock).
+  TPaintCmdListContext& GetListContext() { return *FListContext; }
+  const std::vector<TUPCellAction>* GetCellActions() const { return FCellActions.get(); }
+  void SetFormatterSelectors(const std::vector<TUPFormatterIS>& selectors);
+  void SetCompatibleIdents(const std::vector<Mpd_ns::TUnitItemIdent>& idents);
+  // Zoom (0.01 to 3.0) and view position in drawing units; both ask for new hit areas.
+  void SetZoom(float zoom);
+  void MoveViewTo(const Qrbpaint_ns::TQRBPointF& position);
+  Qrbpaint_ns::TQRBPointF GetViewPos();
+  void SetHighlightedCmd(TPaintCmd* command);
+  // The screen of a TFT view is drawn by the TFT designer control on the GUI thread.
+  void RequestTFTViewCaching(Mpd_ns::ITFTView* view);
+  TPaintCmd* GetHighlightedCmd() { return FHighlightedCmd; }
+  void SetShowCmdPopupMenu(QMenu* menu) { FCmdPopupMenu = menu; }
+
+  // ---- drawing of the command kinds
+  void DrawSens(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawRect(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawLine(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawElipse(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawSlot(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawHole(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawScrew(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawBnc(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawRJ45(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawMadi(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawKey(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawDisplay(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawSpeaker(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawText(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawEncoder(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawXLR3(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawXLR4(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawConnector(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawTFT(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawToolLine(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawToolText(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void DrawImage(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
+  void AddCmdInfoTip(TPaintCmdListContext& context);
+  void RegisterCmdActions(TPaintCmdListContext& context, TPaintCmd& command, std::int32_t left,
+                          std::int32_t top, std::int32_t right, std::int32_t bottom);
+  void RegisterCmdClickActions(TPaintCmdListContext& context, TPaintCmd& command,
+                               std::int32_t left, std::int32_t top, std::int32_t right,
+                               std::int32_t bottom);
+
+  // ---- cell-action and key handlers
+  bool DoHighlight(TPaintCmd* command);
+  bool DoCmdDblClick(TPaintCmd* command, std::int32_t parameter);
+  bool DoCmdRClick(TPaintCmd* command, std::int32_t parameter);
+  bool DoUnitDragOver(TPaintCmd* command, std::int32_t parameter);
+  bool DoDeleteKey();
+  bool DoInsertKey();
 
   // How deep views embed into each other; a deeper level is logged and not built.
   static constexpr std::uint32_t kMaxEmbedDepth = 8;
@@ -238,6 +336,7 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
 
  private:
   void ClearPainter();
+  void changeEvent(QEvent* event) override;
   void RegisterAppMessage(bool on);
 
   std::uint32_t FEnabledPainterModes = 0x30;
@@ -288,6 +387,17 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool FDesigning = false;
   bool FDeleteLockHeld = false;
   std::unique_ptr<Qrbapp::MessageWindow> FAppWindow;
+  std::unique_ptr<TPaintCmdListContext> FListContext;
+  std::unique_ptr<std::vector<TUPCellAction>> FCellActions;
+  std::vector<TUPFormatterIS> FFormatterSelectors;
+  // Scroll-bar needs of the view size; none until the view geometry asks for bars.
+  bool FHScrollNeeded = false;
+  bool FVScrollNeeded = false;
+  bool FDragging = false;
+  QMenu* FCmdPopupMenu = nullptr;
+  Qrbpaint_ns::TQRBPoint FMouseDownPos;
+  // The enabled state as the render thread reads it.
+  std::atomic<bool> FEnabledShared{true};
 };
 
 }  // namespace Unitpainter_ns

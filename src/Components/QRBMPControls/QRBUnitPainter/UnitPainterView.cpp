@@ -325,6 +325,17 @@ void StoreStdItem(TEmbedViewContext& context, TPaintCmd& command, Bo_ns::IBlockO
   if (context.Visitor) context.Visitor->VisitCmd(nullptr, unit, stored, offsets, 0);
 }
 
+void SetKeyPicture(TKeyDrawInfo& info, Hwinfo_ns::IHWInfoDB* db, const wchar_t* name) {
+  Hwinfo_ns::IHWInfoRoot* root = db ? db->GetDSRoot() : nullptr;
+  Hwinfo_ns::IHWMetafiles* pictures = root ? root->GetMetafiles() : nullptr;
+  // A store without the picture leaves the key as it is.
+  if (!pictures || !pictures->GetMetafile(name)) return;
+  info.Bitmaps.ReleaseBitmap();
+  info.Bitmaps.Source = TKeyBitmapSource(name, pictures);
+}
+
+}  // namespace
+
 // The key object that a Key command stands for: the unit's own, or its holder's when the key
 // numbers continue a parent's.
 Mpd_ns::IKey* KeyObjectOf(Mpd_ns::IIOUnit* unit, const TUnitItemIdent& item) {
@@ -336,17 +347,6 @@ Mpd_ns::IKey* KeyObjectOf(Mpd_ns::IIOUnit* unit, const TUnitItemIdent& item) {
   }
   return owner ? owner->GetKeyByID(item.port) : nullptr;
 }
-
-void SetKeyPicture(TKeyDrawInfo& info, Hwinfo_ns::IHWInfoDB* db, const wchar_t* name) {
-  Hwinfo_ns::IHWInfoRoot* root = db ? db->GetDSRoot() : nullptr;
-  Hwinfo_ns::IHWMetafiles* pictures = root ? root->GetMetafiles() : nullptr;
-  // A store without the picture leaves the key as it is.
-  if (!pictures || !pictures->GetMetafile(name)) return;
-  info.Bitmaps.ReleaseBitmap();
-  info.Bitmaps.Source = TKeyBitmapSource(name, pictures);
-}
-
-}  // namespace
 
 void TQRBUnitPainter::AddStdKeys(TEmbedViewContext& context, Hwinfo_ns::IHWPartInfo* part,
                                  Bo_ns::IBlockObject* unit, const TEmbedOffsets* offsets,

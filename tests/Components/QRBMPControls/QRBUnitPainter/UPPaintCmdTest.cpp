@@ -404,7 +404,8 @@ TEST(KeyText, LinesAreCutAtTheSeparatorUpToNine) {
   EXPECT_EQ(std::wstring(text.GetLine(8)), L"9\\10");
   EXPECT_EQ(text.GetLine(9), nullptr);
   text.SetText(std::wstring(80, L'x'), L'\\');
-  EXPECT_EQ(text.Length, 81);
+  // The length is capped at the buffer, so that a copy never reads beyond it.
+  EXPECT_EQ(text.Length, TKeyText::kBufferSize);
   EXPECT_EQ(std::wstring(text.GetLine(0)).size(), 63u);
   TKeyText copy;
   copy = text;

@@ -128,7 +128,8 @@ TEST_F(UnitPainterFrame, ConsoleWithTwoModulesEmbedsTheirViewsAtTheirSlots) {
     const TUnitItemIdent ownerIdent(device, m.unit, 1);
     TPaintCmdsGroup* owner = storage.FindOwnerGroup(ownerIdent.GetWord());
     ASSERT_NE(owner, nullptr);
-    ASSERT_EQ(owner->Cmds.size(), 42u);
+    // The view's 42 commands and the 24 controls the view shows: 16 keys, 4 displays, 4 encoders.
+    ASSERT_EQ(owner->Cmds.size(), 66u);
     TPaintCmd* border = owner->Cmds.front();
     EXPECT_EQ(border->Command, PCK_RECT);
     EXPECT_FLOAT_EQ(border->X1, m.x);
@@ -139,29 +140,40 @@ TEST_F(UnitPainterFrame, ConsoleWithTwoModulesEmbedsTheirViewsAtTheirSlots) {
     for (TPaintCmd* command : owner->Cmds) {
       EXPECT_EQ(command->OwnerIdent, ownerIdent);
       EXPECT_EQ(command->EmbedIdent, TUnitItemIdent(device, 20, m.slot));
-      EXPECT_EQ(command->EmbedPort, 1);
+      // The view's commands know the port they are embedded by.
+      if (command->Source) {
+        EXPECT_EQ(command->EmbedPort, 1);
+      }
       EXPECT_EQ(command->ItemIdent.unit, m.unit);
       if (command->Command == PCK_KEY) ++keys;
     }
-    EXPECT_EQ(keys, 16);
-    EXPECT_EQ(storage.FindEmbedKeyGroup(ownerIdent.GetWord())->Cmds.size(), 42u);
+    EXPECT_EQ(keys, 32);
+    EXPECT_EQ(storage.FindEmbedKeyGroup(ownerIdent.GetWord())->Cmds.size(), 66u);
   }
   // Keys of the second strip of module B: its own numbers, nothing of module A's.
   TPaintCmdsGroup* key6 = storage.FindItemGroup(TUnitItemIdent(device, 22, 6).GetWord());
   ASSERT_NE(key6, nullptr);
-  ASSERT_EQ(key6->Cmds.size(), 1u);
+  // The view's key command and the key the view shows, which alone is drawn with a cap.
+  ASSERT_EQ(key6->Cmds.size(), 2u);
   EXPECT_EQ(key6->Cmds[0]->Command, PCK_KEY);
   EXPECT_FLOAT_EQ(key6->Cmds[0]->X1, 2500 + 390);
+  EXPECT_EQ(key6->Cmds[0]->GetKeyDrawInfo(), nullptr);
+  EXPECT_EQ(key6->Cmds[1]->Command, PCK_KEY);
+  EXPECT_NE(key6->Cmds[1]->GetKeyDrawInfo(), nullptr);
   EXPECT_EQ(storage.FindCmd(TUnitItemIdent(device, 22, 6), 0, TUnitItemIdent(),
                             TUnitItemIdent(device, 20, 3)),
             key6->Cmds[0]);
-  EXPECT_EQ(storage.FindCmd(TUnitItemIdent(device, 22, 6), 2, TUnitItemIdent(),
+  EXPECT_EQ(storage.FindCmd(TUnitItemIdent(device, 22, 6), PCT_KEY, TUnitItemIdent(),
                             TUnitItemIdent(device, 20, 3)),
-            &EmptyPaintCmd());
+            key6->Cmds[1]);
 
-  ASSERT_EQ(storage.Cmds.size(), 87u);
+  ASSERT_EQ(storage.Cmds.size(), 135u);
   std::int32_t order = 0;
-  for (const TPaintCmd& command : storage.Cmds) EXPECT_EQ(command.DrawOrder, ++order);
+  // Numbered in the order stored; the shown controls draw 1000 above, over the view.
+  for (const TPaintCmd& command : storage.Cmds) {
+    ++order;
+    EXPECT_EQ(command.DrawOrder, command.Source ? order : order + 1000);
+  }
   EXPECT_EQ(storage.ByOwner.size(), 3u);
   EXPECT_EQ(storage.ByEmbedKey.size(), 3u);
   EXPECT_TRUE(storage.ByRemoteItem.empty());
@@ -234,7 +246,7 @@ TEST_F(UnitPainterFrame, PainterDestroyedWithAClientDropsEveryCommandAndDetaches
 TEST_F(UnitPainterFrame, ModuleAloneNumbersItsOwnItemsAndItsBackgroundAsPortZero) {
   ASSERT_TRUE(Show(faderA));
   TPaintCmdStorage& storage = painter.GetStorage();
-  ASSERT_EQ(storage.Cmds.size(), 42u);
+  ASSERT_EQ(storage.Cmds.size(), 66u);
   const TPaintCmd& border = storage.Cmds.front();
   EXPECT_EQ(border.ItemIdent.unit, 21);
   EXPECT_EQ(border.ItemIdent.port, 0);
@@ -268,8 +280,8 @@ TEST_F(UnitPainterFrame, VisitorSeesEveryViewAndEveryStoredCommand) {
   context.Visitor = &visitor;
   const TUnitItemIdent root(0, 20, 0);
   painter.EmbedView(context, BO(frame), nullptr, nullptr, root, 0, root, 0, 0);
-  ASSERT_EQ(storage.Cmds.size(), 87u);
-  EXPECT_EQ(context.CmdCounter, 87u);
+  ASSERT_EQ(storage.Cmds.size(), 135u);
+  EXPECT_EQ(context.CmdCounter, 135u);
   EXPECT_EQ(context.Visitor, &visitor);
   std::vector<std::wstring> views;
   std::size_t prepares = 0;
@@ -281,10 +293,11 @@ TEST_F(UnitPainterFrame, VisitorSeesEveryViewAndEveryStoredCommand) {
                                               L"View4:2101@0",    L"View1:2101@2500",
                                               L"View4:2101@2500", L"View4:2001@0"};
   EXPECT_EQ(views, expected);
-  // Each stored command was prepared first and visited after.
+  // Each stored view command was prepared first; every stored command, the shown controls
+  // too, is visited after.
   EXPECT_EQ(prepares, 87u);
-  ASSERT_EQ(visitor.stored.size(), 87u);
-  for (std::size_t i = 0; i < 87; ++i) EXPECT_EQ(visitor.stored[i], &storage.Cmds[i]);
+  ASSERT_EQ(visitor.stored.size(), 135u);
+  for (std::size_t i = 0; i < 135; ++i) EXPECT_EQ(visitor.stored[i], &storage.Cmds[i]);
 }
 
 TEST_F(UnitPainterFrame, PortsOutsideTheInterfaceTypeFilterAreLeftOut) {
@@ -295,7 +308,7 @@ TEST_F(UnitPainterFrame, PortsOutsideTheInterfaceTypeFilterAreLeftOut) {
   EXPECT_EQ(painter.GetStorage().Cmds[0].Command, PCK_RECT);
   painter.IFTypeFilter.clear();
   ASSERT_TRUE(Show(frame));
-  EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+  EXPECT_EQ(painter.GetStorage().Cmds.size(), 135u);
 }
 
 TEST_F(UnitPainterFrame, PartTypeAloneAndNothingAtAll) {
@@ -343,9 +356,9 @@ constexpr const char* kFixtureParts =
     "<VIEW ID='1' NAME='V' Options='-2147483648' boundingbox='100;100'>"
     "<DRAW Type='$Rect' X1='0' Y1='0' X2='100' Y2='100'/>"
     "<DRAW Type='$view' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/></VIEW>"
-    "<VIEW ID='2' NAME='Sens' boundingbox='100;100'>"
+    "<VIEW ID='2' NAME='Sens' Options='0' boundingbox='100;100'>"
     "<DRAW Type='$Sens' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/></VIEW>"
-    "<VIEW ID='3' NAME='Hidden' boundingbox='100;100'>"
+    "<VIEW ID='3' NAME='Hidden' Options='0' boundingbox='100;100'>"
     "<DRAW Type='$view' X1='10' Y1='20' X2='50' Y2='50' PortID='1'/>"
     "<RELATION key='HIDDEN_SUBPARTS' terms='1'/></VIEW></part>"
     "<part typeid='6' name='Module' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
@@ -361,7 +374,7 @@ constexpr const char* kFixtureParts =
     "<part typeid='7' name='Loop' class='1'><PARTMODE ID='0' NAME='S' ACTIVEFCTBLOCKS='0'/>"
     "<FUNCTIONBLOCK ID='0' NAME='F'>"
     "<SUBPART type='7' ID='1' mode='0' PortID='1' OtherID='0' OtherPortID='1'/></FUNCTIONBLOCK>"
-    "<VIEW ID='1' NAME='L' boundingbox='10;10'>"
+    "<VIEW ID='1' NAME='L' Options='0' boundingbox='10;10'>"
     "<DRAW Type='$Rect' X1='0' Y1='0' X2='10' Y2='10'/>"
     "<DRAW Type='$view' X1='1' Y1='1' X2='5' Y2='5' PortID='1'/></VIEW></part></XML>";
 

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <string>
 
+#include "Components/QRBMPControls/QRBUnitPainter/QRBKeyDrawCtrl.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
@@ -154,10 +157,10 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     TQRBUnitPainter& painter = *shown->painter;
     EXPECT_EQ(painter.GetShowKind(), Unitpainter_ns::UPSK_UNIT);
     EXPECT_EQ(painter.GetDrawUnit(), frame->AsMPO()->AsBO());
-    // The frame's border and two empty slots, each module's 42 commands.
-    const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 42}, {22, 42}};
+    // The frame's border and two empty slots, each module's 42 view commands and 24 controls.
+    const std::map<std::uint32_t, std::size_t> expected = {{20, 3}, {21, 66}, {22, 66}};
     EXPECT_EQ(OwnerCounts(painter), expected);
-    EXPECT_EQ(painter.GetStorage().Cmds.size(), 87u);
+    EXPECT_EQ(painter.GetStorage().Cmds.size(), 135u);
     // The application's state message reaches the painter through the application object.
     EXPECT_TRUE(painter.IsAppMsgRegistered());
     Unitpainter_ns::TQRBAppStateMsg record;
@@ -172,6 +175,33 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     EXPECT_EQ(painter.GetActivePainterModes() & Unitpainter_ns::UPM_APPSTATE, 0u);
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-console.png")));
+    // The painter's own pictures at zoom 1 and 0.3: the modules' keys, displays and encoders.
+    painter.SetBackgroundColor(0xEFEFEF);
+    for (const auto& [zoom, name] : {std::pair{1.0f, "zoom1"}, std::pair{0.3f, "zoom03"}}) {
+      painter.SetZoom(zoom);
+      painter.DoRepaint();
+      QrbTest::Pump(300);
+      const QImage drawn = painter.grab().toImage();
+      EXPECT_TRUE(drawn.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-") +
+                             QString::fromLatin1(name) + QStringLiteral(".png")));
+      // Drawn, not the black of an empty buffer: the frame's grey and the panels show.
+      std::set<QRgb> colours;
+      for (int y = 0; y < drawn.height(); y += 4)
+        for (int x = 0; x < drawn.width(); x += 4) colours.insert(drawn.pixel(x, y));
+      EXPECT_GT(colours.size(), 4u) << name;
+      EXPECT_TRUE(colours.count(0xFF808080u)) << name;
+    }
+    // One key of the first module in a key draw control.
+    Mpd_ns::IIOUnit* module = device->GetIOUnit(21);
+    ASSERT_NE(module, nullptr);
+    Unitpainter_ns::TQRBKeyDrawCtrl keyCtrl(shown);
+    keyCtrl.resize(190, 190);
+    keyCtrl.SetKeyCarrier(module->AsKeyCarrier());
+    keyCtrl.SetKeyID(1);
+    EXPECT_TRUE(keyCtrl.HasKey());
+    keyCtrl.show();
+    QrbTest::Pump(20);
+    EXPECT_TRUE(keyCtrl.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/key-draw-ctrl.png")));
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
