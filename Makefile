@@ -5,8 +5,8 @@
 #                        "threads", tests/threaded.txt) under ThreadSanitizer, built with clang,
 #                        in build-tsan/
 #                        (no Qt side: the Qt libraries are not instrumented)
-# make bench - build the benchmarks under bench/ (the plain build builds them too, and its
-#              make test runs each once: label "bench")
+# make bench - build the benchmarks under bench/
+# make bench-test - build the benchmarks with the plain build and run each once (label "bench")
 
 SANITIZE ?=
 # ccache keeps what three build kinds need well inside this, where its own default of 5 GB can
@@ -29,7 +29,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRB_FUZZ_REPLAY=OFF
 endif
 
-.PHONY: all deps configure build test bench run clean
+.PHONY: all deps configure build test bench bench-test run clean
 
 all: build
 
@@ -52,6 +52,11 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+
+bench-test: configure
+	cmake -S . -B $(BUILD_DIR) -DQRB_BENCH_IN_TESTS=ON >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L bench
 
 # Without a display the program runs on Qt's offscreen platform.
 run: configure
