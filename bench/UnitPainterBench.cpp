@@ -106,7 +106,7 @@ void BM_SetPartViewSampleFrame4(benchmark::State& state) {
   Unitpainter_ns::TQRBUnitPainter painter;
   painter.SetDataBase(Mpd_ns::GetModelHWInfoDB());
   for (auto _ : state) painter.SetPartView(frame->AsMPO()->AsBO(), nullptr, false, {}, 1.0f, 1);
-  if (painter.GetStorage().Cmds.size() != 1 + 4 * 42) state.SkipWithError("not four modules");
+  if (painter.GetStorage().Cmds.size() != 1 + 4 * 66) state.SkipWithError("not four modules");
 }
 BENCHMARK(BM_SetPartViewSampleFrame4)->Unit(benchmark::kMillisecond);
 

@@ -279,10 +279,8 @@ IHWInfo* THWPartInfo::AddView(xmlNode* element) {
   view->GetBlockObject()->SetID(static_cast<std::uint32_t>(id), 0);
   pm->SetPropertyText(L"Name", element ? GetXMLAttributeText(this, element, L"NAME", L"", 0)
                                        : std::wstring(L"(default view)"));
-  // A view without "Options" shows its controls (bit 31).
   pm->SetPropertyUInt32(L"Options", static_cast<std::uint32_t>(GetXMLAttributeInt(
-                                        this, element, L"Options",
-                                        static_cast<std::int32_t>(0x80000000u), L"PartViewOption")));
+                                        this, element, L"Options", 0, L"PartViewOption")));
   if (auto* manager = dynamic_cast<Bo_ns::TQRBPropertyManager*>(pm))
     manager->SetPropertyDouble(
         L"Scale", GetXMLAttributeInt(this, element, L"Scale", 100, L"PartViewOption") * 0.01);

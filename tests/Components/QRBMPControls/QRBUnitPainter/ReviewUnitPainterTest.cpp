@@ -553,8 +553,8 @@ struct ReviewUnitPainterFrame4 : ::testing::Test {
 
 // Frame-4's view: its border, four "view" commands (slots 1 to 4), its controller hidden. A
 // Fader-4's view: border, name text and per strip display, encoder, four keys, fader, LED,
-// level and cap picture (42). The sample's views leave "ShowControls" clear, so no standard
-// keys, displays or encoders are added.
+// level and cap picture (42). The sample's views set "ShowControls", so each module adds its
+// standard keys (16), displays (4) and encoders (4): 66 commands.
 TEST_F(ReviewUnitPainterFrame4, SetPartViewFillsTheStorageInOrderAndTheClientHearsIt) {
   painter.SetCommandsClient(&client);
   EXPECT_EQ(client.calls, "A");
@@ -571,7 +571,7 @@ TEST_F(ReviewUnitPainterFrame4, SetPartViewFillsTheStorageInOrderAndTheClientHea
 
   TPaintCmdStorage& storage = painter.GetStorage();
   const std::size_t count = storage.Cmds.size();
-  EXPECT_EQ(count, 3u + 2u * 42u);
+  EXPECT_EQ(count, 3u + 2u * 66u);
   // Begin, Clear, one Add per stored command, End; the node indexes kept on the commands.
   EXPECT_EQ(client.calls, "AB" "C" + std::string(count, '+') + "E");
   ASSERT_EQ(client.added.size(), count);
@@ -630,10 +630,17 @@ TEST_F(ReviewUnitPainterFrame4, SetPartViewFillsTheStorageInOrderAndTheClientHea
   };
   for (const Module& m : {Module{aGroup, 21, 1, 0.f}, Module{bGroup, 22, 3, 2500.f}}) {
     SCOPED_TRACE(m.slot);
-    ASSERT_EQ(m.group->Cmds.size(), 42u);
+    ASSERT_EQ(m.group->Cmds.size(), 66u);
     std::map<std::uint32_t, int> kinds;
+    std::map<std::uint32_t, int> standardKinds;
     std::vector<std::uint16_t> keyItems;
     for (TPaintCmd* c : m.group->Cmds) {
+      // The standard items have no source command of the view.
+      if (c->Source == nullptr) {
+        standardKinds[c->Command]++;
+        EXPECT_EQ(c->OwnerIdent.unit, m.unit);
+        continue;
+      }
       kinds[c->Command]++;
       EXPECT_NE(c->Source, nullptr);
       EXPECT_EQ(c->EmbedIdent.unit, 20u);
@@ -649,6 +656,8 @@ TEST_F(ReviewUnitPainterFrame4, SetPartViewFillsTheStorageInOrderAndTheClientHea
     EXPECT_EQ(kinds, (std::map<std::uint32_t, int>{{PCK_RECT, 1}, {PCK_TEXT, 1}, {PCK_DISPLAY, 4},
                                                     {PCK_ENCODER, 4}, {PCK_KEY, 16}, {25, 4},
                                                     {27, 4}, {28, 4}, {PCK_IMAGE, 4}}));
+    EXPECT_EQ(standardKinds, (std::map<std::uint32_t, int>{{PCK_DISPLAY, 4}, {PCK_ENCODER, 4},
+                                                            {PCK_KEY, 16}}));
     std::vector<std::uint16_t> want;
     for (std::uint16_t k = 1; k <= 16; ++k) want.push_back(k);
     EXPECT_EQ(keyItems, want);
