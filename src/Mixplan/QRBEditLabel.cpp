@@ -287,8 +287,18 @@ void TQRBEdit_Label::Commit() {
   modified_ = false;
   std::wstring text = edit_->text().toStdWString();
   if (filter_) filter_->ReplaceInvalid(text, L'_');
-  const bool cut = CutToLimits(text, maxLength_, byteLimit_);
+  bool cut = CutToLimits(text, maxLength_, byteLimit_);
   dataSource_->SetProperty<std::wstring>(text, propertyName_.c_str(), nullptr, L"");
+  // The data layer counts a string's length in UTF-16 units, where a character beyond 16 bits
+  // takes two: what it kept shorter is shown, and announced as any cut.
+  if (shownObject_) {
+    const std::wstring stored = shownObject_->GetPropertyText(propertyName_.c_str(), nullptr, L"");
+    if (stored != text && text.compare(0, stored.size(), stored) == 0) {
+      cut = true;
+      edit_->setText(QString::fromStdWString(stored));
+      SetControlColor(edit_, kEdColorWindow);
+    }
+  }
   if (cut)
     Qrbinfo_ns::InfoFormatter().ShowMessageBox(kTextCutMessage, L"Text was cut due to data layer specifications", L"O");
 }
