@@ -1,12 +1,15 @@
 // The page control in the running program, as a user reaches it from the project tree: the
 // project row shows its "Identification" and "Network" pages; on "Network" the address prefix
-// is typed, undone, typed again, saved and reopened.
+// is typed, undone, typed again, saved and reopened. A colour code of the project's palettes
+// shown on the property page: its colour chosen in the dialog, undone, set white by its button,
+// with the information icon and note beside.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,8 +25,16 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/PropertyManager.h"
+#include "Mixplan/QRBEditColorDialog.h"
+#include "Mixplan/QRBEditField.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Global/ColorCode.h"
+#include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 
@@ -140,6 +151,88 @@ TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
     QLineEdit* reopened = FieldCaptioned(pages, QStringLiteral("Address prefix"));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->text(), QStringLiteral("192.168.5."));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1000, 650);
+    form.show();
+    QrbTest::Pump();
+    auto* project = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
+    ASSERT_NE(project, nullptr);
+    auto* global = dynamic_cast<Mpd_ns::TGlobalData*>(project->GetGlobalData());
+    ASSERT_NE(global, nullptr);
+    auto* palettes = dynamic_cast<Mpd_ns::TColorPalettes*>(global->GetPalettes());
+    ASSERT_NE(palettes, nullptr);
+    Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
+    ASSERT_NE(code, nullptr);
+    const std::uint32_t before = code->GetRGBValue();
+    ASSERT_TRUE(form.ShowFrame(code->AsBO()));
+    QrbTest::Pump();
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    auto* select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isVisible());
+    auto* hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text().toStdWString(), Platform::FormatW(L"%06X", before & 0xFFFFFFu));
+    QPushButton* white = nullptr;
+    for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
+      if (button->text() == QStringLiteral("White")) white = button;
+    ASSERT_NE(white, nullptr);
+    auto* note = view.findChild<QLabel*>(QStringLiteral("EditorInfoText"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Preferred colors can be selected"))) << note->text().toStdString();
+    auto* icon = view.findChild<QLabel*>(QStringLiteral("EditorIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->pixmap().size(), QSize(16, 16));
+    for (QLabel* label : view.findChildren<QLabel*>())
+      EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("NOT found"))) << label->text().toStdString();
+
+    // The dialog's answer is written with full alpha as one undo step; the swatch follows.
+    Bo_ns::IUndoManager* undo = form.App()->GetUndoManager();
+    ASSERT_NE(undo, nullptr);
+    dialogs.colors.push_back(0x2E8B57);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFF2E8B57u);
+    select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    const QImage swatch = select->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(swatch.pixel(7, 7), qRgb(41, 125, 78)) << "0x2E8B57 less 10 %";
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-colour-chosen.png")));
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), before) << "Ctrl+Z restores the colour";
+    hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text().toStdWString(), Platform::FormatW(L"%06X", before & 0xFFFFFFu));
+
+    // "White" writes the number of its definition.
+    for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
+      if (button->text() == QStringLiteral("White")) white = button;
+    QTest::mouseClick(white, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFFFFFFFFu);
+    hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text(), QStringLiteral("FFFFFF"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-colour-white.png")));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), before);
   });
   EXPECT_EQ(exitCode, 0);
 }
