@@ -10,6 +10,7 @@
 #include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditLabel.h"
 #include "Mixplan/QRBEditPageControl.h"
+#include "Mixplan/QRBEditPicture.h"
 #include "Mixplan/QRBEditSimple.h"
 #include "Mixplan/QRBEditUpDown.h"
 #include "Platform/Text.h"
@@ -28,6 +29,8 @@ const Platform::Guid EDID_Button = Platform::Guid::FromString(L"{61BC5305-238C-4
 const Platform::Guid EDID_InfoIcon = Platform::Guid::FromString(L"{FC664391-7FB4-44F1-B347-5C3624582C52}");
 const Platform::Guid EDID_PageControl = Platform::Guid::FromString(L"{0DAB36FF-913A-4C0F-BD52-1756E3D36E92}");
 const Platform::Guid EDID_ColorDialog = Platform::Guid::FromString(L"{259505E8-5408-42CD-A18C-CCAFB0586FC9}");
+const Platform::Guid EDID_PictureView = Platform::Guid::FromString(L"{253F91B5-E8B2-4335-846E-38195EF22478}");
+const Platform::Guid EDID_PictureSelect = Platform::Guid::FromString(L"{7396EE6B-B225-43F0-AFC4-49C7CE3A6465}");
 
 namespace {
 
@@ -114,6 +117,10 @@ void RegisterBasicEditors() {
        L"PageControl"},
       {&EDID_ColorDialog, &TQRBEdit_ColorDialog::Create, &TQRBEdit_ColorDialog::Describe, L"ED_ColorDialog",
        L"ColorDialog"},
+      {&EDID_PictureView, &TQRBEdit_PictureView::Create, &TQRBEdit_PictureView::Describe, L"ED_PictureView",
+       L"PictureView"},
+      {&EDID_PictureSelect, &TQRBEdit_PictureSelect::Create, &TQRBEdit_PictureSelect::Describe, L"ED_PictureSelect",
+       L"PictureSelect"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

@@ -72,5 +72,7 @@ extern const Platform::Guid EDID_Button;
 extern const Platform::Guid EDID_InfoIcon;
 extern const Platform::Guid EDID_PageControl;
 extern const Platform::Guid EDID_ColorDialog;
+extern const Platform::Guid EDID_PictureView;
+extern const Platform::Guid EDID_PictureSelect;
 
 }  // namespace Qrbobjedit
