@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -21,6 +23,20 @@ namespace {
 
 inline constexpr std::uint32_t kPageInfoControllerKind = 0x1120003;
 inline constexpr std::int32_t kEdPageTop = 5;
+
+// A tab's page. Going away before its editor (when the widgets are torn down first), it lets the
+// editor release the page container while the container's host, a child of a page, still lives.
+class TTabSheet : public QWidget {
+ public:
+  explicit TTabSheet(std::function<void()> released) : released_(std::move(released)) {}
+  ~TTabSheet() override {
+    if (released_) released_();
+  }
+  void Forget() { released_ = nullptr; }
+
+ private:
+  std::function<void()> released_;
+};
 
 std::vector<std::wstring> SplitNames(const std::wstring& text) {
   std::vector<std::wstring> names;
@@ -50,7 +66,12 @@ TQRBEdit_PageControl::TQRBEdit_PageControl(TQRBEditorGUIFrame* guiFrame, QWidget
                                            TQRBEditControllerBase* dataSource, const std::wstring& propertyName)
     : TQRBEditorBase(guiFrame, parentControl, dataSource, propertyName) {}
 
-TQRBEdit_PageControl::~TQRBEdit_PageControl() { pageContainer_.reset(); }
+TQRBEdit_PageControl::~TQRBEdit_PageControl() {
+  if (pages_)
+    for (int i = 0; i < pages_->count(); ++i)
+      if (auto* sheet = dynamic_cast<TTabSheet*>(pages_->widget(i))) sheet->Forget();
+  pageContainer_.reset();
+}
 
 TQRBEditorBase* TQRBEdit_PageControl::Create(TQRBEditorGUIFrame* guiFrame, QWidget* parentControl,
                                              TQRBEditControllerBase* dataSource, const std::wstring& propertyName) {
@@ -69,8 +90,8 @@ bool TQRBEdit_PageControl::InitFactoryInfo() {
 }
 
 TQRBEditorContainer* TQRBEdit_PageControl::EnsurePageContainer() {
-  if (!pageContainer_ && pages_) {
-    QWidget* first = pages_->count() > 0 ? pages_->widget(0) : pages_;
+  if (!pageContainer_ && pages_ && !pagesGone_) {
+    QWidget* first = pages_->count() > 0 ? pages_->widget(0) : static_cast<QWidget*>(pages_.data());
     pageContainer_ = std::make_unique<TQRBEditorContainer>(kPageInfoControllerKind, first, dataSource_, GetProvider());
     pageContainer_->SetParentContainer(GetContainer());
     pageContainer_->SetGUIDefName(L"");
@@ -79,13 +100,16 @@ TQRBEditorContainer* TQRBEdit_PageControl::EnsurePageContainer() {
 }
 
 void TQRBEdit_PageControl::DoBeginUpdate() {
-  if (pages_) return;
+  if (pages_ || pagesGone_) return;
   frameNames_ = SplitNames(propertyName_);
   pages_ = new QTabWidget(GetPanel());
   pages_->setObjectName(QStringLiteral("EditorPageControl"));
   pages_->setGeometry(0, kEdPageTop, GetPanel()->width(), 100);
   for (std::size_t i = 0; i < frameNames_.size(); ++i) {
-    auto* sheet = new QWidget;
+    auto* sheet = new TTabSheet([this] {
+      pagesGone_ = true;
+      pageContainer_.reset();
+    });
     sheet->setObjectName(QString::fromStdWString(frameNames_[i]));
     auto* label = new QLabel(sheet);
     label->move(0, 0);
@@ -99,8 +123,10 @@ void TQRBEdit_PageControl::DoBeginUpdate() {
   OnPageChange();
 }
 
+QTabWidget* TQRBEdit_PageControl::GetPageControl() const { return pages_.data(); }
+
 void TQRBEdit_PageControl::OnPageChange() {
-  if (!pages_ || changing_) return;
+  if (!pages_ || changing_ || pagesGone_) return;
   changing_ = true;
   struct Reset {
     bool& flag;

@@ -2,6 +2,7 @@
 // TQRBEdit_PageControl ("PageControl"): one tab per GUI frame named in the bound text (names
 // separated by commas). An editor container of its own builds, on the selected tab, the editors
 // of that tab's GUI frame for the same selection.
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ class TQRBEdit_PageControl : public TQRBEditorBase {
   // Shows the selected tab's GUI frame in the page container.
   void OnPageChange();
 
-  QTabWidget* GetPageControl() const { return pages_; }
+  QTabWidget* GetPageControl() const;
   TQRBEditorContainer* GetPageContainer() const { return pageContainer_.get(); }
   const std::vector<std::wstring>& GetFrameNames() const { return frameNames_; }
 
@@ -44,10 +45,12 @@ class TQRBEdit_PageControl : public TQRBEditorBase {
   TQRBEditorContainer* EnsurePageContainer();
   void FitHost();
 
-  QTabWidget* pages_ = nullptr;
+  QPointer<QTabWidget> pages_;
   std::unique_ptr<TQRBEditorContainer> pageContainer_;
   std::vector<std::wstring> frameNames_;
   bool changing_ = false;
+  // The pages went away before the editor: nothing is built on them again.
+  bool pagesGone_ = false;
 };
 
 }  // namespace Qrbobjedit

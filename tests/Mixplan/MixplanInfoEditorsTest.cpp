@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "Mixplan/QRBEditColorDialog.h"
 #include "Mixplan/QRBEditField.h"
 #include "Mixplan/QRBEditInfo.h"
+#include "Mixplan/QRBEditPageControl.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "Mixplan/QRBEditorGUIFrame.h"
@@ -426,6 +429,66 @@ TEST(MixplanInfoEditors, ADatabaseTextIsShownWithoutAssigningToTheObject) {
   // Without the flag the same text assigns.
   Qrbparser::EvaluateText(L"$Gain:9", result, context, nullptr, Qrbparser::PARSER_FLAG_TEXT_CONTEXT);
   EXPECT_EQ(object.GetPropertyInt32(L"Gain"), 9);
+}
+
+// The captions of the visible editor labels below a widget.
+std::vector<std::wstring> VisibleLabels(QWidget* within) {
+  std::vector<std::wstring> shown;
+  for (QLabel* label : within->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+    if (label->isVisible() && !label->text().isEmpty()) shown.push_back(label->text().toStdWString());
+  return shown;
+}
+
+TEST(MixplanInfoEditors, APageControlShowsOneTabPerFrameAndBuildsTheChosenFramesEditors) {
+  RegisterAllEditors();
+  QrbTest::TFixtureProvider provider;
+  provider.definitions.AddFrame(L"PAGED", L"FRAME_A", {{1, 0, L"LabelEdit", L"Alpha", L"Alpha", 801}});
+  provider.definitions.AddFrame(L"PAGED", L"FRAME_B", {{1, 0, L"LabelEdit", L"Beta", L"Beta", 802},
+                                                        {2, 0, L"LabelEdit", L"Gamma", L"Gamma", 803}});
+  provider.definitions.AddFrame(L"PAGED", L"GENERIC_GUI_FRAME",
+                                {{1, 0, L"PageControl", L"FRAME_A, FRAME_B", L"", 800}});
+  QrbTest::TNamedXMLObject object(1, L"PAGED", {L"Alpha", L"Beta", L"Gamma"});
+  object.SetPropertyText(L"Beta", L"second");
+  QrbTest::TListController controller;
+  QWidget parent;
+  parent.resize(500, 400);
+  TQRBEditorContainer container(0x1120003, &parent, &controller, &provider);
+  controller.Show({&object});
+  controller.SelectByIndex(0);
+  container.GetHostFrame()->resize(480, 380);
+  parent.show();
+  container.SetActive(true);
+  QrbTest::Pump();
+  auto* pages = parent.findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->count(), 2);
+  // The fixture's definitions caption a frame with its name.
+  EXPECT_EQ(pages->tabText(0), QStringLiteral("FRAME_A"));
+  EXPECT_EQ(pages->tabText(1), QStringLiteral("FRAME_B"));
+  EXPECT_EQ(pages->widget(1)->objectName(), QStringLiteral("FRAME_B"));
+  auto* sheetLabel = pages->widget(1)->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(sheetLabel, nullptr);
+  EXPECT_EQ(sheetLabel->text(), QStringLiteral("1 <TabSheet TExt> FRAME_B"));
+  EXPECT_EQ(VisibleLabels(pages), (std::vector<std::wstring>{L"Alpha"}));
+  pages->setCurrentIndex(1);
+  QrbTest::Pump();
+  EXPECT_EQ(VisibleLabels(pages), (std::vector<std::wstring>{L"Beta", L"Gamma"}));
+  TQRBEdit_PageControl* editor = nullptr;
+  for (TQRBEditorBase* child : container.GetCurrentFrame()->GetRootEditor()->GetChildren())
+    if (auto* paged = dynamic_cast<TQRBEdit_PageControl*>(child)) editor = paged;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->GetPageContainer(), nullptr);
+  EXPECT_EQ(editor->GetPageContainer()->GetGUIDefName(), L"FRAME_B");
+  EXPECT_EQ(editor->GetPageContainer()->GetParentContainer(), &container);
+  bool shownValue = false;
+  for (QLineEdit* field : pages->findChildren<QLineEdit*>())
+    shownValue = shownValue || (field->isVisible() && field->text() == QStringLiteral("second"));
+  EXPECT_TRUE(shownValue) << "the same selection's value on the second page";
+  // The editor asks for its pages' content and the tab bar.
+  editor->ApplyDefaultSize();
+  EXPECT_EQ(editor->GetStoredWidth(), editor->GetPageContainer()->GetContentWidth() + 20);
+  EXPECT_EQ(editor->GetStoredHeight(), editor->GetPageContainer()->GetContentHeight() + 35);
+  parent.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/page_control.png"));
 }
 
 }  // namespace info_editors_test
