@@ -20,6 +20,7 @@
 #include "../support/ProtocolLog.h"
 #include "../support/SampleDatabaseScope.h"
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "EditorBench.h"
 #include "EditorFixtures.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/ControlOptions.h"
@@ -41,69 +42,10 @@ using namespace Qrbobjedit;
 // Named, so that the unity build keeps these fixtures apart from the other files' own.
 namespace info_editors_test {
 
-void RegisterAllEditors() {
-  Bo_ns::InitQRBData();
-  Qrb_ctrls::RegisterControlTypes();
-  RegisterModelParamTypes();
-  RegisterBasicEditors();
-  RegisterProjectEditors();
-}
-
-struct TRegistered {
-  TRegistered() { RegisterAllEditors(); }
-};
-
-// A model object with one property of a given type.
-class TTypedObject : private TRegistered, public Mpd_ns::TMPXMLObject {
- public:
-  TTypedObject(std::uint32_t id, const wchar_t* name, Bo_ns::ttyp* type)
-      : TRegistered(), TMPXMLObject(nullptr, id, 0, 0, L"EDITOR_TEST") {
-    Bo_ns::TQRBPropertyInfoTypesEx description(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                               &Bo_ns::tpresPlain);
-    AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
-  }
-};
-
-// A controller over the objects that records the actions and window messages it gets.
-class TRecordingController : public QrbTest::TListController {
- public:
-  bool ExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override {
-    actions.push_back(actionID);
-    return TListController::ExecuteAction(actionID, parameters);
-  }
-  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) override {
-    messages.push_back({message, static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam)});
-    return 0;
-  }
-  std::vector<std::uint32_t> actions;
-  std::vector<std::vector<std::uint32_t>> messages;
-};
-
-// One editor of an alias over the objects, made as a container makes it.
-struct TEditorBench {
-  TEditorBench(const wchar_t* alias, const wchar_t* options, std::vector<Mpd_ns::TMPXMLObject*> objects,
-               const wchar_t* property = L"Value") {
-    RegisterAllEditors();
-    definition.SetPropertyText(L"Options", options);
-    surface.resize(600, 100);
-    surface.show();
-    controller.Show(objects);
-    controller.SelectByIndex(0);
-    editor.reset(CreateEditor(alias, nullptr, &surface, &controller, property));
-    editor->SetDefinition(&definition);
-    editor->SetLabel(L"Caption");
-    editor->SetActive(true);
-    QrbTest::Pump();
-  }
-  template <class T>
-  T* As() {
-    return dynamic_cast<T*>(editor.get());
-  }
-  Hwinfo_ns::TXMLGUIControlDef definition{nullptr};
-  QWidget surface;
-  TRecordingController controller;
-  std::unique_ptr<TQRBEditorBase> editor;
-};
+using QrbTest::RegisterAllEditors;
+using TTypedObject = QrbTest::TOnePropertyObject;
+using TRecordingController = QrbTest::TMessageRecordingController;
+using TEditorBench = QrbTest::TOneEditorBench;
 
 QRgb IconPixel(QPushButton* button, int x, int y) {
   return button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(x, y);

@@ -17,6 +17,7 @@
 
 #include "../support/ProtocolLog.h"
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "EditorBench.h"
 #include "EditorFixtures.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/GuiUpdateControls.h"
@@ -38,27 +39,8 @@ using namespace Qrbobjedit;
 
 namespace picture_editors_test {
 
-void Register() {
-  Bo_ns::InitQRBData();
-  Qrb_ctrls::RegisterControlTypes();
-  RegisterModelParamTypes();
-  RegisterBasicEditors();
-  RegisterProjectEditors();
-}
-
-struct TRegistered {
-  TRegistered() { Register(); }
-};
-
-// A model object with one property of a given type.
-class TPictureObject : private TRegistered, public Mpd_ns::TMPXMLObject {
- public:
-  TPictureObject(const wchar_t* name, Bo_ns::ttyp* type) : TRegistered(), TMPXMLObject(nullptr, 1, 0, 0, L"PICTURE_TEST") {
-    Bo_ns::TQRBPropertyInfoTypesEx description(name, type, &Bo_ns::tstorValue, &Bo_ns::taccReadWrite,
-                                               &Bo_ns::tpresPlain);
-    AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
-  }
-};
+using TPictureObject = QrbTest::TOnePropertyObject;
+inline void Register() { QrbTest::RegisterAllEditors(); }
 
 QByteArray Png(const QImage& image) {
   QByteArray bytes;
@@ -84,24 +66,10 @@ QImage Indexed256(int width, int height) {
   return image;
 }
 
-struct TBench {
-  TBench(const wchar_t* alias, const wchar_t* options, Mpd_ns::TMPXMLObject* object, const wchar_t* property) {
-    Register();
-    definition.SetPropertyText(L"Options", options);
-    surface.resize(500, 200);
-    surface.show();
-    controller.Show({object});
-    controller.SelectByIndex(0);
-    editor.reset(CreateEditor(alias, nullptr, &surface, &controller, property));
-    editor->SetDefinition(&definition);
-    editor->SetLabel(L"Logo");
-    editor->SetActive(true);
-    QrbTest::Pump();
-  }
-  Hwinfo_ns::TXMLGUIControlDef definition{nullptr};
-  QWidget surface;
-  QrbTest::TListController controller;
-  std::unique_ptr<TQRBEditorBase> editor;
+// One picture editor over the object, bound to the property.
+struct TBench : QrbTest::TOneEditorBench {
+  TBench(const wchar_t* alias, const wchar_t* options, Mpd_ns::TMPXMLObject* object, const wchar_t* property)
+      : TOneEditorBench(alias, options, {object}, property) {}
 };
 
 TEST(MixplanPictureEditors, TheRegistryMakesBothPictureEditors) {
@@ -131,7 +99,7 @@ TEST(MixplanPictureEditors, TheListsButtonsTextAndEntryHeightFollowTheDefinition
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TPictureObject object(L"Value", &Bo_ns::ttypUInt32);
+    TPictureObject object(1, L"Value", &Bo_ns::ttypUInt32);
     TBench bench(L"PictureSelect", row.options, &object, L"Value");
     auto* editor = dynamic_cast<TQRBEdit_PictureSelect*>(bench.editor.get());
     ASSERT_NE(editor, nullptr);
@@ -183,7 +151,7 @@ TEST(MixplanPictureEditors, TheListDrawsThePreviewsOfResourceFilesAndSkipsOneTha
   Mpd_ns::TMPFileRessourceInfo* broken = files.Add(QByteArray("no picture at all"), L"broken.png");
   ASSERT_NE(red, nullptr);
   ASSERT_NE(broken, nullptr);
-  TPictureObject object(L"Value", &Bo_ns::ttypUInt32);
+  TPictureObject object(1, L"Value", &Bo_ns::ttypUInt32);
   TBench bench(L"PictureSelect", L"$ImgBGColor:16777215", &object, L"Value");
   auto* editor = dynamic_cast<TQRBEdit_PictureSelect*>(bench.editor.get());
   QComboBox* list = editor->GetList();
@@ -213,7 +181,7 @@ TEST(MixplanPictureEditors, AListOfTwoHundredPicturesIsFilledAndDrawnQuickly) {
   std::vector<Mpd_ns::TMPFileRessourceInfo*> pictures;
   for (int i = 0; i < 200; ++i)
     pictures.push_back(files.Add(Png(Filled(24, 24, QColor::fromHsv(i, 200, 200))), (L"p" + std::to_wstring(i) + L".png").c_str()));
-  TPictureObject object(L"Value", &Bo_ns::ttypUInt32);
+  TPictureObject object(1, L"Value", &Bo_ns::ttypUInt32);
   TBench bench(L"PictureSelect", L"", &object, L"Value");
   auto* editor = dynamic_cast<TQRBEdit_PictureSelect*>(bench.editor.get());
   QComboBox* list = editor->GetList();
@@ -254,7 +222,7 @@ TEST(MixplanPictureEditors, TheViewSizesCentresAndNamesThePictureOfAStream) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Bo_ns::ttyp_u streamType(&Bo_ns::ClassID_TBlockStream, Bo_ns::TQRBVarParam{});
-    TPictureObject object(L"Picture", &streamType);
+    TPictureObject object(1, L"Picture", &streamType);
     Bo_ns::TQRBPropertyData value;
     ASSERT_NE(object.GetProperty(L"Picture", false), nullptr);
     object.GetProperty(L"Picture", false)->GetValue(value);
