@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "Mixplan/QRBEditButton.h"
 #include "Mixplan/QRBEditColorDialog.h"
 #include "Mixplan/QRBEditField.h"
+#include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditPageControl.h"
 #include "Mixplan/QRBEditorContainer.h"

@@ -4,6 +4,7 @@
 // that is no picture.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
