@@ -175,6 +175,8 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
     ASSERT_NE(code, nullptr);
     const std::uint32_t before = code->GetRGBValue();
+    // At 120 dots per inch the button is 75 x 1.25 wide, truncated.
+    form.App()->SetDisplayScale(1.25);
     ASSERT_TRUE(form.ShowFrame(code->AsBO()));
     QrbTest::Pump();
     Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
@@ -188,6 +190,7 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
       if (button->text() == QStringLiteral("White")) white = button;
     ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->size(), QSize(93, 31));
     auto* note = view.findChild<QLabel*>(QStringLiteral("EditorInfoText"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
@@ -233,6 +236,7 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(code->GetRGBValue(), before);
+    form.App()->SetDisplayScale(0.0);
   });
   EXPECT_EQ(exitCode, 0);
 }
