@@ -62,7 +62,14 @@ TQRBEdit_ColorDialog::TQRBEdit_ColorDialog(TQRBEditorGUIFrame* guiFrame, QWidget
                                            TQRBEditControllerBase* dataSource, const std::wstring& propertyName)
     : TQRBEditorBase(guiFrame, parentControl, dataSource, propertyName) {}
 
-TQRBEdit_ColorDialog::~TQRBEdit_ColorDialog() = default;
+TQRBEdit_ColorDialog::~TQRBEdit_ColorDialog() {
+  // The field may lose the focus while the panel goes: that is no commit of this editor.
+  if (hexField_) {
+    hexField_->onExit = nullptr;
+    hexField_->onEnter = nullptr;
+    hexField_->onKey = nullptr;
+  }
+}
 
 TQRBEditorBase* TQRBEdit_ColorDialog::Create(TQRBEditorGUIFrame* guiFrame, QWidget* parentControl,
                                              TQRBEditControllerBase* dataSource, const std::wstring& propertyName) {
@@ -152,6 +159,7 @@ void TQRBEdit_ColorDialog::DoUpdate() {
   if (!hexField_ || !button_) return;
   Bo_ns::IQRBPropertyManager* manager = SelectedManager(dataSource_);
   if (!manager) return;
+  shownObject_ = manager;
   color_ = manager->GetPropertyUInt32(kColorProperty);
   const std::wstring digits = Platform::FormatW(L"%08X", color_).substr(2);
   const bool wasBlocked = hexField_->blockSignals(true);
@@ -204,7 +212,8 @@ void TQRBEdit_ColorDialog::CommitText() {
     return;
   modified_ = false;
   std::uint32_t argb = 0;
-  if (!ParseHexColor(hexField_->text().toStdWString(), argb)) {
+  // A text typed for another object is not written to the one selected now.
+  if (SelectedManager(dataSource_) != shownObject_ || !ParseHexColor(hexField_->text().toStdWString(), argb)) {
     DoUpdate();
     return;
   }

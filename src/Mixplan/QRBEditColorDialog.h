@@ -59,6 +59,8 @@ class TQRBEdit_ColorDialog : public TQRBEditorBase {
   TQRBEditField* hexField_ = nullptr;
   bool modified_ = false;
   std::uint32_t color_ = 0;
+  // The object whose colour the field shows; a typed text belongs to it.
+  Bo_ns::IQRBPropertyManager* shownObject_ = nullptr;
 };
 
 }  // namespace Qrbobjedit

@@ -174,6 +174,27 @@ TEST(MixplanInfoEditors, TheColourFieldShowsTheDigitsAndWritesWhatIsTyped) {
   }
 }
 
+TEST(MixplanInfoEditors, AColourTypedForOneObjectIsNotWrittenToTheNextSelected) {
+  TTypedObject first(1, L"RGBValue", &Bo_ns::ttypUInt32);
+  TTypedObject second(2, L"RGBValue", &Bo_ns::ttypUInt32);
+  first.SetPropertyUInt32(L"RGBValue", 0xFF111111);
+  second.SetPropertyUInt32(L"RGBValue", 0xFF222222);
+  TEditorBench bench(L"ColorDialog", L"", {&first, &second}, L"RGBValue");
+  auto* editor = bench.As<TQRBEdit_ColorDialog>();
+  TQRBEditField* field = editor->GetHexField();
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "ABCDEF");
+  ASSERT_TRUE(editor->IsModified());
+  bench.controller.ClearSelection(false);
+  bench.controller.SelectByIndex(1);
+  editor->CommitText();
+  QrbTest::Pump();
+  EXPECT_EQ(first.GetPropertyUInt32(L"RGBValue"), 0xFF111111u);
+  EXPECT_EQ(second.GetPropertyUInt32(L"RGBValue"), 0xFF222222u);
+  EXPECT_FALSE(editor->IsModified());
+}
+
 TEST(MixplanInfoEditors, TheSwatchIsBevelledAndBlackCountsAsOne) {
   struct Row {
     std::uint32_t rgb;
