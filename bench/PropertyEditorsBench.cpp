@@ -1,8 +1,9 @@
 // Property editors offscreen: an editor container builds and shows a page of 200 read-only
 // editors in 20 group boxes for one selected object, and a selection change to another object
 // of the same class with the same properties, which keeps the page and only updates it; the
-// same for a page of text fields, check boxes and up-downs; and a combo box filled with 1,000
-// candidates and filled again.
+// same for a page of text fields, check boxes and up-downs; a combo box filled with 1,000
+// candidates and filled again; and a switch between the two tabs of a page control whose pages
+// hold ten text fields each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QTabWidget>
 
 #include "EditorFixtures.h"
 #include "Mixplan/GuiUpdateControls.h"
@@ -216,6 +218,53 @@ void RefillComboThousand(benchmark::State& state) {
   }
 }
 BENCHMARK(RefillComboThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A page control of two GUI frames of ten text fields each.
+struct TabsPage {
+  TabsPage() {
+    std::vector<std::wstring> properties;
+    for (const wchar_t* frameName : {L"BENCH_TAB_A", L"BENCH_TAB_B"}) {
+      std::vector<QrbTest::TDefRow> rows;
+      for (std::uint32_t e = 0; e < 10; ++e) {
+        properties.push_back(Platform::FormatW(L"%s_%u", frameName, e));
+        labels.push_back(properties.back());
+        rows.push_back({e + 1, 0, L"LabelEdit", labels.back().c_str(), labels.back().c_str(), 2000 + e});
+      }
+      provider.definitions.AddFrame(L"BENCH_TABS", frameName, rows);
+    }
+    provider.definitions.AddFrame(L"BENCH_TABS", Qrbobjedit::kGenericGUIFrame,
+                                  {{1, 0, L"PageControl", L"BENCH_TAB_A,BENCH_TAB_B", L"", 3000}});
+    object = std::make_unique<QrbTest::TNamedXMLObject>(1, L"BENCH_TABS", properties);
+    controller.Show({object.get()});
+    controller.SelectByIndex(0);
+    parent.resize(600, 800);
+    parent.show();
+  }
+  std::deque<std::wstring> labels;
+  QrbTest::TFixtureProvider provider;
+  std::unique_ptr<QrbTest::TNamedXMLObject> object;
+  QrbTest::TListController controller;
+  QWidget parent;
+};
+
+void SwitchPageControlTabs(benchmark::State& state) {
+  TabsPage tabs;
+  Qrbobjedit::TQRBEditorContainer container(0x1120003, &tabs.parent, &tabs.controller, &tabs.provider);
+  container.SetActive(true);
+  QApplication::processEvents();
+  auto* pages = tabs.parent.findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+  if (!pages || pages->count() != 2) {
+    state.SkipWithError("no page control of two pages");
+    return;
+  }
+  int next = 1;
+  for (auto _ : state) {
+    pages->setCurrentIndex(next);
+    QApplication::processEvents();
+    next = 1 - next;
+  }
+}
+BENCHMARK(SwitchPageControlTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

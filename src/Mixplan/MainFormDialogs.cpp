@@ -1,5 +1,6 @@
 #include "Mixplan/MainFormDialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 
 #include "Platform/Text.h"
@@ -44,6 +45,13 @@ TQtFileDialogs& OwnDialogs() {
 IMainFormDialogs* current = nullptr;
 
 }  // namespace
+
+bool IMainFormDialogs::ExecuteColor(QWidget* owner, std::uint32_t& rgb) {
+  QColorDialog dialog(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)), owner);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  rgb = static_cast<std::uint32_t>(dialog.selectedColor().rgb()) & 0xFFFFFFu;
+  return true;
+}
 
 IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs) {
   IMainFormDialogs* previous = current;

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's file dialogs behind one seam: the program runs QFileDialog; tests install
+// The program's file and colour dialogs behind one seam: the program runs QFileDialog; tests install
 // their own answers. Coded message boxes go through the runtime protocol's presenter (the
 // message form), which tests replace the same way.
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -22,6 +23,8 @@ class IMainFormDialogs {
   // Runs the dialog; true with the chosen name when it ends with OK.
   virtual bool ExecuteOpen(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
   virtual bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
+  // Runs the colour dialog on a colour 0x00RRGGBB; true with the chosen one when it ends with OK.
+  virtual bool ExecuteColor(QWidget* owner, std::uint32_t& rgb);
 };
 
 // The dialogs in use; null restores the program's own. Returns the ones installed before.

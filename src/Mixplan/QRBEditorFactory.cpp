@@ -2,10 +2,15 @@
 
 #include <map>
 
+#include "Mixplan/QRBEditButton.h"
 #include "Mixplan/QRBEditCheckBox.h"
+#include "Mixplan/QRBEditColorDialog.h"
 #include "Mixplan/QRBEditComboBox.h"
 #include "Mixplan/QRBEditGroup.h"
+#include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditLabel.h"
+#include "Mixplan/QRBEditPageControl.h"
+#include "Mixplan/QRBEditPicture.h"
 #include "Mixplan/QRBEditSimple.h"
 #include "Mixplan/QRBEditUpDown.h"
 #include "Platform/Text.h"
@@ -19,6 +24,13 @@ const Platform::Guid EDID_LabelEdit = Platform::Guid::FromString(L"{090FC501-0B9
 const Platform::Guid EDID_UpDown = Platform::Guid::FromString(L"{7F903943-2044-4926-A9F0-79FFD4E6BA58}");
 const Platform::Guid EDID_LabelDrop = Platform::Guid::FromString(L"{8470A7E3-EB45-4670-8457-801B770FBC1A}");
 const Platform::Guid EDID_EDGroup = Platform::Guid::FromString(L"{79FDC5F4-889E-4B7E-8F4A-56F3832AF609}");
+const Platform::Guid EDID_InfoText = Platform::Guid::FromString(L"{9A46CE72-ECFB-4A22-A172-C8AC1028CBB1}");
+const Platform::Guid EDID_Button = Platform::Guid::FromString(L"{61BC5305-238C-40BE-BF19-7FA66A58A09A}");
+const Platform::Guid EDID_InfoIcon = Platform::Guid::FromString(L"{FC664391-7FB4-44F1-B347-5C3624582C52}");
+const Platform::Guid EDID_PageControl = Platform::Guid::FromString(L"{0DAB36FF-913A-4C0F-BD52-1756E3D36E92}");
+const Platform::Guid EDID_ColorDialog = Platform::Guid::FromString(L"{259505E8-5408-42CD-A18C-CCAFB0586FC9}");
+const Platform::Guid EDID_PictureView = Platform::Guid::FromString(L"{253F91B5-E8B2-4335-846E-38195EF22478}");
+const Platform::Guid EDID_PictureSelect = Platform::Guid::FromString(L"{7396EE6B-B225-43F0-AFC4-49C7CE3A6465}");
 
 namespace {
 
@@ -98,6 +110,17 @@ void RegisterBasicEditors() {
       {&EDID_LabelEdit, &TQRBEdit_Label::Create, &TQRBEdit_Label::Describe, L"ED_LabelEdit", L"LabelEdit"},
       {&EDID_UpDown, &TQRBEdit_UpDown::Create, &TQRBEdit_UpDown::Describe, L"ED_UpDown", L"UpDown"},
       {&EDID_LabelDrop, &TQRBEdit_LabelDrop::Create, &TQRBEdit_LabelDrop::Describe, L"ED_LabelDrop", L"LabelDrop"},
+      {&EDID_InfoText, &TQRBEdit_InfoText::Create, &TQRBEdit_InfoText::Describe, L"ED_InfoText", L"InfoText"},
+      {&EDID_Button, &TQRBEdit_Button::Create, &TQRBEdit_Button::Describe, L"ED_Button", L"Button"},
+      {&EDID_InfoIcon, &TQRBEdit_InfoIcon::Create, &TQRBEdit_InfoIcon::Describe, L"ED_Icon", L"Icon"},
+      {&EDID_PageControl, &TQRBEdit_PageControl::Create, &TQRBEdit_PageControl::Describe, L"ED_PageControl",
+       L"PageControl"},
+      {&EDID_ColorDialog, &TQRBEdit_ColorDialog::Create, &TQRBEdit_ColorDialog::Describe, L"ED_ColorDialog",
+       L"ColorDialog"},
+      {&EDID_PictureView, &TQRBEdit_PictureView::Create, &TQRBEdit_PictureView::Describe, L"ED_PictureView",
+       L"PictureView"},
+      {&EDID_PictureSelect, &TQRBEdit_PictureSelect::Create, &TQRBEdit_PictureSelect::Describe, L"ED_PictureSelect",
+       L"PictureSelect"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

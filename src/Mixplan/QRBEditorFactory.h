@@ -67,5 +67,12 @@ extern const Platform::Guid EDID_LabelEdit;
 extern const Platform::Guid EDID_UpDown;
 extern const Platform::Guid EDID_LabelDrop;
 extern const Platform::Guid EDID_EDGroup;
+extern const Platform::Guid EDID_InfoText;
+extern const Platform::Guid EDID_Button;
+extern const Platform::Guid EDID_InfoIcon;
+extern const Platform::Guid EDID_PageControl;
+extern const Platform::Guid EDID_ColorDialog;
+extern const Platform::Guid EDID_PictureView;
+extern const Platform::Guid EDID_PictureSelect;
 
 }  // namespace Qrbobjedit

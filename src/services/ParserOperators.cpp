@@ -307,7 +307,7 @@ std::uint8_t TOperator::Assign(Bo_ns::IQRBClass* context, const wchar_t* path,
     else node = node->GetChild(0, 1u << PARSER_KIND_IDENTIFIER);
   }
   auto* identifier = dynamic_cast<TIdentifier*>(node);
-  if (!identifier || !right_) return PARSER_OK;
+  if (!identifier || !right_ || (flags & PARSER_FLAG_NO_ASSIGN)) return PARSER_OK;
   Bo_ns::IQRBClass* named = identifier->ResolveObject(context, path);
   Bo_ns::TQRBPropertyData value;
   if (right_->Evaluate(value, context, path, flags | PARSER_FLAG_TEXT_CONTEXT) != PARSER_OK)

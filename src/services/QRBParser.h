@@ -36,6 +36,7 @@ constexpr std::uint32_t PARSER_COLLECT_STRING_LITERALS = 0x200;
 // Flag bits of Evaluate and Render.
 constexpr std::uint32_t PARSER_FLAG_RENDER_NAMES = 0x00800000;  // identifiers as "$" and their text
 constexpr std::uint32_t PARSER_FLAG_TEXT_CONTEXT = 0x01000000;  // text values are produced
+constexpr std::uint32_t PARSER_FLAG_NO_ASSIGN = 0x02000000;     // assignments change nothing
 constexpr std::uint32_t PARSER_FLAG_RENDER_CALLS = 0x20000000;  // functions as their call text
 
 // Status bytes of Evaluate: 1 success, anything else ends the enclosing expression.

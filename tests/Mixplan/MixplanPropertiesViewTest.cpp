@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <string>
@@ -95,8 +96,16 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     EXPECT_EQ(form.GetActiveFrame(), nullptr);
     Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
     EXPECT_TRUE(view.isVisible());
-    for (const wchar_t* caption : {L"Project number", L"Customer", L"Address prefix"})
+    // The project's frame is a page control of its two frames; the first page shows.
+    auto* pages = view.findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Identification"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Network"));
+    EXPECT_TRUE(pages->isVisible());
+    for (const wchar_t* caption : {L"Project number", L"Customer"})
       EXPECT_TRUE(Shows(view, caption)) << Joined(view);
+    EXPECT_FALSE(Shows(view, L"Address prefix")) << Joined(view);
     for (const std::wstring& line : ShownLines(view))
       EXPECT_EQ(line.find(L"NOT found"), std::wstring::npos) << Platform::ToUtf8(line);
     QLineEdit* customer = FieldOf(view, L"Customer");

@@ -108,7 +108,7 @@ TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSav
     int fields = 0;
     for (QLineEdit* field : view.findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
       fields += field->isVisibleTo(&view) ? 1 : 0;
-    EXPECT_EQ(fields, 3) << "project number, customer and address prefix";
+    EXPECT_EQ(fields, 2) << "project number and customer on the page control's first page";
     QLineEdit* customer = EditorControl<QLineEdit>(view, QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(customer, nullptr);
     auto stored = [&] {

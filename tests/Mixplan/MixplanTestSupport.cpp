@@ -52,6 +52,14 @@ bool ScriptedDialogs::ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& set
   return Next(setup, name);
 }
 
+bool ScriptedDialogs::ExecuteColor(QWidget*, std::uint32_t& rgb) {
+  colorsAsked.push_back(rgb);
+  if (colors.empty()) return false;
+  rgb = colors.front();
+  colors.pop_front();
+  return true;
+}
+
 bool BuildSampleProject(Mpd_ns::TMPProjectManager& manager, int devices, int unitsPerDevice) {
   // The sample's analogue and digital I/O parts, alternately.
   constexpr std::uint32_t kParts[] = {1101, 1102, 1201};

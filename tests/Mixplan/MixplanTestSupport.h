@@ -71,8 +71,12 @@ class ScriptedDialogs : public Mixplan::IMainFormDialogs {
   ~ScriptedDialogs() override;
   bool ExecuteOpen(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
   bool ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
+  // The colour dialog answers with the next queued colour (0x00RRGGBB), or cancels.
+  bool ExecuteColor(QWidget*, std::uint32_t& rgb) override;
 
   std::deque<std::wstring> names;
+  std::deque<std::uint32_t> colors;
+  std::vector<std::uint32_t> colorsAsked;
   int opens = 0;
   int saves = 0;
   std::vector<Mixplan::TFileDialogSetup> setups;

@@ -544,7 +544,8 @@ TEST(ColorPalette, TheCodeEditorShowsNameAndColourOnlyWhereTheyMayChange) {
         QrbTest::FrameEditorsShown(L"CLASS_MP5_COLORCODE", L"GENERIC_GUI_FRAME", code);
     const QrbTest::TEditorsShown expected = {
         {L"LabelEdit Label", row.label},         {L"ColorDialog RGBValue", row.colour},
-        {L"LabelEdit FunctionTag", true},        {L"CheckBox Preferred", true},
+        {L"Button RGBValue", row.colour},        {L"LabelEdit FunctionTag", true},
+        {L"CheckBox Preferred", true},           {L"Icon INFO", true},
         {L"InfoText STR_NOTE_PREFERRED_COLOR", true}};
     EXPECT_EQ(shown, expected);
   }

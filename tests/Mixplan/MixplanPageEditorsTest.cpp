@@ -1,0 +1,244 @@
+// The page control in the running program, as a user reaches it from the project tree: the
+// project row shows its "Identification" and "Network" pages; on "Network" the address prefix
+// is typed, undone, typed again, saved and reopened. A colour code of the project's palettes
+// shown on the property page: its colour chosen in the dialog, undone, set white by its button,
+// with the information icon and note beside.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/PropertyManager.h"
+#include "Mixplan/QRBEditColorDialog.h"
+#include "Mixplan/QRBEditField.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Global/ColorCode.h"
+#include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/GlobalData.h"
+#include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+
+namespace page_editors_test {
+
+using Mixplan::TMPMainForm;
+
+bool PumpUntilTrue(const std::function<bool()>& condition) {
+  for (int i = 0; i < 100 && !condition(); ++i) QrbTest::Pump(20);
+  return condition();
+}
+
+void ClickIndex(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
+  tree.Tree()->scrollTo(index);
+  QrbTest::Pump();
+  QTest::mouseClick(tree.Tree()->viewport(), Qt::LeftButton, {}, tree.Tree()->visualRect(index).center());
+  QrbTest::Pump();
+}
+
+QTabWidget* Pages(Mixplan::ObjectPropertiesView& view) {
+  return view.findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+}
+
+void ClickTab(QTabWidget* pages, int index) {
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+  QrbTest::Pump();
+}
+
+// The visible text field whose editor's caption reads so.
+QLineEdit* FieldCaptioned(QWidget* within, const QString& caption) {
+  for (QLineEdit* field : within->findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit"))) {
+    if (!field->isVisible() || !field->parentWidget()) continue;
+    for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+      if (label->text() == caption) return field;
+  }
+  return nullptr;
+}
+
+TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("network.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    tree->Refresh();
+    form.resize(1000, 650);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QrbTest::Pump();
+    ClickIndex(*tree, tree->Model()->index(0, 0));
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    QTabWidget* pages = Pages(view);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Identification"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Network"));
+    EXPECT_NE(FieldCaptioned(pages, QStringLiteral("Customer")), nullptr);
+    EXPECT_EQ(FieldCaptioned(pages, QStringLiteral("Address prefix")), nullptr);
+    for (QLabel* label : view.findChildren<QLabel*>())
+      EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("NOT found"))) << label->text().toStdString();
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-pages-identification.png")));
+
+    auto stored = [&] {
+      auto* properties = dynamic_cast<Bo_ns::IQRBPropertyManager*>(manager.GetActiveProject());
+      return properties ? properties->GetPropertyText(L"NetworkPrefix", nullptr, L"") : std::wstring(L"<none>");
+    };
+    ClickTab(pages, 1);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    QLineEdit* prefix = FieldCaptioned(pages, QStringLiteral("Address prefix"));
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_EQ(prefix->text(), QStringLiteral("10.0.0."));
+    EXPECT_EQ(FieldCaptioned(pages, QStringLiteral("Customer")), nullptr) << "the first page's editors are gone";
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-pages-network.png")));
+
+    // Typed and Enter: written as one undo step; Ctrl+Z from the field takes it back.
+    QTest::mouseClick(prefix, Qt::LeftButton);
+    prefix->selectAll();
+    QTest::keyClicks(prefix, "172.16.0.");
+    QTest::keyClick(prefix, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"172.16.0.");
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    QTest::keyClick(prefix, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"10.0.0.");
+    prefix = FieldCaptioned(pages, QStringLiteral("Address prefix"));
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_EQ(prefix->text(), QStringLiteral("10.0.0."));
+    QTest::mouseClick(prefix, Qt::LeftButton);
+    prefix->selectAll();
+    QTest::keyClicks(prefix, "192.168.5.");
+    QTest::keyClick(prefix, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(stored(), L"192.168.5.");
+
+    // Saved, reopened and shown again on its page.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    form.Action("FileNew")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return stored() == L"10.0.0."; })) << Platform::ToUtf8(stored());
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return stored() == L"192.168.5."; })) << Platform::ToUtf8(stored());
+    ClickIndex(*tree, tree->Model()->index(0, 0));
+    pages = Pages(*form.PropertiesView());
+    ASSERT_NE(pages, nullptr);
+    ClickTab(pages, 1);
+    QLineEdit* reopened = FieldCaptioned(pages, QStringLiteral("Address prefix"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->text(), QStringLiteral("192.168.5."));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1000, 650);
+    form.show();
+    QrbTest::Pump();
+    auto* project = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
+    ASSERT_NE(project, nullptr);
+    auto* global = dynamic_cast<Mpd_ns::TGlobalData*>(project->GetGlobalData());
+    ASSERT_NE(global, nullptr);
+    auto* palettes = dynamic_cast<Mpd_ns::TColorPalettes*>(global->GetPalettes());
+    ASSERT_NE(palettes, nullptr);
+    Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
+    ASSERT_NE(code, nullptr);
+    const std::uint32_t before = code->GetRGBValue();
+    // At 120 dots per inch the button is 75 x 1.25 wide, truncated.
+    form.App()->SetDisplayScale(1.25);
+    ASSERT_TRUE(form.ShowFrame(code->AsBO()));
+    QrbTest::Pump();
+    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    auto* select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isVisible());
+    auto* hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text().toStdWString(), Platform::FormatW(L"%06X", before & 0xFFFFFFu));
+    QPushButton* white = nullptr;
+    for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
+      if (button->text() == QStringLiteral("White")) white = button;
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->size(), QSize(93, 31));
+    auto* note = view.findChild<QLabel*>(QStringLiteral("EditorInfoText"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Preferred colors can be selected"))) << note->text().toStdString();
+    auto* icon = view.findChild<QLabel*>(QStringLiteral("EditorIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->pixmap().size(), QSize(16, 16));
+    for (QLabel* label : view.findChildren<QLabel*>())
+      EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("NOT found"))) << label->text().toStdString();
+
+    // The dialog's answer is written with full alpha as one undo step; the swatch follows.
+    Bo_ns::IUndoManager* undo = form.App()->GetUndoManager();
+    ASSERT_NE(undo, nullptr);
+    dialogs.colors.push_back(0x2E8B57);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFF2E8B57u);
+    select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    const QImage swatch = select->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(swatch.pixel(7, 7), qRgb(41, 125, 78)) << "0x2E8B57 less 10 %";
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-colour-chosen.png")));
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), before) << "Ctrl+Z restores the colour";
+    hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text().toStdWString(), Platform::FormatW(L"%06X", before & 0xFFFFFFu));
+
+    // "White" writes the number of its definition.
+    for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
+      if (button->text() == QStringLiteral("White")) white = button;
+    QTest::mouseClick(white, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFFFFFFFFu);
+    hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text(), QStringLiteral("FFFFFF"));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-colour-white.png")));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), before);
+    form.App()->SetDisplayScale(0.0);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace page_editors_test
