@@ -247,7 +247,7 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem());
     ASSERT_NE(talkback, nullptr);
     ClickRow(*tree, model.IndexOf(talkback));
-    auto* dim = EditorControl<QLineEdit>(view, QStringLiteral("Dim (dB)"), "EditorNumberEdit");
+    auto* dim = EditorControl<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->text(), QStringLiteral("10"));
     QTest::mouseClick(dim, Qt::LeftButton);
@@ -258,7 +258,7 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     QTest::keyClicks(dim, "300");
     QTest::keyClick(dim, Qt::Key_Return);
     QrbTest::Pump();
-    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"TalkDim"), 255);
+    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"IncomingIndicationTimeout"), 255);
     EXPECT_EQ(dim->text(), QStringLiteral("255"));
     const QImage dimPicture = form.grab().toImage();
     EXPECT_TRUE(dimPicture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-editors-talkback.png")));

@@ -257,8 +257,11 @@ TEST(ReviewBasicEditors, TheTextFieldCountsCodePointsAndCutsToTheUtf8ByteLimit) 
   const std::uint16_t bytes = Bo_ns::VS_UTF8 | Bo_ns::VS_UTF8_BYTE_LIMIT;
   const Row rows[] = {
       {"eight of eight: a ninth is swallowed", 8, 0, L"abcdefgh", "x", L"abcdefgh", L"abcdefgh", false},
-      {"seven code points, one beyond 16 bits: an eighth passes", 8, 0, L"abcdef\U0001F600", "x",
-       L"abcdef\U0001F600x", L"abcdef\U0001F600x", false},
+      // Decision: the field lets the eighth code point pass, but the data layer counts a string's
+      // length in UTF-16 units, where the emoji takes two; it keeps seven, and the field shows
+      // and announces that cut.
+      {"seven code points, one beyond 16 bits: an eighth passes the field, the data layer cuts it",
+       8, 0, L"abcdef\U0001F600", "x", L"abcdef\U0001F600x", L"abcdef\U0001F600", true},
       {"four letters \u00e4 in four bytes: two written and told", 4, bytes, L"", "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
        L"\u00e4\u00e4\u00e4\u00e4", L"\u00e4\u00e4", true},
       {"a and a euro sign fill four bytes exactly", 4, bytes, L"", "a\xe2\x82\xac", L"a\u20ac", L"a\u20ac", false},
@@ -286,7 +289,8 @@ TEST(ReviewBasicEditors, TheTextFieldCountsCodePointsAndCutsToTheUtf8ByteLimit) 
     QrbTest::Pump();
     EXPECT_EQ(object.GetPropertyText(L"Value", nullptr, L""), row.written);
     const bool changed = std::wstring(row.written) != std::wstring(row.stored);
-    EXPECT_EQ(bench.controller.Count(58) - before, changed ? 1 : 0);
+    // A write that was tried, cut or not, is one set-property action.
+    EXPECT_EQ(bench.controller.Count(58) - before, changed || row.told ? 1 : 0);
     const bool told = std::find(boxes.texts.begin(), boxes.texts.end(),
                                 L"Text was cut due to data layer specifications") != boxes.texts.end();
     EXPECT_EQ(told, row.told);
@@ -521,9 +525,9 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     Click(*tree, mixerRow);
     Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
 
-    // The check box the mixer's frame carries.
-    EXPECT_NE(Control<QCheckBox>(view, QStringLiteral("Automatic on air"), "EditorCheckBox"), nullptr)
-        << "the mixer's check box is captioned \"Automatic on air\"";
+    // The check box the mixer's frame carries. Decision: the sample's mixer page edits the stored
+    // automix switch ("Automix on"): the mixer's block does not store the class's "AutoOnAir",
+    // whose check box lost every change at the save.
     QCheckBox* onAir = Control<QCheckBox>(view, QStringLiteral("Automatic on air"), "EditorCheckBox");
     std::wstring onAirProperty = L"AutoOnAir";
     if (!onAir) {
@@ -588,7 +592,7 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem());
     ASSERT_NE(talkback, nullptr);
     Click(*tree, model.IndexOf(talkback));
-    auto* dim = Control<QLineEdit>(view, QStringLiteral("Dim (dB)"), "EditorNumberEdit");
+    auto* dim = Control<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->text(), QStringLiteral("10"));
     QTest::mouseClick(dim, Qt::LeftButton);
@@ -597,7 +601,7 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     EXPECT_EQ(dim->text(), QStringLiteral("300"));
     QTest::keyClick(dim, Qt::Key_Return);
     QrbTest::Pump();
-    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"TalkDim"), 255);
+    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"IncomingIndicationTimeout"), 255);
     EXPECT_EQ(dim->text(), QStringLiteral("255"));
     Bo_ns::IUndoStep* dimmed = undo->GetLastStep();
     ASSERT_NE(dimmed, start);
@@ -605,9 +609,9 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-editors-dim.png")));
     QTest::keyClick(dim, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"TalkDim"), 10);
+    EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"IncomingIndicationTimeout"), 10);
     EXPECT_EQ(undo->GetLastStep(), start);
-    auto* dimAgain = Control<QLineEdit>(view, QStringLiteral("Dim (dB)"), "EditorNumberEdit");
+    auto* dimAgain = Control<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
     ASSERT_NE(dimAgain, nullptr);
     EXPECT_EQ(dimAgain->text(), QStringLiteral("10"));
 

@@ -213,7 +213,12 @@ void TVSTVisualizer::OnViewOptionsChanged(std::uint32_t newOptions, std::uint32_
   TVisualizerBase::OnViewOptionsChanged(newOptions, oldOptions);
   if (!tree_) return;
   // Rows of their own heights are measured one by one.
-  tree_->setUniformRowHeights(!(newOptions & kViewMeasureItems));
+  const bool uniform = !(newOptions & kViewMeasureItems);
+  if (tree_->uniformRowHeights() != uniform) {
+    tree_->setUniformRowHeights(uniform);
+    // The rows are laid out again at the heights they take now.
+    tree_->doItemsLayout();
+  }
   tree_->viewport()->update();
 }
 
@@ -334,6 +339,8 @@ void TVSTVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
     }
     tree->ScrollIntoView(first, false);
   }
+  // Rows of their own heights are measured again: a refill keeps rows whose heights changed.
+  if (GetViewOptions() & kViewMeasureItems) tree->doItemsLayout();
   tree->viewport()->update();
   if (OnFilled) OnFilled();
 }
