@@ -2,11 +2,15 @@
 
 #include <map>
 
+#include "Mixplan/QRBEditBitfield.h"
 #include "Mixplan/QRBEditCheckBox.h"
 #include "Mixplan/QRBEditComboBox.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditLabel.h"
+#include "Mixplan/QRBEditPot.h"
+#include "Mixplan/QRBEditRadio.h"
 #include "Mixplan/QRBEditSimple.h"
+#include "Mixplan/QRBEditTimeStr.h"
 #include "Mixplan/QRBEditUpDown.h"
 #include "Platform/Text.h"
 
@@ -19,6 +23,11 @@ const Platform::Guid EDID_LabelEdit = Platform::Guid::FromString(L"{090FC501-0B9
 const Platform::Guid EDID_UpDown = Platform::Guid::FromString(L"{7F903943-2044-4926-A9F0-79FFD4E6BA58}");
 const Platform::Guid EDID_LabelDrop = Platform::Guid::FromString(L"{8470A7E3-EB45-4670-8457-801B770FBC1A}");
 const Platform::Guid EDID_EDGroup = Platform::Guid::FromString(L"{79FDC5F4-889E-4B7E-8F4A-56F3832AF609}");
+const Platform::Guid EDID_CheckBoxMulti = Platform::Guid::FromString(L"{247E6EA1-BA99-4573-953E-3650D83C6614}");
+const Platform::Guid EDID_TimeStr = Platform::Guid::FromString(L"{31C82DC8-FCA2-46D8-A0A9-A2633A082B07}");
+const Platform::Guid EDID_Pot = Platform::Guid::FromString(L"{37F4CC23-DE3F-426F-B4E4-098B87E20F73}");
+const Platform::Guid EDID_RadioButton = Platform::Guid::FromString(L"{F800CC1E-020D-422E-990B-DA3CC43D32CD}");
+const Platform::Guid EDID_RadioGroup = Platform::Guid::FromString(L"{C954654C-DD80-449E-8AAD-D67848FDAB66}");
 
 namespace {
 
@@ -98,6 +107,11 @@ void RegisterBasicEditors() {
       {&EDID_LabelEdit, &TQRBEdit_Label::Create, &TQRBEdit_Label::Describe, L"ED_LabelEdit", L"LabelEdit"},
       {&EDID_UpDown, &TQRBEdit_UpDown::Create, &TQRBEdit_UpDown::Describe, L"ED_UpDown", L"UpDown"},
       {&EDID_LabelDrop, &TQRBEdit_LabelDrop::Create, &TQRBEdit_LabelDrop::Describe, L"ED_LabelDrop", L"LabelDrop"},
+      {&EDID_CheckBoxMulti, &TQRBEdit_Bitfield::Create, &TQRBEdit_Bitfield::Describe, L"ED_CheckBoxMulti", L"CheckBoxMulti"},
+      {&EDID_TimeStr, &TQRBEdit_TimeStr::Create, &TQRBEdit_TimeStr::Describe, L"ED_TimeStr", L"TimeStr"},
+      {&EDID_Pot, &TQRBEdit_Pot::Create, &TQRBEdit_Pot::Describe, L"ED_Pot", L"Potentiometer"},
+      {&EDID_RadioButton, &TQRBEdit_RadioButton::Create, &TQRBEdit_RadioButton::Describe, L"ED_RadioButton", L"RadioButton"},
+      {&EDID_RadioGroup, &TQRBEdit_RadioGroup::Create, &TQRBEdit_RadioGroup::Describe, L"ED_RadioGroup", L"RadioGroup"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

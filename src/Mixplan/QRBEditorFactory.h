@@ -67,5 +67,10 @@ extern const Platform::Guid EDID_LabelEdit;
 extern const Platform::Guid EDID_UpDown;
 extern const Platform::Guid EDID_LabelDrop;
 extern const Platform::Guid EDID_EDGroup;
+extern const Platform::Guid EDID_CheckBoxMulti;
+extern const Platform::Guid EDID_TimeStr;
+extern const Platform::Guid EDID_Pot;
+extern const Platform::Guid EDID_RadioButton;
+extern const Platform::Guid EDID_RadioGroup;
 
 }  // namespace Qrbobjedit
