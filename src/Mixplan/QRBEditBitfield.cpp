@@ -13,9 +13,11 @@
 #include "Platform/Text.h"
 #include "QRBData/ItemIDBits.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyData.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UndoManager.h"
@@ -161,7 +163,7 @@ void TQRBEdit_Bitfield::PlaceControl() {
   if (!control_) return;
   QLabel* label = GetLabel();
   label->resize(labelWidth_, label->height());
-  const bool shown = !label->isHidden();
+  const bool shown = showLabel_ != 0 || !labelText_.empty();
   control_->move(shown ? label->x() + labelWidth_ : 0, control_->y());
 }
 
@@ -174,7 +176,7 @@ void TQRBEdit_Bitfield::DoUpdate() {
   if (columnsGiven_) control_->SetColumns(static_cast<std::int32_t>(options->GetPropertyUInt32(L"COLUMNS")));
   if (innerMarginGiven_) control_->SetSpacing(static_cast<std::int32_t>(options->GetPropertyUInt32(L"INNERMARGIN")));
   PlaceControl();
-  const QString caption = GetLabel()->text();
+  const QString caption = QString::fromStdWString(labelText_);
   control_->resize(caption.isEmpty() ? kBitsWideWidth : kBitsWideWidth - kEdControlLeft, control_->height());
   control_->SetText(caption.toStdWString());
   control_->SetFixedText(!caption.isEmpty());
@@ -264,7 +266,16 @@ void TQRBEdit_Bitfield::OnBitChange(std::int32_t bit) {
       } reset{params};
       params->SetParam(L"Value", on);
       params->SetParam(L"Property", valueProperty_);
-      params->SetParam(L"Provider", item->AsClass());
+      // The action takes the provider itself, so the parameter refers to it: a parameter set
+      // by value would hold a copy that is no registered provider.
+      auto* providerObject = dynamic_cast<Bo_ns::IQRBClass*>(item);
+      if (!providerObject) break;
+      Bo_ns::TQRBPropertyManager* values = params->GetPropertyManager();
+      values->SetGroupNumber(kActionParamsGroup, kActionParamsGroupNumber);
+      Bo_ns::TQRBPropertyInfoTypesEx description(
+          L"PROVIDER", Bo_ns::ttyp(&Bo_ns::ClassID_TItemIDProvider, Bo_ns::TQRBVarParam()),
+          Bo_ns::tstor(providerObject), &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain);
+      if (!values->CreateProperty(description, kActionParamsGroupNumber, true)) break;
       dataSource_->ExecuteAction(59, params);
       break;
     }

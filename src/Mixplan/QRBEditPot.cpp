@@ -204,7 +204,7 @@ void TQRBEdit_Pot::OnGetValueStr(std::wstring& text) {
   Bo_ns::IQRBProperty* property = manager ? manager->GetProperty(propertyName_.c_str(), false) : nullptr;
   if (!property) return;
   Bo_ns::tpres* presentation = property->GetDescription().GetPresentation();
-  if (!presentation || presentation == &Bo_ns::tpresPlain) return;
+  if (!presentation) return;
   Bo_ns::TQRBPropertyData value;
   property->GetValue(value);
   const std::uint16_t type = value.GetType();
@@ -220,6 +220,10 @@ void TQRBEdit_Pot::OnGetValueStr(std::wstring& text) {
   }
   std::wstring shown;
   if (!presentation->FormatValue(manager, value, shown)) return;
+  // A description holds its own copy of the plain presentation: one that writes the number
+  // as the plain one does leaves the knob its own text with the units.
+  std::wstring plain;
+  if (Bo_ns::tpresPlain.FormatValue(manager, value, plain) && plain == shown) return;
   text = Hwinfo_ns::TStringParser::ExpandString(dynamic_cast<Bo_ns::IQRBClass*>(manager), shown, L"", 0);
 }
 

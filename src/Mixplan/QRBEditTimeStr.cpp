@@ -243,6 +243,7 @@ void TQRBEdit_TimeStr::DoUpdate() {
   } showing(showing_);
   Bo_ns::IQRBPropertyManager* manager = SelectedManager(dataSource_);
   if (!manager) return;
+  edit_->move(labelText_.empty() ? 0 : kEdLeftAfterLabel, edit_->y());
   edit_->resize(widthGiven_ ? static_cast<std::int32_t>(GetControlOptions()->GetPropertyUInt32(L"WIDTH"))
                             : kEdControlWidth,
                 edit_->height());
@@ -326,7 +327,7 @@ void TQRBEdit_TimeStr::Commit(const std::wstring& text) {
 }
 
 void TQRBEdit_TimeStr::ApplyDefaultSize() {
-  if (edit_) edit_->move(HasLabel() && !GetLabel()->text().isEmpty() ? kEdLeftAfterLabel : 0, edit_->y());
+  if (edit_) edit_->move(labelText_.empty() ? 0 : kEdLeftAfterLabel, edit_->y());
   FitSizeToControl(container_, 0, 0);
 }
 
