@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -21,6 +22,7 @@
 
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
@@ -262,6 +264,35 @@ TEST(MixplanChoiceEditors, ModeBlendLevelAndPresetTimeAreChosenUndoneSavedAndSho
     ASSERT_EQ(modes.size(), 3);
     EXPECT_TRUE(modes[2]->isChecked()) << "the group follows its item";
     EXPECT_FALSE(modes[0]->isChecked());
+    EXPECT_EQ(group->height(), (3 / 1 + 1) * 20) << "three blend modes in one column";
+    // The height counts the IDs of the definition the bound name names, over the property's own,
+    // and the columns the definition gives.
+    {
+      struct Row {
+        const wchar_t* name;
+        const wchar_t* options;
+        std::int32_t counted;
+        std::int32_t columns;
+      };
+      // The sample's four bus types.
+      const Row rows[] = {{L"BlendMode", L"$Columns:2", 3, 2}, {L"BlendMode,MP5_BUS_TYPE", L"", 4, 1}};
+      for (const Row& row : rows) {
+        Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+        definition.SetPropertyText(L"Options", row.options);
+        std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+            Qrbobjedit::CreateEditor(L"RadioGroup", nullptr, pots, &pots->list, row.name));
+        editor->SetDefinition(&definition);
+        editor->SetLabel(L"");
+        editor->SetActive(true);
+        QrbTest::Pump();
+        auto* radio = dynamic_cast<Qrbobjedit::TQRBEdit_RadioGroup*>(editor.get());
+        EXPECT_EQ(radio->GetCountedIDs(), row.counted) << Platform::ToUtf8(row.name);
+        EXPECT_EQ(radio->GetEntryCount(), 3) << "the entries stay the property's own";
+        EXPECT_EQ(radio->GetGroup()->height(), (row.counted / row.columns + 1) * 20) << Platform::ToUtf8(row.name);
+        EXPECT_EQ(radio->GetGroup()->title(), QStringLiteral(" No name "));
+        EXPECT_EQ(radio->GetItemIndex(), 2);
+      }
+    }
     auto* knob = pots->findChild<Qrbpotctrl::TQRBPotCtrl*>(QStringLiteral("EditorPot"));
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->GetMin(), -128);

@@ -409,6 +409,26 @@ TEST(MixplanMoreEditors, TheKnobWritesEachTurnAndShowsTheMinimumTextAndThePresen
   EXPECT_EQ(other->ValueText(), expected);
 }
 
+TEST(MixplanMoreEditors, TheKnobOverUsableIDsWritesTheNearestAtOrBelowItsPosition) {
+  TValueObject object(1, L"Value", &Bo_ns::ttypUInt8);
+  object.SetPropertyUInt32(L"Value", 3);
+  TBench bench(L"Potentiometer", L"", {&object});
+  auto* editor = bench.As<TQRBEdit_Pot>();
+  for (std::int32_t id : {3, 7, 9}) editor->GetUsableItems().Add(Bo_ns::TListObject(id, L""));
+  struct Row {
+    std::int32_t position;
+    std::int32_t id;
+  };
+  const Row rows[] = {{2, 3}, {3, 3}, {6, 3}, {7, 7}, {8, 7}, {9, 9}, {200, 9}};
+  for (const Row& row : rows) EXPECT_EQ(editor->UsableIDAt(row.position), row.id) << row.position;
+  Qrbpotctrl::TQRBPotCtrl* knob = editor->GetKnob();
+  knob->SetChangeImmediate(false);
+  knob->SetPosition(8);
+  editor->OnChange();
+  QrbTest::Pump();
+  EXPECT_EQ(object.GetPropertyUInt32(L"Value"), 7u);
+}
+
 // ---- radio
 
 TEST(MixplanMoreEditors, ThreeRadioButtonsOnOnePropertyShowAndWriteTheirValues) {
