@@ -3,7 +3,7 @@
 // frames of this test's own (a list over the device's objects and an editor container on its
 // selection); the level detect's mode is chosen and undone, the pot control's blend mode and
 // target level are set by a click and by keys, the mixer timer's preset time is typed; saved,
-// reopened and shown again.
+// reopened and shown again. The bit field over a snapshot's mixers and over two level detects.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -48,6 +48,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "EditorFixtures.h"
 #include "services/EditorContainerProvider.h"
 
 namespace choiceeditors {
@@ -382,8 +383,9 @@ namespace {
 using namespace choiceeditors;
 
 // A snapshot's "LoadableTo" set over the device's mixers: one box per mixer, captioned with its
-// name; a click assigns the mixer in one undo step of the project.
-TEST(MixplanChoiceEditors, ASnapshotsMixerSetShowsItsMixersAsBitsAndAClickIsOneStep) {
+// name; a click assigns the mixer in one undo step of the project. Over two selected level
+// detects a click changes that one bit of each, in one step.
+TEST(MixplanChoiceEditors, TheBitFieldShowsASnapshotsMixersAndChangesOneBitOfEachSelectedDetectInOneStep) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -435,6 +437,49 @@ TEST(MixplanChoiceEditors, ASnapshotsMixerSetShowsItsMixersAsBitsAndAClickIsOneS
     EXPECT_EQ(set->TestBit(&number), before);
     editor.reset();
     list.SetEditMode(Qrbobjedit::cmOff);
+
+    // Two level detects chosen at once: each keeps its own other bits, both in one step.
+    InsertInto(LevelDetects(), L"Add level detect");
+    InsertInto(LevelDetects(), L"Add level detect");
+    auto* detects = dynamic_cast<Mpd_ns::TMPObjectVec*>(LevelDetects());
+    ASSERT_GE(detects->Size(), 2u);
+    auto* first = dynamic_cast<Bo_ns::IQRBPropertyManager*>(detects->GetByIndex(0));
+    auto* second = dynamic_cast<Bo_ns::IQRBPropertyManager*>(detects->GetByIndex(1));
+    first->SetPropertyUInt32(L"Release", 0x01);
+    second->SetPropertyUInt32(L"Release", 0x04);
+    QrbTest::TListController both;
+    both.objects = {dynamic_cast<Mpd_ns::TMPXMLObject*>(detects->GetByIndex(0)),
+                    dynamic_cast<Mpd_ns::TMPXMLObject*>(detects->GetByIndex(1))};
+    ASSERT_TRUE(both.objects[0] && both.objects[1]);
+    both.Show(both.objects);
+    both.SetUndoManager(undo);
+    both.SelectAll();
+    ASSERT_EQ(both.GetSelectedCount(), 2u);
+    std::unique_ptr<Qrbobjedit::TQRBEditorBase> release(
+        Qrbobjedit::CreateEditor(L"CheckBoxMulti", nullptr, &surface, &both, L"Release"));
+    release->SetLabel(L"Release");
+    release->SetActive(true);
+    QrbTest::Pump();
+    auto* releaseBits = dynamic_cast<Qrbobjedit::TQRBEdit_Bitfield*>(release.get());
+    Basecontrol::TQRBBitFieldEdit* releaseControl = releaseBits->GetBitField();
+    releaseControl->SetDataBits(releaseControl->GetDataBits() | 0x02);
+    Bo_ns::IUndoStep* beforeBoth = undo->GetLastStep();
+    releaseBits->OnBitChange(1);
+    QrbTest::Pump();
+    EXPECT_EQ(first->GetPropertyUInt32(L"Release"), 0x03u);
+    EXPECT_EQ(second->GetPropertyUInt32(L"Release"), 0x06u) << "the other detect keeps its own bits";
+    Bo_ns::IUndoStep* step = undo->GetLastStep();
+    ASSERT_NE(step, beforeBoth);
+    EXPECT_EQ(step->CountObjectSaved(dynamic_cast<Bo_ns::IBlockObject*>(first)), 1);
+    EXPECT_EQ(step->CountObjectSaved(dynamic_cast<Bo_ns::IBlockObject*>(second)), 1);
+    undo->Undo();
+    QrbTest::Pump();
+    EXPECT_EQ(undo->GetLastStep(), beforeBoth) << "one step";
+    first = dynamic_cast<Bo_ns::IQRBPropertyManager*>(detects->GetByIndex(0));
+    second = dynamic_cast<Bo_ns::IQRBPropertyManager*>(detects->GetByIndex(1));
+    EXPECT_EQ(first->GetPropertyUInt32(L"Release"), 0x01u);
+    EXPECT_EQ(second->GetPropertyUInt32(L"Release"), 0x04u);
+    release.reset();
   });
   EXPECT_EQ(exitCode, 0);
 }
