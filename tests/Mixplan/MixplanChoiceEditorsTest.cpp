@@ -371,6 +371,9 @@ TEST(MixplanChoiceEditors, ModeBlendLevelAndPresetTimeAreChosenUndoneSavedAndSho
     EXPECT_EQ(time->text().toStdWString(),
               Qrbobjedit::FormatTimeText(1, timer->GetPropertyInt32(L"PresetTime")));
   });
+  // The program does not make these frames itself: the later cases of this process see none.
+  for (const wchar_t* name : {L"TLevelDetectFrm", L"TPotControlFrm", L"TVirtualMixerFrm"})
+    Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   for (const wchar_t* type : {L"RadioButton", L"RadioGroup", L"Potentiometer", L"TimeStr"})
     EXPECT_FALSE(log.Contains(std::wstring(L"EditorType-\"") + type + L"\" NOT found")) << Platform::ToUtf8(type);
