@@ -2,8 +2,8 @@
 // editors in 20 group boxes for one selected object, and a selection change to another object
 // of the same class with the same properties, which keeps the page and only updates it; the
 // same for a page of text fields, check boxes and up-downs; a combo box filled with 1,000
-// candidates and filled again; and a switch between the two tabs of a page control whose pages
-// hold ten text fields each.
+// candidates and filled again; a switch between the two tabs of a page control whose pages
+// hold ten text fields each; and 100 value texts of a knob.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,7 +18,10 @@
 #include "EditorFixtures.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
+#include "Mixplan/QRBEditPot.h"
 #include "Mixplan/QRBEditorFactory.h"
+#include "QRBMPData/Project/ValuePresentation.h"
 #include "Platform/Format.h"
 #include "QRBData/ObjectRegistry.h"
 
@@ -193,6 +196,40 @@ class TThousandItems : public QrbTest::TFixtureProvider {
   std::vector<std::wstring> captions;
   std::vector<std::unique_ptr<QrbTest::TNamedXMLObject>> objects;
 };
+
+// A knob over a tenths-of-seconds property: 100 value texts through the property's presentation.
+class TTenthsObject : public Mpd_ns::TMPXMLObject {
+ public:
+  TTenthsObject() : TMPXMLObject(nullptr, 1, 0, 0, L"BENCH_KNOB") {
+    Bo_ns::TQRBPropertyInfoTypesEx description(L"Time", Bo_ns::ttypUInt16, Bo_ns::tstorValue, Bo_ns::taccReadWrite,
+                                               Mpd_ns::PresSeconds01);
+    AddProperty(description, Bo_ns::PROP_GROUP_FIXED_NAME);
+  }
+};
+
+void KnobValueTexts(benchmark::State& state) {
+  TTenthsObject object;
+  QrbTest::TListController controller;
+  controller.Show({&object});
+  controller.SelectByIndex(0);
+  QWidget parent;
+  std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+      Qrbobjedit::CreateEditor(L"Potentiometer", nullptr, &parent, &controller, L"Time"));
+  editor->SetActive(true);
+  auto* knob = dynamic_cast<Qrbobjedit::TQRBEdit_Pot*>(editor.get())->GetKnob();
+  // Positions set here are shown, not written.
+  knob->SetChangeImmediate(false);
+  std::size_t length = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      knob->SetPosition(i * 10);
+      length += knob->ValueText().size();
+    }
+  }
+  benchmark::DoNotOptimize(length);
+  state.counters["texts"] = 100;
+}
+BENCHMARK(KnobValueTexts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void FillComboThousand(benchmark::State& state) {
   TThousandItems provider;

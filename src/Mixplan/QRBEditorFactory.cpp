@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Mixplan/QRBEditButton.h"
+#include "Mixplan/QRBEditBitfield.h"
 #include "Mixplan/QRBEditCheckBox.h"
 #include "Mixplan/QRBEditColorDialog.h"
 #include "Mixplan/QRBEditComboBox.h"
@@ -11,7 +12,10 @@
 #include "Mixplan/QRBEditLabel.h"
 #include "Mixplan/QRBEditPageControl.h"
 #include "Mixplan/QRBEditPicture.h"
+#include "Mixplan/QRBEditPot.h"
+#include "Mixplan/QRBEditRadio.h"
 #include "Mixplan/QRBEditSimple.h"
+#include "Mixplan/QRBEditTimeStr.h"
 #include "Mixplan/QRBEditUpDown.h"
 #include "Platform/Text.h"
 
@@ -31,6 +35,11 @@ const Platform::Guid EDID_PageControl = Platform::Guid::FromString(L"{0DAB36FF-9
 const Platform::Guid EDID_ColorDialog = Platform::Guid::FromString(L"{259505E8-5408-42CD-A18C-CCAFB0586FC9}");
 const Platform::Guid EDID_PictureView = Platform::Guid::FromString(L"{253F91B5-E8B2-4335-846E-38195EF22478}");
 const Platform::Guid EDID_PictureSelect = Platform::Guid::FromString(L"{7396EE6B-B225-43F0-AFC4-49C7CE3A6465}");
+const Platform::Guid EDID_CheckBoxMulti = Platform::Guid::FromString(L"{247E6EA1-BA99-4573-953E-3650D83C6614}");
+const Platform::Guid EDID_TimeStr = Platform::Guid::FromString(L"{31C82DC8-FCA2-46D8-A0A9-A2633A082B07}");
+const Platform::Guid EDID_Pot = Platform::Guid::FromString(L"{37F4CC23-DE3F-426F-B4E4-098B87E20F73}");
+const Platform::Guid EDID_RadioButton = Platform::Guid::FromString(L"{F800CC1E-020D-422E-990B-DA3CC43D32CD}");
+const Platform::Guid EDID_RadioGroup = Platform::Guid::FromString(L"{C954654C-DD80-449E-8AAD-D67848FDAB66}");
 
 namespace {
 
@@ -121,6 +130,11 @@ void RegisterBasicEditors() {
        L"PictureView"},
       {&EDID_PictureSelect, &TQRBEdit_PictureSelect::Create, &TQRBEdit_PictureSelect::Describe, L"ED_PictureSelect",
        L"PictureSelect"},
+      {&EDID_CheckBoxMulti, &TQRBEdit_Bitfield::Create, &TQRBEdit_Bitfield::Describe, L"ED_CheckBoxMulti", L"CheckBoxMulti"},
+      {&EDID_TimeStr, &TQRBEdit_TimeStr::Create, &TQRBEdit_TimeStr::Describe, L"ED_TimeStr", L"TimeStr"},
+      {&EDID_Pot, &TQRBEdit_Pot::Create, &TQRBEdit_Pot::Describe, L"ED_Pot", L"Potentiometer"},
+      {&EDID_RadioButton, &TQRBEdit_RadioButton::Create, &TQRBEdit_RadioButton::Describe, L"ED_RadioButton", L"RadioButton"},
+      {&EDID_RadioGroup, &TQRBEdit_RadioGroup::Create, &TQRBEdit_RadioGroup::Describe, L"ED_RadioGroup", L"RadioGroup"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

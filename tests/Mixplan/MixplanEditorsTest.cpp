@@ -60,7 +60,7 @@ TEST(MixplanEditorFactory, AliasesAreCaseFreeTypeNamesAreNoAliasesAndTheFirstEnt
   const Row rows[] = {
       {L"StringRO", "ED_SimpleRO"}, {L"stringro", "ED_SimpleRO"}, {L"STRINGRO", "ED_SimpleRO"},
       {L"EDGroup", "ED_Group"},     {L"ED_SimpleRO", ""},          {L"CheckBox", "ED_CheckBox"},
-      {L"TimeStr", ""},
+      {L"TimeStr", "ED_TimeStr"},   {L"NoSuchEditor", ""},
       {L"", ""},
   };
   for (const Row& row : rows) {
