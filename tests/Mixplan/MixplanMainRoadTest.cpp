@@ -44,7 +44,7 @@ using Mixplan::TProjectNavModel;
 constexpr std::uint32_t kAskModified = 0x60020001;
 constexpr std::uint32_t kAskRemove = 0x60020029;
 
-QAction* Entry(QMenu* menu, const char* name) {
+QAction* MainRoadEntry(QMenu* menu, const char* name) {
   for (QAction* action : menu->actions())
     if (action->objectName() == QLatin1String(name)) return action;
   return nullptr;
@@ -103,7 +103,7 @@ TEST(MixplanMainRoad, EveryKindOfAddIsOneNamedUndoStepThatMarksTheProjectModifie
       ASSERT_FALSE(manager.IsModified());
       ASSERT_EQ(QrbTest::TreeDeviceCount(model), 0);
 
-      QAction* entry = Entry(frame->PopupMenuAdd(), add.entry);
+      QAction* entry = MainRoadEntry(frame->PopupMenuAdd(), add.entry);
       ASSERT_NE(entry, nullptr);
       frame->UpdateActionStates();
       ASSERT_TRUE(entry->isEnabled());
@@ -153,8 +153,8 @@ TEST(MixplanMainRoad, AnUndoAfterAddDuplicateAddTakesBackTheLastAddOnly) {
     ShowActive(form);
     Mixplan::TTreeFrm* frame = form.TreeFrame();
     TProjectNavModel& model = *frame->Model();
-    QAction* addPB = Entry(frame->PopupMenuAdd(), "AddQ7PB");
-    QAction* duplicate = Entry(frame->PopupMenuAdd(), "Duplicate");
+    QAction* addPB = MainRoadEntry(frame->PopupMenuAdd(), "AddQ7PB");
+    QAction* duplicate = MainRoadEntry(frame->PopupMenuAdd(), "Duplicate");
     ASSERT_TRUE(addPB && duplicate);
     addPB->trigger();
     QrbTest::Pump();
@@ -276,7 +276,7 @@ TEST(MixplanMainRoad, StandardKeysReachTheirCommandsAndTypingKeepsEveryCharacter
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(dialogs.opens, 1);
-    Entry(frame->PopupMenuAdd(), "AddQ7PB")->trigger();
+    MainRoadEntry(frame->PopupMenuAdd(), "AddQ7PB")->trigger();
     QrbTest::Pump();
     ASSERT_EQ(QrbTest::TreeDeviceCount(model), 1);
     ShowActive(form);
@@ -292,7 +292,7 @@ TEST(MixplanMainRoad, StandardKeysReachTheirCommandsAndTypingKeepsEveryCharacter
     EXPECT_EQ(QrbTest::TreeDeviceCount(model), 0);
 
     // Delete in the tree removes the selected device with the question; the step names it.
-    Entry(frame->PopupMenuAdd(), "AddQ7PB")->trigger();
+    MainRoadEntry(frame->PopupMenuAdd(), "AddQ7PB")->trigger();
     QrbTest::Pump();
     const QModelIndex device = QrbTest::TreeDeviceIndex(model, 0);
     const std::wstring name = model.ObjectOf(device)->AsEO()->GetName();

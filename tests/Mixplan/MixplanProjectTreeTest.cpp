@@ -31,7 +31,7 @@ namespace {
 using Mixplan::TMPMainForm;
 using Mixplan::TProjectNavModel;
 
-QAction* Entry(QMenu* menu, const char* name) {
+QAction* TreeMenuEntry(QMenu* menu, const char* name) {
   for (QAction* action : menu->actions())
     if (action->objectName() == QLatin1String(name)) return action;
   return nullptr;
@@ -107,8 +107,8 @@ TEST(MixplanProjectTree, TheFrameAddsRemovesAndDuplicatesDevicesThroughTheTreeCo
     QTest::mouseClick(addBtn, Qt::LeftButton);
     QrbTest::Pump();
     EXPECT_TRUE(frame->PopupMenuAdd()->isVisible());
-    EXPECT_FALSE(Entry(frame->PopupMenuTree(), "ExtendedFeatureMode")->isEnabled());
-    QAction* addPB = Entry(frame->PopupMenuAdd(), "AddQ7PB");
+    EXPECT_FALSE(TreeMenuEntry(frame->PopupMenuTree(), "ExtendedFeatureMode")->isEnabled());
+    QAction* addPB = TreeMenuEntry(frame->PopupMenuAdd(), "AddQ7PB");
     ASSERT_TRUE(addPB && addPB->isEnabled());
     frame->PopupMenuAdd()->hide();
     addPB->trigger();

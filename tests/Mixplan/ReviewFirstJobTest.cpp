@@ -45,7 +45,7 @@ using Mixplan::TProjectNavModel;
 constexpr std::uint32_t kProjectModified = 0x60020001;  // "Project was modified. ..."
 constexpr std::uint32_t kRemoveQuestion = 0x60020029;
 
-QAction* Entry(QMenu* menu, const char* name) {
+QAction* FirstJobEntry(QMenu* menu, const char* name) {
   for (QAction* action : menu->actions())
     if (action->objectName() == QLatin1String(name)) return action;
   return nullptr;
@@ -95,7 +95,7 @@ void ChooseAdd(Mixplan::TTreeFrm& frame, const char* entry) {
   ASSERT_NE(addBtn, nullptr);
   QTest::mouseClick(addBtn, Qt::LeftButton);
   QrbTest::Pump();
-  QAction* action = Entry(frame.PopupMenuAdd(), entry);
+  QAction* action = FirstJobEntry(frame.PopupMenuAdd(), entry);
   ASSERT_NE(action, nullptr) << entry;
   ASSERT_TRUE(action->isEnabled()) << entry;
   frame.PopupMenuAdd()->hide();
