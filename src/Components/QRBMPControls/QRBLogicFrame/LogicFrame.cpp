@@ -50,20 +50,10 @@ Mpd_ns::IQRBMPAppBase* MPApp() {
   return dynamic_cast<Mpd_ns::IQRBMPAppBase*>(Qrbapp::GetProcessQRBApp());
 }
 
-Mpd_ns::ILogicID* EmptyID() {
-  static Mpd_ns::TLogicID none(0u, Mpd_ns::LOGICID_DETACHED);
-  return Mpd_ns::EmptyLogicIDs[0] ? Mpd_ns::EmptyLogicIDs[0] : &none;
-}
-
 Mpd_ns::IMPObject* ModelObjectOf(Bo_ns::IBlockObject* object) {
   for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
     if (auto* model = dynamic_cast<Mpd_ns::IMPObject*>(at)) return model;
   return nullptr;
-}
-
-std::uint32_t DeviceNumber(Mpd_ns::IBaseDevice* device) {
-  Mpd_ns::IMPObject* model = device ? device->AsMPO() : nullptr;
-  return model ? model->AsBO()->GetID() : 0;
 }
 
 }  // namespace
@@ -192,7 +182,7 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
   connect(mnuFollowDestination_, &QAction::triggered, this, [this] { mnuFollowDestinationClick(); });
 
   treeData_.frame = this;
-  treeData_.destination = EmptyID();
+  treeData_.destination = SharedEmptyLogicID();
   service_ = std::make_unique<TQRBAsynchServiceBase>();
   service_->SetThreadCount(1, 1);
   builder_ = std::make_unique<TQRBLogicTreeBuilder>(this);
@@ -258,7 +248,7 @@ void TQRBLogicFrame::InitFlags() {
 
 void TQRBLogicFrame::Setup(std::uint32_t deviceNumber, TLogicDropSource dropSource, bool force,
                            Mpd_ns::ILogicID* destination) {
-  if (!destination) destination = EmptyID();
+  if (!destination) destination = SharedEmptyLogicID();
   const bool deviceChanged = deviceNumber != treeData_.deviceID;
   treeData_.deviceID = deviceNumber;
   if (treeData_.flags == 0) InitFlags();
@@ -269,7 +259,7 @@ void TQRBLogicFrame::Setup(std::uint32_t deviceNumber, TLogicDropSource dropSour
   const bool crossDevice =
       destination->HasFlag(Mpd_ns::LOGICID_GLOBAL) ||
       (destination->HasFlag(Mpd_ns::LOGICID_OTHER_DEVICES) && device && device->AllowsLogicExchange(false));
-  std::uint32_t selValue = EmptyID()->GetValue();
+  std::uint32_t selValue = SharedEmptyLogicID()->GetValue();
   if (TLSNodeData* selected = GetSelectedSource()) selValue = selected->logicID->GetValue();
   if (crossDevice) {
     treeData_.flags |= destination->HasFlag(Mpd_ns::LOGICID_GLOBAL)
@@ -296,7 +286,7 @@ void TQRBLogicFrame::Setup(std::uint32_t deviceNumber, TLogicDropSource dropSour
 bool TQRBLogicFrame::SetupFromObject(Mpd_ns::IMPObject* object, TLogicDropSource dropSource,
                                      Mpd_ns::ILogicID* destination) {
   if (!object) return false;
-  Setup(DeviceNumber(object->GetDevice()), dropSource, false, destination);
+  Setup(DeviceNumberOf(object->GetDevice()), dropSource, false, destination);
   return true;
 }
 
@@ -316,7 +306,7 @@ bool TQRBLogicFrame::ReleaseDestination(const TLogicDestinationPair* pair) {
   const bool release = !pair || (pair->controller && pair->controller == controller_) ||
                        (pair->dropSource && pair->dropSource == dropSource_.data());
   if (!release) return false;
-  Setup(0, nullptr, false, EmptyID());
+  Setup(0, nullptr, false, SharedEmptyLogicID());
   return true;
 }
 
@@ -333,7 +323,7 @@ void TQRBLogicFrame::Reset() {
   SetDropSource(nullptr);
   RestartBuild();
   treeData_.flags = 0;
-  treeData_.destination = EmptyID();
+  treeData_.destination = SharedEmptyLogicID();
   dragObject_.reset();
 }
 
@@ -584,7 +574,7 @@ Platform::LResult TQRBLogicFrame::WndProc(std::uint32_t message, Platform::WPara
       } else if (wParam == 1) {
         StopBuild();
         if (reinterpret_cast<Mpd_ns::ILogicID*>(lParam) == treeData_.destination)
-          treeData_.destination = EmptyID();
+          treeData_.destination = SharedEmptyLogicID();
       } else if (wParam == 3) {
         treeData_.rebuild = true;
         StopBuild();
@@ -602,7 +592,7 @@ Platform::LResult TQRBLogicFrame::WndProc(std::uint32_t message, Platform::WPara
                 controller->GetInterface(Qrbobjedit::IID_IQRBLogicTreeDest)))
           if (Mpd_ns::ILogicID* given = dest->GetLogicID()) destination = given;
       TLogicDropSource source(dropSource_.data());
-      Setup(DeviceNumber(model->GetDevice()), source, false, destination);
+      Setup(DeviceNumberOf(model->GetDevice()), source, false, destination);
       controller_ = controller;
       return 0;
     }

@@ -17,17 +17,8 @@
 
 namespace QRBLogicFrame {
 
-namespace {
-
-Mpd_ns::ILogicID* EmptyID() {
-  static Mpd_ns::TLogicID none(0u, Mpd_ns::LOGICID_DETACHED);
-  return Mpd_ns::EmptyLogicIDs[0] ? Mpd_ns::EmptyLogicIDs[0] : &none;
-}
-
-}  // namespace
-
 TQRBLogicLink::TQRBLogicLink(QWidget* owner) : QLineEdit(owner) {
-  destination_ = EmptyID();
+  destination_ = SharedEmptyLogicID();
   assigned_ = std::make_unique<Mpd_ns::TLogicID>(0u, Mpd_ns::LOGICID_DETACHED);
   setAcceptDrops(true);
   setFocusPolicy(Qt::ClickFocus);
@@ -47,7 +38,7 @@ void TQRBLogicLink::ApplyLook() {
 }
 
 void TQRBLogicLink::UpdateText() {
-  Mpd_ns::ILogicID* id = destination_ ? destination_ : EmptyID();
+  Mpd_ns::ILogicID* id = destination_ ? destination_ : SharedEmptyLogicID();
   Mpd_ns::IBaseDevice* owner = id->GetOwnerDevice();
   Mpd_ns::IBaseDevice* source = id->GetDevice();
   const bool other = id->IsAssigned() && source && owner != source;
@@ -56,20 +47,20 @@ void TQRBLogicLink::UpdateText() {
 }
 
 void TQRBLogicLink::SetLogicID(Mpd_ns::ILogicID* id) {
-  destination_ = id ? id : EmptyID();
+  destination_ = id ? id : SharedEmptyLogicID();
   UpdateText();
 }
 
 Mpd_ns::ILogicID* TQRBLogicLink::GetAssignedID() const { return assigned_.get(); }
 
 void TQRBLogicLink::AssignLogicID(Mpd_ns::ILogicID* id, bool force) {
-  if (!id) id = EmptyID();
+  if (!id) id = SharedEmptyLogicID();
   if (force || destination_->GetValue() != id->GetValue()) {
     if (auto* from = dynamic_cast<Mpd_ns::TLogicID*>(id)) {
       assigned_ = std::make_unique<Mpd_ns::TLogicID>(*from);
       assigned_->AddFlags(Mpd_ns::LOGICID_DETACHED);
     }
-    if (destination_ != EmptyID() && OnIDChange && force) OnIDChange(this);
+    if (destination_ != SharedEmptyLogicID() && OnIDChange && force) OnIDChange(this);
     UpdateText();
   }
   if (frame_) frame_->SetDropSource(this);

@@ -5,12 +5,14 @@
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -67,11 +69,6 @@ namespace {
 
 constexpr std::uint8_t kDeviceKindCore = 7;
 
-std::uint32_t DeviceNumber(IBaseDevice* device) {
-  IMPObject* model = device ? device->AsMPO() : nullptr;
-  return model ? model->AsBO()->GetID() : 0;
-}
-
 std::uint32_t MixerCount(IBaseDevice* device) {
   TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
   return mixers ? mixers->Size() : 0;
@@ -115,16 +112,26 @@ void SetLeaf(TLSNodeData& data, ILogicProviderID* provider, std::uint8_t kind) {
   IMPObject* owner = provider->GetOwner();
   data.logicID = std::make_unique<TLogicID>(owner ? owner->AsBO() : nullptr, nullptr,
                                             std::wstring(), LOGICID_DETACHED);
-  const std::uint32_t device = DeviceNumber(provider->GetDevice()) & 0xFF;
+  const std::uint32_t device = DeviceNumberOf(provider->GetDevice()) & 0xFF;
   *data.logicID->GetValueRef() = (device << 24) | provider->GetFirstAddress();
   if (kind == 0xFF) data.kind = static_cast<std::uint8_t>(provider->GetType() & 31);
   IBaseDevice* source = provider->GetDevice();
-  if (source) data.number = static_cast<std::uint16_t>(DeviceNumber(source));
+  if (source) data.number = static_cast<std::uint16_t>(DeviceNumberOf(source));
 }
 
 std::wstring DisplayName(TLSNodeData& data) { return data.logicID->GetDisplayName(false, false); }
 
 }  // namespace
+
+Mpd_ns::ILogicID* SharedEmptyLogicID() {
+  static TLogicID none(0u, LOGICID_DETACHED);
+  return EmptyLogicIDs[0] ? EmptyLogicIDs[0] : &none;
+}
+
+std::uint32_t DeviceNumberOf(IBaseDevice* device) {
+  IMPObject* model = device ? device->AsMPO() : nullptr;
+  return model ? model->AsBO()->GetID() : 0;
+}
 
 // ---- node data
 
@@ -269,7 +276,7 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
       data.device = device;
       data.text = device ? device->AsMPO()->GetDescriptionText() : std::wstring();
       data.labelled = true;
-      data.number = static_cast<std::uint16_t>(DeviceNumber(device));
+      data.number = static_cast<std::uint16_t>(DeviceNumberOf(device));
       data.kind = kLSKindDevice;
       return;
     }
@@ -381,6 +388,9 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
 void TQRBLogicTreeBuilder::InitKey(TLSNodeData& parent, TLSNodeData& data, std::uint32_t index) {
   IKeyCarrier* carrier = parent.carrier;
   IKey* key = carrier ? carrier->GetKeyByIndex(index) : nullptr;
+  // A unit's carrier answers by index only inside a mixer; its key list holds the keys anyway.
+  if (!key && carrier && carrier->GetKeys())
+    key = dynamic_cast<IKey*>(At(carrier->GetKeys(), index));
   data.kind = LOGIC_PROVIDER_NONE;
   if (!key) return;
   SetLeaf(data, Output(key->AsLogicIDProviding(), 0), 0xFF);

@@ -35,6 +35,11 @@ namespace QRBLogicFrame {
 
 class TQRBLogicFrame;
 
+// The shared empty logic ID of the model, or one of this library's without an application.
+Mpd_ns::ILogicID* SharedEmptyLogicID();
+// The number of the device; 0 for none.
+std::uint32_t DeviceNumberOf(Mpd_ns::IBaseDevice* device);
+
 // Flags of the tree settings.
 inline constexpr std::uint32_t kLTFlagInitialised = 0x2;
 inline constexpr std::uint32_t kLTFlagAllDevices = 0x8000;

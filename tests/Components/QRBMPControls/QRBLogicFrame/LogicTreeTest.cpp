@@ -10,8 +10,10 @@
 
 #include "Components/QRBMPControls/QRBLogicFrame/LogicTreeBuilder.h"
 #include "Platform/Dispatcher.h"
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -37,10 +39,15 @@ struct Layout {
     if (!device) return nullptr;
     while (static_cast<int>(device->GetVirtualMixers()->Size()) < mixers)
       if (!device->AddVirtualMixer()) break;
-    for (int i = 0; i < faders; ++i)
-      EXPECT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 40 + i,
-                                          L"Fader " + std::to_wstring(i)),
-                nullptr);
+    // A master fader module carries its keys.
+    for (int i = 0; i < faders; ++i) {
+      auto* unit = dynamic_cast<Mpd_ns::TIOUnit*>(QrbTest::InsertSampleUnit(
+          device, QrbTest::kSampleFader4, 40 + i, L"Fader " + std::to_wstring(i)));
+      EXPECT_NE(unit, nullptr);
+      if (unit) {
+        EXPECT_EQ(unit->SetPropertyUInt8(L"PFader", 255), Bo_ns::PROP_SET_CHANGED);
+      }
+    }
     for (int i = 0; i < functions; ++i) {
       Bo_ns::IBlockObject* function = device->GetLogic()->GetLogicFcts()->InsertNew(-1);
       EXPECT_NE(function, nullptr);
@@ -172,8 +179,9 @@ TEST(LogicSourceTree, FaderModuleKeysAreNamedByTheirNumberAndLabel) {
   ASSERT_FALSE(unit->children.empty());
   Mpd_ns::IKeyCarrier* carrier = unit->data->carrier;
   for (std::size_t i = 0; i < unit->children.size(); ++i) {
-    Mpd_ns::IKey* key = carrier->GetKeyByIndex(static_cast<std::uint32_t>(i));
+    auto* key = dynamic_cast<Mpd_ns::IKey*>(carrier->GetKeys()->GetByIndex(static_cast<std::uint32_t>(i)));
     TLSNodeData& data = *unit->children[i]->data;
+    ASSERT_NE(key, nullptr) << i << " of " << carrier->GetKeyCount() << " " << Platform::ToUtf8(data.text);
     std::wstring expected = L"Key " + std::to_wstring(key->GetKeyNumber());
     if (!key->GetText().empty()) expected += L": " + key->GetText();
     EXPECT_EQ(data.text, expected);
