@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Components/Controls/VTControls/VTNodeModel.h"
-#include "Components/QRBMPControls/QRBLogicFrame/LogicTreeBuilder.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
 #include "Platform/Dispatcher.h"
 
 class QAction;
@@ -56,7 +56,7 @@ struct TLogicDestinationPair {
   QObject* dropSource = nullptr;
 };
 
-class TQRBLogicFrame : public QFrame {
+class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
   Q_OBJECT
 
  public:
@@ -84,7 +84,7 @@ class TQRBLogicFrame : public QFrame {
   VTControls::PVirtualNode FindSourceNode(std::uint32_t value);
   bool FocusSource(std::uint32_t value);
   TLSNodeData* GetSelectedSource();
-  const TLogicTreeData& GetTreeData() const { return treeData_; }
+  const TLogicTreeData& GetTreeData() const override { return treeData_; }
   Mpd_ns::IMPProject* GetDevices();
   void SetDropSource(TLogicDropSource source);
   void SetSelectID(const std::uint32_t* value);
@@ -106,15 +106,15 @@ class TQRBLogicFrame : public QFrame {
   void VST_LogicFrmDblClick(const QPoint& at);
   bool VST_LogicFrmStartDrag();
   static int VSTCompareNodes(const std::wstring& a, const std::wstring& b);
-  void DoEndDrag();
+  void DoEndDrag() override;
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam,
                             Platform::LParam lParam);
 
   // ---- the builder's main-thread steps
-  void BeginBuild();
-  void PublishTree(std::unique_ptr<TLSNode> root);
-  void EndBuild(const TLogicTreeData& copy);
-  void CancelBuild();
+  void BeginBuild() override;
+  void PublishTree(std::unique_ptr<TLSNode> root) override;
+  void EndBuild(const TLogicTreeData& copy) override;
+  void CancelBuild() override;
 
   // ---- state
   VTControls::TVTFilterableStringTree* Tree() const;

@@ -1,6 +1,5 @@
-#include "Components/QRBMPControls/QRBLogicFrame/LogicTreeBuilder.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
 
-#include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
@@ -140,7 +139,7 @@ TLSNodeData::~TLSNodeData() = default;
 
 // ---- the builder
 
-TQRBLogicTreeBuilder::TQRBLogicTreeBuilder(TQRBLogicFrame* frame)
+TQRBLogicTreeBuilder::TQRBLogicTreeBuilder(ILogicTreeHost* frame)
     : TQRBAsyncTaskBase(1, nullptr, L"AT_LOGICTREE"), frame_(frame), root_(std::make_unique<TLSNode>()) {
   if (frame_) copy_ = frame_->GetTreeData();
 }

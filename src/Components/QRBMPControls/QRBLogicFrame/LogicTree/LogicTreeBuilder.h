@@ -33,7 +33,26 @@ class Dispatcher;
 
 namespace QRBLogicFrame {
 
-class TQRBLogicFrame;
+struct TLogicTreeData;
+struct TLSNode;
+
+// What the builder asks of the frame that owns it, on the main thread: the frame's tree
+// settings, the end of a drag that refers to the old nodes, and the steps of a build.
+class ILogicTreeHost {
+ public:
+  virtual const TLogicTreeData& GetTreeData() const = 0;
+  virtual void DoEndDrag() = 0;
+  // A rebuild begins: the old nodes go.
+  virtual void BeginBuild() = 0;
+  // A rebuild ended: the new nodes, laid out and filtered.
+  virtual void PublishTree(std::unique_ptr<TLSNode> root) = 0;
+  // Every build's end, with the builder's copy of the settings.
+  virtual void EndBuild(const TLogicTreeData& copy) = 0;
+  virtual void CancelBuild() = 0;
+
+ protected:
+  ~ILogicTreeHost() = default;
+};
 
 // The shared empty logic ID of the model, or one of this library's without an application.
 Mpd_ns::ILogicID* SharedEmptyLogicID();
@@ -74,7 +93,7 @@ inline constexpr std::uint32_t kMixerFunctionCount = 18;
 
 // The frame's record of tree settings; the builder works on a copy of it.
 struct TLogicTreeData {
-  TQRBLogicFrame* frame = nullptr;
+  ILogicTreeHost* frame = nullptr;
   Mpd_ns::IMPProject* project = nullptr;
   std::uint32_t selectID = 0;
   Mpd_ns::ILogicID* destination = nullptr;
@@ -118,8 +137,8 @@ struct TLSNode {
 
 class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
  public:
-  // frame may be null: a builder that only lays out and filters (the tests' form).
-  explicit TQRBLogicTreeBuilder(TQRBLogicFrame* frame);
+  // frame may be null: a builder that only lays out and filters.
+  explicit TQRBLogicTreeBuilder(ILogicTreeHost* frame);
   ~TQRBLogicTreeBuilder() override;
   TQRBLogicTreeBuilder(const TQRBLogicTreeBuilder&) = delete;
   TQRBLogicTreeBuilder& operator=(const TQRBLogicTreeBuilder&) = delete;
@@ -175,7 +194,7 @@ class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
   void InitChildrenOf(TLSNode* node);
   void InitKey(TLSNodeData& parent, TLSNodeData& data, std::uint32_t index);
 
-  TQRBLogicFrame* frame_;
+  ILogicTreeHost* frame_;
   TLogicTreeData copy_;
   Mpd_ns::TLogicDestInfo filterKey_;
   std::wstring filterText_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Components/QRBMPControls/QRBLogicFrame/LogicTreeBuilder.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
