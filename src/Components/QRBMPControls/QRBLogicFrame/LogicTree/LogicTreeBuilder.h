@@ -173,7 +173,10 @@ class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
   // How many patterns were evaluated against the filter since the cache was emptied.
   std::uint32_t GetEvaluationCount() const { return evaluations_; }
   void SetFilterKey(const Mpd_ns::TLogicDestInfo& key) { filterKey_ = key; }
-  void ClearMatchCache() { matchCache_.clear(); }
+  void ClearMatchCache() {
+    matchCache_.clear();
+    evaluations_ = 0;
+  }
   // Where progress goes; null posts nothing.
   void SetProgressTarget(Platform::Dispatcher* target) { progressTarget_ = target; }
   // Posts the percentage of the root node at index when it changed since the last post.
