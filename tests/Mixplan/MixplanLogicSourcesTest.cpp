@@ -254,6 +254,9 @@ TEST(MixplanLogicSources, AKeyChosenInTheWindowIsOneUndoStepWithItsFlankThatSurv
     form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
     QrbTest::Pump();
     reopenedValue = FirstSource(form);
+    EXPECT_EQ(browser.GetDestination(), QRBLogicFrame::SharedEmptyLogicID())
+        << "the old project's ID is let go";
+    EXPECT_EQ(browser.GetDropSource(), nullptr);
 
     // Closed, and shown again from the View menu.
     QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("Close")), Qt::LeftButton);

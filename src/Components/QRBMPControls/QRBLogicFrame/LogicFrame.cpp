@@ -42,6 +42,7 @@ namespace {
 constexpr std::uint32_t kMsgProjectNotify = 1076;
 constexpr std::uint32_t kMsgActionReport = 1078;
 constexpr std::uint32_t kMsgActionState = 1236;
+constexpr std::uint32_t kMsgProjectChangeCtrl = 1327;
 constexpr std::uint32_t kFlankMask = 0xFF3FFFFF;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
@@ -183,10 +184,7 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
 
   treeData_.frame = this;
   treeData_.destination = SharedEmptyLogicID();
-  service_ = std::make_unique<TQRBAsynchServiceBase>();
-  service_->SetThreadCount(1, 1);
   builder_ = std::make_unique<TQRBLogicTreeBuilder>(this);
-  builder_->SetService(service_.get());
   builder_->SetCycleTime(200);
   SetFlankType(0);
 
@@ -196,7 +194,7 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
       });
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
     for (std::uint32_t message : {kMsgProjectNotify, kMsgActionReport, kMsgActionState,
-                                  kMsgLogicTreeProgress})
+                                  kMsgProjectChangeCtrl, kMsgLogicTreeProgress})
       app->SetMessageDispatching(message, window_->Handle(), true, true);
 }
 
@@ -376,6 +374,17 @@ void TQRBLogicFrame::SetSelectID(const std::uint32_t* value) {
 
 void TQRBLogicFrame::RestartBuild() {
   builder_->Cancel();
+  // A frame that was never set up has nothing to build; its executor thread starts with the
+  // first build.
+  if (treeData_.flags == 0) {
+    building_ = false;
+    return;
+  }
+  if (!service_) {
+    service_ = std::make_unique<TQRBAsynchServiceBase>();
+    service_->SetThreadCount(1, 1);
+    builder_->SetService(service_.get());
+  }
   building_ = builder_->Start(false);
 }
 
@@ -600,6 +609,22 @@ Platform::LResult TQRBLogicFrame::WndProc(std::uint32_t message, Platform::WPara
       // Every action cancels a build before it changes the model; its end restarts it.
       if (lParam == 1) StopBuild();
       else if (treeData_.flags != 0 && IsOwnerFormVisible()) RestartBuild();
+      return 0;
+    case kMsgProjectChangeCtrl:
+      // The nodes and the destination point into the project: they are let go before it
+      // changes, and the tree is built again after.
+      if (wParam == 1) {
+        StopBuild();
+        DoEndDrag();
+        tree_->Clear();
+        treeData_.destination = SharedEmptyLogicID();
+        treeData_.project = nullptr;
+        treeData_.rebuild = true;
+        SetDropSource(nullptr);
+        assign_->setEnabled(false);
+      } else if (wParam == 3 && treeData_.flags != 0 && IsOwnerFormVisible()) {
+        RestartBuild();
+      }
       return 0;
     case kMsgLogicTreeProgress:
       SetCaption(QString::asprintf("Updating (%u%%)", static_cast<unsigned>(wParam)));

@@ -153,6 +153,7 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
 
   std::unique_ptr<Qrbobjedit::TQRBEditCtrlDragObject> dragObject_;
   TLogicTreeData treeData_;
+  // Made with the first build.
   std::unique_ptr<TQRBAsynchServiceBase> service_;
   std::unique_ptr<TQRBLogicTreeBuilder> builder_;
   QPointer<QObject> dropSource_;
