@@ -26,6 +26,9 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBLogicSources.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBUtil/CallTrace.h"
 #include "services/MPConfigControl.h"
@@ -467,11 +470,13 @@ void TBaseFrame::SaveLayout() {
   }
 }
 
-// Every audio link field of the frame works with the browser of the "Audio Sources" window;
-// none while that window does not exist.
+// Every audio link field of the frame works with the browser of the "Audio Sources" window, and
+// every logic link field with that of the "Logic Sources" window; none while it does not exist.
 void TBaseFrame::BindLinkFields() {
   QRBSourceFrames::TQRBAudioFrm* browser = GetAudioSourceFrame();
   for (auto* link : findChildren<QRBSourceFrames::TQRBAudioLink*>()) link->SetSourceFrame(browser);
+  QRBLogicFrame::TQRBLogicFrame* logic = GetLogicSourceFrame();
+  for (auto* link : findChildren<QRBLogicFrame::TQRBLogicLink*>()) link->SetFrame(logic);
 }
 
 // ---- control helpers

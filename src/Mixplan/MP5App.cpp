@@ -177,7 +177,7 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The source requests and releases come to the application's window, which hands them to the
   // main window's callbacks.
-  for (std::uint32_t message : {1137u, 1138u, 1141u}) SetMessageDispatchable(message, true);
+  for (std::uint32_t message : {1127u, 1128u, 1137u, 1138u, 1141u, 1357u}) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterBasicEditors();
@@ -289,6 +289,7 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   OnFocusChanged = nullptr;
   OnActionNotify = nullptr;
   OnAudioSourceRequest = nullptr;
+  OnLogicSourceRequest = nullptr;
   OnSelectSource = nullptr;
   return true;
 }
@@ -387,6 +388,15 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
                                        reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam))
                                  : nullptr,
                              reinterpret_cast<IAudioID*>(message.lParam), message.message == 1138);
+      return true;
+    case 1127:
+    case 1128:
+      if (OnLogicSourceRequest)
+        OnLogicSourceRequest(message.message == 1128
+                                 ? dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
+                                       reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam))
+                                 : nullptr,
+                             reinterpret_cast<ILogicID*>(message.lParam), message.message == 1128);
       return true;
     case 1141:
       message.result = OnSelectSource

@@ -45,6 +45,7 @@ namespace Mpd_ns {
 
 class TMP5App;
 class IAudioID;
+class ILogicID;
 class IMPProjectManager;
 class IMPObject;
 
@@ -178,6 +179,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The audio source request (1137 with the empty ID, 1138 with the action parameters and the
   // property's ID): (parameters or null, destination, show).
   std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, IAudioID*, bool)> OnAudioSourceRequest;
+  // The logic source request (1127 with nothing, 1128 with the action parameters and the
+  // property's logic ID): (parameters or null, destination or null, show).
+  std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, ILogicID*, bool)> OnLogicSourceRequest;
   // A source window's target goes away (1141): (record or null, browser kind 1 audio, 2 logic,
   // 3 pot) -> 1 when the window let it go.
   std::function<Platform::LResult(const void* record, std::int32_t kind)> OnSelectSource;

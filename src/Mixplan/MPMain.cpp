@@ -26,6 +26,8 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBLogicSources.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
@@ -240,6 +242,9 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"),
                      findChild<QMenu*>(QStringLiteral("View1"))),
           &QAction::triggered, this, [this] { ShowAudioSourcesExecute(sender()); });
+  connect(MakeAction("ShowLogicSources", QStringLiteral("Logic Sources"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowLogicSourcesExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -371,8 +376,15 @@ void TMPMainForm::StartMixplan() {
                                      Mpd_ns::IAudioID* destination, bool show) {
     AudioSourceRequest(parameters, destination, show);
   };
+  FMP5App->OnLogicSourceRequest = [](Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                                     Mpd_ns::ILogicID* destination, bool show) {
+    LogicSourceRequest(parameters, destination, show);
+  };
   FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
-    return kind == 1 ? AudioSourceRelease(static_cast<const TSourceReleaseRecord*>(record)) : 0;
+    const auto* release = static_cast<const TSourceReleaseRecord*>(record);
+    if (kind == 1) return AudioSourceRelease(release);
+    if (kind == 2) return LogicSourceRelease(release);
+    return 0;
   };
   FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
   if (Qrbapp::IQRBAppService* service = FMP5App->GetService(Mpd_ns::SID_QRBHWDB, false)) {
@@ -447,6 +459,10 @@ void TMPMainForm::OnOptionsChanged(QObject*) {
   }
   RebuildRecentFiles();
   if (TQRBAudioSources* sources = GetAudioSources()) {
+    sources->ApplySettings();
+    sources->Frame()->Refresh();
+  }
+  if (TQRBLogicSources* sources = GetLogicSources()) {
     sources->ApplySettings();
     sources->Frame()->Refresh();
   }
@@ -567,6 +583,16 @@ void TMPMainForm::ShowAudioSourcesExecute(QObject*) {
   sources->ShowRestored();
 }
 
+void TMPMainForm::ShowLogicSourcesExecute(QObject*) {
+  TQRBLogicSources* sources = GetLogicSources();
+  if (!sources) return;
+  // A window that no editor has pointed at a device yet shows the device selected in the tree.
+  if (sources->Frame()->GetDevice() == 0 && treeFrame_)
+    if (Mpd_ns::IMPObject* selected = treeFrame_->GetSelectedObject())
+      sources->Frame()->SetupFromObject(selected, nullptr, nullptr);
+  sources->ShowRestored();
+}
+
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
@@ -640,6 +666,7 @@ void TMPMainForm::Shutdown() {
   FreeViews(false);
   for (auto& entry : toolFrames_) FreeFrame(entry.second);
   toolFrames_.clear();
+  DestroyLogicSources();
   DestroyAudioSources();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;

@@ -76,6 +76,8 @@ class TMPMainForm : public QMainWindow {
   void FileExitExecute(QObject* sender);
   // The "Audio Sources" window shown, restored from minimised.
   void ShowAudioSourcesExecute(QObject* sender);
+  // The "Logic Sources" window shown, restored from minimised.
+  void ShowLogicSourcesExecute(QObject* sender);
   void Shutdown();
 
   // ---- project file commands

@@ -17,6 +17,7 @@
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBLogicSources.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBUtil/Assert.h"
@@ -102,6 +103,7 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     auto* form = new TMPMainForm();
     form->SetCommandLine(std::move(arguments));
     form->StartMixplan();
+    CreateLogicSources(form);
     CreateAudioSources(form);
     form->show();
     form->raise();

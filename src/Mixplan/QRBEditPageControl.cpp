@@ -79,7 +79,7 @@ TQRBEditorBase* TQRBEdit_PageControl::Create(TQRBEditorGUIFrame* guiFrame, QWidg
 }
 
 const TQRBClassDocInfo* TQRBEdit_PageControl::Describe() {
-  static const TQRBClassDocInfo doc(L"PageControl", L"Zeigt GUI-Frames als Seiten eines PageControls.",
+  static const TQRBClassDocInfo doc(L"PageControl", L"Ist ein Textfeld mit dem der Inhalt einer Property (Variable) dargestellt oder verändert werden kann.",
                                     kPageChildren, 5);
   return &doc;
 }

@@ -373,8 +373,10 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&own), 1), 1);
     EXPECT_EQ(browser.GetDestination(), Mpd_ns::EmptyAudioID);
     EXPECT_EQ(browser.GetController(), nullptr);
-    // The logic and pot windows are not this one.
-    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 2), 0);
+    // Kind 2 goes to the logic window, which a null record lets go; the pot window's kind 3
+    // reaches no window yet.
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 2), 1);
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 3), 0);
 
     // Closing the window lets its destination go; the window only hides.
     parameters = props.CreateActionParams(0, nullptr, false, false);
