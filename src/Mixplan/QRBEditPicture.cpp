@@ -433,10 +433,12 @@ void TQRBEdit_PictureView::DoUpdate() {
   const std::int32_t width = std::min(picture.width(), kViewWidth);
   const std::int32_t height = std::min(picture.height(), kViewMaxHeight);
   QImage shown = picture;
+  // A picture beyond 150 x 100 is stretched into the rectangle of its width and height, each
+  // held at its limit; the grey frame keeps its size.
   if (picture.width() > kViewWidth || picture.height() > kViewMaxHeight)
-    shown = picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const bool centred = picture.width() <= 24 && picture.height() < 25;
-  frame_->resize(kViewWidth, std::max(kViewHeight, shown.height()));
+  frame_->resize(kViewWidth, kViewHeight);
   if (centred)
     image_->setGeometry((frame_->width() - shown.width()) / 2, (frame_->height() - shown.height()) / 2, shown.width(),
                         shown.height());
