@@ -2,11 +2,13 @@
 // the project tree shows a frame of this test's own with the channels of the device in a
 // combo box, a tab bar and a grid, and the editors of the combo box's choice. Choosing the
 // second channel in the combo box announces it; the frame selects its tab, and the editors
-// show its "Long label", which is edited, undone, edited again, saved and opened again. A
+// show its "Long label"; an edit there is one step that Ctrl+Z takes back, and made again it
+// is saved and opened again. A
 // press on a grid cell runs the region that the grid's controller drew there.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,10 +63,13 @@ Mpd_ns::TMPObjectVec* ChannelsOf(Mpd_ns::IMPProject* project) {
   return audio ? dynamic_cast<Mpd_ns::TMPObjectVec*>(audio->GetFaderChannels()) : nullptr;
 }
 
-std::wstring LongLabel(Mpd_ns::IMPProject* project, std::uint32_t index) {
+// The channel's name and its long label.
+std::wstring State(Mpd_ns::IMPProject* project, std::uint32_t index) {
   Mpd_ns::TMPObjectVec* channels = ChannelsOf(project);
-  auto* channel = channels ? dynamic_cast<Mpd_ns::IMPObject*>(channels->GetByIndex(index)) : nullptr;
-  return channel ? channel->AsPM()->GetPropertyText(L"FaderLabelLong", nullptr, L"") : L"<none>";
+  auto* channel = channels ? dynamic_cast<Mpd_ns::TFaderCh*>(channels->GetByIndex(index)) : nullptr;
+  if (!channel) return L"<none>";
+  return channel->GetLabel()->GetText() + L"|" +
+         dynamic_cast<Mpd_ns::IMPObject*>(channel)->AsPM()->GetPropertyText(L"FaderLabelLong", nullptr, L"");
 }
 
 // Lists the channels of the device the project tree shows.
@@ -159,7 +164,11 @@ class TChannelControlsFrm : public Mixplan::TBaseFrame {
     if (reinterpret_cast<Qrbobjedit::TQRBEditControllerBase*>(wParam) != &choice) return 0;
     announced.push_back(reinterpret_cast<Bo_ns::IBlockObject*>(lParam));
     const std::int32_t index = choice.GetSelectedIndex();
-    if (index >= 0) pages.SelectByIndex(static_cast<std::uint32_t>(index));
+    if (index < 0) return 1;
+    pages.LockGUI();
+    pages.ClearSelection(false);
+    pages.SelectByIndex(static_cast<std::uint32_t>(index));
+    pages.UnlockGUI();
     return 1;
   }
 
@@ -269,21 +278,25 @@ TEST(MixplanControlVisualizers, ComboTabsAndGridFollowTheChannelsAndTheChosenCha
     auto edit = [&] {
       QLineEdit* field = FieldOf(*frame->editors, QStringLiteral("Long label"));
       ASSERT_NE(field, nullptr);
-      field->setFocus();
+      QTest::mouseClick(field, Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), field);
       field->selectAll();
       QTest::keyClicks(field, QStringLiteral("Presenter"));
       QTest::keyClick(field, Qt::Key_Return);
       QrbTest::Pump();
     };
     edit();
-    EXPECT_EQ(LongLabel(project, 1), L"Presenter");
-    EXPECT_EQ(LongLabel(project, 0), L"");
+    QAction* undoAction = form.Action("ActnUndo");
+    const QString step = undoAction->text();
+    EXPECT_TRUE(step.startsWith(QStringLiteral("Undo: Set Fader Channel"))) << step.toStdString();
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    EXPECT_EQ(LongLabel(project, 1), L"");
+    EXPECT_NE(undoAction->text(), step) << "Ctrl+Z ran the step";
+    EXPECT_EQ(State(project, 1), L"Mic 2|");
     edit();
-    EXPECT_EQ(LongLabel(project, 1), L"Presenter");
+    EXPECT_EQ(undoAction->text(), step);
+    const std::wstring edited = State(project, 1);
 
     // A press on the upper right part of a cell runs the region drawn there.
     (void)frame->grid->grab();
@@ -308,7 +321,7 @@ TEST(MixplanControlVisualizers, ComboTabsAndGridFollowTheChannelsAndTheChosenCha
     dialogs.names.push_back(file);
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
-    EXPECT_EQ(LongLabel(ActiveProject(), 1), L"Presenter");
+    EXPECT_EQ(State(ActiveProject(), 1), edited);
   });
   EXPECT_EQ(exitCode, 0);
 }

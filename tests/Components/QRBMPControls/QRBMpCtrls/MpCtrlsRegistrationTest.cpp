@@ -16,6 +16,7 @@
 #include "Components/QRBMPControls/QRBMpCtrls/GuiUpdate.h"
 #include "Components/QRBMPControls/QRBMpCtrls/LinkIcon.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -55,7 +56,8 @@ TEST(MpCtrlsRegistration, TheStepRegistersTheClassesAndTheIDParameterTypesOnceAn
               {&typeid(const Mpd_ns::TLogicID*), L"LogicIDPtr"},
               {&typeid(const Mpd_ns::TAudioID*), L"AudioIDPtr"},
               {&typeid(const Mpd_ns::TPotID*), L"PotIDPtr"}};
-  for (const Row& row : rows) EXPECT_EQ(TypeName(*row.type), row.name) << row.name;
+  // Descriptions keep their names in upper case.
+  for (const Row& row : rows) EXPECT_EQ(TypeName(*row.type), Platform::ToUpper(row.name)) << row.name;
 
   struct Class {
     const Bo_ns::TQRBClassID* id;
