@@ -131,6 +131,10 @@ QWidget* TTABVisualizer::ControlWidget() { return tabs_.data(); }
 void TTABVisualizer::DoClearView(TQRBEditControllerBase*) {
   if (!tabs_) return;
   tabs_->setUpdatesEnabled(false);
+  // A shown tab bar lays all its tabs out again at every tab added or removed; hidden it does
+  // so once when shown. A bar with the focus stays shown, so that the focus stays with it.
+  hiddenForFill_ = tabs_->isVisible() && !tabs_->hasFocus();
+  if (hiddenForFill_) tabs_->setVisible(false);
   filling_ = true;
   while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
   filling_ = false;
@@ -142,6 +146,8 @@ void TTABVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
   filling_ = true;
   TFinally finish{[this, tabs] {
     filling_ = false;
+    if (hiddenForFill_) tabs->setVisible(true);
+    hiddenForFill_ = false;
     tabs->setUpdatesEnabled(true);
   }};
   TQRBEditControllerBase* controller = GetController();

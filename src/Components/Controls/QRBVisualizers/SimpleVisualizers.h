@@ -62,6 +62,7 @@ class TTABVisualizer : public TVisualizerBase {
   QPointer<QTabBar> tabs_;
   QPointer<QObject> hook_;
   bool filling_ = false;
+  bool hiddenForFill_ = false;
 };
 
 // Serves a rich text view, a plain text view or a one-line edit, tested in that order.
