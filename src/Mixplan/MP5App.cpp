@@ -8,7 +8,11 @@
 #include <thread>
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/MPLogicTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
+#include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "Platform/Format.h"
@@ -181,8 +185,12 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterBasicEditors();
-  Qrbobjedit::RegisterModelParamTypes();
+  Qrbobjedit::RegisterMPLogicTypes();
+  Mp_ctrls::RegisterMpCtrlsClasses();
   Qrbobjedit::RegisterProjectEditors();
+  // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
+  Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);
+  Qrbobjedit::RegisterControlVisualizers();
   data_ = std::make_unique<TMP5AppData>();
   // The root controller has no object of its own: it hears the actions of the controllers it
   // is linked to.

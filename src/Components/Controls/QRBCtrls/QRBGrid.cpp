@@ -39,6 +39,11 @@ void TQRBGrid::ClampCurrent() {
   topRow_ = clampTo(topRow_, fixedRows_, std::max(fixedRows_, MaxTopRow()));
   leftCol_ = clampTo(leftCol_, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
   viewport()->update();
+  if (topRow_ != shownTopRow_ || leftCol_ != shownLeftCol_) {
+    shownTopRow_ = topRow_;
+    shownLeftCol_ = leftCol_;
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+  }
 }
 
 void TQRBGrid::SetColCount(std::int32_t count) {

@@ -52,6 +52,8 @@ class TQRBGrid : public QAbstractScrollArea {
   TGetCellTextEvent OnGetCellText;
   TDrawCellEvent OnDrawCell;
   TSelectCellEvent OnSelectCell;
+  // The first scrolled row or column on screen changed.
+  std::function<void(TQRBGrid* sender)> OnTopLeftChanged;
 
   // The draw grid's own properties.
   void SetColCount(std::int32_t count);
@@ -142,6 +144,8 @@ class TQRBGrid : public QAbstractScrollArea {
   std::int32_t row_ = 1;
   std::int32_t topRow_ = 1;
   std::int32_t leftCol_ = 1;
+  std::int32_t shownTopRow_ = 1;
+  std::int32_t shownLeftCol_ = 1;
   bool paintLocked_ = false;
   bool updatingBars_ = false;
   std::int32_t paintedCells_ = 0;

@@ -27,6 +27,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VSTInplaceEdit.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "Components/Controls/QRBVisualizers/ElementCanvas.h"
 #include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/Controls/VTControls/VTEditors.h"
 #include "QRBData/ObjectTag.h"
@@ -667,57 +668,7 @@ bool IsLightColor(std::uint32_t color) {
   return (31 * r + 59 * g + 10 * b) / 100 > 136;
 }
 
-namespace {
-
-// What the controller's DrawElement paints on: the delegate's painter with a pen, a brush and a
-// font colour.
-class TVSTCanvas final : public IElementCanvas {
- public:
-  TVSTCanvas(QPainter* painter, const QPalette& palette)
-      : painter_(painter), palette_(palette),
-        pen_(VTControls::ColorFromQColor(palette.color(QPalette::WindowText))),
-        brush_(VTControls::ColorFromQColor(palette.color(QPalette::Base))),
-        font_(VTControls::ColorFromQColor(palette.color(QPalette::Text))) {}
-
-  std::uint32_t GetPenColor() override { return pen_; }
-  void SetPenColor(std::uint32_t color) override { pen_ = color; }
-  std::uint32_t GetBrushColor() override { return brush_; }
-  void SetBrushColor(std::uint32_t color) override { brush_ = color; }
-  std::uint32_t GetFontColor() override { return font_; }
-  void SetFontColor(std::uint32_t color) override { font_ = color; }
-  void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
-    if (right <= left || bottom <= top) return;
-    const QRect area(left, top, right - left, bottom - top);
-    painter_->fillRect(area, Resolve(brush_));
-    if (pen_ != brush_) {
-      painter_->setPen(Resolve(pen_));
-      painter_->setBrush(Qt::NoBrush);
-      painter_->drawRect(area.adjusted(0, 0, -1, -1));
-    }
-  }
-  std::int32_t TextHeight(const std::wstring&) override { return painter_->fontMetrics().height(); }
-  void TextOut(std::int32_t x, std::int32_t y, const std::wstring& text) override {
-    painter_->setPen(Resolve(font_));
-    painter_->drawText(QRect(x, y, 0x7FFF, TextHeight(text)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       QString::fromStdWString(text));
-  }
-
-  QColor Resolve(std::uint32_t color) const {
-    if (color == kColorGrayText) return palette_.color(QPalette::Disabled, QPalette::Text);
-    return VTControls::QColorFromColor(color & 0x00FFFFFF);
-  }
-
- private:
-  QPainter* painter_;
-  QPalette palette_;
-  std::uint32_t pen_, brush_, font_;
-};
-
-TECRect ToECRect(const QRect& rect) {
-  return TECRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
-
-}  // namespace
+using TVSTCanvas = TPainterElementCanvas;
 
 // Paints the cells of the visualizer's tree: the backgrounds and stripes first, then the
 // style's item (its selection only where the tree paints its own), then, under view option

@@ -31,13 +31,15 @@ void TVisualizerBase::OnViewOptionsChanged(std::uint32_t newOptions, std::uint32
 
 void TVisualizerBase::UpdateView(TQRBEditControllerBase* controller) {
   if (updateDepth_ != 0) return;
-  BeginUpdateView(controller);
-  // The bracket is closed also when filling throws.
-  struct Closer {
-    TVisualizerBase* self;
-    TQRBEditControllerBase* controller;
-    ~Closer() { self->EndUpdateView(controller); }
-  } closer{this, controller};
+  // The bracket is closed also when opening it throws; a fill that throws at its close leaves
+  // the bracket closed too, and its exception reaches the caller.
+  try {
+    BeginUpdateView(controller);
+  } catch (...) {
+    EndUpdateView(controller);
+    throw;
+  }
+  EndUpdateView(controller);
 }
 
 void TVisualizerBase::BeginUpdateView(TQRBEditControllerBase* controller) {

@@ -1,0 +1,104 @@
+// The visualizers of the plain controls offscreen: a combo box and a tab bar filled with
+// 1,000 elements (goal: under 20 ms each), a grid of 128 x 128 cells refilled (goal: under
+// 10 ms) and its visible cells painted by the controller (goal: under 30 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTabBar>
+#include <string>
+
+#include "Components/Controls/QRBCtrls/QRBGrid.h"
+#include "Components/Controls/QRBObjectEditor/ECTestFixture.h"
+#include "Components/Controls/QRBVisualizers/GridVisualizer.h"
+#include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
+
+namespace {
+
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "ControlVisualizersBench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// Draws each cell with its element's name and registers a region in its upper right part.
+class CellController : public QrbTest::TECTestController {
+ public:
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t) override {
+    return element ? element->GetName() : L"";
+  }
+  void DoDrawElement(Bo_ns::IQRBEditObject* element, Qrbobjedit::IElementCanvas* canvas, std::int32_t col,
+                     const std::wstring&, const Qrbobjedit::TECRect& rect, bool&) override {
+    canvas->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    canvas->TextOut(rect.left + 2, rect.top + 2, element ? element->GetName() : L"");
+    if (auto* grid = dynamic_cast<Qrbobjedit::TGridVisualizer*>(GetVisualizer()))
+      grid->GetActionMgr().AddArea(col, 0, -21, 0, nullptr, grid->GetCellPartRect(col, 0, 1));
+  }
+};
+
+template <typename Control>
+struct Bound {
+  explicit Bound(int count) : resolver(&root) {
+    Qrbobjedit::RegisterControlVisualizers();
+    for (int i = 0; i < count; ++i) root.items.Add(static_cast<std::uint32_t>(i + 10), L"Channel " + std::to_wstring(i));
+    control.resize(600, 400);
+    control.show();
+    controller.SetVisualControl(static_cast<QWidget*>(&control), false);
+    controller.Initialize();
+    controller.SetEditMode(Qrbobjedit::cmEdit);
+    controller.SetContext(&root.items, true, nullptr);
+    QApplication::processEvents();
+  }
+  ~Bound() { controller.SetEditMode(Qrbobjedit::cmOff); }
+  void Refill() {
+    Qrbobjedit::IVisualizer* visualizer = controller.GetVisualizer();
+    visualizer->BeginUpdateView(&controller);
+    visualizer->EndUpdateView(&controller);
+  }
+  bool application = (EnsureApplication(), true);
+  QrbTest::TECRoot root;
+  QrbTest::TECUIDResolver resolver;
+  Control control;
+  CellController controller;
+};
+
+void BM_FillComboBox(benchmark::State& state) {
+  Bound<QComboBox> bound(static_cast<int>(state.range(0)));
+  for (auto _ : state) bound.Refill();
+  if (bound.control.count() != state.range(0)) state.SkipWithError("the combo box lacks items");
+}
+BENCHMARK(BM_FillComboBox)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_FillTabBar(benchmark::State& state) {
+  Bound<QTabBar> bound(static_cast<int>(state.range(0)));
+  for (auto _ : state) bound.Refill();
+  if (bound.control.count() != state.range(0)) state.SkipWithError("the tab bar lacks tabs");
+}
+BENCHMARK(BM_FillTabBar)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_RefillGrid(benchmark::State& state) {
+  Bound<Qrb_ctrls::TQRBGrid> bound(static_cast<int>(state.range(0)));
+  for (auto _ : state) bound.Refill();
+  if (bound.control.GetRowCount() != state.range(0)) state.SkipWithError("the grid lacks rows");
+}
+BENCHMARK(BM_RefillGrid)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_PaintVisibleGridCells(benchmark::State& state) {
+  Bound<Qrb_ctrls::TQRBGrid> bound(static_cast<int>(state.range(0)));
+  QImage image(bound.control.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  auto* grid = dynamic_cast<Qrbobjedit::TGridVisualizer*>(bound.controller.GetVisualizer());
+  for (auto _ : state) {
+    grid->GetActionMgr().Clear();
+    bound.control.viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["cells"] = bound.control.GetPaintedCells();
+}
+BENCHMARK(BM_PaintVisibleGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

@@ -1,0 +1,279 @@
+#include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVariant>
+#include <algorithm>
+
+#include "Components/Controls/QRBCtrls/QRBGrid.h"
+#include "Components/Controls/QRBObjectEditor/ECTextProvider.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "Components/Controls/QRBVisualizers/GridVisualizer.h"
+#include "Components/Controls/QRBVisualizers/VisualizerHook.h"
+
+namespace Qrbobjedit {
+
+namespace {
+
+QVariant ElementData(Bo_ns::IQRBEditObject* element) {
+  return QVariant::fromValue(reinterpret_cast<quintptr>(element));
+}
+
+Bo_ns::IQRBEditObject* ElementOf(const QVariant& data) {
+  return reinterpret_cast<Bo_ns::IQRBEditObject*>(data.value<quintptr>());
+}
+
+// Runs the closing step of a fill also when the fill throws.
+template <typename F>
+struct TFinally {
+  F step;
+  ~TFinally() { step(); }
+};
+template <typename F>
+TFinally(F) -> TFinally<F>;
+
+TCBVisualizer::TDropDownAdjuster& DropDownAdjuster() {
+  static TCBVisualizer::TDropDownAdjuster adjuster = nullptr;
+  return adjuster;
+}
+
+// Announces the selection when the control takes the focus.
+QObject* MakeEnterHook(QWidget* control, TVisualizerBase* visualizer) {
+  return new TVisualizerHook(control, [visualizer, control](QObject* watched, QEvent* event) {
+    if (watched == control && event->type() == QEvent::FocusIn) visualizer->NotifySelection(control);
+    return false;
+  });
+}
+
+}  // namespace
+
+// ---- combo box
+
+TCBVisualizer::TCBVisualizer(TQRBEditControllerBase* controller, QComboBox* combo)
+    : TVisualizerBase(controller), combo_(combo) {
+  if (!combo) return;
+  hook_ = MakeEnterHook(combo, this);
+  QObject::connect(combo, &QComboBox::activated, hook_, [this](int index) { OnSelect(index); });
+}
+
+TCBVisualizer::~TCBVisualizer() { delete hook_.data(); }
+
+void* TCBVisualizer::GetControl() { return static_cast<QWidget*>(combo_.data()); }
+QWidget* TCBVisualizer::ControlWidget() { return combo_.data(); }
+
+void TCBVisualizer::SetDropDownAdjuster(TDropDownAdjuster adjuster) { DropDownAdjuster() = adjuster; }
+
+void TCBVisualizer::DoClearView(TQRBEditControllerBase*) {
+  if (!combo_) return;
+  combo_->setUpdatesEnabled(false);
+  const QSignalBlocker quiet(combo_.data());
+  combo_->clear();
+}
+
+void TCBVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
+  if (!combo_) return;
+  QComboBox* combo = combo_.data();
+  TQRBEditControllerBase* controller = GetController();
+  const QSignalBlocker quiet(combo);
+  TFinally finish{[combo, controller] {
+    Bo_ns::IQRBEditObject* selected = controller ? controller->GetFirstSelected() : nullptr;
+    std::int32_t index = -1;
+    for (std::int32_t i = 0; selected && i < combo->count() && index < 0; ++i)
+      if (ElementOf(combo->itemData(i)) == selected) index = i;
+    combo->setCurrentIndex(index);
+    combo->setEnabled(combo->count() > 0);
+    if (DropDownAdjuster()) DropDownAdjuster()(combo);
+    combo->setUpdatesEnabled(true);
+  }};
+  if (!controller) return;
+  const std::uint32_t count = controller->GetElementCount(controller->GetRootListObject(), false, false);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
+    if (element) combo->addItem(QString::fromStdWString(element->GetName()), ElementData(element));
+  }
+}
+
+void TCBVisualizer::OnSelect(std::int32_t index) {
+  if (!combo_) return;
+  if (index < 0) {
+    combo_->setCurrentIndex(-1);
+  } else if (TQRBEditControllerBase* controller = GetController()) {
+    if (Bo_ns::IQRBEditObject* element = ElementOf(combo_->itemData(index))) controller->Select(element, true);
+  }
+  NotifySelection(combo_.data());
+}
+
+std::uint32_t TCBVisualizer::DoGetElementCount() {
+  return combo_ ? static_cast<std::uint32_t>(combo_->count()) : 0;
+}
+
+// ---- tab bar
+
+TTABVisualizer::TTABVisualizer(TQRBEditControllerBase* controller, QTabBar* tabs)
+    : TVisualizerBase(controller), tabs_(tabs) {
+  if (!tabs) return;
+  hook_ = MakeEnterHook(tabs, this);
+  QObject::connect(tabs, &QTabBar::currentChanged, hook_, [this](int index) {
+    if (!filling_) OnChange(index);
+  });
+}
+
+TTABVisualizer::~TTABVisualizer() { delete hook_.data(); }
+
+void* TTABVisualizer::GetControl() { return static_cast<QWidget*>(tabs_.data()); }
+QWidget* TTABVisualizer::ControlWidget() { return tabs_.data(); }
+
+void TTABVisualizer::DoClearView(TQRBEditControllerBase*) {
+  if (!tabs_) return;
+  tabs_->setUpdatesEnabled(false);
+  // A shown tab bar lays all its tabs out again at every tab added or removed; hidden it does
+  // so once when shown. A bar with the focus stays shown, so that the focus stays with it.
+  hiddenForFill_ = tabs_->isVisible() && !tabs_->hasFocus();
+  if (hiddenForFill_) tabs_->setVisible(false);
+  filling_ = true;
+  while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+  filling_ = false;
+}
+
+void TTABVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
+  if (!tabs_) return;
+  QTabBar* tabs = tabs_.data();
+  filling_ = true;
+  TFinally finish{[this, tabs] {
+    filling_ = false;
+    if (hiddenForFill_) tabs->setVisible(true);
+    hiddenForFill_ = false;
+    tabs->setUpdatesEnabled(true);
+  }};
+  TQRBEditControllerBase* controller = GetController();
+  if (!controller) return;
+  for (std::uint32_t i = 0; i < controller->GetElementCount(controller->GetRootListObject(), false, false); ++i) {
+    Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
+    if (!element) continue;
+    const int tab = tabs->addTab(QString::fromStdWString(controller->GetElementText(element, 0)));
+    tabs->setTabData(tab, ElementData(element));
+  }
+  const std::int32_t selected = controller->GetSelectedIndex();
+  tabs->setCurrentIndex(selected >= 0 ? selected : (tabs->count() > 0 ? 0 : -1));
+}
+
+void TTABVisualizer::OnChange(std::int32_t index) {
+  if (!tabs_) return;
+  if (TQRBEditControllerBase* controller = GetController(); controller && index >= 0 && index < tabs_->count())
+    controller->SelectByIndex(static_cast<std::uint32_t>(index));
+  NotifySelection(tabs_.data());
+}
+
+std::uint32_t TTABVisualizer::DoGetElementCount() {
+  return tabs_ ? static_cast<std::uint32_t>(tabs_->count()) : 0;
+}
+
+// ---- text
+
+TVisualizerText::TVisualizerText(TQRBEditControllerBase* controller, QWidget* control)
+    : TVisualizerBase(controller), control_(control) {
+  if (!control) return;
+  rich_ = qobject_cast<QTextEdit*>(control);
+  if (!rich_) plain_ = qobject_cast<QPlainTextEdit*>(control);
+  if (!rich_ && !plain_) line_ = qobject_cast<QLineEdit*>(control);
+  hook_ = MakeEnterHook(control, this);
+  auto changed = [this] {
+    if (!filling_) OnTextChanged();
+  };
+  if (rich_) QObject::connect(rich_.data(), &QTextEdit::textChanged, hook_, changed);
+  else if (plain_) QObject::connect(plain_.data(), &QPlainTextEdit::textChanged, hook_, changed);
+  else if (line_) QObject::connect(line_.data(), &QLineEdit::textChanged, hook_, changed);
+}
+
+TVisualizerText::~TVisualizerText() { delete hook_.data(); }
+
+void* TVisualizerText::GetControl() { return control_.data(); }
+
+IQRBECTextProvider* TVisualizerText::Provider() {
+  TQRBEditControllerBase* controller = GetController();
+  return controller ? static_cast<IQRBECTextProvider*>(controller->GetInterface(IID_IQRBECTextProvider)) : nullptr;
+}
+
+std::int32_t TVisualizerText::Tag() const { return control_ ? control_->property("Tag").toInt() : 0; }
+
+void TVisualizerText::SetShownText(const QString& text) {
+  filling_ = true;
+  TFinally done{[this] { filling_ = false; }};
+  if (rich_) rich_->setPlainText(text);
+  else if (plain_) plain_->setPlainText(text);
+  else if (line_) line_->setText(text);
+}
+
+void TVisualizerText::DoClearView(TQRBEditControllerBase*) {
+  if (rich_ || plain_) {
+    QWidget* view = rich_ ? static_cast<QWidget*>(rich_.data()) : plain_.data();
+    view->setUpdatesEnabled(false);
+    caret_ = rich_ ? rich_->textCursor().position() : plain_->textCursor().position();
+  }
+  SetShownText(QString());
+}
+
+void TVisualizerText::DoEndUpdateView(TQRBEditControllerBase*) {
+  if (!rich_ && !plain_) {
+    if (IQRBECTextProvider* provider = Provider()) SetShownText(QString::fromStdWString(provider->GetText(Tag())));
+    return;
+  }
+  TFinally finish{[this] {
+    QTextCursor cursor = rich_ ? rich_->textCursor() : plain_->textCursor();
+    cursor.setPosition(std::clamp(caret_, 0, static_cast<int>(cursor.document()->characterCount()) - 1));
+    if (rich_) rich_->setTextCursor(cursor);
+    else plain_->setTextCursor(cursor);
+    (rich_ ? static_cast<QWidget*>(rich_.data()) : plain_.data())->setUpdatesEnabled(true);
+  }};
+  if (IQRBECTextProvider* provider = Provider()) SetShownText(QString::fromStdWString(provider->GetText(Tag())));
+}
+
+void TVisualizerText::OnTextChanged() {
+  IQRBECTextProvider* provider = Provider();
+  if (!provider) return;
+  QString text;
+  if (rich_) text = rich_->toPlainText();
+  else if (plain_) text = plain_->toPlainText();
+  else if (line_) text = line_->text();
+  else return;
+  provider->SetText(text.toStdWString(), Tag());
+}
+
+// ---- the factory's entries
+
+namespace {
+
+QWidget* WidgetOf(void* control) { return static_cast<QWidget*>(control); }
+
+IVisualizer* CreateCBVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* combo = qobject_cast<QComboBox*>(WidgetOf(control));
+  return combo ? new TCBVisualizer(controller, combo) : nullptr;
+}
+IVisualizer* CreateTABVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* tabs = qobject_cast<QTabBar*>(WidgetOf(control));
+  return tabs ? new TTABVisualizer(controller, tabs) : nullptr;
+}
+IVisualizer* CreateGridVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* grid = qobject_cast<Qrb_ctrls::TQRBGrid*>(WidgetOf(control));
+  return grid ? new TGridVisualizer(controller, grid) : nullptr;
+}
+IVisualizer* CreateTextVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* rich = qobject_cast<QTextEdit*>(WidgetOf(control));
+  return rich ? new TVisualizerText(controller, rich) : nullptr;
+}
+
+}  // namespace
+
+void RegisterControlVisualizers() {
+  RegisterVisualizerCreator(&CreateCBVisualizer);
+  RegisterVisualizerCreator(&CreateTABVisualizer);
+  RegisterVisualizerCreator(&CreateGridVisualizer);
+  RegisterVisualizerCreator(&CreateTextVisualizer);
+}
+
+}  // namespace Qrbobjedit
