@@ -20,7 +20,7 @@ using Qrbobjedit::TQRBEditCtrlDragObject;
 using QrbTest::TECTestController;
 
 // Forwards to the project's own undo manager and keeps the captions it is given.
-class CaptionUndo : public Bo_ns::IUndoManager {
+class CaptionUndo final : public Bo_ns::IUndoManager {
  public:
   explicit CaptionUndo(Bo_ns::IUndoManager* real) : real_(real) {}
   void ClearHistory() override { real_->ClearHistory(); }
