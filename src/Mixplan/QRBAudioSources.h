@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Mixplan/SourceToolWindow.h"
+#include "QRBMPLogic/LogicTreeDest.h"
 
 namespace Mpd_ns {
 class IAudioID;
@@ -51,10 +52,7 @@ void DestroyAudioSources();
 
 // What a controller that goes away hands the source windows: itself and the object whose
 // source it was choosing; either may be null.
-struct TSourceReleaseRecord {
-  Qrbobjedit::IQRBEditController* controller = nullptr;
-  void* object = nullptr;
-};
+using TSourceReleaseRecord = Qrbobjedit::TSourceWindowRelease;
 
 // The audio source request (messages 1137 and 1138): the window chooses a source for the
 // destination ID, dropped on the parameters' controller; shown when show is set.

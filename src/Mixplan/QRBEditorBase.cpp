@@ -89,9 +89,11 @@ std::int32_t LabelAlignmentOf(const std::wstring& text) {
 
 TQRBPanel::TQRBPanel(QWidget* parent) : QWidget(parent) {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QObject::connect(app, &QApplication::focusChanged, this,
-                     [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+    focusConnection_ = QObject::connect(app, &QApplication::focusChanged, this,
+                                        [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 }
+
+TQRBPanel::~TQRBPanel() { QObject::disconnect(focusConnection_); }
 
 void TQRBPanel::FocusChanged(QWidget* old, QWidget* now) {
   const bool inside = now && (now == this || isAncestorOf(now));

@@ -53,10 +53,14 @@ inline constexpr std::uint32_t kNoDefinitionUniqueID = 0x7FFFFFFA;
 class TQRBPanel : public QWidget {
  public:
   explicit TQRBPanel(QWidget* parent);
+  ~TQRBPanel() override;
   std::function<void()> onEnter;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);
+  // Let go in the panel's own destructor: the widget's destructor moves the focus, and its
+  // notice must not reach a panel that is no longer one.
+  QMetaObject::Connection focusConnection_;
 };
 
 class TQRBEditorBase {

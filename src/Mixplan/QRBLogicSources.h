@@ -18,9 +18,13 @@ namespace QRBLogicFrame {
 class TQRBLogicFrame;
 }
 
+namespace Qrbobjedit {
+struct TSourceWindowRelease;
+}
+
 namespace Mixplan {
 
-struct TSourceReleaseRecord;
+using TSourceReleaseRecord = Qrbobjedit::TSourceWindowRelease;
 
 class TQRBLogicSources : public SourceToolWindow {
   Q_OBJECT

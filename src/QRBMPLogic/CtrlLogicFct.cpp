@@ -47,7 +47,7 @@ const bool logicFctRegistered = RegisterLogicFctController();
 void ReleaseSourceWindow(TQRBEditControllerBase* controller, std::intptr_t window) {
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
   if (!app) return;
-  TSourceWindowRelease record{controller};
+  TSourceWindowRelease record{static_cast<IQRBEditController*>(controller), nullptr};
   Qrbapp::SendWindowMessage(app->GetHandle(), kMsgReleaseSourceWindow,
                             reinterpret_cast<Platform::WParam>(&record), window);
 }

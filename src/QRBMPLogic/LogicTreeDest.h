@@ -29,8 +29,12 @@ inline constexpr std::intptr_t kSourceWindowAudio = 1;
 inline constexpr std::intptr_t kSourceWindowLogic = 2;
 
 class TQRBEditControllerBase;
+class IQRBEditController;
+// The one record of that message, from a controller or from any other sender: the controller or
+// the destination object to let go of (either may be null).
 struct TSourceWindowRelease {
-  TQRBEditControllerBase* controller = nullptr;
+  IQRBEditController* controller = nullptr;
+  void* object = nullptr;
 };
 // Sends the message to the application window; nothing without an application.
 void ReleaseSourceWindow(TQRBEditControllerBase* controller, std::intptr_t window);

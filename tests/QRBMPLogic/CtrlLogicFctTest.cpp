@@ -273,7 +273,7 @@ TEST(CtrlLogicFct, OnlyOwnRowsAreDraggedHereAndAFunctionLeadsToItsList) {
 TEST(CtrlLogicFct, TheDestinationLogicIDLivesUntilTheContextChangesAndTheWindowLetsGoFirst) {
   LogicFctScope s;
   struct Release {
-    TQRBEditControllerBase* controller;
+    IQRBEditController* controller;
     Platform::LParam window;
     bool idLive;
   };
@@ -304,7 +304,7 @@ TEST(CtrlLogicFct, TheDestinationLogicIDLivesUntilTheContextChangesAndTheWindowL
   Bo_ns::IBOBaseVector* functions = LogicFctScope::Functions(s.second);
   controller->SetContext(functions->GetBlockObject(), true, nullptr);
   ASSERT_EQ(released.size(), 1u);
-  EXPECT_EQ(released[0].controller, controller.get());
+  EXPECT_EQ(released[0].controller, static_cast<IQRBEditController*>(controller.get()));
   EXPECT_EQ(released[0].window, 2);
   EXPECT_TRUE(released[0].idLive);
   EXPECT_EQ(controller->GetLogicIDIfMade(), nullptr);
