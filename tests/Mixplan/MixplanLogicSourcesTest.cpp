@@ -239,6 +239,8 @@ TEST(MixplanLogicSources, AKeyChosenInTheWindowIsOneUndoStepWithItsFlankThatSurv
     QrbTest::Pump();
     frame = dynamic_cast<TLogicFctStandInFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
+    // The undo read the function again: the stand-in takes it anew, as a frame shown for it does.
+    frame->SelectObject(function->AsBO());
     QTest::mouseClick(frame->button, Qt::LeftButton);
     ASSERT_TRUE(Built(browser));
     key = FirstFaderKey(browser);
