@@ -42,8 +42,9 @@ namespace page_editors_test {
 
 using Mixplan::TMPMainForm;
 
+// A new or opened project takes its time under the sanitizers on a loaded machine: up to 20 s.
 bool PumpUntilTrue(const std::function<bool()>& condition) {
-  for (int i = 0; i < 100 && !condition(); ++i) QrbTest::Pump(20);
+  for (int i = 0; i < 1000 && !condition(); ++i) QrbTest::Pump(20);
   return condition();
 }
 
@@ -138,9 +139,12 @@ TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
+    // The save runs its course before the next file command, which a running one refuses.
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
     form.Action("FileNew")->trigger();
     EXPECT_TRUE(PumpUntilTrue([&] { return stored() == L"10.0.0."; })) << Platform::ToUtf8(stored());
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
     dialogs.names.push_back(file);
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(PumpUntilTrue([&] { return stored() == L"192.168.5."; })) << Platform::ToUtf8(stored());
