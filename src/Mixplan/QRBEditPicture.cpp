@@ -83,25 +83,25 @@ QIcon ColorGlyph(const QColor& colour) {
 
 void MakeColorButtons(QWidget* panel, std::int32_t top, TPictureColorButtons& buttons,
                       const std::function<void(const QColor&)>& clicked) {
-  struct Spec {
+  struct TColourButton {
     QPushButton** slot;
     std::int32_t left;
     QColor colour;
     const char* name;
   };
-  const Spec specs[] = {{&buttons.white, kPictureLeft - 30, QColor(0xFF, 0xFF, 0xFF), "PictureWhite"},
+  const TColourButton colourButtons[] = {{&buttons.white, kPictureLeft - 30, QColor(0xFF, 0xFF, 0xFF), "PictureWhite"},
                         {&buttons.grey, kPictureLeft - 55, QColor(0x80, 0x80, 0x80), "PictureGrey"},
                         {&buttons.black, kPictureLeft - 80, QColor(0, 0, 0), "PictureBlack"}};
-  for (const Spec& spec : specs) {
+  for (const TColourButton& entry : colourButtons) {
     auto* button = new QPushButton(panel);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setGeometry(spec.left, top, kColorButtonSize, kColorButtonSize);
-    button->setIcon(ColorGlyph(spec.colour));
+    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setGeometry(entry.left, top, kColorButtonSize, kColorButtonSize);
+    button->setIcon(ColorGlyph(entry.colour));
     button->setIconSize(QSize(16, 16));
-    button->setProperty("pictureColor", spec.colour);
-    const QColor colour = spec.colour;
+    button->setProperty("pictureColor", entry.colour);
+    const QColor colour = entry.colour;
     QObject::connect(button, &QPushButton::clicked, button, [clicked, colour] { clicked(colour); });
-    *spec.slot = button;
+    *entry.slot = button;
   }
 }
 

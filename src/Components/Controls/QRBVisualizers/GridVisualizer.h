@@ -27,7 +27,7 @@ class TGridVisualizer : public TVisualizerBase {
   void* GetControl() override;
 
   Basecontrol::TQRBActionMgr& GetActionMgr() { return actionMgr_; }
-  // Part 0 is the left third of the cell; 1 and 2 the upper and lower halves of the rest; any
+  // Cell part 0 is the left third of the cell; 1 and 2 the upper and lower halves of the rest; any
   // other part the whole cell. A cell smaller than the grid's default size counts as one of
   // the default size at the same corner.
   Qrbpaint_ns::TQRBRect GetCellPartRect(std::int32_t col, std::int32_t row, std::int32_t part);
