@@ -19,11 +19,6 @@ namespace {
 
 TQRBAudioSources* audioSources = nullptr;
 
-std::int32_t Setting(const wchar_t* name) {
-  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
-  return app ? app->GetConfig().GetPropertyManager()->GetPropertyInt32(name) : 0;
-}
-
 }  // namespace
 
 TQRBAudioSources::TQRBAudioSources(QWidget* owner)
@@ -43,15 +38,15 @@ TQRBAudioSources::~TQRBAudioSources() {
 }
 
 void TQRBAudioSources::ApplySettings() {
-  frame_->AutoSelectNext = Setting(L"AutoSelectNext") != 0;
-  frame_->SetHideUnlabeled(Setting(L"HideUnlabeled") != 0);
+  frame_->AutoSelectNext = OptionValue(L"AutoSelectNext") != 0;
+  frame_->SetHideUnlabeled(OptionValue(L"HideUnlabeled") != 0);
 }
 
 VTControls::TVTFilterableStringTree* TQRBAudioSources::SearchTree() { return frame_->Tree(); }
 
 void TQRBAudioSources::ActivationWork() {
   // A changed "Hide sources without label" takes effect when the window comes to the front.
-  frame_->SetHideUnlabeled(Setting(L"HideUnlabeled") != 0);
+  frame_->SetHideUnlabeled(OptionValue(L"HideUnlabeled") != 0);
   frame_->Refresh();
 }
 

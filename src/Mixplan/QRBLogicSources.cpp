@@ -19,11 +19,6 @@ namespace {
 
 TQRBLogicSources* logicSources = nullptr;
 
-std::int32_t Setting(const wchar_t* name) {
-  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
-  return app ? app->GetConfig().GetPropertyManager()->GetPropertyInt32(name) : 0;
-}
-
 }  // namespace
 
 TQRBLogicSources::TQRBLogicSources(QWidget* owner)
@@ -43,8 +38,8 @@ TQRBLogicSources::~TQRBLogicSources() {
 }
 
 void TQRBLogicSources::ApplySettings() {
-  frame_->AutoSelectNext = Setting(L"AutoSelectNext") != 0;
-  frame_->SetHideUnlabeled(Setting(L"HideUnlabeled") != 0);
+  frame_->AutoSelectNext = OptionValue(L"AutoSelectNext") != 0;
+  frame_->SetHideUnlabeled(OptionValue(L"HideUnlabeled") != 0);
 }
 
 VTControls::TVTFilterableStringTree* TQRBLogicSources::SearchTree() { return frame_->Tree(); }

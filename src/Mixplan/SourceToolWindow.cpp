@@ -62,6 +62,11 @@ SourceToolWindow::SourceToolWindow(QWidget* owner, const QString& name, const QS
   RestorePlacement();
 }
 
+std::int32_t SourceToolWindow::OptionValue(const wchar_t* name) {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  return app ? app->GetConfig().GetPropertyManager()->GetPropertyInt32(name) : 0;
+}
+
 SourceToolWindow::~SourceToolWindow() = default;
 
 void SourceToolWindow::FormDestroy() {

@@ -4,6 +4,8 @@
 // its placement in the settings ("Windows8", under its name): restored when it shows, stored
 // when it hides. Esc first ends the browser tree's search, and only then hides the window.
 // A window adds its own work at activation, at close and when it becomes visible.
+#include <cstdint>
+
 #include <QWidget>
 #include <string>
 
@@ -25,6 +27,10 @@ class SourceToolWindow : public QWidget {
 
   SourceToolWindow(QWidget* owner, const QString& name, const QString& caption);
   ~SourceToolWindow() override;
+
+  // A whole-number value of the program's options ("AutoSelectNext", "HideUnlabeled"); 0 without
+  // a program.
+  static std::int32_t OptionValue(const wchar_t* name);
 
   void RestorePlacement();
   void SavePlacement();
