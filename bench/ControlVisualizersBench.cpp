@@ -1,6 +1,7 @@
 // The visualizers of the plain controls offscreen: a combo box and a tab bar filled with
-// 1,000 elements (goal: under 20 ms each), a grid of 128 x 128 cells refilled (goal: under
-// 10 ms) and its visible cells painted by the controller (goal: under 30 ms).
+// 1,000 elements (goal: under 20 ms each; the tab bar's refill keeps its tabs, while the first
+// fill of an empty bar is Qt's, which lays all tabs out again at every insert), a grid of 128 x
+// 128 cells refilled (goal: under 10 ms) and its visible cells painted by the controller (goal: under 30 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -79,6 +80,19 @@ void BM_FillTabBar(benchmark::State& state) {
   if (bound.control.count() != state.range(0)) state.SkipWithError("the tab bar lacks tabs");
 }
 BENCHMARK(BM_FillTabBar)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The first fill of an empty bar: Qt lays every tab out again at each tab it inserts.
+void BM_FillEmptyTabBar(benchmark::State& state) {
+  Bound<QTabBar> bound(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (bound.control.count() > 0) bound.control.removeTab(bound.control.count() - 1);
+    state.ResumeTiming();
+    bound.Refill();
+  }
+  if (bound.control.count() != state.range(0)) state.SkipWithError("the tab bar lacks tabs");
+}
+BENCHMARK(BM_FillEmptyTabBar)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_RefillGrid(benchmark::State& state) {
   Bound<Qrb_ctrls::TQRBGrid> bound(static_cast<int>(state.range(0)));

@@ -135,9 +135,10 @@ void TTABVisualizer::DoClearView(TQRBEditControllerBase*) {
   // so once when shown. A bar with the focus stays shown, so that the focus stays with it.
   hiddenForFill_ = tabs_->isVisible() && !tabs_->hasFocus();
   if (hiddenForFill_) tabs_->setVisible(false);
-  filling_ = true;
-  while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
-  filling_ = false;
+  // The tabs stay until the fill: it gives the kept ones their new texts and elements and adds
+  // or removes only the difference, since every tab Qt inserts lays out all the others again.
+  // Until then the bar counts no elements.
+  pendingFill_ = true;
 }
 
 void TTABVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
@@ -146,20 +147,31 @@ void TTABVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
   filling_ = true;
   TFinally finish{[this, tabs] {
     filling_ = false;
+    pendingFill_ = false;
     if (hiddenForFill_) tabs->setVisible(true);
     hiddenForFill_ = false;
     tabs->setUpdatesEnabled(true);
   }};
   TQRBEditControllerBase* controller = GetController();
-  if (!controller) return;
-  for (std::uint32_t i = 0; i < controller->GetElementCount(controller->GetRootListObject(), false, false); ++i) {
-    Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
-    if (!element) continue;
-    const int tab = tabs->addTab(QString::fromStdWString(controller->GetElementText(element, 0)));
-    tabs->setTabData(tab, ElementData(element));
+  int kept = 0;
+  if (controller) {
+    for (std::uint32_t i = 0; i < controller->GetElementCount(controller->GetRootListObject(), false, false); ++i) {
+      Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
+      if (!element) continue;
+      const QString text = QString::fromStdWString(controller->GetElementText(element, 0));
+      if (kept < tabs->count()) {
+        if (tabs->tabText(kept) != text) tabs->setTabText(kept, text);
+      } else {
+        tabs->addTab(text);
+      }
+      tabs->setTabData(kept, ElementData(element));
+      ++kept;
+    }
   }
+  while (tabs->count() > kept) tabs->removeTab(tabs->count() - 1);
+  if (!controller) return;
   const std::int32_t selected = controller->GetSelectedIndex();
-  tabs->setCurrentIndex(selected >= 0 ? selected : (tabs->count() > 0 ? 0 : -1));
+  tabs->setCurrentIndex(selected >= 0 && selected < tabs->count() ? selected : (tabs->count() > 0 ? 0 : -1));
 }
 
 void TTABVisualizer::OnChange(std::int32_t index) {
@@ -170,7 +182,7 @@ void TTABVisualizer::OnChange(std::int32_t index) {
 }
 
 std::uint32_t TTABVisualizer::DoGetElementCount() {
-  return tabs_ ? static_cast<std::uint32_t>(tabs_->count()) : 0;
+  return tabs_ && !pendingFill_ ? static_cast<std::uint32_t>(tabs_->count()) : 0;
 }
 
 // ---- text

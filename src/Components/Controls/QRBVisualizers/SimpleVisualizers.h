@@ -63,6 +63,7 @@ class TTABVisualizer : public TVisualizerBase {
   QPointer<QObject> hook_;
   bool filling_ = false;
   bool hiddenForFill_ = false;
+  bool pendingFill_ = false;
 };
 
 // Serves a rich text view, a plain text view or a one-line edit, tested in that order.

@@ -242,6 +242,40 @@ TEST(SimpleVisualizers, ATabTheUserChoosesSelectsItsElementAndOnePastTheCountSel
   EXPECT_EQ(t.Selected(), L"A");
 }
 
+// A refill keeps the tabs that stay and adds or removes only the difference: each kept tab shows
+// its element's new text and stands for that element.
+TEST(SimpleVisualizers, ARefillOfFewerOrMoreElementsShowsAndChoosesExactlyTheNewOnes) {
+  Bound<QTabBar> t;
+  ASSERT_EQ(t.control.count(), 3);
+  auto refill = [&t](std::set<std::wstring> hidden) {
+    t.controller.hidden = std::move(hidden);
+    t.Visualizer()->BeginUpdateView(&t.controller);
+    EXPECT_EQ(t.Visualizer()->GetElementCount(), 0u) << "no elements until the fill";
+    t.Visualizer()->EndUpdateView(&t.controller);
+    QApplication::processEvents();
+  };
+  t.data.b->name = L"Bee";
+  refill({L"C"});
+  ASSERT_EQ(t.control.count(), 2);
+  EXPECT_EQ(t.control.tabText(0), QStringLiteral("Tab A/0"));
+  EXPECT_EQ(t.control.tabText(1), QStringLiteral("Tab Bee/0"));
+  EXPECT_EQ(t.Visualizer()->GetElementCount(), 2u);
+  QTest::mouseClick(&t.control, Qt::LeftButton, Qt::NoModifier, t.control.tabRect(1).center());
+  QApplication::processEvents();
+  EXPECT_EQ(t.Selected(), L"Bee");
+  t.SelectOnly(t.data.c);
+  refill({});
+  ASSERT_EQ(t.control.count(), 3);
+  EXPECT_EQ(t.control.tabText(2), QStringLiteral("Tab C/0"));
+  EXPECT_EQ(t.control.currentIndex(), 2) << "the selected element's tab";
+  QTest::mouseClick(&t.control, Qt::LeftButton, Qt::NoModifier, t.control.tabRect(0).center());
+  QApplication::processEvents();
+  EXPECT_EQ(t.Selected(), L"A");
+  refill({L"A", L"B", L"Bee", L"C"});
+  EXPECT_EQ(t.control.count(), 0);
+  EXPECT_EQ(t.control.currentIndex(), -1);
+}
+
 TEST(SimpleVisualizers, TheTextViewShowsAndStoresTheTextOfItsTagAndKeepsTheCaret) {
   Bound<QTextEdit> t(false);
   t.controller.texts[7] = L"seven lines";
