@@ -302,6 +302,8 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
     FHScrollHeight = hScrollHeight;
   }
   std::uint32_t GetSavedEditMode() { return FSavedEditMode; }
+  // The drawing's bounding box in drawing units (the part view sets it).
+  void SetDiagramRect(const Qrbpaint_ns::TQRBRect& rect);
 
   // ---- selection, highlight and drop target
   bool DoSelect(TPaintCmd* command, bool notify);

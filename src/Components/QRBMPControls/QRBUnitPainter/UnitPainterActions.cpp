@@ -4,6 +4,7 @@
 // interface through which the bound edit controller follows the painter.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <stdexcept>
 
 #include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"

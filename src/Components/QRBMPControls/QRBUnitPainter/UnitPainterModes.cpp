@@ -41,6 +41,12 @@ void TQRBUnitPainter::UpdateViewSize(float scale) {
   FViewHeight = ch - (FHScrollNeeded ? FHScrollHeight : 0);
 }
 
+void TQRBUnitPainter::SetDiagramRect(const Qrbpaint_ns::TQRBRect& rect) {
+  UP_LOCK("SetDiagramRect", true);
+  FDiagramRect = rect;
+  UpdateViewSize(PixelScale());
+}
+
 void TQRBUnitPainter::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                                 std::int32_t height) {
   setGeometry(left, top, width, height);
