@@ -205,6 +205,14 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
     painter.SetCenterViewOn(false);
     painter.SetEnabledPainterModes(Unitpainter_ns::upeZoom | Unitpainter_ns::upeSetViewPos);
     painter.SetZoom(1.0f);
+    // The first module's first key in the middle of the view.
+    for (const Unitpainter_ns::TPaintCmd& c : painter.GetStorage().Cmds)
+      if (c.Command == Unitpainter_ns::PCK_KEY && c.ItemIdent.unit == 21) {
+        const float s = painter.GetScreenScale() * painter.GetZoom();
+        painter.MoveViewTo({painter.GetViewWidth() / s / 2 - (c.X1 + c.DrawOffset.x),
+                            painter.GetViewHeight() / s / 2 - (c.Y1 + c.DrawOffset.y)});
+        break;
+      }
     painter.SetRegisterAction(true);
     painter.DoRepaint();
     QrbTest::Pump(300);
@@ -224,7 +232,8 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
       if (const Unitpainter_ns::TUPCellActions* all = painter.GetCellActions())
         for (const Unitpainter_ns::TUPCellAction& a : *all)
           if (a.ActionType == Unitpainter_ns::caClick && a.Cmd->Command == Unitpainter_ns::PCK_KEY &&
-              a.Rect.right < painter.GetViewWidth() && a.Rect.bottom < painter.GetViewHeight())
+              a.Rect.left >= 0 && a.Rect.top >= 0 && a.Rect.right < painter.GetViewWidth() &&
+              a.Rect.bottom < painter.GetViewHeight())
             keys.push_back(a);
     }
     ASSERT_GE(keys.size(), 2u);
