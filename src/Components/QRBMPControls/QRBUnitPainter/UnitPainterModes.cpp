@@ -11,6 +11,7 @@
 #include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "Platform/Format.h"
+#include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Unitpainter_ns {

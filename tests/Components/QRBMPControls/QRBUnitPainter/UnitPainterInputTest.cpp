@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 #include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
