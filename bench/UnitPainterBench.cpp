@@ -97,7 +97,6 @@ BENCHMARK(BM_RenderFixtureConsoleUnchanged)->Unit(benchmark::kMillisecond);
 // The fixture console drawn once with its hit areas collected, zoom and fit left as they are.
 struct TFixtureConsole {
   explicit TFixtureConsole(benchmark::State& state) {
-    Application();
     QrbTest::WriteFile(db.Folder() / "xml/master.xml", ConsolePart());
     if (!db->InitXML()) {
       state.SkipWithError("fixture part not read");
@@ -120,6 +119,8 @@ struct TFixtureConsole {
     ok = keys.size() >= 400;
     if (!ok) state.SkipWithError("not 400 key areas");
   }
+  // The application comes before the painter.
+  bool started = (Application(), true);
   QrbTest::ScopedHWDB db;
   Unitpainter_ns::TQRBUnitPainter painter;
   std::vector<Unitpainter_ns::TUPCellAction> keys;
