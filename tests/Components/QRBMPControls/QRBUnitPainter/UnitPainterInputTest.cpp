@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
@@ -406,6 +407,34 @@ TEST_F(UnitPainterInput, HighlightCoversTheItemGroupAndTheDropTargetItsNode) {
   EXPECT_FALSE(painter.SetDestDragged(keys[1].Cmd));
   EXPECT_EQ(painter.GetDragOverHitNode(), nullptr);
   EXPECT_EQ(painter.GetDestDraggedID(), keys[1].Cmd->ItemIdent);
+}
+
+TEST_F(UnitPainterInput, DeletingAUnitHoldsTheLockAndLetsItGoAlsoWhenTheNewViewThrows) {
+  const auto lockFree = [&] {
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+      painter.GetLock().WriteLock("test");
+      taken = true;
+      painter.GetLock().WriteUnlock();
+    });
+    // A held lock keeps the other thread waiting; it is let go below in that case.
+    for (int i = 0; i < 50 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const bool free = taken;
+    return std::pair<bool, std::thread>(free, std::move(other));
+  };
+  painter.BeginDeleteUnit();
+  auto [heldFree, waiter] = lockFree();
+  EXPECT_FALSE(heldFree);
+  // The new view's first data node throws.
+  painter.OnLinkedNodeInit = [](TQRBUnitPainter*, TQrbUPDataNode*) -> bool {
+    throw std::runtime_error("node refused");
+  };
+  EXPECT_THROW(painter.EndDeleteUnit(), std::runtime_error);
+  waiter.join();
+  painter.OnLinkedNodeInit = nullptr;
+  auto [freeAfter, other] = lockFree();
+  other.join();
+  EXPECT_TRUE(freeAfter);
 }
 
 // ---- marking
