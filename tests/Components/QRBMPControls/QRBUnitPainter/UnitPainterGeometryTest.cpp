@@ -3,6 +3,7 @@
 // group, panning with the modes it saves, temporary mounting and the design-time picture.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct UnitPainterGeometry : ::testing::Test {
   void Area(int w, int h, Qrbpaint_ns::TQRBRect drawing) {
     painter.resize(w, h);
     painter.SetDiagramRect(drawing);
+    painter.DoPositionView({0, 0});
   }
   static std::size_t Count(const std::vector<std::wstring>& lines, const std::wstring& text) {
     std::size_t n = 0;
@@ -194,6 +196,32 @@ TEST_F(UnitPainterGeometry, AZoomClipWithoutAnExclusiveModeKeepsTheEnabledSet) {
   EXPECT_EQ(painter.GetStorage().Cmds.size(), before);
   EXPECT_EQ(painter.GetEnabledPainterModes(), static_cast<std::uint32_t>(upeZoomClipRect | upeZoom));
   EXPECT_EQ(painter.GetSelectableTypes(), 0u);
+}
+
+TEST_F(UnitPainterGeometry, ARectangleDrawnWithTheMouseIsZoomedTo) {
+  Area(400, 400, {0, 0, 1000, 1000});
+  painter.SetEnabledPainterModes(upeZoomClipRect | upeZoom);
+  painter.SetZoomClipOn(true);
+  const std::size_t before = painter.GetStorage().Cmds.size();
+  int clicks = 0;
+  painter.OnClick = [&](TQRBUnitPainter*) { ++clicks; };
+  QTest::mousePress(&painter, Qt::LeftButton, {}, {100, 100});
+  ASSERT_NE(painter.GetZoomClipCmd(), nullptr);
+  QTest::mouseMove(&painter, {300, 150});
+  // 200 by 50 units from the press to the mouse.
+  EXPECT_EQ(painter.GetZoomClipCmd()->X1, 100);
+  EXPECT_EQ(painter.GetZoomClipCmd()->Y1, 100);
+  EXPECT_EQ(painter.GetZoomClipCmd()->X2, 200);
+  EXPECT_EQ(painter.GetZoomClipCmd()->Y2, 50);
+  QTest::mouseRelease(&painter, Qt::LeftButton, {}, {300, 150});
+  EXPECT_FALSE(painter.GetZoomClipOn());
+  EXPECT_EQ(painter.GetZoomClipCmd(), nullptr);
+  EXPECT_EQ(painter.GetStorage().Cmds.size(), before);
+  // 383 pixels of paint area for 200 units, the rectangle's corner at the area's corner.
+  EXPECT_NEAR(painter.GetZoom(), 383.0f / 200, 1e-4);
+  EXPECT_EQ(painter.GetViewPos().x, -100);
+  EXPECT_EQ(painter.GetViewPos().y, -100);
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(UnitPainterGeometry, AZoomClipBorrowsTheExclusiveModeAndGivesItBack) {
