@@ -2,7 +2,9 @@
 // displays and 60 encoders (goal: under 20 ms), and of the sample's Frame-4 unit with a Fader-4
 // module in each of its four slots (goal: under 5 ms); the rendering pass of the fixture
 // console at zoom 1 into a 1600 x 1000 back buffer (goal: under 30 ms), and a pass with
-// nothing changed (goal: under 5 ms).
+// nothing changed (goal: under 5 ms); a click on a key of the fixture console (the hit lookup
+// among its cell actions, the selection and the repaint request; goal: under 2 ms) and one blink
+// tick over 40 of its keys (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
@@ -90,6 +93,67 @@ BENCHMARK(BM_RenderFixtureConsole)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFixtureConsoleUnchanged(benchmark::State& state) { RenderFixtureConsole(state, false); }
 BENCHMARK(BM_RenderFixtureConsoleUnchanged)->Unit(benchmark::kMillisecond);
+
+// The fixture console drawn once with its hit areas collected, zoom and fit left as they are.
+struct TFixtureConsole {
+  explicit TFixtureConsole(benchmark::State& state) {
+    QrbTest::WriteFile(db.Folder() / "xml/master.xml", ConsolePart());
+    if (!db->InitXML()) {
+      state.SkipWithError("fixture part not read");
+      return;
+    }
+    painter.resize(1600, 1000);
+    painter.SetDataBase(db.Get());
+    painter.SetPartView(nullptr, db->GetPartInfo(5), false, {}, 1.0f, 1);
+    painter.SetFitToView(false);
+    painter.SetCenterViewOn(false);
+    painter.SetRegisterAction(true);
+    QImage buffer(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    QPainter canvas(&buffer);
+    Unitpainter_ns::TUPQtGraphics graphics(&canvas);
+    painter.RenderPass(graphics, 1600, 1000);
+    if (const Unitpainter_ns::TUPCellActions* all = painter.GetCellActions())
+      for (const Unitpainter_ns::TUPCellAction& a : *all)
+        if (a.ActionType == Unitpainter_ns::caClick && a.Cmd->Command == Unitpainter_ns::PCK_KEY)
+          keys.push_back(a);
+    ok = keys.size() >= 400;
+    if (!ok) state.SkipWithError("not 400 key areas");
+  }
+  // The application comes before the painter.
+  bool started = (Application(), true);
+  QrbTest::ScopedHWDB db;
+  Unitpainter_ns::TQRBUnitPainter painter;
+  std::vector<Unitpainter_ns::TUPCellAction> keys;
+  bool ok = false;
+};
+
+void BM_ClickKeyFixtureConsole(benchmark::State& state) {
+  TFixtureConsole console(state);
+  if (!console.ok) return;
+  // Two keys far apart in the registration order, clicked in turn so that each click selects.
+  const Unitpainter_ns::TUPCellAction& a = console.keys[3];
+  const Unitpainter_ns::TUPCellAction& b = console.keys[397];
+  bool first = true;
+  for (auto _ : state) {
+    const Unitpainter_ns::TUPCellAction& k = first ? a : b;
+    first = !first;
+    console.painter.RunFirstAction((k.Rect.left + k.Rect.right) / 2, (k.Rect.top + k.Rect.bottom) / 2,
+                                   Unitpainter_ns::caClick);
+  }
+  if (console.painter.GetSelectedCmdsCount() != 1) state.SkipWithError("no key selected");
+}
+BENCHMARK(BM_ClickKeyFixtureConsole)->Unit(benchmark::kMicrosecond);
+
+void BM_BlinkTickFixtureConsole(benchmark::State& state) {
+  TFixtureConsole console(state);
+  if (!console.ok) return;
+  std::vector<Mpd_ns::TUnitItemIdent> idents;
+  for (std::size_t i = 0; i < 400; i += 10) idents.push_back(console.keys[i].Cmd->ItemIdent);
+  console.painter.SetBlinkIdents(idents);
+  for (auto _ : state) console.painter.OnTimerBlink();
+  if (console.painter.GetStorage().BlinkingGroup.Cmds.empty()) state.SkipWithError("nothing blinks");
+}
+BENCHMARK(BM_BlinkTickFixtureConsole)->Unit(benchmark::kMicrosecond);
 
 void BM_SetPartViewSampleFrame4(benchmark::State& state) {
   Application();

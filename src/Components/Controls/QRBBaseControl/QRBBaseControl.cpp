@@ -104,10 +104,20 @@ std::uint16_t VirtualKeyOfQtKey(int qtKey) {
       {Qt::Key_PageDown, 0x22},  {Qt::Key_End, 0x23},   {Qt::Key_Home, 0x24},
       {Qt::Key_Left, 0x25},      {Qt::Key_Up, 0x26},    {Qt::Key_Right, 0x27},
       {Qt::Key_Down, 0x28},      {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, 0x2E},
-      {Qt::Key_Plus, 0x6B},      {Qt::Key_Minus, 0x6D}};
+      {Qt::Key_Plus, 0x6B},      {Qt::Key_Minus, 0x6D}, {Qt::Key_Asterisk, 0x2A},
+      {Qt::Key_Underscore, 0x5F}};
   const auto it = keys.find(qtKey);
   return it == keys.end() ? 0 : it->second;
 }
+
+namespace {
+TDragObjectResolver& DragObjectResolver() {
+  static TDragObjectResolver resolver = nullptr;
+  return resolver;
+}
+}  // namespace
+
+void SetDragObjectResolver(TDragObjectResolver resolver) { DragObjectResolver() = resolver; }
 
 TQRBBaseControl::TQRBBaseControl(QWidget* owner) : QWidget(owner) {
   Qrbpaint_ns::InstallSystemColorsFromPalette();
@@ -450,14 +460,20 @@ void TQRBBaseControl::leaveEvent(QEvent*) {
 void TQRBBaseControl::dragEnterEvent(QDragEnterEvent* event) {
   bool accept = false;
   const QPoint at = event->position().toPoint();
+  const TDragObjectResolver resolve = DragObjectResolver();
+  currentDragObject_ = resolve ? resolve(event->mimeData()) : nullptr;
   FromEventLoop([&] { DragOver(event->source(), at.x(), at.y(), TDragState::dsDragEnter, accept); });
+  currentDragObject_ = nullptr;
   event->setAccepted(accept);
 }
 
 void TQRBBaseControl::dragMoveEvent(QDragMoveEvent* event) {
   bool accept = false;
   const QPoint at = event->position().toPoint();
+  const TDragObjectResolver resolve = DragObjectResolver();
+  currentDragObject_ = resolve ? resolve(event->mimeData()) : nullptr;
   FromEventLoop([&] { DragOver(event->source(), at.x(), at.y(), TDragState::dsDragMove, accept); });
+  currentDragObject_ = nullptr;
   event->setAccepted(accept);
 }
 
@@ -469,7 +485,10 @@ void TQRBBaseControl::dragLeaveEvent(QDragLeaveEvent*) {
 
 void TQRBBaseControl::dropEvent(QDropEvent* event) {
   const QPoint at = event->position().toPoint();
+  const TDragObjectResolver resolve = DragObjectResolver();
+  currentDragObject_ = resolve ? resolve(event->mimeData()) : nullptr;
   FromEventLoop([&] { DragDrop(event->source(), at.x(), at.y()); });
+  currentDragObject_ = nullptr;
   event->acceptProposedAction();
 }
 

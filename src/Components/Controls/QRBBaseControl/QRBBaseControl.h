@@ -21,6 +21,7 @@
 
 class QCursor;
 class QMenu;
+class QMimeData;
 
 namespace Basecontrol {
 
@@ -58,6 +59,11 @@ std::wstring ShiftStateText(TShiftState shift);
 const wchar_t* MouseButtonText(TMouseButton button);
 // The key code of a Qt key as the system numbers it (letters and digits as themselves).
 std::uint16_t VirtualKeyOfQtKey(int qtKey);
+
+// The drag object that the data of a Qt drag names (a controller's drag), or null; the library
+// that keeps the drags installs it, the drag hooks hand on what it answers.
+using TDragObjectResolver = void* (*)(const QMimeData* data);
+void SetDragObjectResolver(TDragObjectResolver resolver);
 
 class TQRBBaseControl : public QWidget, public IQRBBaseControl {
   Q_OBJECT
@@ -107,6 +113,8 @@ class TQRBBaseControl : public QWidget, public IQRBBaseControl {
   bool GetEnabled() const { return isEnabled(); }
   // Whether the control is shown on screen, as the render thread may ask.
   bool IsShowing() const { return showing_.load(); }
+  // While a drag-over or drop hook runs: the drag object the Qt drag carries, or null.
+  void* GetCurrentDragObject() const { return currentDragObject_; }
 
   // The drag-and-drop handler fired after DoHandleDragDrop.
   std::function<void(TQRBBaseControl* sender, QObject* source, std::int32_t x, std::int32_t y)>
@@ -183,6 +191,7 @@ class TQRBBaseControl : public QWidget, public IQRBBaseControl {
   bool constructed_ = false;
   bool leftPressed_ = false;
   QMenu* popupMenu_ = nullptr;
+  void* currentDragObject_ = nullptr;
   // Copies kept by the GUI thread for the render thread.
   std::atomic<bool> showing_{false};
   std::atomic<bool> hasHandle_{true};

@@ -1,5 +1,7 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UPPaintCmdStorage.h"
 
+#include <algorithm>
+
 namespace Unitpainter_ns {
 
 TPaintCmdStorage::TPaintCmdStorage() {
@@ -70,6 +72,29 @@ void TPaintCmdStorage::Clear() {
   ToolsGroup.Cmds.clear();
   ToolCmds.clear();
   Cmds.clear();
+}
+
+void TPaintCmdStorage::RemoveCmd(TPaintCmd* command) {
+  if (!command) return;
+  const auto unlink = [command](TPaintCmdsGroup& group) {
+    group.Cmds.erase(std::remove(group.Cmds.begin(), group.Cmds.end(), command), group.Cmds.end());
+  };
+  for (TPaintCmdsMap* map : {&ByEmbedKey, &ByOwner, &ByItem, &ByRemoteItem, &ByEmbedItem})
+    for (auto it = map->begin(); it != map->end();) {
+      unlink(it->second);
+      // A group that only this command made goes with it.
+      if (it->second.Cmds.empty() && it->second.Kind != PCG_OWNER && it->second.ItemIdents.empty())
+        it = map->erase(it);
+      else ++it;
+    }
+  for (TPaintCmdsGroup* group : {&UnusedGroup, &FormattedGroup, &CompatibleGroup, &BlinkingGroup})
+    unlink(*group);
+  if (CmdsClient) CmdsClient->RemoveCmd(command->DataNodeIndex, command);
+  if (!Cmds.empty() && &Cmds.back() == command) {
+    Cmds.pop_back();
+    return;
+  }
+  *command = TPaintCmd(std::uint32_t{0});
 }
 
 void TPaintCmdStorage::ClearTools() {

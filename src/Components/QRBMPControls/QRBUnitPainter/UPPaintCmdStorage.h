@@ -91,6 +91,10 @@ class TPaintCmdStorage {
   TPaintCmd* StoreToolCmd(const TPaintCmd& command);
   void Clear();
   void ClearTools();
+  // Takes one stored command out of every group and tells the client; the last stored command
+  // also leaves the store, any other stays behind as an empty command so that the pointers to
+  // the others keep.
+  void RemoveCmd(TPaintCmd* command);
   void SetCmdsClient(IQRBUnitPainterCmdsClient* client) { CmdsClient = client; }
 
   TPaintCmdsGroup* FindEmbedKeyGroup(std::uint32_t key);

@@ -69,6 +69,7 @@ TQRBUnitPainter::TQRBUnitPainter(QWidget* owner, bool designing)
       FListContext(std::make_unique<TPaintCmdListContext>(nullptr, this, &FStorage, false,
                                                           std::vector<Mpd_ns::TUnitItemIdent>{})) {
   FMovingCmd = FSelectedCmd = FDestDraggedCmd = FHighlightedCmd = &EmptyPaintCmd();
+  FCurListContext = FListContext.get();
   InfoFormatter().PrintMessage(0x405, L"%s (%p) Created", L"TQRBUnitPainter::TQRBUnitPainter",
                                static_cast<void*>(this));
   if (!designing) InitPainter();
@@ -149,6 +150,14 @@ void TQRBUnitPainter::ClearPainter() {
     FListUnit = nullptr;
     FListPart = nullptr;
     FShowKind = UPSK_NOTHING;
+    FCellActions.reset();
+    FZoomClipCmd = nullptr;
+    FCurListContext = FListContext.get();
+    FDiagramRect = {};
+    FViewPos = {0, 0};
+    FZoom = 1.0f;
+    FViewTypeID = 0;
+    FActivePainterModes |= upeAutoFit;
     FDataBase = nullptr;
     FRootEmbedView.DataBase = nullptr;
   }
@@ -225,192 +234,6 @@ Qrbpaint_ns::TQRBRect TQRBUnitPainter::GetDiagramRect() {
   return FDiagramRect;
 }
 
-// ---- properties and modes
-
-bool TQRBUnitPainter::GetFitToView() { return (GetActivePainterModes() & upeAutoFit) != 0; }
-void TQRBUnitPainter::SetFitToView(bool on) { SetActivePainterMode(upeAutoFit, on, true); }
-bool TQRBUnitPainter::GetCenterViewOn() { return (GetActivePainterModes() & upeAutoCenter) != 0; }
-void TQRBUnitPainter::SetCenterViewOn(bool on) { SetActivePainterMode(upeAutoCenter, on, true); }
-
-float TQRBUnitPainter::GetZoom() {
-  UP_LOCK("GetZoom", false);
-  return FZoom;
-}
-
-float TQRBUnitPainter::GetScreenScale() {
-  UP_LOCK("GetScreenScale", false);
-  return FScreenScale;
-}
-
-void TQRBUnitPainter::SetScreenScale(float scale) {
-  UP_LOCK("SetScreenScale", true);
-  FScreenScale = scale;
-}
-
-std::uint32_t TQRBUnitPainter::GetSelectableTypes() {
-  UP_LOCK("GetSelectableTypes", false);
-  return FSelectableTypes;
-}
-
-void TQRBUnitPainter::SetSelectableTypes(std::uint32_t types) {
-  {
-    UP_LOCK("SetSelectableTypes", true);
-    if (types == FSelectableTypes) return;
-    FSelectableTypes = types;
-  }
-  if (OnSelectableTypesChanged) OnSelectableTypesChanged(this);
-}
-
-std::uint32_t TQRBUnitPainter::GetEnabledPainterModes() {
-  UP_LOCK("GetEnabledPainterModes", false);
-  return FEnabledPainterModes;
-}
-
-void TQRBUnitPainter::SetEnabledPainterModes(std::uint32_t modes) {
-  {
-    UP_LOCK("SetEnabledPainterModes", true);
-    if (modes == FEnabledPainterModes) return;
-    FEnabledPainterModes = modes;
-  }
-  if (OnEnabledModesChanged) OnEnabledModesChanged(this);
-}
-
-std::uint32_t TQRBUnitPainter::GetActivePainterModes() {
-  UP_LOCK("GetActivePainterModes", false);
-  return FActivePainterModes;
-}
-
-void TQRBUnitPainter::SetActivePainterModes(std::uint32_t modes) {
-  {
-    UP_LOCK("SetActivePainterModes", true);
-    if (modes == FActivePainterModes) return;
-    FActivePainterModes = modes;
-  }
-  if (OnActiveModesChanged) OnActiveModesChanged(this);
-}
-
-void TQRBUnitPainter::SetActivePainterMode(std::uint32_t mode, bool on, bool notify) {
-  std::uint32_t before = 0;
-  std::uint32_t after = 0;
-  {
-    UP_LOCK("SetActivePainterMode", true);
-    before = FActivePainterModes;
-    if (on) FActivePainterModes |= mode;
-    else FActivePainterModes &= ~mode;
-    after = FActivePainterModes;
-  }
-  if (!notify || before == after) return;
-  if (((before ^ after) & upeAutoFit) && OnAutoFitChanged) OnAutoFitChanged(this);
-  if (((before ^ after) & upeAutoCenter) && OnAutoCenterChanged) OnAutoCenterChanged(this);
-  if (OnActiveModesChanged) OnActiveModesChanged(this);
-}
-
-std::uint32_t TQRBUnitPainter::GetEditMode() {
-  UP_LOCK("GetEditMode", false);
-  return FEditMode;
-}
-
-void TQRBUnitPainter::SetEditmode(std::uint32_t mode) {
-  {
-    UP_LOCK("SetEditmode", true);
-    FEditMode = mode;
-  }
-  SetActivePainterMode(mode, true, true);
-}
-
-void TQRBUnitPainter::SetSelectedCmd(TPaintCmd* command) {
-  UP_LOCK("SetSelectedCmd", true);
-  FSelectedCmd = command ? command : &EmptyPaintCmd();
-  FSelectedCmds.clear();
-  if (FSelectedCmd != &EmptyPaintCmd()) FSelectedCmds.insert(FSelectedCmd);
-}
-
-void TQRBUnitPainter::SetDestDragged(TPaintCmd* command) {
-  UP_LOCK("SetDestDragged", true);
-  TPaintCmd* target = command ? command : &EmptyPaintCmd();
-  FDragDestCmdChanged = target != FDestDraggedCmd;
-  FDestDraggedCmd = target;
-}
-
-// ---- view interface
-
-bool TQRBUnitPainter::SetEditController(TQRBUnitsEditViewCBInterf* controller) {
-  {
-    UP_LOCK("SetEditController", true);
-    FEditController = controller;
-  }
-  if (!controller) ClearPainter();
-  return controller != nullptr;
-}
-
-void TQRBUnitPainter::OnEditControllerShutdown() {
-  {
-    UP_LOCK("OnEditControllerShutdown", true);
-    FEditController = nullptr;
-  }
-  ClearPainter();
-}
-
-void TQRBUnitPainter::OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) {
-  UP_LOCK("OnSelectedUnitPortChanged", true);
-  if (FSelectedCmd->ItemIdent == ident) return;
-  TPaintCmdsGroup* group = FStorage.FindItemGroup(ident.GetWord());
-  SetSelectedCmd(group && !group->Cmds.empty() ? group->Cmds.front() : nullptr);
-}
-
-void TQRBUnitPainter::GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) {
-  UP_LOCK("GetSelectedIdent", false);
-  unit = FSelectedCmd->ItemIdent.unit;
-  item = FSelectedCmd->ItemIdent.port;
-}
-
-std::uint32_t TQRBUnitPainter::GetSelectedType() {
-  UP_LOCK("GetSelectedType", false);
-  return FSelectedCmd->Category;
-}
-
-Mpd_ns::TUnitItemIdent TQRBUnitPainter::GetDestDraggedID() {
-  UP_LOCK("GetDestDraggedID", false);
-  return FDestDraggedCmd->ItemIdent;
-}
-
-std::uint32_t TQRBUnitPainter::GetDestDraggedType() {
-  UP_LOCK("GetDestDraggedType", false);
-  return FDestDraggedCmd->Category;
-}
-
-void TQRBUnitPainter::UpdateView() {
-  Bo_ns::IBlockObject* unit = nullptr;
-  Qrbpaint_ns::TQRBPointF pos;
-  float zoom = 1;
-  std::uint32_t view = 0;
-  bool autoFit = false;
-  {
-    UP_LOCK("UpdateView", false);
-    if (FShowKind == UPSK_UNIT) unit = FListUnit;
-    pos = FViewPos;
-    zoom = FZoom;
-    view = FViewTypeID;
-    autoFit = (FActivePainterModes & upeAutoFit) != 0;
-  }
-  if (unit) SetPartView(unit, nullptr, autoFit, pos, zoom, view);
-  FDeletingUnit = false;
-}
-
-void TQRBUnitPainter::BeginDeleteUnit() {
-  FLock.WriteLock(__FILE__ ":BeginDeleteUnit");
-  FDeleteLockHeld = true;
-  FDeletingUnit = true;
-}
-
-void TQRBUnitPainter::EndDeleteUnit() {
-  if (FDeletingUnit) UpdateView();
-  if (FDeleteLockHeld) {
-    FDeleteLockHeld = false;
-    FLock.WriteUnlock();
-  }
-}
-
 // ---- control
 
 std::wstring TQRBUnitPainter::GetControlName() {
@@ -454,49 +277,6 @@ bool TQRBUnitPainter::SetSrcDraggedPart(std::int32_t part) {
   if (FSrcDraggedPart == part) return false;
   FSrcDraggedPart = part;
   return true;
-}
-
-void TQRBUnitPainter::SetZoom(float zoom) {
-  {
-    UP_LOCK("SetZoom", true);
-    zoom = std::clamp(zoom, 0.01f, 3.0f);
-    if (zoom == FZoom) return;
-    FZoom = zoom;
-    FRegisterAction = true;
-  }
-  DoRepaint();
-}
-
-void TQRBUnitPainter::MoveViewTo(const Qrbpaint_ns::TQRBPointF& position) {
-  {
-    UP_LOCK("MoveViewTo", true);
-    FViewPos = position;
-    FRegisterAction = true;
-  }
-  DoRepaint();
-}
-
-Qrbpaint_ns::TQRBPointF TQRBUnitPainter::GetViewPos() {
-  UP_LOCK("GetViewPos", false);
-  return FViewPos;
-}
-
-void TQRBUnitPainter::SetBackgroundColor(std::uint32_t color) {
-  {
-    UP_LOCK("SetBackgroundColor", true);
-    if (color == FBackgroundColor) return;
-    FBackgroundColor = color;
-  }
-  DoRepaint();
-}
-
-void TQRBUnitPainter::SetHighlightedCmd(TPaintCmd* command) {
-  UP_LOCK("SetHighlightedCmd", true);
-  TPaintCmd* target = command ? command : &EmptyPaintCmd();
-  if (target == FHighlightedCmd) return;
-  if (FHighlightedCmd != &EmptyPaintCmd()) FHighlightedCmd->SetHighlighted(false);
-  FHighlightedCmd = target;
-  if (target != &EmptyPaintCmd()) target->SetHighlighted(true);
 }
 
 }  // namespace Unitpainter_ns

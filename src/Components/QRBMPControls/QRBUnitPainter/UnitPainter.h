@@ -5,6 +5,7 @@
 // unit holds the control as a whole (properties, events, modes, life cycle, the database and
 // the commands client); UnitPainterView.cpp builds the part view.
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 
 class QPainter;
 class QScrollBar;
+class QTimer;
 
 namespace Bo_ns {
 class IBlockObject;
@@ -34,6 +36,9 @@ class ITFTView;
 }
 namespace Qrbapp {
 class MessageWindow;
+}
+namespace Qrbobjedit {
+class TQRBEditCtrlDragObject;
 }
 
 namespace Unitpainter_ns {
@@ -97,14 +102,57 @@ struct TUPFormatterIS {
   std::int16_t FormatterIndex = -2;
 };
 
-// One hit area of a rendering pass, in drawing units.
-struct TUPCellAction {
-  enum : std::uint32_t { Click = 1, DblClick = 2, RClick = 4, DragOver = 8 };
-  Qrbpaint_ns::TQRBRect Rect;
-  TPaintCmd* Command = nullptr;
-  std::uint32_t Kinds = 0;
-  bool DragOverEnabled = true;
+class TQRBUnitPainter;
+
+// What a click, double-click, right-click or drag-over on a hit area does.
+enum TUPCellActionType : std::int32_t {
+  caUndefined = 0,
+  caClick = 1,
+  caDblClick = 2,
+  caDragOver = 3,
+  caRClick = 4,
+  caMove = 5,
+  caUp = 6,
+  caDown = 7,
 };
+// "caUndefined" ... "caDown"; "UNKNOWN" for any other value.
+const wchar_t* CellActionTypeToStr(std::int32_t type);
+
+// The trigger of every hit area the painter registers.
+constexpr std::uint16_t UP_CELLACTION_TRIGGER = 0xFFEB;
+
+// What a hit area runs: (painter, command, sub-element, flag); true when it acted.
+using TUPCellActionProc = bool (*)(TQRBUnitPainter* painter, TPaintCmd* command,
+                                   std::int32_t param1, bool flag);
+
+// One hit area of a rendering pass, in pixels of the paint area.
+struct TUPCellAction {
+  Qrbpaint_ns::TQRBRect Rect;
+  std::int32_t Param1 = 0;
+  std::int32_t ActionType = caUndefined;
+  std::uint16_t Trigger = UP_CELLACTION_TRIGGER;
+  std::uint32_t Index = 0;
+  TUPCellActionProc UPAction = nullptr;
+  TQRBUnitPainter* Painter = nullptr;
+  TPaintCmd* Cmd = nullptr;
+  Qrbpaint_ns::TQRBPointF HitPoint;
+  bool IsEnabled = true;
+};
+using TUPCellActions = std::vector<TUPCellAction>;
+
+// The data node of one stored command: a copy of it, the command itself and the owner's data.
+constexpr std::uint32_t UPDN_LINKED = 1;
+constexpr std::uint32_t UPDN_NEW = 2;
+constexpr std::uint32_t UPDN_SELECTED = 4;
+struct TQrbUPDataNode : TPaintCmd {
+  TQrbUPDataNode() : TPaintCmd(std::uint32_t{0}) {}
+  explicit TQrbUPDataNode(const TPaintCmd& command) : TPaintCmd(command) {}
+  TPaintCmd* LinkedCmd = nullptr;
+  void* UserData = nullptr;
+  std::int32_t Index = -1;
+  std::uint32_t Flags = 0;
+};
+using TUPDataNodesQueu = std::deque<TQrbUPDataNode>;
 
 class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
                         public TQRBUnitsEditViewInterf,
@@ -156,8 +204,6 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
                         float angle, std::int32_t storageKind, std::int32_t drawOrder,
                         const Mpd_ns::TUnitItemIdent& item, std::uint32_t category,
                         std::uint32_t penColor);
-  // Logs the commands filed by embedding key.
-  void DumpPaintCmdsMap();
 
   // ---- accessors
   Bo_ns::IBlockObject* GetDrawUnit();
@@ -194,33 +240,159 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   void SetSelectableTypes(std::uint32_t types);
   std::uint32_t GetEnabledPainterModes();
   void SetEnabledPainterModes(std::uint32_t modes);
+  void SetEnabledPainterMode(std::uint32_t mode, bool on);
+  std::uint32_t GetBaseEnabledModes() { return FBaseEnabledModes; }
   std::uint32_t GetActivePainterModes();
   void SetActivePainterModes(std::uint32_t modes);
-  // Switches one active bit; the event fires after the lock when notify is set.
-  void SetActivePainterMode(std::uint32_t mode, bool on, bool notify);
+  // Switches one mode (or bits of the exclusive group) on or off; with update new hit areas
+  // are asked for and the control repaints. True when the mode changed.
+  bool SetActivePainterMode(std::uint32_t mode, bool on, bool update);
   std::uint32_t GetEditMode();
   void SetEditmode(std::uint32_t mode);
+  bool GetZoomEnabled();
+  void SetZoomEnabled(bool on);
+  bool GetNetConnectEnabled();
+  void SetNetConnectEnabled(bool on);
+  bool GetPanOn();
+  void SetPanOn(bool on);
+  bool GetZoomClipOn();
+  void SetZoomClipOn(bool on);
   bool GetDragDestCmdChanged() { return FDragDestCmdChanged; }
   std::uint32_t GetBackgroundColor() { return FBackgroundColor; }
   // A VCL colour.
   void SetBackgroundColor(std::uint32_t color);
+  bool GetTransparentMode() { return FTransparentMode; }
+  void SetTransparentMode(bool on) { FTransparentMode = on; }
+  // The component's name; in the designer the design-time picture follows it.
+  void SetName(const std::wstring& name);
+  void InitDesignmodeBackground();
 
-  // ---- selection kept by the part view
-  void SetSelectedCmd(TPaintCmd* command);
-  void SetDestDragged(TPaintCmd* command);
+  // ---- view geometry
+  void UpdateViewSize(float scale);
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  bool DoPositionView(const Qrbpaint_ns::TQRBPointF& position);
+  bool DoPositionViewIntern(const Qrbpaint_ns::TQRBPointF& position);
+  Qrbpaint_ns::TQRBRect GetViewPaintRect();
+  Qrbpaint_ns::TQRBPoint GetCenterOffset(const Qrbpaint_ns::TQRBRect& rect);
+  Qrbpaint_ns::TQRBPoint GetZoomCenterPoint();
+  Qrbpaint_ns::TQRBPoint ClientToDiagram(const Qrbpaint_ns::TQRBPoint& pixel);
+  float FitZoom(std::int32_t width, std::int32_t height);
+  void FitViewToDiagram(bool setZoom);
+  bool SetFitToViewIntern(bool on, bool setZoom);
+  void CenterView();
+  bool FitAndCenterView();
+  void ZoomToCmds(const std::vector<TPaintCmd*>& commands);
+  void StartZoom2ClipRect() {}
+  bool AddZoom2ClipRectCmd();
+  bool UpdateZoom2ClipRectCmd();
+  void StopZoom2ClipRect();
+  TPaintCmd* GetZoomClipCmd() { return FZoomClipCmd; }
+  bool SetPanOnIntern(bool on);
+  bool GetIsPanning() override { return FPanning; }
+  bool StartPanning() override;
+  void StopPanning() override;
+  bool SetActivePainterModesIntern(std::uint32_t modes);
+  bool SetEnabledPainterModesIntern(std::uint32_t modes);
+  std::int32_t GetViewWidth() { return FViewWidth; }
+  std::int32_t GetViewHeight() { return FViewHeight; }
+  bool GetHScrollNeeded() { return FHScrollNeeded; }
+  bool GetVScrollNeeded() { return FVScrollNeeded; }
+  void SetScrollBarExtents(std::int32_t vScrollWidth, std::int32_t hScrollHeight) {
+    FVScrollWidth = vScrollWidth;
+    FHScrollHeight = hScrollHeight;
+  }
+  std::uint32_t GetSavedEditMode() { return FSavedEditMode; }
+  // The drawing's bounding box in drawing units (the part view sets it).
+  void SetDiagramRect(const Qrbpaint_ns::TQRBRect& rect);
+
+  // ---- selection, highlight and drop target
+  bool DoSelect(TPaintCmd* command, bool notify);
+  bool DoReSelect(TPaintCmd* command, bool notify);
+  bool SetSelectedCmd(TPaintCmd* command);
+  bool SetSelectedUnitPort(const Mpd_ns::TUnitItemIdent& ident);
+  bool SetDestDragged(TPaintCmd* command);
+  void ResetDragDestCmdChanged() { FDragDestCmdChanged = false; }
+  TQrbUPDataNode* GetDragOverHitNode();
+  std::uint32_t GetSelectedDataNodes(std::deque<TQrbUPDataNode*>* nodes);
+  Mpd_ns::TUnitItemIdent GetSrcDraggedUnitID(bool useStart);
+  virtual void GetSelectedID(std::uint16_t& unit, std::uint16_t& item);
   // True when the value changed.
   bool SetSrcDraggedPart(std::int32_t part);
-  TPaintCmd* GetSelectedCmd() { return FSelectedCmd; }
+  TPaintCmd* GetSelectedCmdPtr() { return FSelectedCmd; }
+  TPaintCmd GetSelectedCmd();
+  std::size_t GetSelectedCmdsCount() { return FSelectedCmds.size(); }
+  bool IsCmdSelected(TPaintCmd* command) { return FSelectedCmds.count(command) != 0; }
+  TPaintCmd* GetDestDraggedCmd() { return FDestDraggedCmd; }
+  TPaintCmd* GetMovingCmd() { return FMovingCmd; }
   void SetMouseDownPos(std::int32_t x, std::int32_t y) { FMouseDownPos = {x, y}; }
+
+  // ---- cell actions
+  void AddCellAction(TPaintCmdListContext& context, const Qrbpaint_ns::TQRBRect& rect,
+                     TPaintCmd& command, std::uint16_t trigger, std::int32_t type,
+                     std::int32_t param1, TUPCellActionProc action, TQRBUnitPainter* painter);
+  bool HitTest(TUPCellAction& action, std::int32_t x, std::int32_t y);
+  bool FindBestAction(std::int32_t x, std::int32_t y, TUPCellAction& action, std::int32_t type);
+  bool ExistActions(std::int32_t x, std::int32_t y, TUPCellActions& actions, std::int32_t type);
+  bool RunBestAction(std::int32_t x, std::int32_t y, std::int32_t type);
+  bool RunFirstAction(std::int32_t x, std::int32_t y, std::int32_t type);
+  bool RunActions(std::int32_t x, std::int32_t y, std::int32_t type);
+  bool EnableCellActions(std::int32_t type, bool recursive, bool enabled,
+                         const Mpd_ns::TUnitItemIdent& ident);
+  bool SetDragOverActions(bool enabled);
+  Qrbpaint_ns::TQRBRect GetFirstActionRect() { return FFirstActionRect; }
+
+  // ---- marking
+  void SetBlinkIdents(std::vector<Mpd_ns::TUnitItemIdent>& idents);
+  void ResetBlink();
+  void StartBlink();
+  void StopBlink();
+  void OnTimerBlink();
+  const std::vector<Mpd_ns::TUnitItemIdent>& GetBlinkIdents() { return FBlinkIdents; }
+  QTimer* GetBlinkTimer() { return FBlinkTimer; }
+  void SetCmdFlagBrushColor(std::uint32_t flag, std::uint32_t color);
+  void SetCmdFlagPenColor(std::uint32_t flag, std::uint32_t color);
+  std::int32_t SetFormatter(std::uint32_t penColor, std::uint32_t brushColor);
+  void SetPCmdFmtrSelectors(const std::vector<TUPFormatterIS>& selectors);
+  void ResetPCmdFmtrSelectors();
+  void SetRegisterAction(bool on);
+  bool GetRegisterAction();
+  TUPDataNodesQueu& GetDataNodes() { return FDataNodes; }
+  // Logs a command map in one message.
+  static void DumpPaintCmdsMap(const TPaintCmdsMap& map);
+  void VisitUnitHWView(Bo_ns::IBlockObject* unit, std::uint32_t viewTypeID,
+                       TPaintCmdPersistProvIntf* visitor);
+
+  // ---- zoom and dragging
+  void EndPartDrag();
+  bool StartCmdMove(TPaintCmd* command);
+  bool DoCommandMove() { return false; }
+  bool EndCmdMove() { return false; }
+  void SetDeltaZoom(float delta);
+  void SetZoom(float zoom);
+  bool SetZoomIntern(bool switchFitOff, float zoom);
+  void MoveViewTo(const Qrbpaint_ns::TQRBPointF& position);
+  Qrbpaint_ns::TQRBPointF GetViewPos();
+  bool IsDragging() { return FDragging; }
 
   // ---- published events
   TNotifyEvent OnClick, OnSelect, OnHighlight, OnDblClick, OnRClick, OnAutoFitChanged,
       OnAutoCenterChanged, OnEnabledModesChanged, OnActiveModesChanged, OnModified, OnDelete,
       OnInsert, OnSelectableTypesChanged;
   std::function<void(float x, float y)> OnDiagramPosChanged;
-  std::function<void(TQRBUnitPainter* sender, QObject* source, Basecontrol::TDragState state,
+  // source: the Qt widget the drag comes from; dragObject: the controller's drag object that
+  // the drag carries, or null.
+  std::function<void(TQRBUnitPainter* sender, QObject* source,
+                     Qrbobjedit::TQRBEditCtrlDragObject* dragObject, Basecontrol::TDragState state,
                      Basecontrol::TShiftState shift, bool& accept)>
       OnDragOver;
+  // The VCL drag start and end: a start handler may hand the drag object the drag carries.
+  std::function<void(TQRBUnitPainter* sender, Qrbobjedit::TQRBEditCtrlDragObject*& object)>
+      OnStartDrag;
+  std::function<void(TQRBUnitPainter* sender, void* target, std::int32_t x, std::int32_t y)>
+      OnEndDrag;
+  // Data nodes: an init handler that answers false refuses the node.
+  std::function<bool(TQRBUnitPainter* sender, TQrbUPDataNode* node)> OnLinkedNodeInit;
+  std::function<void(TQRBUnitPainter* sender, TQrbUPDataNode* node)> OnLinkedNodeFree;
 
   // ---- TQRBUnitsEditViewInterf
   bool SetEditController(TQRBUnitsEditViewCBInterf* controller) override;
@@ -240,11 +412,11 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   std::int32_t Release() override { return 1; }
   void AttachPainter(TQRBUnitPainter*) override {}
   void DetachPainter(TQRBUnitPainter*) override {}
-  void BeginCmdsUpdate(TQRBUnitPainter*) override {}
-  void ClearCmds(TQRBUnitPainter*) override {}
-  void EndCmdsUpdate(TQRBUnitPainter*) override {}
-  std::int32_t AddCmd(TPaintCmd*) override { return -1; }
-  void RemoveCmd(std::int32_t, TPaintCmd*) override {}
+  void BeginCmdsUpdate(TQRBUnitPainter*) override { FCollectingNodes = true; }
+  void ClearCmds(TQRBUnitPainter*) override { FDataNodes.clear(); }
+  void EndCmdsUpdate(TQRBUnitPainter*) override;
+  std::int32_t AddCmd(TPaintCmd* command) override;
+  void RemoveCmd(std::int32_t index, TPaintCmd* command) override;
 
   // ---- TQRBBaseControl
   std::wstring GetControlName() override;
@@ -276,13 +448,11 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   // The context of the on-screen passes (read it under the painter lock).
   TPaintCmdListContext& GetListContext() { return *FListContext; }
   const std::vector<TUPCellAction>* GetCellActions() const { return FCellActions.get(); }
-  void SetFormatterSelectors(const std::vector<TUPFormatterIS>& selectors);
+  void SetFormatterSelectors(const std::vector<TUPFormatterIS>& selectors) {
+    SetPCmdFmtrSelectors(selectors);
+  }
   void SetCompatibleIdents(const std::vector<Mpd_ns::TUnitItemIdent>& idents);
-  // Zoom (0.01 to 3.0) and view position in drawing units; both ask for new hit areas.
-  void SetZoom(float zoom);
-  void MoveViewTo(const Qrbpaint_ns::TQRBPointF& position);
-  Qrbpaint_ns::TQRBPointF GetViewPos();
-  void SetHighlightedCmd(TPaintCmd* command);
+  bool SetHighlightedCmd(TPaintCmd* command);
   // The screen of a TFT view is drawn by the TFT designer control on the GUI thread.
   void RequestTFTViewCaching(Mpd_ns::ITFTView* view);
   TPaintCmd* GetHighlightedCmd() { return FHighlightedCmd; }
@@ -312,11 +482,10 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   void DrawToolText(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
   void DrawImage(TPaintCmdListContext& context, TUPGraphics& graphics, TPaintCmd& command, float ox, float oy);
   void AddCmdInfoTip(TPaintCmdListContext& context);
-  void RegisterCmdActions(TPaintCmdListContext& context, TPaintCmd& command, std::int32_t left,
-                          std::int32_t top, std::int32_t right, std::int32_t bottom);
-  void RegisterCmdClickActions(TPaintCmdListContext& context, TPaintCmd& command,
-                               std::int32_t left, std::int32_t top, std::int32_t right,
-                               std::int32_t bottom);
+  void RegisterCmdActions(TPaintCmdListContext& context, const Qrbpaint_ns::TQRBRect& rect,
+                          TPaintCmd& command, std::int32_t param1);
+  void RegisterCmdClickActions(TPaintCmdListContext& context, const Qrbpaint_ns::TQRBRect& rect,
+                               TPaintCmd& command, std::int32_t param1);
 
   // ---- cell-action and key handlers
   bool DoHighlight(TPaintCmd* command);
@@ -331,13 +500,43 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
 
  protected:
   void DoRender(Basecontrol::IQRBBaseControlRender* renderer) override;
+  void DoHandleResize() override;
+  void DoHandleMouseDown(Basecontrol::TMouseButton button, Basecontrol::TShiftState shift,
+                         std::int32_t x, std::int32_t y) override;
+  void DoHandleMouseMove(Basecontrol::TShiftState shift, std::int32_t x, std::int32_t y) override;
+  void DoHandleMouseUp(Basecontrol::TMouseButton button, Basecontrol::TShiftState shift,
+                       std::int32_t x, std::int32_t y) override;
+  void DoHandleMouseWheel(Basecontrol::TQRBWheelMessage& message) override;
+  void DoHandleKeyDown(std::uint16_t& key, Basecontrol::TShiftState shift) override;
+  void DoHandleDblClick() override;
+  void DoHandleDragOver(QObject* source, std::int32_t x, std::int32_t y,
+                        Basecontrol::TDragState state, bool& accept) override;
+  void DoHandleDragDrop(QObject* source, std::int32_t x, std::int32_t y) override;
+  void DoHandleDragCanceled() override;
+  // The VCL drag start and end of the painter's own drags.
+  void DoStartDrag(Qrbobjedit::TQRBEditCtrlDragObject*& object);
+  void DoEndDrag(void* target, std::int32_t x, std::int32_t y);
+  // A left-button drag that waits for the mouse to leave the threshold square.
+  void BeginDrag(bool immediate, std::int32_t threshold);
+  // Ends the painter's own drag; dropped tells whether it ended on a target.
+  void EndDrag(bool dropped);
   // A painter that gets its parent after it was made registers for the application message.
   bool event(QEvent* event) override;
 
- private:
+ public:
   void ClearPainter();
+
+ private:
   void changeEvent(QEvent* event) override;
   void RegisterAppMessage(bool on);
+  // The pixel scale.
+  float PixelScale() const { return FScreenScale * FZoom; }
+  bool FindBestActionIntern(std::int32_t x, std::int32_t y, TUPCellAction& action,
+                            std::int32_t type);
+  std::uint32_t EnableCellActionsIntern(std::int32_t type, bool recursive, bool enabled,
+                                        const Mpd_ns::TUnitItemIdent& ident, std::uint32_t depth);
+  bool RunCellAction(const TUPCellAction& action, const wchar_t* operation);
+  void ApplyBlinkStep();
 
   std::uint32_t FEnabledPainterModes = 0x30;
   std::uint32_t FBaseEnabledModes = 0x30;
@@ -360,6 +559,7 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   TPaintCmd* FHighlightedCmd = nullptr;
   float FScreenScale = 0;
   float FZoom = 1.0f;
+  // Whole drawing units.
   Qrbpaint_ns::TQRBPointF FViewPos;
   Qrbpaint_ns::TQRBRect FDiagramRect;
   TPaintCmdStorage FStorage;
@@ -388,14 +588,38 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool FDeleteLockHeld = false;
   std::unique_ptr<Qrbapp::MessageWindow> FAppWindow;
   std::unique_ptr<TPaintCmdListContext> FListContext;
-  std::unique_ptr<std::vector<TUPCellAction>> FCellActions;
+  // The context new commands of the view tools go to (the list context).
+  TPaintCmdListContext* FCurListContext = nullptr;
+  std::unique_ptr<TUPCellActions> FCellActions;
   std::vector<TUPFormatterIS> FFormatterSelectors;
-  // Scroll-bar needs of the view size; none until the view geometry asks for bars.
+  // Scroll-bar needs of the view size.
   bool FHScrollNeeded = false;
   bool FVScrollNeeded = false;
+  // A drag of the painter's own is under way (from its start to its end or cancel).
   bool FDragging = false;
+  // A left-button drag waits for the mouse to move beyond FDragThreshold pixels.
+  bool FDragPending = false;
+  std::int32_t FDragThreshold = 5;
+  // The panning gesture is under way (the VCL panning state), and the control may pan.
+  bool FPanning = false;
+  bool FPannable = false;
+  // Pan mode was on before the left button went down.
+  bool FPanWasOn = false;
   QMenu* FCmdPopupMenu = nullptr;
   Qrbpaint_ns::TQRBPoint FMouseDownPos;
+  Qrbpaint_ns::TQRBPoint FLastMousePos;
+  Qrbpaint_ns::TQRBRect FFirstActionRect;
+  Qrbpaint_ns::TQRBPointF FScratchPoint;
+  TPaintCmd* FZoomClipCmd = nullptr;
+  std::uint32_t FPanSavedModes = 0;
+  std::uint32_t FPanSavedSelectableTypes = 0;
+  std::uint32_t FClipSavedModes = 0;
+  std::uint32_t FClipSavedEnabledModes = 0;
+  std::uint32_t FSavedEditMode = 0;
+  std::vector<Mpd_ns::TUnitItemIdent> FBlinkIdents;
+  QTimer* FBlinkTimer = nullptr;
+  TUPDataNodesQueu FDataNodes;
+  bool FCollectingNodes = false;
   // The enabled state as the render thread reads it.
   std::atomic<bool> FEnabledShared{true};
 };

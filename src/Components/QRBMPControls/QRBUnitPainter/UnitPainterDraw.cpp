@@ -109,38 +109,14 @@ Mpd_ns::IIOUnit* SubUnitOf(Mpd_ns::IIOUnit* unit, std::uint16_t number) {
 
 // ---- hit areas
 
-void TQRBUnitPainter::RegisterCmdActions(TPaintCmdListContext& context, TPaintCmd& command,
-                                         std::int32_t left, std::int32_t top, std::int32_t right,
-                                         std::int32_t bottom) {
-  if (!context.CellActions) return;
-  TUPCellAction action;
-  action.Rect = {left, top, right, bottom};
-  action.Command = &command;
-  const bool dropTarget = FDragging && FDestDraggedCmd != &EmptyPaintCmd();
-  action.Kinds = dropTarget ? TUPCellAction::DragOver
-                            : TUPCellAction::Click | TUPCellAction::DblClick |
-                                  TUPCellAction::RClick | TUPCellAction::DragOver;
-  context.CellActions->push_back(action);
-}
-
-void TQRBUnitPainter::RegisterCmdClickActions(TPaintCmdListContext& context, TPaintCmd& command,
-                                              std::int32_t left, std::int32_t top,
-                                              std::int32_t right, std::int32_t bottom) {
-  if (!context.CellActions || !(command.Category & context.SelectableMask)) return;
-  TUPCellAction action;
-  action.Rect = {left, top, right, bottom};
-  action.Command = &command;
-  action.Kinds = TUPCellAction::Click | TUPCellAction::DragOver;
-  context.CellActions->push_back(action);
-}
-
 // Registers R when the command is selectable and stands for an item.
 #define UP_REGISTER(r)                                                                          \
   do {                                                                                          \
     const QRectF reg_ = (r);                                                                    \
     if ((command.Category & context.SelectableMask) && StandsForItem(command))                  \
-      RegisterCmdActions(context, command, Int(reg_.left()), Int(reg_.top()),                   \
-                         Int(reg_.left() + reg_.width()), Int(reg_.top() + reg_.height()));     \
+      RegisterCmdActions(context, {Int(reg_.left()), Int(reg_.top()),                           \
+                                   Int(reg_.left() + reg_.width()), Int(reg_.top() + reg_.height())}, \
+                         command, 0);                                                           \
   } while (0)
 
 // ---- the kinds
@@ -346,8 +322,9 @@ void TQRBUnitPainter::DrawKey(TPaintCmdListContext& context, TUPGraphics& graphi
   Mpd_ns::IKeyCarrier* carrier = key ? key->GetCarrier() : nullptr;
   const bool locked = carrier && (carrier->GetKeyConfigLockState(key->GetKeyNumber()) & 1);
   if (!locked)
-    RegisterCmdClickActions(context, command, Int(r.left()), Int(r.top()),
-                            Int(r.left() + r.width()), Int(r.top() + r.height()));
+    RegisterCmdClickActions(context, {Int(r.left()), Int(r.top()), Int(r.left() + r.width()),
+                                      Int(r.top() + r.height())},
+                            command, 0);
   graphics.DrawRect(r, PenOf(command));
 }
 
@@ -357,8 +334,8 @@ void TQRBUnitPainter::DrawDisplay(TPaintCmdListContext& context, TUPGraphics& gr
   const std::int32_t w = type < 5 ? kDisplayWidth[type] : 0;
   const std::int32_t h = type < 5 ? kDisplayHeight[type] : 0;
   const QRectF r(command.X1 + ox - w / 2, command.Y1 + oy - h / 2, w, h);
-  RegisterCmdClickActions(context, command, Int(r.left()), Int(r.top()), Int(r.left() + w),
-                          Int(r.top() + h));
+  RegisterCmdClickActions(context, {Int(r.left()), Int(r.top()), Int(r.left() + w), Int(r.top() + h)},
+                          command, 0);
   graphics.FillRect(r, BrushOf(command));
 }
 
@@ -463,7 +440,7 @@ void TQRBUnitPainter::DrawEncoder(TPaintCmdListContext& context, TUPGraphics& gr
     DrawFaderScrew(graphics, {cx, cy + 600});
   }
   const float a = kEncHit[t];
-  RegisterCmdClickActions(context, command, Int(cx - a), Int(cy - a), Int(cx + a), Int(cy + a));
+  RegisterCmdClickActions(context, {Int(cx - a), Int(cy - a), Int(cx + a), Int(cy + a)}, command, 0);
 }
 
 void TQRBUnitPainter::DrawConnector(TPaintCmdListContext& context, TUPGraphics& graphics,
@@ -504,8 +481,8 @@ void TQRBUnitPainter::DrawConnector(TPaintCmdListContext& context, TUPGraphics& 
     const QPointF mapped = context.Matrix ? context.Matrix->map(QPointF(p.x, p.y)) : QPointF(p.x, p.y);
     data.PointA = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
     data.PointB = p;
-    RegisterCmdActions(context, command, Int(p.x), Int(p.y - s), Int(p.x + command.X2 + r + s),
-                       Int(p.y + s));
+    RegisterCmdActions(context, {Int(p.x), Int(p.y - s), Int(p.x + command.X2 + r + s), Int(p.y + s)},
+                       command, 0);
   }
 }
 

@@ -176,10 +176,11 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
     FCellActions = std::move(c.CellActions);
     InfoFormatter().PrintMessage(
         0x406, L"UP::PaintBackground - CellActions update after paintcommand processing.");
-    if (FDragging)
-      for (TUPCellAction& action : *FCellActions)
-        if (action.Command && action.Command->OwnerIdent == FMovingCmd->OwnerIdent)
-          action.DragOverEnabled = false;
+    // The unit being dragged stays no drop target of itself in the new areas too.
+    if (FDragging) {
+      const Mpd_ns::TUnitItemIdent dragged = GetSrcDraggedUnitID(true);
+      if (dragged.GetWord() != 0) EnableCellActions(caDragOver, true, false, dragged);
+    }
   }
   c.Canvas = nullptr;
 }
@@ -484,22 +485,13 @@ void TQRBUnitPainter::ApplyCompatibleIdents(TQRBUnitPainter& painter, TPaintCmdL
   context.ChangeFlags &= ~PLC_COMPATIBLE;
 }
 
-void TQRBUnitPainter::SetFormatterSelectors(const std::vector<TUPFormatterIS>& selectors) {
-  {
-    UP_LOCK("SetFormatterSelectors", true);
-    FFormatterSelectors = selectors;
-    FListContext->ChangeFlags |= PLC_FORMATTERS;
-  }
-  DoRepaint();
-}
-
 void TQRBUnitPainter::SetCompatibleIdents(const std::vector<Mpd_ns::TUnitItemIdent>& idents) {
   {
     UP_LOCK("SetCompatibleIdents", true);
     FListContext->CompatibleIdents = idents;
     FListContext->ChangeFlags |= PLC_COMPATIBLE;
+    DoRepaint();
   }
-  DoRepaint();
 }
 
 }  // namespace Unitpainter_ns

@@ -146,11 +146,23 @@ bool TQRBUnitPainter::SetPartView(Bo_ns::IBlockObject* unit, Hwinfo_ns::IHWPartI
       FRootEmbedView.ViewID = viewTypeID;
       const TUnitItemIdent root(FRootEmbedView.Ident.device, FRootEmbedView.Ident.unit, 0);
       EmbedView(FRootEmbedView, unit, part, nullptr, root, 0, root, 0, 0);
-      DumpPaintCmdsMap();
+      DumpPaintCmdsMap(FStorage.ByEmbedKey);
     }
     FListReapplyFormatters = true;
   }
   if (client) client->EndCmdsUpdate(this);
+  {
+    TBAutoLock lock(&FLock, true, __FILE__ ":SetPartView");
+    UpdateViewSize(FScreenScale * FZoom);
+    if (FActivePainterModes & upeAutoFit) FitViewToDiagram(true);
+    if (FActivePainterModes & upeAutoCenter) CenterView();
+    // Commands whose data node the owner marked selected are selected again.
+    for (TQrbUPDataNode& node : FDataNodes)
+      if ((node.Flags & (UPDN_SELECTED | UPDN_LINKED)) == (UPDN_SELECTED | UPDN_LINKED) &&
+          node.LinkedCmd)
+        FSelectedCmds.insert(node.LinkedCmd);
+    StartBlink();
+  }
   DoRepaint();
   InfoFormatter().PrintMessage(0x405, L"UP::SetPartView - done.");
   return result;
@@ -445,14 +457,6 @@ TPaintCmd* TQRBUnitPainter::AddRectCmd(TPaintCmdStorage& storage, const Qrbpaint
   command.Category = category;
   if (storageKind == 2) return storage.StoreToolCmd(command);
   return storage.StoreCmd(item.GetWord(), command, true);
-}
-
-void TQRBUnitPainter::DumpPaintCmdsMap() {
-  auto& log = InfoFormatter();
-  for (const auto& [key, group] : FStorage.ByEmbedKey)
-    log.PrintMessage(0x406, L"UP::DumpPaintCmdsMap - key(0x%08X) cmds(%u) items(%u)", key,
-                     static_cast<std::uint32_t>(group.Cmds.size()),
-                     static_cast<std::uint32_t>(group.ItemIdents.size()));
 }
 
 }  // namespace Unitpainter_ns

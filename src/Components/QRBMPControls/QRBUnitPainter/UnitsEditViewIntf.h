@@ -7,7 +7,19 @@
 
 namespace Unitpainter_ns {
 
-class TQRBUnitsEditViewCBInterf;
+class TQRBUnitsEditViewInterf;
+
+// The controller's side: what a unit view calls on the controller bound to it.
+class TQRBUnitsEditViewCBInterf {
+ public:
+  // True when the controller took the view.
+  virtual bool AddView(TQRBUnitsEditViewInterf* view) = 0;
+  virtual void RemoveView(TQRBUnitsEditViewInterf* view) = 0;
+  virtual void OnViewSelectionChanged(TQRBUnitsEditViewInterf* view) = 0;
+
+ protected:
+  ~TQRBUnitsEditViewCBInterf() = default;
+};
 
 class TQRBUnitsEditViewInterf {
  public:

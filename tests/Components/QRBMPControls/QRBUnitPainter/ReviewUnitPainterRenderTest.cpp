@@ -363,9 +363,10 @@ TEST_F(ReviewUnitPainterRenderCmd, EncoderTicksPointerAndLedRings) {
   EXPECT_TRUE(Near(g.Records[24].A, {1000, 1000}));
   EXPECT_TRUE(Near(g.Records[24].B, {1000 + std::cos(2.094395102) * 80, 1000 + std::sin(2.094395102) * 80}));
   ASSERT_FALSE(hits.empty());
+  // In pixels at scale 0.5; a click and a drag-over, no double- or right-click.
   for (const TUPCellAction& hit : hits) {
-    EXPECT_EQ(hit.Rect, (Qrbpaint_ns::TQRBRect{890, 890, 1110, 1110}));
-    EXPECT_EQ(hit.Kinds & (TUPCellAction::DblClick | TUPCellAction::RClick), 0u);
+    EXPECT_EQ(hit.Rect, (Qrbpaint_ns::TQRBRect{445, 445, 555, 555}));
+    EXPECT_TRUE(hit.ActionType == caClick || hit.ActionType == caDragOver) << hit.ActionType;
   }
   // Without details: no ticks, the knob, cap and pointer only.
   TUPRecordingGraphics coarse = Draw(knob, 0.39f);

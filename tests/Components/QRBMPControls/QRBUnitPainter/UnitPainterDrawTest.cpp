@@ -76,8 +76,11 @@ struct UnitPainterDraw : ::testing::Test {
     TUPRecordingGraphics g;
     g.SetTransform(QTransform::fromScale(zoom, zoom));
     painter.PaintCommand(*c, command, g, flags, 0, 0);
-    if (hits) *hits = c->CellActions->size();
-    lastHits = *c->CellActions;
+    // One area per registration: each carries exactly one drag-over action.
+    lastHits.clear();
+    for (const TUPCellAction& action : *c->CellActions)
+      if (action.ActionType == caDragOver) lastHits.push_back(action);
+    if (hits) *hits = lastHits.size();
     return g;
   }
 

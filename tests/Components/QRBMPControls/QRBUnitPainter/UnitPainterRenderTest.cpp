@@ -126,7 +126,7 @@ TEST_F(UnitPainterRender, HitAreasAreCollectedWhenTheViewChanged) {
   EXPECT_GE(actions->size(), 2u * (16 + 4 + 4));
   std::size_t keys = 0;
   for (const TUPCellAction& action : *actions)
-    if (action.Command->Command == PCK_KEY) ++keys;
+    if (action.Cmd->Command == PCK_KEY && action.ActionType == caClick) ++keys;
   EXPECT_EQ(keys, 32u);
   // A pass that was not asked keeps the areas it had.
   painter.RenderPass(g, 800, 600);

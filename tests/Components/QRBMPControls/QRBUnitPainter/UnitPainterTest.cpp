@@ -115,7 +115,9 @@ TEST(UnitPainter, AppStateMessageSwitchesModeBit0x10000) {
   EXPECT_EQ(painter.GetActivePainterModes(), 0x10030u);
   EXPECT_TRUE(send(3));
   EXPECT_EQ(painter.GetActivePainterModes(), 0x30u);
-  EXPECT_EQ(fired, 0);
+  // Without notification means without new hit areas and repaint: the set's own event still
+  // fires for each change, and only for a change.
+  EXPECT_EQ(fired, 2);
   EXPECT_TRUE(painter.DoHandleMessage(QRB_WM_UPDATE_SCROLLBARS, 0, 0));
   EXPECT_FALSE(painter.DoHandleMessage(0x5900, 0, 0));
 }

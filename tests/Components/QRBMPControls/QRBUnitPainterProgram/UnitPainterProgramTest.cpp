@@ -2,10 +2,15 @@
 // its own) hosts a painter on the selected console's desk unit; on a saved and reopened project
 // whose mixer has a console on the sample's Frame-4 with two modules, the mixer's "Console" row
 // is selected in the project tree and the main window shows the frame of that console; its
-// painter holds the console's commands and hears the application's state message.
+// painter holds the console's commands and hears the application's state message; the wheel
+// zooms it, a click selects a key, Delete asks once to delete it after the painter's lock is let
+// go, and the picture with a selected and a blinking key is kept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
@@ -13,9 +18,12 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Components/QRBMPControls/QRBUnitPainter/QRBKeyDrawCtrl.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "QRBUtil/SyncObject.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
@@ -191,6 +199,78 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
       EXPECT_GT(colours.size(), 4u) << name;
       EXPECT_TRUE(colours.count(0xFF808080u)) << name;
     }
+    // The user's gestures: the wheel zooms, a click selects a key, Delete asks once to delete
+    // it, with the painter's lock free; a second key blinks.
+    painter.SetFitToView(false);
+    painter.SetCenterViewOn(false);
+    painter.SetEnabledPainterModes(Unitpainter_ns::upeZoom | Unitpainter_ns::upeSetViewPos);
+    painter.SetZoom(1.0f);
+    // The first module's first key in the middle of the view.
+    for (const Unitpainter_ns::TPaintCmd& c : painter.GetStorage().Cmds)
+      if (c.Command == Unitpainter_ns::PCK_KEY && c.ItemIdent.unit == 21) {
+        const float s = painter.GetScreenScale() * painter.GetZoom();
+        painter.MoveViewTo({painter.GetViewWidth() / s / 2 - (c.X1 + c.DrawOffset.x),
+                            painter.GetViewHeight() / s / 2 - (c.Y1 + c.DrawOffset.y)});
+        break;
+      }
+    painter.SetRegisterAction(true);
+    painter.DoRepaint();
+    QrbTest::Pump(300);
+    const float zoomBefore = painter.GetZoom();
+    {
+      const QPoint at(painter.width() / 2, painter.height() / 2);
+      QWheelEvent wheel(at, painter.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&painter, &wheel);
+    }
+    EXPECT_FLOAT_EQ(painter.GetZoom(), zoomBefore + 0.05f);
+    painter.DoRepaint();
+    QrbTest::Pump(300);
+    std::vector<Unitpainter_ns::TUPCellAction> keys;
+    {
+      Qrbutil_ns::TBAutoLock lock(&painter.GetLock(), false, "test");
+      if (const Unitpainter_ns::TUPCellActions* all = painter.GetCellActions())
+        for (const Unitpainter_ns::TUPCellAction& a : *all)
+          if (a.ActionType == Unitpainter_ns::caClick && a.Cmd->Command == Unitpainter_ns::PCK_KEY &&
+              a.Rect.left >= 0 && a.Rect.top >= 0 && a.Rect.right < painter.GetViewWidth() &&
+              a.Rect.bottom < painter.GetViewHeight())
+            keys.push_back(a);
+    }
+    ASSERT_GE(keys.size(), 2u);
+    int selects = 0, deletes = 0;
+    bool lockFree = false;
+    painter.OnSelect = [&](TQRBUnitPainter*) { ++selects; };
+    painter.OnDelete = [&](TQRBUnitPainter* sender) {
+      ++deletes;
+      std::thread other([&] {
+        sender->GetLock().WriteLock("test");
+        lockFree = true;
+        sender->GetLock().WriteUnlock();
+      });
+      other.join();
+    };
+    const QPoint keyAt((keys[0].Rect.left + keys[0].Rect.right) / 2,
+                       (keys[0].Rect.top + keys[0].Rect.bottom) / 2);
+    QTest::mouseClick(&painter, Qt::LeftButton, {}, keyAt);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(painter.GetSelectedType(), Unitpainter_ns::PCT_KEY);
+    EXPECT_EQ(painter.GetSelectedCmdPtr(), keys[0].Cmd);
+    QTest::keyClick(&painter, Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_TRUE(lockFree);
+    std::vector<Mpd_ns::TUnitItemIdent> blink = {keys[1].Cmd->ItemIdent};
+    painter.SetBlinkIdents(blink);
+    painter.OnTimerBlink();
+    EXPECT_NE(keys[1].Cmd->StateFlags & Unitpainter_ns::PCF_BLINK, 0u);
+    painter.DoRepaint();
+    QrbTest::Pump(300);
+    const QImage marked = painter.grab().toImage();
+    EXPECT_TRUE(marked.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/unit-painter-marked.png")));
+    // The selected key shows the selection's colours, the blinking one the blink look.
+    painter.ResetBlink();
+    painter.OnSelect = nullptr;
+    painter.OnDelete = nullptr;
+
     // One key of the first module in a key draw control.
     Mpd_ns::IIOUnit* module = device->GetIOUnit(21);
     ASSERT_NE(module, nullptr);
