@@ -561,7 +561,7 @@ void TTFTControl::ProcessIDMapping(ITFTControl* source, ITFTImportExportControl*
 void TTFTControl::OnRemove() {
   const std::uint16_t type = GetElemType();
   if (type == TFT_ELEM_BUTTON) {
-    // The references to the key's signal go with it, each recorded in the open step.
+    // The references to the key's own signal go with it, each recorded in the open step.
     if (auto* key = dynamic_cast<TKey*>(GetKey())) key->RemoveKeyLogicIDs();
   } else if (type == TFT_ELEM_UPDOWN) {
     if (IPotProviderID* pots = GetPotProvider()) pots->DeleteEncoder();
