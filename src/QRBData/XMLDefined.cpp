@@ -1,10 +1,12 @@
 #include "QRBData/XMLDefined.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BlockValue.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
@@ -30,6 +32,18 @@ constexpr Platform::Guid kTracedClassID =
 constexpr int kMaxRebuildRounds = 8;
 
 const wchar_t* const kInitListName = L"XMLDEF_INITXMLPRPS_OPRS";
+
+// Whether the definition's attributes give it a value ("Value") of its own.
+bool XMLDefinedHasOwnValue(const TXMLPropDef* definition) {
+  IQRBPropertyManager* attributes = definition->settings;
+  if (!attributes) return false;
+  TQRBPropertyData given;
+  if (!attributes->GetPropertyValue(L"Value", given) || given.GetType() == VT_EMPTY) return false;
+  // Every attribute is there; an absent one reads as an empty text.
+  if (given.GetType() != VT_USERDEFINED) return true;
+  auto* text = dynamic_cast<IBlockValue*>(given.GetObject());
+  return text && !text->GetAsText(false).empty();
+}
 
 }  // namespace
 
@@ -306,6 +320,11 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
                      type.GetClassInfo()->GetClassID()->ToString().c_str());
   }
 
+  // A field without a value of its own is a view onto bits of its storage: registering it keeps
+  // what the storage holds (its own default, read or edited) rather than writing the field
+  // type's default over those bits. A field that names its own value still sets it.
+  std::optional<TKeepFieldValues> keep;
+  if (!definition->ownStorage && !XMLDefinedHasOwnValue(definition)) keep.emplace();
   IQRBProperty* property = nullptr;
   if (definition->hasEvents) {
     tacc access(1, 1, TQRBChangeCallback{&BeforeChangeCallback, this},
@@ -322,6 +341,7 @@ IQRBProperty* TQRBXMLDefined::AddXMLProperty(std::uint32_t groupID, TXMLPropDef*
                                         &tpresPlain);
     property = manager->CreateProperty(description, static_cast<std::uint16_t>(groupID), true);
   }
+  keep.reset();
   if (!property) return nullptr;
   ++addedCount;
   if (definition->ownStorage) ++addedOwnStorageCount;

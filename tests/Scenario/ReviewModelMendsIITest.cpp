@@ -586,6 +586,238 @@ TEST(ReviewMendsIITFTElement, AnUpDownsEncoderRepairsDeleteAndRemakeItsPotUnderI
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
+// A pot's stored name: its "Label" value, which a save and an undo keep.
+std::string PotLabel(IEncoder* pot) {
+  Bo_ns::IQRBPropertyManager* values = pot && pot->AsMPObject() ? pot->AsMPObject()->AsPM() : nullptr;
+  return values ? Platform::ToUtf8(values->GetPropertyValueText(L"Label", 0, L"")) : std::string();
+}
+
+// A user's deletion of an up/down element deletes its pot with it, in the same undo step: the
+// undo brings element and pot back byte for byte, the redo takes both again. The deletions of
+// an undo's restore do not release anything: the pot survives the undo of the element's
+// insertion and its redo. A deleted container and button leave the project as it was before
+// they came.
+TEST(ReviewMendsIITFTElement, ADeletedUpDownTakesItsPotAlongAndTheUndoBringsBothBack) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with an up/down element, a container and a button", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Gone");
+    auto* upDown = view ? dynamic_cast<TTFTControl*>(
+                              view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 0, 20, 20}, -1))
+                        : nullptr;
+    return upDown && upDown->SetLabel(L"Volume") &&
+           view->AddControl(TFT_ELEM_CONTAINER, TTFTRect{40, 0, 80, 40}, -1) &&
+           view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 50, 20, 60}, -1);
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* upDown = ControlAt(ViewNamed(project, L"Gone"), 0);
+  ASSERT_NE(upDown, nullptr);
+  ASSERT_NE(upDown->GetPotProvider(), nullptr);
+  const std::uint16_t address = upDown->GetPotProvider()->GetFirstAddress();
+  ASSERT_NE(address, 0);
+  ASSERT_NE(DeviceOf(project)->GetPotByID(address), nullptr)
+      << "the insertion's undo and redo lost the pot";
+  const std::string potName = PotLabel(DeviceOf(project)->GetPotByID(address));
+  EXPECT_EQ(potName, "UpDown");
+  const std::vector<std::uint8_t> before = QrbTest::ProjectBytes(project);
+
+  // Deleted as an edit controller deletes an element of its context: the vector recorded, the
+  // element taken out of it.
+  const auto deleteAt = [&](std::uint32_t index) {
+    TTFTView* view = ViewNamed(build.Project(), L"Gone");
+    auto* controls = view ? dynamic_cast<Bo_ns::IBlockObject*>(view->GetControls()) : nullptr;
+    TTFTControl* element = ControlAt(view, index);
+    if (!controls || !element) return false;
+    build.Project()->GetUndoManager()->SaveObject(controls, L"Delete", L"", L"");
+    view->GetControls()->DeleteObject(element);
+    return true;
+  };
+  EXPECT_TRUE(build.Edit(L"Delete the up/down element", [&] { return deleteAt(0); }));
+  EXPECT_EQ(DeviceOf(project)->GetPotByID(address), nullptr) << "the deleted element's pot stays";
+  EXPECT_EQ(ViewNamed(project, L"Gone")->GetControls()->Size(), 2u);
+
+  Bo_ns::TUndoManager* undo = project->GetUndoManager();
+  undo->Undo();
+  EXPECT_TRUE(QrbTest::ProjectBytes(project) == before) << "the undo does not give the project back";
+  IEncoder* pot = DeviceOf(project)->GetPotByID(address);
+  ASSERT_NE(pot, nullptr) << "the undo did not bring the pot back";
+  EXPECT_EQ(PotLabel(pot), potName);
+  TTFTControl* back = ControlAt(ViewNamed(project, L"Gone"), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPotProvider()->GetEncoder(), static_cast<IEncoder*>(back));
+
+  // The container and the button go as well, each one step that the undo gives back.
+  EXPECT_TRUE(build.Edit(L"Delete the container", [&] { return deleteAt(1); }));
+  EXPECT_TRUE(build.Edit(L"Delete the button", [&] { return deleteAt(1); }));
+  EXPECT_EQ(ViewNamed(project, L"Gone")->GetControls()->Size(), 1u);
+  EXPECT_NE(DeviceOf(project)->GetPotByID(address), nullptr)
+      << "another element's deletion took the up/down element's pot";
+  undo->Undo();
+  undo->Undo();
+  EXPECT_TRUE(QrbTest::ProjectBytes(project) == before) << "the undos do not give the project back";
+
+  // Saved and reopened, the restored element still has its pot.
+  const std::wstring file = app.File("TFTDeleted.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(DeviceOf(opened)->GetPotByID(address), nullptr);
+  EXPECT_EQ(ViewNamed(opened, L"Gone")->GetControls()->Size(), 3u);
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A new up/down element's pot is named after its type, "UpDown", in the pot's stored label: a
+// save and reopen keep it, and the element's name given by the names' repair replaces it.
+TEST(ReviewMendsIITFTElement, ANewUpDownsPotIsNamedAfterItsType) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with an up/down element", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Named");
+    return view && view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 0, 20, 20}, -1);
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* upDown = ControlAt(ViewNamed(project, L"Named"), 0);
+  ASSERT_TRUE(upDown && upDown->GetPotProvider());
+  const std::uint16_t address = upDown->GetPotProvider()->GetFirstAddress();
+  IEncoder* pot = DeviceOf(project)->GetPotByID(address);
+  ASSERT_NE(pot, nullptr) << "a new up/down element has no pot";
+  EXPECT_EQ(PotLabel(pot), "UpDown");
+
+  const std::wstring file = app.File("TFTPotName.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  {
+    TMPProjectManager reader(false);
+    IMPProject* opened = app.OpenInFreshManager(reader, file);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(PotLabel(DeviceOf(opened)->GetPotByID(address)), "UpDown");
+    reader.CloseProject();
+  }
+
+  EXPECT_TRUE(build.Edit(L"Name the up/down element and repair its pot's name", [&] {
+    TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Named"), 0);
+    if (!element || !element->SetLabel(L"Gain")) return false;
+    static_cast<IFixEncoders*>(element)->FixEncoderNames();
+    return true;
+  }));
+  EXPECT_EQ(PotLabel(DeviceOf(project)->GetPotByID(address)), "Gain");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(PotLabel(DeviceOf(opened)->GetPotByID(address)), "Gain");
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A new element's fader selection is its definition's default 0x40FC (mode 1, bits 0-13 0xFC):
+// the mode-1 field that comes with it keeps its storage's bits. The value survives a save and
+// reopen; a mode written afterwards still sets the selection its rule gives.
+TEST(ReviewMendsIITFTElement, ANewElementsFaderSelectionIsItsDefinitionsDefault) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with a button, a picture and a meter", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Faders");
+    return view && view->AddControl(TFT_ELEM_BUTTON, TTFTRect{0, 0, 20, 10}, -1) &&
+           view->AddControl(TFT_ELEM_PICTURE, TTFTRect{0, 20, 20, 30}, -1) &&
+           view->AddControl(TFT_ELEM_PPM, TTFTRect{40, 0, 60, 60}, -1);
+  }));
+  const auto selections = [](IMPProject* project) {
+    std::wstring text;
+    TTFTView* view = ViewNamed(project, L"Faders");
+    for (std::uint32_t i = 0; view && i < view->GetControls()->Size(); ++i) {
+      TTFTControl* control = ControlAt(view, i);
+      text += Platform::FormatW(L"%u: 0x%04X mode %u accdummy %d\n", i,
+                                control->GetPropertyUInt32(L"PFaderSel"),
+                                control->GetPropertyUInt32(L"Mode"),
+                                control->HasProperty(L"ACCDummy", false) ? 1 : 0);
+    }
+    return Platform::ToUtf8(text);
+  };
+  const std::string expected =
+      "0: 0x40FC mode 1 accdummy 1\n1: 0x40FC mode 1 accdummy 1\n2: 0x40FC mode 1 accdummy 1\n";
+  EXPECT_EQ(selections(manager->GetActiveProject()), expected);
+
+  const std::wstring file = app.File("TFTFaderSel.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(selections(opened), expected);
+  reader.CloseProject();
+
+  EXPECT_TRUE(build.Edit(L"Set the button's fader mode to 2", [&] {
+    TTFTControl* button = ControlAt(ViewNamed(build.Project(), L"Faders"), 0);
+    return button && button->SetPropertyUInt8(L"Mode", 2) == Bo_ns::PROP_SET_CHANGED;
+  }));
+  EXPECT_EQ(ControlAt(ViewNamed(manager->GetActiveProject(), L"Faders"), 0)
+                ->GetPropertyUInt32(L"PFaderSel"),
+            0x8000u);
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A container's "ContainerSizeInfo" tells the chosen container type's extent, "Not available"
+// without one; it is shown, not stored: the saved project reads the same.
+TEST(ReviewMendsIITFTElement, AContainerTellsItsTypesExtentInItsSizeInfo) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  std::uint32_t typeID = 0;
+  EXPECT_TRUE(build.Edit(L"Add a container type and a view with a container", [&] {
+    TTFTScheme* scheme = SchemeOf(build.Project());
+    auto* types = scheme ? dynamic_cast<TMPObjectVec*>(scheme->GetContainerTypes()) : nullptr;
+    if (!types) return false;
+    build.Project()->GetUndoManager()->SaveObject(types, L"Insert", L"", L"");
+    auto* type = dynamic_cast<TTFTContainerType*>(types->InsertNewNumbered(-1));
+    if (!type) return false;
+    type->SetPropertyUInt32(L"Width", 60);
+    type->SetPropertyUInt32(L"Height", 30);
+    typeID = type->GetID();
+    TTFTView* view = AddLabelledView(build.Project(), L"Holder");
+    return view && view->AddControl(TFT_ELEM_CONTAINER, TTFTRect{0, 0, 40, 40}, -1);
+  }));
+  ASSERT_NE(typeID, 0u);
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* container = ControlAt(ViewNamed(project, L"Holder"), 0);
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(container->HasProperty(L"ContainerSizeInfo", false))
+      << "the sample's container class has no size info";
+  EXPECT_TRUE(build.Edit(L"Choose the container type", [&] {
+    TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Holder"), 0);
+    return element &&
+           element->SetPropertyUInt32(L"ContainerTypeID", typeID) == Bo_ns::PROP_SET_CHANGED;
+  }));
+  container = ControlAt(ViewNamed(project, L"Holder"), 0);
+  EXPECT_EQ(Platform::ToUtf8(container->GetPropertyText(L"ContainerSizeInfo", nullptr, L"")),
+            "60 x 30");
+  EXPECT_EQ(container->GetPropertyUInt32(L"Width"), 60u);
+  EXPECT_EQ(container->GetPropertyUInt32(L"Height"), 30u);
+  EXPECT_TRUE(build.Edit(L"Choose no container type", [&] {
+    TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Holder"), 0);
+    return element && element->SetPropertyUInt32(L"ContainerTypeID", 0) == Bo_ns::PROP_SET_CHANGED;
+  }));
+  container = ControlAt(ViewNamed(project, L"Holder"), 0);
+  EXPECT_EQ(Platform::ToUtf8(container->GetPropertyText(L"ContainerSizeInfo", nullptr, L"")),
+            "Not available");
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
 // ---- the wizard's fader count on a core that is no wizard core
 
 // The outcome of the fader-count change, as the child process tells it by its exit code.

@@ -7,6 +7,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/RegisteredValues.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/VarString2.h"
 #include "QRBMPData/Alloc/AddressRangeSearch.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -463,12 +464,21 @@ IEncoder* TPotProviderID::CreateEncoder(const std::wstring& name, bool keepName)
   if (*basePtr_ == 0) return nullptr;
   IBaseDevice* device = GetDevice();
   if (kind_ == POT_KIND_TFT_UPDOWN) {
-    if (device && !device->GetPotByID(GetFirstAddress())) {
-      if (IEncoder* pot = InsertPot()) {
-        IMPObject* object = pot->AsMPObject();
-        SaveUndo(object ? object->AsBO() : nullptr, L"Updt Encoder");
-        if (Bo_ns::IQRBEditObject* edit = object ? object->AsEO() : nullptr) edit->SetLabel(name);
-      }
+    // The element is the encoder; the device's pot at the address carries the name.
+    IEncoder* pot = device ? device->GetPotByID(GetFirstAddress()) : nullptr;
+    const bool made = device && !pot && (pot = InsertPot()) != nullptr;
+    IMPObject* object = pot ? pot->AsMPObject() : nullptr;
+    // The pot's own SetLabel stores the name in its "Label" value, which a save and an undo
+    // keep; its edit-object part would set only the label text in memory.
+    auto* model = object ? dynamic_cast<TMPObject*>(object->AsBO()) : nullptr;
+    // An undo or a read puts back only the stored value; the label text may be older.
+    const bool renamed =
+        model && (model->HasProperty(L"Label", false)
+                      ? model->GetPropertyValueText(L"Label", 0, L"") != name
+                      : model->GetLabel() && model->GetLabel()->GetText() != name);
+    if (model && (made || (!keepName && renamed))) {
+      SaveUndo(object->AsBO(), L"Updt Encoder");
+      model->SetLabel(name);
     }
     return ownerEncoder;
   }

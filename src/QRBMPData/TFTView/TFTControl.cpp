@@ -6,8 +6,10 @@
 #include "QRBData/ItemIDParent.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/PropertyDescription.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBData/VarString2.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -557,8 +559,33 @@ void TTFTControl::ProcessIDMapping(ITFTControl* source, ITFTImportExportControl*
 }
 
 void TTFTControl::OnRemove() {
+  const std::uint16_t type = GetElemType();
+  if (type == TFT_ELEM_BUTTON) {
+    // The references to the key's own signal go with it, each recorded in the open step.
+    if (auto* key = dynamic_cast<TKey*>(GetKey())) key->RemoveKeyLogicIDs();
+  } else if (type == TFT_ELEM_UPDOWN) {
+    if (IPotProviderID* pots = GetPotProvider()) pots->DeleteEncoder();
+  } else if (type == TFT_ELEM_CONTAINER && HasProperty(L"ContainerIDProvider", false)) {
+    if (auto* items = dynamic_cast<IItemIDProvider*>(GetPropertyObject(L"ContainerIDProvider")))
+      items->ResetID();
+  }
+  ResetItemID();
+}
+
+void TTFTControl::ResetItemID() {
   if (provider_) provider_->ResetID();
   if (ITFTView* view = GetView()) view->ReleasePreviewBitmap();
+}
+
+bool TTFTControl::IsUserDeletion() {
+  if (Bo_ns::IsUndoRestoring()) return false;
+  auto* view = dynamic_cast<TTFTView*>(GetView());
+  if (!view || view->IsBeingRemoved()) return false;
+  // A stream read that drops the element (an import, a device read back) brings the rest of
+  // the model as it was stored.
+  for (IBlockObject* object = this; object; object = object->GetParent())
+    if (object->GetCurrentFilter()) return false;
+  return true;
 }
 
 void TTFTControl::InitAfterInsert() {
@@ -567,7 +594,11 @@ void TTFTControl::InitAfterInsert() {
 }
 
 void TTFTControl::BeforeDelete() {
-  OnRemove();
+  // Only a deletion from a view that stays releases the key's signal, the pot and the container
+  // items: an undo's restore, a read and the end of the view or project take the element alone,
+  // the objects it would release come back or go by their own way.
+  if (IsUserDeletion()) OnRemove();
+  else ResetItemID();
   TMPXMLObject::BeforeDelete();
 }
 

@@ -67,7 +67,11 @@ class TTFTControl : public TMPXMLObject,
 
   // Chooses the XML class by "ElemType".
   void UpdateXMLClass();
+  // The element leaves its view: a button's key lets go of the references to its signal, an
+  // up/down element's pot is deleted, a container's items are reset; then the element's own ID.
   void OnRemove();
+  // The element's own ID and the view's preview only, as when the view or project goes.
+  void ResetItemID();
   std::uint8_t GetZLevel() const { return zLevel_; }
   void SetZLevel(std::uint8_t level) { zLevel_ = level; }
 
@@ -167,6 +171,9 @@ class TTFTControl : public TMPXMLObject,
 
  private:
   bool IsBeingRead();
+  // A deletion from a view that stays (the view goes last when a project closes), outside an
+  // undo's restore and a read.
+  bool IsUserDeletion();
   bool ReadFromVersionOrLater(std::uint32_t version);
   void AddContainerTypeIntention();
   void TakeOwnAddresses();

@@ -24,6 +24,9 @@ using namespace Bo_ns;
 
 namespace {
 
+// Streams from this version on carry a new element's set-up values.
+constexpr std::uint32_t kTFTRulesSetUpVersion = 0x07630000;
+
 bool HasAction(const std::wstring& actions, const wchar_t* keyword) {
   return actions.find(keyword) != std::wstring::npos;
 }
@@ -74,6 +77,10 @@ bool TTFTControl::HandlePropertyEvent(IQRBProperty* property, int eventKind,
           length = view->GetViewTypeIntention();
         lpid->SetLength(length, true, false);
       }
+    } else if (type == TFT_ELEM_UPDOWN && PropertyNameIs(name, L"PotProviderID")) {
+      // A new element's pot is made under the type's name; a stored one comes as it was.
+      if (!ReadFromVersionOrLater(kTFTRulesSetUpVersion))
+        if (IPotProviderID* pots = GetPotProvider()) pots->CreateEncoder(L"UpDown", false);
     } else if (type == TFT_ELEM_BUTTONLIST2 && PropertyNameIs(name, L"buttoncount_y")) {
       UpdateButtonListInfo();
     } else if (type == TFT_ELEM_CONTAINER && HasAction(actions, L"SETUPRUNTIMEPROPS")) {

@@ -120,7 +120,7 @@ TTFTScheme::~TTFTScheme() {
     auto* owner = dynamic_cast<Bo_ns::IBlockObject*>(controls);
     for (std::uint32_t i = 0; i < controls->Size(); ++i) {
       auto* control = dynamic_cast<TTFTControl*>(controls->GetByIndex(i));
-      if (control && control->GetParent() == owner) control->OnRemove();
+      if (control && control->GetParent() == owner) control->ResetItemID();
     }
   }
   {

@@ -103,6 +103,7 @@ TTFTView::TTFTView(IBlockObject* owner, std::uint32_t childID)
 }
 
 TTFTView::~TTFTView() {
+  removing_ = true;
   if (IMPProject* project = GetProject()) {
     project->RemoveAfterLoadProc(
         TALProcInfo{TFT_VERSION_CONTAINER_TYPES, &TFTViewConversionProc, this, plsFixing});
@@ -200,6 +201,7 @@ void TTFTView::InitAfterInsert() {
 }
 
 void TTFTView::BeforeDelete() {
+  removing_ = true;
   ReleasePreviewBitmap();
   ResetItemID();
   TKeyCarrier::BeforeDelete();

@@ -69,6 +69,8 @@ class TTFTView : public TKeyCarrier,
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   void InitAfterInsert() override;
   void BeforeDelete() override;
+  // From the view's deletion on: its elements go with it, not from it.
+  bool IsBeingRemoved() const { return removing_; }
   // The view's item ID goes back to its reset value, and the references to it follow.
   void ResetItemID();
 
@@ -187,6 +189,7 @@ class TTFTView : public TKeyCarrier,
   bool cellMapPending_ = false;
   std::int16_t clickCount_ = 0;
   bool countingElements_ = false;
+  bool removing_ = false;
   std::mutex previewLock_;
   std::shared_ptr<Qrbpaint_ns::TQRBBitmap> preview_;
 };
