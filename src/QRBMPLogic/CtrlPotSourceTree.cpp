@@ -138,14 +138,21 @@ void TCtrlPotSourceTree::ReleaseDispatching() {
 void TCtrlPotSourceTree::Setup(Mpd_ns::IMPObject* owner, const TPotLinkSource& linkSource,
                                Mpd_ns::IPotID* current) {
   if (GetEditMode() != cmEdit && GetEditMode() != cmOff) return;
+  const bool newOwner = owner != owner_;
   owner_ = owner;
   linkSource_ = linkSource;
   current_ = current;
   sender_ = nullptr;
   dropProperty_.clear();
   if (owner_) SetEditMode(cmEdit);
-  // The owner decides the root and the "System" pots: the tree is filled again for every owner.
-  if (GetEditMode() == cmEdit) SetContext(OwnerContext(), true, nullptr);
+  // The owner decides the root and the "System" pots: the tree is filled again for another
+  // owner. For another pot ID of the same owner only the visibility of the pots changes, and the
+  // nodes with the selection stay.
+  if (GetEditMode() == cmEdit) {
+    Bo_ns::IBlockObject* context = OwnerContext();
+    if (newOwner || context != GetContext()) SetContext(context, true, nullptr);
+    else UpdateGUI(true);
+  }
   if (linkSource_.parameters) {
     sender_ = linkSource_.parameters->GetController();
     dropProperty_ = linkSource_.parameters->GetParamStr(L"DropProperty");
