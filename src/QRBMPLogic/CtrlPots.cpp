@@ -264,7 +264,8 @@ TEditControllerPotentiometer::TEditControllerPotentiometer(IQRBEC_Container* con
                                                            TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
   (void)potentiometerRegistered;
-  SupportedActionsRef() |= TECActionIDs{1, 7, 50};
+  // Several pots may be selected: Remove looks at the first of them.
+  SupportedActionsRef() |= TECActionIDs{1, 7, 50, 52};
 }
 
 TEditControllerPotentiometer::~TEditControllerPotentiometer() = default;

@@ -24,6 +24,7 @@
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/PotControl.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Panel/SoftPot.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -268,6 +269,10 @@ TEST(CtrlPots, SoftPotsAddUpToTheAudioSystemsLimitEachOneUndoneByteEqual) {
 
 TEST(CtrlPots, RemoveNeedsASoftPotFirstAndLabelRenamesInAnyCase) {
   PotsScope s;
+  // A fader channel brings its channel pot.
+  Mpd_ns::IVirtualMixer* mixer = s.first->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
   auto controller = s.Potentiometer(s.first);
   ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
   ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
@@ -292,12 +297,15 @@ TEST(CtrlPots, RemoveNeedsASoftPotFirstAndLabelRenamesInAnyCase) {
   controller->ClearSelection(false);
   controller->Select(soft[0], true);
   EXPECT_TRUE(controller->IsActionEnabled(7));
-  if (hardware) {
+  ASSERT_NE(hardware, nullptr) << "the device's system pots";
+  // A pot that no unit provides has no hardware definition.
+  EXPECT_EQ(controller->GetElementText(hardware, 1), L"");
+  EXPECT_EQ(controller->GetElementText(hardware, 4), hardware->GetName());
+  {
     controller->ClearSelection(false);
-    Bo_ns::TObjectsList order(controller.get(), L"Order");
-    order.Add(Bo_ns::TListObject(hardware));
-    order.Add(Bo_ns::TListObject(soft[0]));
-    controller->Select(order, true);
+    controller->Select(hardware, false);
+    controller->Select(soft[0], true);
+    ASSERT_EQ(controller->GetSelectedCount(), 2u);
     ASSERT_EQ(controller->GetFirstSelected(), hardware);
     EXPECT_FALSE(controller->IsActionEnabled(7)) << "a hardware pot first";
   }
