@@ -1,6 +1,6 @@
 // The pot lists in the running program on a saved project of two sample devices:
 // "Potentiometer Control" (Add twice, "Select ..." opens the "Logic Sources" window on the first
-// pot control's start condition) and the audio system's "Potentiometer" page (Add a soft pot,
+// pot control's start condition) and the audio system's ("Audio") "Potentiometer" page (Add a soft pot,
 // label it in the name field, Ctrl+Z of the label), saved, reopened and all still there; the
 // grabbed windows are saved for a look.
 #include <gtest/gtest.h>
@@ -30,8 +30,10 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/PotControl.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPots.h"
@@ -156,8 +158,8 @@ TEST(MixplanPotLists, PotControlsAndSoftPotsAreEditedUndoneSavedAndReopened) {
     sources->hide();
     QrbTest::Pump();
 
-    // "Audio System", page "Potentiometer": Add a soft pot, label it, Ctrl+Z of the label.
-    const QModelIndex audioRow = PotsFindBelow(*tree, device, L"Audio System");
+    // The audio system ("Audio"), page "Potentiometer": Add a soft pot, label it, Ctrl+Z of the label.
+    const QModelIndex audioRow = PotsFindRow(*tree, device, L"Audio");
     ASSERT_TRUE(audioRow.isValid());
     Mixplan::TListPagesFrm* audioFrame = PotsShowRow(form, audioRow);
     ASSERT_NE(audioFrame, nullptr) << form.PanelRightText().toStdString();
