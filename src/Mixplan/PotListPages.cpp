@@ -61,8 +61,9 @@ void RegisterPotListPages() {
   potentiometers.caption = L"Potentiometer";
   potentiometers.name = L"Potentiometers";
   potentiometers.controllerKind = Qrbobjedit::kCtrlTypePotentiometer;
-  potentiometers.columns = {{L"#", 50}, {L"Type", 120}, {L"Source", 140}, {L"Original Label", 140},
-                            {L"Label", 200}};
+  // Five columns that fit the page beside the project tree.
+  potentiometers.columns = {{L"#", 40}, {L"Type", 80}, {L"Source", 100}, {L"Original Label", 110},
+                            {L"Label", 150}};
   potentiometers.buttons = {1, 7};
   potentiometers.contextOf = &Qrbobjedit::PotentiometerContextOf;
   RegisterListPage(L"TAudioSystemFrm", std::move(potentiometers));

@@ -37,6 +37,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPots.h"
+#include "support/MainThreadPump.h"
 
 namespace {
 
@@ -153,6 +154,12 @@ TEST(MixplanPotLists, PotControlsAndSoftPotsAreEditedUndoneSavedAndReopened) {
     ASSERT_NE(sources, nullptr);
     EXPECT_TRUE(sources->isVisible()) << "the logic source window opens";
     EXPECT_EQ(sources->Frame()->GetDestination(), logicID);
+    // The window's tree is laid out in the background.
+    EXPECT_TRUE(QrbTest::PumpUntil([&] {
+      QrbTest::Pump();
+      return !sources->Frame()->IsBuilding();
+    }));
+    EXPECT_GT(sources->Frame()->GetRebuildCount(), 0);
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-pot-controls.png")));
     EXPECT_TRUE(sources->grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-pot-controls-logic.png")));
     sources->hide();
