@@ -106,6 +106,14 @@ TPotNodeInfo::~TPotNodeInfo() = default;
 
 Mpd_ns::IPotID* TPotNodeInfo::GetPotID() const { return pot_.get(); }
 
+bool TPotNodeInfo::IsSameObject(Bo_ns::IQRBEditObject* other) {
+  if (other == this) return true;
+  auto* node = other ? dynamic_cast<TPotNodeInfo*>(other) : nullptr;
+  if (!node || node->kind_ != kind_ || node->object_ != object_ || node->name_ != name_) return false;
+  if (!pot_ || !node->pot_) return !pot_ && !node->pot_;
+  return pot_->GetValue() == node->pot_->GetValue();
+}
+
 // ---- the tree
 
 TCtrlPotSourceTree::TCtrlPotSourceTree(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
@@ -125,6 +133,7 @@ TCtrlPotSourceTree::~TCtrlPotSourceTree() {
   ReleaseDispatching();
   // The nodes are the tree's own; the base's clearing no longer reaches this class.
   ClearObjectLists();
+  retired_.clear();
 }
 
 void TCtrlPotSourceTree::ReleaseDispatching() {
@@ -264,9 +273,14 @@ void TCtrlPotSourceTree::ClearList(Bo_ns::TObjectsList* list) {
     Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
     auto* node = element ? dynamic_cast<TPotNodeInfo*>(element) : nullptr;
     it->ReleaseObject();
-    delete node;
+    if (node) retired_.emplace_back(node);
   }
   list->Clear();
+}
+
+void TCtrlPotSourceTree::UpdateObjectsList() {
+  TEditControllerMPBOBase::UpdateObjectsList();
+  retired_.clear();
 }
 
 Platform::LResult TCtrlPotSourceTree::DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,

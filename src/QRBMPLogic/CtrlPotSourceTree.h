@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QRBData/EditObject.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
@@ -71,6 +72,9 @@ class TPotNodeInfo : public Bo_ns::TQRBEditObject {
   Mpd_ns::IPotID* GetPotID() const;
   Mpd_ns::TIDSourceInfo* GetIDSourceInfo() const { return sourceInfo_; }
   bool IsNode(Bo_ns::IQRBEditObject* element) const { return element == this; }
+  // This node, or a node of a former fill that stands for the same pot or group: a refilled
+  // tree selects again what was selected.
+  bool IsSameObject(Bo_ns::IQRBEditObject* other) override;
 
  private:
   std::uint32_t kind_;
@@ -127,7 +131,9 @@ class TCtrlPotSourceTree : public TEditControllerMPBOBase {
   void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override;
   void InitOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
+  // The nodes leave the lists and are freed once the lists are filled again.
   void ClearList(Bo_ns::TObjectsList* list) override;
+  void UpdateObjectsList() override;
   Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                   Platform::LParam lParam) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
@@ -178,6 +184,8 @@ class TCtrlPotSourceTree : public TEditControllerMPBOBase {
   std::wstring dropProperty_;
   bool autoFollow_ = true;
   std::uintptr_t dispatchWindow_ = 0;
+  // The nodes of the lists last cleared, kept while the selection finds their successors.
+  std::vector<std::unique_ptr<TPotNodeInfo>> retired_;
 };
 
 }  // namespace Qrbobjedit

@@ -366,6 +366,33 @@ TEST(CtrlPotSourceTree, AutoFollowSelectsTheEditedPotAndOffKeepsTheSelection) {
   EXPECT_EQ(selected->GetPotID()->GetValue(), secondValue);
 }
 
+TEST(CtrlPotSourceTree, ARefilledTreeSelectsTheSamePotAgain) {
+  PotTreeScope s;
+  s.Furnish(s.first, false);
+  Mpd_ns::TPotControl control(PotTreeScope::BO(s.first));
+  auto tree = s.Tree();
+  tree->Setup(&control, TPotLinkSource{}, PotIDOf(&control));
+  std::vector<TPotNodeInfo*> channels = Nodes(*tree, {3});
+  ASSERT_EQ(channels.size(), 2u);
+  const std::uint32_t value = channels[1]->GetPotID()->GetValue();
+  tree->Select(channels[1], true);
+  tree->UpdateObjectsList();
+  auto* selected = dynamic_cast<TPotNodeInfo*>(tree->GetFirstSelected());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->GetPotID()->GetValue(), value);
+  EXPECT_EQ(tree->GetSelectedCount(), 1u);
+  EXPECT_TRUE(tree->IsActionEnabled(100));
+  // A group node stays selected alike.
+  std::vector<TPotNodeInfo*> groups = Nodes(*tree, {kPotNodeSoftPots});
+  ASSERT_EQ(groups.size(), 1u);
+  tree->ClearSelection(false);
+  tree->Select(groups[0], true);
+  tree->UpdateObjectsList();
+  selected = dynamic_cast<TPotNodeInfo*>(tree->GetFirstSelected());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->GetKind(), kPotNodeSoftPots);
+}
+
 TEST(CtrlPotSourceTree, TheApplicationsBroadcastHibernatesAndWakesTheTree) {
   PotTreeScope s;
   Mpd_ns::TPotControl control(PotTreeScope::BO(s.first));
