@@ -24,6 +24,7 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/PotControl.h"
+#include "QRBMPData/Logic/SuperOutputFct.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Panel/PotID.h"
@@ -248,15 +249,16 @@ TEST(CtrlPotSourceTree, AnOwnerOfNoDeviceListsTheDevicesAndNothingWithoutAPotID)
   (void)loose;
 }
 
-TEST(CtrlPotSourceTree, TheRightHandSystemPotsOnlyForAnOutputFunctionCondition) {
+TEST(CtrlPotSourceTree, TheRightHandSystemPotsOnlyForOutputFunctionConditionsAndSources) {
   PotTreeScope s;
   s.Furnish(s.first, false);
   Mpd_ns::TOFCondition condition(PotTreeScope::BO(s.first));
+  Mpd_ns::TSOFSource source(PotTreeScope::BO(s.first));
   Mpd_ns::TPotControl control(PotTreeScope::BO(s.first));
   struct Case {
     Mpd_ns::IMPObject* owner;
     std::vector<std::uint32_t> kinds;
-  } cases[] = {{&condition, {16, 17, 18, 19}}, {&control, {16, 17}}};
+  } cases[] = {{&condition, {16, 17, 18, 19}}, {&source, {16, 17, 18, 19}}, {&control, {16, 17}}};
   for (const Case& c : cases) {
     auto tree = s.Tree();
     tree->Setup(c.owner, TPotLinkSource{}, PotIDOf(&control));
