@@ -204,9 +204,9 @@ void TEditControllerPotCtrl::DoCreateActions() {
 }
 
 void TEditControllerPotCtrl::InitOptions() {
+  // No sort option: the list keeps the vector's order, which the user sets by dragging (the
+  // option set's 2 sorts by name after every add, paste and move).
   TEditControllerMPBOBase::InitOptions();
-  // After a move the vector numbers its pot controls again.
-  OptionsRef().Include(2);
 }
 
 bool TEditControllerPotCtrl::InitContext(TQRBEditControllerBase*) {

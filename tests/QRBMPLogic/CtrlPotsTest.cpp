@@ -142,6 +142,19 @@ TEST(CtrlPots, PotControlsStopAtTheMaximumWhileRemoveStaysOn) {
   EXPECT_EQ(controller->GetElementText(firstRow, 2), L"");
 }
 
+TEST(CtrlPots, PotControlsKeepTheVectorsOrderAfterAnAdd) {
+  PotsScope s;
+  auto controller = s.PotCtrl(s.first);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  Bo_ns::IBlockObject* first = controller->GetPotControls()->GetByIndex(0);
+  auto* named = dynamic_cast<Bo_ns::IQRBEditObject*>(first);
+  ASSERT_NE(named, nullptr);
+  ASSERT_TRUE(named->SetLabel(L"Zulu"));
+  ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  EXPECT_EQ(controller->GetPotControls()->GetByIndex(0), first) << "not sorted by name";
+  EXPECT_EQ(controller->GetElementText(controller->GetElementAt(nullptr, 0), 1), L"Zulu");
+}
+
 TEST(CtrlPots, ACutIsRefusedBackIntoItsListAndTakenByAnotherDevice) {
   PotsScope s;
   auto controller = s.PotCtrl(s.first);
