@@ -89,6 +89,7 @@ void RegisterMainListPages() {
   logicFcts.buttons = {1, 7};
   logicFcts.contextOf = &Qrbobjedit::LogicFctContextOf;
   RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
+  RegisterPotListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -166,10 +167,11 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   // The init record names the tree the controller drives; the controller takes the edit
   // clipboard from the frame's container with it.
   Qrbobjedit::TMPCtrlFactory* factory = Factory();
-  Qrbobjedit::TQRBEditCtrlBaseInit init;
-  init.control = static_cast<QWidget*>(page.tree);
+  std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> init =
+      page.def.makeInit ? page.def.makeInit() : std::make_unique<Qrbobjedit::TQRBEditCtrlBaseInit>();
+  init->control = static_cast<QWidget*>(page.tree);
   Qrbobjedit::IQRBEditController* made =
-      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, &init) : nullptr;
+      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, init.get()) : nullptr;
   page.controller = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(made);
   if (!page.controller) {
     auto* missing = new QLabel(QStringLiteral("This list is not available."), page.widget);

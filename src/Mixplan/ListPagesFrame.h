@@ -25,6 +25,7 @@ class IBlockObject;
 }
 
 namespace Qrbobjedit {
+struct TQRBEditCtrlBaseInit;
 class TQRBEditControllerBase;
 class TQRBEditorContainer;
 class TVSTVisualizer;
@@ -62,6 +63,9 @@ struct TListPageDef {
   // View options the page's tree adds to its controller's (row heights asked of the
   // controller, cells it draws).
   std::uint32_t viewOptions = 0;
+  // The init record the page's controller is made with, when it needs more than its tree;
+  // the page sets the record's control.
+  std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -70,6 +74,8 @@ void RegisterListPage(const std::wstring& frameClass, TListPageDef page);
 const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
 // The pages of the fader channels and of the logic functions.
 void RegisterMainListPages();
+// The pages of the pot controls and of the potentiometers.
+void RegisterPotListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -24,6 +24,7 @@
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditBitfield.h"
@@ -372,8 +373,12 @@ TEST(MixplanChoiceEditors, ModeBlendLevelAndPresetTimeAreChosenUndoneSavedAndSho
               Qrbobjedit::FormatTimeText(1, timer->GetPropertyInt32(L"PresetTime")));
   });
   // The program does not make these frames itself: the later cases of this process see none.
-  for (const wchar_t* name : {L"TLevelDetectFrm", L"TPotControlFrm", L"TVirtualMixerFrm"})
+  for (const wchar_t* name : {L"TLevelDetectFrm", L"TVirtualMixerFrm"})
     Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
+  // The pot controls' frame is the program's list frame again.
+  Mixplan::RegisterFrameClass(L"TPotControlFrm", [](QWidget* owner) -> Mixplan::TBaseFrame* {
+    return new Mixplan::TListPagesFrm(owner, L"TPotControlFrm");
+  });
   EXPECT_EQ(exitCode, 0);
   for (const wchar_t* type : {L"RadioButton", L"RadioGroup", L"Potentiometer", L"TimeStr"})
     EXPECT_FALSE(log.Contains(std::wstring(L"EditorType-\"") + type + L"\" NOT found")) << Platform::ToUtf8(type);

@@ -1,0 +1,72 @@
+// The list pages of a device's pots: "Potentiometer Control" (the pot controls of the device's
+// logic, whose "Select ..." opens the "Logic Sources" window on the first selected one's start
+// condition) and the "Potentiometer" page of the audio system (its pots, soft pots added and
+// removed, the selected pot's label in the name field).
+#include <memory>
+
+#include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
+#include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/QRBLogicSources.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/CtrlPots.h"
+
+namespace Mixplan {
+
+namespace {
+
+// The "Logic Sources" window as the pot controls' picker: set up on the device and the logic
+// ID, shown when asked. The destination capability has no counterpart in the window.
+class TLogicSourcesPicker final : public Qrbobjedit::IQRBLogicSourcePicker {
+ public:
+  void Setup(Mpd_ns::IBaseDevice* device, std::uint32_t, Mpd_ns::ILogicID* logicID) override {
+    TQRBLogicSources* window = GetLogicSources();
+    if (!window) return;
+    window->ApplySettings();
+    Mpd_ns::IMPObject* owner = device ? device->AsMPO() : nullptr;
+    if (owner) window->Frame()->SetupFromObject(owner, nullptr, logicID);
+    else window->Frame()->Setup(0, nullptr, false, logicID);
+  }
+  void ShowPopupForm() override {
+    if (QRBLogicFrame::TQRBLogicFrame* frame = GetLogicSourceFrame()) frame->ShowPopupForm();
+  }
+};
+
+TLogicSourcesPicker& LogicSourcesPicker() {
+  static TLogicSourcesPicker picker;
+  return picker;
+}
+
+}  // namespace
+
+void RegisterPotListPages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TListPageDef potControls;
+  potControls.caption = L"Potentiometer Control";
+  potControls.name = L"PotControls";
+  potControls.controllerKind = Qrbobjedit::kCtrlTypePotCtrl;
+  potControls.columns = {{L"#", 50}, {L"Label", 240}};
+  potControls.buttons = {1, 7, 100};
+  potControls.contextOf = &Qrbobjedit::PotCtrlContextOf;
+  potControls.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
+    auto init = std::make_unique<Qrbobjedit::TQRBEditCtrlInitTypeSingleLogic>();
+    init->logicFrame = &LogicSourcesPicker();
+    return init;
+  };
+  RegisterListPage(L"TPotControlFrm", std::move(potControls));
+
+  TListPageDef potentiometers;
+  potentiometers.caption = L"Potentiometer";
+  potentiometers.name = L"Potentiometers";
+  potentiometers.controllerKind = Qrbobjedit::kCtrlTypePotentiometer;
+  // Five columns that fit the page beside the project tree.
+  potentiometers.columns = {{L"#", 40}, {L"Type", 80}, {L"Source", 100}, {L"Original Label", 110},
+                            {L"Label", 150}};
+  potentiometers.buttons = {1, 7};
+  potentiometers.contextOf = &Qrbobjedit::PotentiometerContextOf;
+  RegisterListPage(L"TAudioSystemFrm", std::move(potentiometers));
+}
+
+}  // namespace Mixplan
