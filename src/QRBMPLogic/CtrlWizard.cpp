@@ -1,7 +1,9 @@
 #include "QRBMPLogic/CtrlWizard.h"
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
+#include "QRBData/UID.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -53,18 +55,35 @@ void TEditControllerWizard::InitOptions() {
   SetUndoActions(undo);
 }
 
-Mpd_ns::IWizardData* TEditControllerWizard::GetWizardData() const {
-  return device_ ? device_->GetWizardData() : nullptr;
+Mpd_ns::IWizardData* TEditControllerWizard::GetWizardData() {
+  Mpd_ns::IBaseDevice* device = LiveDevice();
+  return device ? device->GetWizardData() : nullptr;
 }
 
-bool TEditControllerWizard::InitContext(TQRBEditControllerBase*) {
-  Bo_ns::IBlockObject* context = GetContext();
+void TEditControllerWizard::TakeDevice(Bo_ns::IBlockObject* context) {
   auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(context);
   if (!device)
     if (auto* object = dynamic_cast<Mpd_ns::IMPObject*>(context)) device = object->GetDevice();
-  const bool changed = device != device_;
+  Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
   device_ = device;
-  return changed;
+  deviceBlock_ = object ? object->AsBO() : nullptr;
+}
+
+Mpd_ns::IBaseDevice* TEditControllerWizard::LiveDevice() {
+  if (device_ && Bo_ns::IBlockObject::IsBlockObject(deviceBlock_, "TEditControllerWizard::LiveDevice"))
+    return device_;
+  device_ = nullptr;
+  deviceBlock_ = nullptr;
+  if (GetContextUID().Count() > 0) TakeDevice(Bo_ns::IBlockObject::GetObjectByUID(&GetContextUID()));
+  return device_;
+}
+
+bool TEditControllerWizard::InitContext(TQRBEditControllerBase*) {
+  Mpd_ns::IBaseDevice* before = device_;
+  TakeDevice(GetContext());
+  // The wizard's actions are undo steps of the device's project.
+  SetUndoManager(FindUndoManagerOf(deviceBlock_));
+  return device_ != before;
 }
 
 void TEditControllerWizard::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject*,
@@ -81,7 +100,8 @@ void TEditControllerWizard::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TLis
 
 Bo_ns::IBlockObject* TEditControllerWizard::GetUndoObject(std::uint32_t actionID) {
   if (!IsWizardAction(actionID)) return TEditControllerMPBOBase::GetUndoObject(actionID);
-  Mpd_ns::IMPObject* object = device_ ? device_->AsMPO() : nullptr;
+  Mpd_ns::IBaseDevice* device = LiveDevice();
+  Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
   Bo_ns::IBlockObject* block = object ? object->AsBO() : nullptr;
   return block ? block->GetParent() : nullptr;
 }

@@ -47,13 +47,18 @@ class TEditControllerWizard : public TEditControllerMPBOBase {
 
   Mpd_ns::IBaseDevice* GetDevice() const { return device_; }
   // The device's wizard data; null without a device.
-  Mpd_ns::IWizardData* GetWizardData() const;
+  Mpd_ns::IWizardData* GetWizardData();
+  // The device, taken again by the context's path when the one held has gone (an undo reads
+  // the device list anew); null when there is none.
+  Mpd_ns::IBaseDevice* LiveDevice();
 
  private:
+  void TakeDevice(Bo_ns::IBlockObject* context);
   // 103, 104 and 105: the element ID and the value to the wizard data.
   bool SetElement(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
 
   Mpd_ns::IBaseDevice* device_ = nullptr;
+  Bo_ns::IBlockObject* deviceBlock_ = nullptr;
 };
 
 }  // namespace Qrbobjedit

@@ -43,7 +43,6 @@ struct WizardControllerScope {
     controller.Initialize();
     controller.SetEditMode(cmEdit);
     controller.SetContext(device->AsMPO()->AsBO(), true, nullptr);
-    controller.SetUndoManager(app.Undo());
   }
   // The project's device again: an undo reads the device list anew.
   Mpd_ns::IBaseDevice* Device() {

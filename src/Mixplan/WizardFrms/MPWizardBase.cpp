@@ -17,6 +17,7 @@
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -70,15 +71,27 @@ std::wstring TMPWizardBase::GetElementID(const QObject* control) {
   return GetElementPrefix() + L"_" + WizardPageName(control);
 }
 
+void TMPWizardBase::TakeCurrentDevice() {
+  device_ = nullptr;
+  deviceBlock_ = nullptr;
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  device_ = app ? app->GetCurrentDevice() : nullptr;
+  Mpd_ns::IMPObject* object = device_ ? device_->AsMPO() : nullptr;
+  deviceBlock_ = object ? object->AsBO() : nullptr;
+}
+
 Mpd_ns::IWizardData* TMPWizardBase::GetWizardData() {
+  if (device_ && !Bo_ns::IBlockObject::IsBlockObject(deviceBlock_, "TMPWizardBase::GetWizardData"))
+    TakeCurrentDevice();
   return device_ ? device_->GetWizardData() : nullptr;
 }
 
 std::uint8_t TMPWizardBase::SetController(Qrbobjedit::TEditControllerWizard* controller) {
   device_ = nullptr;
+  deviceBlock_ = nullptr;
   controller_ = controller;
   if (controller_) {
-    if (Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App()) device_ = app->GetCurrentDevice();
+    TakeCurrentDevice();
     if (!editors_) {
       editors_ = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
           Qrbobjedit::kCtrlTypePropMan, GetEditorParent(), nullptr, WizardPageEditorProvider());
@@ -212,6 +225,7 @@ void TMPWizardBase::AudioLinkChanged(QRBSourceFrames::TQRBAudioLink* link) {
 
 void TMPWizardBase::ButtonClick(QAbstractButton* button) {
   QWidget* link = FindLinkForButton(button);
+  if (!GetWizardData() && !device_) return;
   Mpd_ns::IMPObject* device = device_ ? device_->AsMPO() : nullptr;
   if (auto* logic = qobject_cast<QRBLogicFrame::TQRBLogicLink*>(link)) {
     QRBLogicFrame::TQRBLogicFrame* picker = GetLogicSourceFrame();

@@ -14,6 +14,10 @@
 class QAbstractButton;
 class QCheckBox;
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Mpd_ns {
 class IBaseDevice;
 class IWizardData;
@@ -86,7 +90,8 @@ class TMPWizardBase : public TBaseFrame, public IMPWizardFrame {
   void BindControls();
   // The page's prefix, "_" and the control's component name.
   std::wstring GetElementID(const QObject* control);
-  // The wizard data the page reads: the current device's.
+  // The wizard data the page reads: the current device's (taken again when the one held has
+  // gone).
   virtual Mpd_ns::IWizardData* GetWizardData();
 
   Qrbobjedit::TEditControllerWizard* GetController() const { return controller_; }
@@ -95,6 +100,7 @@ class TMPWizardBase : public TBaseFrame, public IMPWizardFrame {
   bool IsUpdating() const { return updating_ != 0; }
 
  private:
+  void TakeCurrentDevice();
   // One element action with "ElementID" and "Value"; nothing without a controller.
   void RunElementAction(std::uint32_t action, const std::wstring& element, bool flag,
                         std::uint32_t number);
@@ -105,6 +111,7 @@ class TMPWizardBase : public TBaseFrame, public IMPWizardFrame {
   std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors_;
   Qrbobjedit::TEditControllerWizard* controller_ = nullptr;
   Mpd_ns::IBaseDevice* device_ = nullptr;
+  Bo_ns::IBlockObject* deviceBlock_ = nullptr;
 };
 
 }  // namespace Mixplan
