@@ -67,6 +67,8 @@ TSubFrameManager::~TSubFrameManager() {
 
 std::int32_t TSubFrameManager::GetFrameCounter() { return subFrameCounter; }
 
+QTabBar* TSubFrameManager::GetTabControl() const { return tabs_; }
+
 std::int32_t TSubFrameManager::TabCount() const { return tabs_ ? tabs_->count() : 0; }
 
 void TSubFrameManager::SetTabIndex(std::int32_t index) {

@@ -63,7 +63,7 @@ class TSubFrameManager final : public ISubFrameManager {
   std::int32_t GetCurrentIndex() const { return currentIndex_; }
   Bo_ns::TObjectsList& GetEntries() { return *entries_; }
   const std::wstring& GetName() const { return name_; }
-  QTabBar* GetTabControl() const { return tabs_; }
+  QTabBar* GetTabControl() const;
   // How many page frames the run has tried to make: the number in their component names.
   static std::int32_t GetFrameCounter();
 

@@ -32,6 +32,7 @@
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/SubFrameManager.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/WizardFrms/MPWizardBase.h"
