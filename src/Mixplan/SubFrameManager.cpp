@@ -62,7 +62,7 @@ TSubFrameManager::TSubFrameManager(TBaseFrame* host, const std::wstring& name, Q
 TSubFrameManager::~TSubFrameManager() {
   ReleaseCurrent();
   Clear();
-  if (tabs_) QObject::disconnect(tabs_, nullptr, nullptr, nullptr);
+  QObject::disconnect(tabChange_);
 }
 
 std::int32_t TSubFrameManager::GetFrameCounter() { return subFrameCounter; }
@@ -86,11 +86,10 @@ void TSubFrameManager::Build() {
     for (std::uint32_t i = 0; i < entries_->Count(); ++i)
       tabs_->addTab(QString::fromWCharArray(entries_->GetItemConst(i).GetCaption()));
   }
-  if (connected_) return;
-  connected_ = true;
+  if (tabChange_) return;
   // Qt reports a change only after it: the page that goes is released first, then the new
   // index is shown.
-  QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int) {
+  tabChange_ = QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int) {
     if (settingTabs_) return;
     ReleaseCurrent();
     try {
@@ -128,23 +127,25 @@ void TSubFrameManager::ShowPage(std::int32_t index) {
     ReleaseCurrent();
     CreatePage(index);
   }
-  if (!current_) return;
-  if (auto* container = dynamic_cast<ISubFrameContainer*>(host_)) container->ActivateSubFrame(current_);
-  current_->EnableFrame();
+  TBaseFrame* frame = current_.data();
+  if (!frame) return;
+  if (auto* container = dynamic_cast<ISubFrameContainer*>(host_)) container->ActivateSubFrame(frame);
+  frame->EnableFrame();
 }
 
 void TSubFrameManager::Refresh() { ShowPage(currentIndex_); }
 
 void TSubFrameManager::DisableCurrent() {
-  if (!current_) return;
+  TBaseFrame* frame = current_.data();
+  if (!frame) return;
   // A host that hands its pages something takes it back before the page rests.
-  if (auto* container = dynamic_cast<ISubFrameContainer*>(host_)) container->DeactivateSubFrame(current_);
-  else current_->DisableFrame();
+  if (auto* container = dynamic_cast<ISubFrameContainer*>(host_)) container->DeactivateSubFrame(frame);
+  else frame->DisableFrame();
 }
 
 void TSubFrameManager::ReleaseCurrent() {
-  if (!current_) return;
-  TBaseFrame* frame = current_;
+  TBaseFrame* frame = current_.data();
+  if (!frame) return;
   if (auto* own = dynamic_cast<ISubFrameContainer*>(frame)) own->DeactivateSubFrame(frame);
   else if (auto* container = dynamic_cast<ISubFrameContainer*>(host_)) container->DeactivateSubFrame(frame);
   else frame->DisableFrame();

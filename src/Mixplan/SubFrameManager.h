@@ -4,6 +4,7 @@
 // tab bar, makes the frame of the chosen page inside the parent control when the page is shown
 // and frees it again when another tab is chosen. A host that answers ISubFrameContainer takes
 // part in the switch: it hears each page that becomes current and each page that goes.
+#include <QMetaObject>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,7 @@ class TSubFrameManager final : public ISubFrameManager {
   // again.
   void TabControlChange();
 
-  TBaseFrame* GetCurrentFrame() const { return current_; }
+  TBaseFrame* GetCurrentFrame() const { return current_.data(); }
   std::int32_t GetCurrentIndex() const { return currentIndex_; }
   Bo_ns::TObjectsList& GetEntries() { return *entries_; }
   const std::wstring& GetName() const { return name_; }
@@ -77,12 +78,13 @@ class TSubFrameManager final : public ISubFrameManager {
   QPointer<QTabBar> tabs_;
   QPointer<QWidget> parent_;
   std::unique_ptr<Bo_ns::TObjectsList> entries_;
-  TBaseFrame* current_ = nullptr;
+  // Null also when something else freed the page.
+  QPointer<TBaseFrame> current_;
   std::int32_t currentIndex_ = 0;
   // Set while the manager itself moves the tab bar, so that its change is not taken for the
   // user's.
   bool settingTabs_ = false;
-  bool connected_ = false;
+  QMetaObject::Connection tabChange_;
 };
 
 }  // namespace Mixplan

@@ -560,6 +560,12 @@ TEST(MixplanWizardFrm, TheHostShowsNinePagesForModesOneAndTwoAndTheInformationWi
       EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text().toStdWString(), caption)
           << row.what;
     }
+    // The application's current object and device follow the tree's selection.
+    Mpd_ns::IQrbMP5App* application = Mpd_ns::GetProcessMP5App();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->GetCurrentObject(0), first->AsMPO()->AsBO());
+    EXPECT_EQ(application->GetCurrentObject(1), first->AsMPO()->AsBO());
+    EXPECT_EQ(application->GetCurrentDevice(), first);
     // The pages have no frames yet: the current tab stays empty, the controller follows the device.
     EXPECT_EQ(frame->GetManager()->GetCurrentFrame(), nullptr);
     EXPECT_EQ(frame->GetController().GetDevice(), first);
