@@ -50,8 +50,9 @@ TEditControllerWizard::~TEditControllerWizard() = default;
 
 void TEditControllerWizard::InitOptions() {
   TEditControllerMPBOBase::InitOptions();
+  // The actions carried out here; the others of 100 to 110 change nothing yet and make no step.
   TECActionIDs undo = GetUndoActions();
-  for (std::uint32_t id = kWizardFirstAction; id <= kWizardLastAction; ++id) undo.Include(id);
+  for (std::uint32_t id = kWizardActionSwitch; id <= kWizardActionLogicSource; ++id) undo.Include(id);
   SetUndoActions(undo);
 }
 

@@ -157,6 +157,11 @@ TEST(CtrlWizard, EachElementSettingIsOneUndoStepSetWizardThatUndoTakesBack) {
   s.Run(103, L"WIZARD_NO_SUCH_ELEMENT", 0, true);
   EXPECT_TRUE(s.Data()->IsLogicIDAtDefinition(L"WIZARD_SYSSET_SHOWLAYERB_COND1"));
 
+  // An action of 100 to 110 not carried out yet is handled and makes no step.
+  const std::size_t before = s.app.Undo()->GetStepCount();
+  s.Run(106, L"", 0, false);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), before);
+
   // Each step undoes on its own, in reverse order.
   while (s.app.Undo()->GetStepCount() > steps + 3) s.app.Undo()->Undo();
   s.app.Undo()->Undo();
