@@ -7,11 +7,13 @@
 // talk-dim rule and the link colours. The host frame: the nine pages of modes 1 and 2, none for
 // mode 3 and nine again for a later mode-1 device, the information page without a device. And a
 // saved project's wizard console, reached through the project tree, whose "System Settings"
-// page (a test page) writes a check box as one undo step that survives a save and a reopen.
+// page (a test page) writes a check box as one undo step that survives a save and a reopen, and
+// whose link button opens the logic sources on the device for the link.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/BaseFrame.h"
@@ -33,6 +36,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/SubFrameManager.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/WizardFrms/MPWizardBase.h"
@@ -53,6 +57,7 @@
 #include "QRBUtil/Assert.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
+#include "support/MainThreadPump.h"
 #include "support/SampleWizardDevice.h"
 
 namespace WizardFrmCase {
@@ -585,11 +590,22 @@ class TSysSettingsTestPage : public Mixplan::TMPWizardBase {
     box = new QCheckBox(QStringLiteral("Show layer B"), this);
     box->setObjectName(QStringLiteral("SHOWLAYERB_COND1"));
     layout->addWidget(box);
+    link = new QRBLogicFrame::TQRBLogicLink(this);
+    link->setObjectName(QStringLiteral("LAYERB_SOURCE"));
+    layout->addWidget(link);
+    button = new QPushButton(QStringLiteral("Source..."), this);
+    button->setObjectName(QStringLiteral("LAYERB_SOURCEBtn"));
+    layout->addWidget(button);
     layout->addStretch(1);
+  }
+  QWidget* FindLinkForButton(QAbstractButton* pressed) override {
+    return pressed == button ? link : nullptr;
   }
   std::wstring GetElementPrefix() override { return L"WIZARD_SYSSET"; }
   void InitFrame() override { BindControls(); }
   QCheckBox* box = nullptr;
+  QRBLogicFrame::TQRBLogicLink* link = nullptr;
+  QPushButton* button = nullptr;
 };
 
 Mpd_ns::IBaseDevice* WizardDeviceOf(TMPMainForm& form) {
@@ -675,6 +691,20 @@ TEST(MixplanWizardFrm, ASavedWizardConsoleIsEditedOnItsPagesUndoneSavedAndReopen
     ASSERT_NE(undo->GetLastUndoStep(), nullptr);
     EXPECT_EQ(undo->GetLastUndoStep()->GetName(), L"Set Wizard");
     EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-wizard-system-settings.png")));
+
+    // The link's button opens the logic sources on the wizard device, for the link.
+    Mixplan::TQRBLogicSources* sources = Mixplan::GetLogicSources();
+    ASSERT_NE(sources, nullptr);
+    QTest::mouseClick(page->button, Qt::LeftButton);
+    QrbTest::PumpUntil([&] {
+      QrbTest::Pump();
+      return !sources->Frame()->IsBuilding();
+    });
+    EXPECT_TRUE(sources->isVisible());
+    EXPECT_EQ(sources->Frame()->GetDevice(), device->AsMPO()->AsBO()->GetID());
+    EXPECT_EQ(sources->Frame()->GetDropSource(), page->link);
+    sources->hide();
+    QrbTest::Pump();
 
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
