@@ -37,6 +37,10 @@ class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
 }  // namespace Qrbobjedit
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Mixplan {
 class EditorContainerProvider;
 }
@@ -48,6 +52,7 @@ class IAudioID;
 class ILogicID;
 class IMPProjectManager;
 class IMPObject;
+class IBaseDevice;
 
 // What the application keeps of running controller actions and of the focus.
 struct TMP5AppData {
@@ -77,6 +82,11 @@ class IQrbMP5App {
   virtual TMP5App* AsMP5App() = 0;
   virtual Qrbapp::IMPConfig& GetConfig() = 0;
   virtual IQRBMPAppBase* GetMPAppBase() = 0;
+  // The project tree's selection: selector 0 the selected object, 1 the nearest object at or
+  // above it that is a node of the tree; null without a project tree.
+  virtual Bo_ns::IBlockObject* GetCurrentObject(std::int32_t selector) = 0;
+  // The device of the selected object, found walking up from it; null when there is none.
+  virtual IBaseDevice* GetCurrentDevice() = 0;
 
  protected:
   ~IQrbMP5App() = default;
@@ -96,6 +106,8 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   TMP5App* AsMP5App() override { return this; }
   Qrbapp::IMPConfig& GetConfig() override { return config_; }
   IQRBMPAppBase* GetMPAppBase() override { return this; }
+  Bo_ns::IBlockObject* GetCurrentObject(std::int32_t selector) override;
+  IBaseDevice* GetCurrentDevice() override;
   IQRBMPAppBase* GetMPAppBaseInterface() { return this; }
   Qrbapp::IQRBAppService* AsServiceBase() { return AsService(); }
   std::wstring GetAppName() const { return L"MP5App"; }

@@ -4,6 +4,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/MP5App.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -157,6 +158,24 @@ IMPObject* TMP5App::GetSelectedObject() {
        object = object->GetParent())
     if (auto* model = dynamic_cast<IMPObject*>(object)) return model;
   return dynamic_cast<IMPObject*>(first);
+}
+
+Bo_ns::IBlockObject* TMP5App::GetCurrentObject(std::int32_t selector) {
+  if (!treeController_) return nullptr;
+  Bo_ns::IBlockObject* selected = dynamic_cast<Bo_ns::IBlockObject*>(treeController_->GetFirstSelected());
+  if (!selected || selector == 0) return selected;
+  for (Bo_ns::IBlockObject* object = selected; object; object = object->GetParent())
+    if (treeController_->FindListObject(object, nullptr, nullptr)) return object;
+  return selected;
+}
+
+IBaseDevice* TMP5App::GetCurrentDevice() {
+  for (Bo_ns::IBlockObject* object = GetCurrentObject(0); object; object = object->GetParent()) {
+    if (auto* device = dynamic_cast<IBaseDevice*>(object)) return device;
+    auto* model = dynamic_cast<IMPObject*>(object);
+    if (IBaseDevice* device = model ? model->GetDevice() : nullptr) return device;
+  }
+  return nullptr;
 }
 
 bool TMP5App::SendTreeRequest(Platform::WParam wParam) {

@@ -11,6 +11,7 @@
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBMPLogic/CtrlWizard.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -81,6 +82,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterKeysController();
   (void)RegisterFaderChsController();
   (void)RegisterLogicFctController();
+  (void)RegisterWizardController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -10,7 +10,10 @@
 
 #include <cstdint>
 
+#include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Logic/OutputFct.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
@@ -92,6 +95,25 @@ inline void MakeSampleWizardConsole(Mpd_ns::IBaseDevice* base, bool power = true
   }
   for (std::uint32_t id : {13u, 15u})
     device->GetIOUnit(id)->AsMPO()->AsPM()->SetPropertyUInt32(L"DefaultView", 3);
+}
+
+// Output functions 1 and 2 of the device, each with condition 1 after its default one: the
+// targets of the sample's wizard definitions ("OF1.OFCONDITION1", "OF2.OFCONDITION1"). Run it
+// inside an undo step.
+inline bool AddWizardOutputFunctions(Mpd_ns::IBaseDevice* device) {
+  auto* audio = device ? dynamic_cast<Mpd_ns::TAudio*>(device->GetAudio()) : nullptr;
+  Mpd_ns::TMPObjectVec* functions = audio ? audio->GetOutputFcts() : nullptr;
+  if (!functions) return false;
+  for (std::uint32_t id : {1u, 2u}) {
+    auto* made = dynamic_cast<Mpd_ns::TOutputFct*>(Mpd_ns::GetOrAddElement(functions, id, -1));
+    if (!made) return false;
+    if (made->GetConditions()->Size() < 2) {
+      made->GetConditions()->InsertNew(-1);
+      made->GetConditions()->RecalcIDs(0);
+    }
+    if (made->GetConditions()->Size() != 2) return false;
+  }
+  return true;
 }
 
 // A new network device of the manager's active project made the wizard console.
