@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -895,6 +896,423 @@ TEST_F(Review177Frame, DataNodesAreMadeOnlyInsideAnUpdateForSelectableCommands) 
   painter.OnLinkedNodeInit = nullptr;
   painter.OnLinkedNodeFree = nullptr;
   painter.ClearCmds(&painter);
+}
+
+TEST(Review177PainterGeometry, ZoomToCmdsFitsTheLargestCommandAndScrollsToItsTop) {
+  R177PlainPainter p(600, 600, {0, 0, 2000, 2000});
+  TQRBUnitPainter& up = p.painter;
+  up.SetEnabledPainterModes(upeZoom);
+  ASSERT_TRUE(up.GetHScrollNeeded());
+  ASSERT_TRUE(up.GetVScrollNeeded());
+  ASSERT_EQ(up.GetViewWidth(), 583);
+  TPaintCmd a(0x02u), b(0x02u);
+  a.X1 = 100, a.Y1 = 200, a.X2 = 300, a.Y2 = 150;
+  b.X1 = 500, b.Y1 = 50, b.X2 = 200, b.Y2 = 400;
+  // The largest width (300) and height (400), not the common bounding box.
+  const float want = up.FitZoom(300, 400);
+  EXPECT_FLOAT_EQ(want, 583.0f / 400.0f);
+  up.ZoomToCmds({});
+  EXPECT_FLOAT_EQ(up.GetZoom(), 1.0f) << "nothing for no commands";
+  up.ZoomToCmds({&a, &b});
+  EXPECT_FLOAT_EQ(up.GetZoom(), want);
+  // Centring 300 x 400 at that zoom needs no vertical offset: the view goes to the top command.
+  EXPECT_NEAR(up.GetViewPos().y, -50.0f, 1.0f);
+}
+
+TEST(Review177PainterGeometry, FitAndCenterViewDoesNothingForAnEmptyDrawing) {
+  R177PlainPainter p(600, 600, {0, 0, 0, 500});
+  EXPECT_FALSE(p.painter.FitAndCenterView());
+  EXPECT_FLOAT_EQ(p.painter.GetZoom(), 1.0f);
+  R177PlainPainter q(600, 600, {0, 0, 1000, 500});
+  EXPECT_TRUE(q.painter.FitAndCenterView());
+  EXPECT_FLOAT_EQ(q.painter.GetZoom(), 0.6f);
+  const TQRBPoint c = q.painter.GetCenterOffset({0, 0, 1000, 500});
+  EXPECT_EQ(q.painter.GetViewPos().x, static_cast<float>(c.x));
+  EXPECT_EQ(q.painter.GetViewPos().y, static_cast<float>(c.y));
+}
+
+TEST(Review177PainterSelection, TheSelectedIdKeepsTheItemOnlyForEmbedPortsAndItems) {
+  struct Case {
+    std::uint32_t category, options;
+    std::uint16_t wantItem;
+  };
+  for (const Case c : {Case{PCT_DRAWING, 0u, 0}, Case{PCT_KEY, 0u, 3}, Case{PCT_DISPLAY, 0u, 3},
+                       Case{PCT_ENCODER, 0u, 3}, Case{PCT_CONNECTOR, 0u, 0},
+                       Case{PCT_DRAWING, 0x80000000u, 3}}) {
+    TQRBUnitPainter up;
+    TPaintCmd cmd(c.category);
+    cmd.Options = c.options;
+    cmd.ItemIdent = Mpd_ns::TUnitItemIdent(0, 5, 3);
+    up.SetSelectedCmd(&cmd);
+    std::uint16_t unit = 0, item = 99;
+    up.GetSelectedID(unit, item);
+    EXPECT_EQ(unit, 5) << c.category;
+    EXPECT_EQ(item, c.wantItem) << "category " << c.category << " options " << c.options;
+    up.GetSelectedIdent(unit, item);
+    EXPECT_EQ(item, 3) << "the view interface answers the item ident as it is";
+    EXPECT_EQ(up.GetSelectedType(), c.category);
+    up.SetSelectedCmd(&EmptyPaintCmd());
+  }
+}
+
+TEST_F(Review177Frame, ADropTargetTakesTheClickActionsOfTheNextPass) {
+  const TUPCellActions before = *painter.GetCellActions();
+  std::map<std::int32_t, std::size_t> count0;
+  for (const TUPCellAction& a : before) ++count0[a.ActionType];
+  ASSERT_GT(count0[caDblClick], 0u);
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_FALSE(keys.empty());
+  std::vector<std::wstring> lines;
+  bool changed = false;
+  lines = QrbTest::CaptureLog([&] { changed = painter.SetDestDragged(keys[0].Cmd); });
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(painter.GetDragDestCmdChanged());
+  EXPECT_TRUE(R177AnyHas(lines, L"Set UP::SetDestDragged unit("));
+  EXPECT_EQ(painter.GetDestDraggedID().GetWord(), keys[0].Cmd->ItemIdent.GetWord());
+  EXPECT_EQ(painter.GetDestDraggedType(), keys[0].Cmd->Category);
+  EXPECT_EQ(painter.GetDragOverHitNode(), nullptr) << "no linked data node";
+  EXPECT_FALSE(painter.SetDestDragged(keys[0].Cmd)) << "the same drop target";
+  EXPECT_FALSE(painter.GetDragDestCmdChanged());
+  Pass();
+  std::map<std::int32_t, std::size_t> count1;
+  for (const TUPCellAction& a : *painter.GetCellActions()) ++count1[a.ActionType];
+  EXPECT_EQ(count1[caDblClick], 0u);
+  EXPECT_EQ(count1[caRClick], 0u);
+  EXPECT_EQ(count1[caDragOver], count0[caDragOver]) << "drop areas stay";
+  painter.SetDestDragged(&EmptyPaintCmd());
+  Pass();
+  std::map<std::int32_t, std::size_t> count2;
+  for (const TUPCellAction& a : *painter.GetCellActions()) ++count2[a.ActionType];
+  EXPECT_EQ(count2[caDblClick], count0[caDblClick]);
+}
+
+TEST_F(Review177Frame, EnablingCellActionsOfAnItemIsLoggedAndCountsItsChanges) {
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_FALSE(keys.empty());
+  const Mpd_ns::TUnitItemIdent ident = keys[0].Cmd->ItemIdent;
+  bool changed = false;
+  const auto lines = QrbTest::CaptureLog([&] { changed = painter.EnableCellActions(caClick, false, false, ident); });
+  EXPECT_TRUE(changed);
+  const std::wstring unitPort = L"unit,port(" + std::to_wstring(ident.unit) + L"," + std::to_wstring(ident.port) + L")";
+  EXPECT_TRUE(R177AnyHas(lines, L"Set CellAction::IsEnabled(FALSE) cnt(1) actiontype(caClick) " + unitPort));
+  TUPCellAction found;
+  const QPoint c = Centre(keys[0]);
+  if (painter.FindBestAction(c.x(), c.y(), found, caClick)) {
+    EXPECT_NE(found.Cmd, keys[0].Cmd) << "a disabled action is not found";
+  }
+  EXPECT_TRUE(painter.FindBestAction(c.x(), c.y(), found, caDragOver)) << "other types stay";
+  EXPECT_FALSE(painter.EnableCellActions(caClick, false, false, ident)) << "nothing changes twice";
+  EXPECT_TRUE(painter.EnableCellActions(caClick, false, true, ident));
+  ASSERT_TRUE(painter.FindBestAction(c.x(), c.y(), found, caClick));
+  EXPECT_EQ(found.Cmd, keys[0].Cmd);
+  // RunFirstAction keeps the rectangle as left, top, width, height.
+  ASSERT_TRUE(painter.RunFirstAction(c.x(), c.y(), caClick));
+  const TQRBRect first = painter.GetFirstActionRect();
+  EXPECT_EQ(first.left, found.Rect.left);
+  EXPECT_EQ(first.top, found.Rect.top);
+  EXPECT_EQ(first.right, found.Rect.right - found.Rect.left);
+  EXPECT_EQ(first.bottom, found.Rect.bottom - found.Rect.top);
+}
+
+TEST_F(Review177Frame, HighlightCoversTheItemGroupAndMovesOn) {
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_GE(keys.size(), 2u);
+  TPaintCmd* k0 = keys[0].Cmd;
+  TPaintCmd* k1 = nullptr;
+  for (const TUPCellAction& k : keys)
+    if (k.Cmd->ItemIdent.GetWord() != k0->ItemIdent.GetWord()) { k1 = k.Cmd; break; }
+  ASSERT_NE(k1, nullptr);
+  int highlights = 0;
+  bool held = true;
+  painter.OnHighlight = [&](TQRBUnitPainter*) {
+    ++highlights;
+    held = Qrbutil_ns::HeldLocks::Holds(&painter.GetLock());
+  };
+  auto highlighted = [&](std::uint32_t word) {
+    std::size_t n = 0, all = 0;
+    TPaintCmdsGroup* g = painter.GetStorage().FindItemGroup(word);
+    if (g)
+      for (TPaintCmd* c : g->Cmds)
+        if (c->Category == PCT_KEY) {
+          ++all;
+          n += (c->StateFlags & PCF_HIGHLIGHTED) != 0;
+        }
+    return std::make_pair(n, all);
+  };
+  EXPECT_TRUE(painter.SetHighlightedCmd(k0));
+  EXPECT_EQ(highlights, 1);
+  EXPECT_FALSE(held) << "OnHighlight fires after the lock";
+  auto [n0, all0] = highlighted(k0->ItemIdent.GetWord());
+  EXPECT_EQ(n0, all0);
+  EXPECT_GT(all0, 0u);
+  EXPECT_FALSE(painter.SetHighlightedCmd(k0));
+  EXPECT_TRUE(painter.SetHighlightedCmd(k1));
+  EXPECT_EQ(highlighted(k0->ItemIdent.GetWord()).first, 0u) << "the old item loses its highlight";
+  auto [n1, all1] = highlighted(k1->ItemIdent.GetWord());
+  EXPECT_EQ(n1, all1);
+  EXPECT_EQ(painter.GetHighlightedCmd(), k1);
+  painter.OnHighlight = nullptr;
+}
+
+TEST_F(Review177Frame, SelectingAUnitPortSelectsItsKeyAndAnEmptyIdentClears) {
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_FALSE(keys.empty());
+  int selects = 0;
+  painter.OnSelect = [&](TQRBUnitPainter*) { ++selects; };
+  EXPECT_TRUE(painter.SetSelectedUnitPort(keys[0].Cmd->ItemIdent));
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(painter.GetSelectedCmdPtr()->ItemIdent.GetWord(), keys[0].Cmd->ItemIdent.GetWord());
+  // The controller telling the same ident changes nothing.
+  painter.OnSelectedUnitPortChanged(keys[0].Cmd->ItemIdent);
+  EXPECT_EQ(selects, 1);
+  EXPECT_TRUE(painter.SetSelectedUnitPort(Mpd_ns::TUnitItemIdent()));
+  EXPECT_EQ(painter.GetSelectedCmdsCount(), 0u);
+  painter.OnSelect = nullptr;
+}
+
+TEST_F(Review177Frame, FormatterSelectorsApplyAtTheNextPass) {
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_FALSE(keys.empty());
+  const std::int32_t index = painter.SetFormatter(0xFF102030, 0xFF405060);
+  TUPFormatterIS sel;
+  sel.Ident = keys[0].Cmd->ItemIdent;
+  sel.CategoryMask = PCT_KEY;
+  sel.FormatterIndex = static_cast<std::int16_t>(index);
+  painter.SetPCmdFmtrSelectors({sel});
+  Pass();
+  TPaintCmdsGroup* g = painter.GetStorage().FindItemGroup(sel.Ident.GetWord());
+  ASSERT_NE(g, nullptr);
+  std::size_t formatted = 0, keysOfItem = 0;
+  for (TPaintCmd* c : g->Cmds)
+    if (c->Category == PCT_KEY) {
+      ++keysOfItem;
+      formatted += c->FormatterIndex == index;
+    }
+  EXPECT_GT(keysOfItem, 0u);
+  EXPECT_EQ(formatted, keysOfItem);
+  std::size_t others = 0;
+  for (const TPaintCmd& c : painter.GetStorage().Cmds)
+    if (c.ItemIdent.GetWord() != sel.Ident.GetWord() && c.FormatterIndex == index) ++others;
+  EXPECT_EQ(others, 0u);
+  painter.ResetPCmdFmtrSelectors();
+  Pass();
+  formatted = 0;
+  for (TPaintCmd* c : g->Cmds) formatted += c->FormatterIndex == index;
+  EXPECT_EQ(formatted, 0u) << "reset selectors leave the next pass";
+}
+
+TEST_F(Review177Frame, ZoomClipByMouseZoomsToTheRectangleAndRemovesOnlyIt) {
+  painter.SetEnabledPainterModes(upeZoom | upeZoomClipRect);
+  const std::size_t cmdsBefore = painter.GetStorage().Cmds.size();
+  painter.SetZoomClipOn(true);
+  ASSERT_TRUE(painter.GetZoomClipOn());
+  QTest::mousePress(&painter, Qt::LeftButton, {}, QPoint(100, 80));
+  ASSERT_NE(painter.GetZoomClipCmd(), nullptr);
+  EXPECT_EQ(painter.GetStorage().Cmds.size(), cmdsBefore + 1);
+  QTest::mouseMove(&painter, QPoint(300, 230));
+  const TPaintCmd clip = *painter.GetZoomClipCmd();
+  const float s = Scale();
+  EXPECT_NEAR(clip.X2, 200 / s, 1.0);
+  EXPECT_NEAR(clip.Y2, 150 / s, 1.0);
+  const float ss = painter.GetScreenScale();
+  const float want = std::min(painter.GetViewWidth() / (clip.X2 * ss), painter.GetViewHeight() / (clip.Y2 * ss));
+  QTest::mouseRelease(&painter, Qt::LeftButton, {}, QPoint(300, 230));
+  EXPECT_FALSE(painter.GetZoomClipOn());
+  EXPECT_EQ(painter.GetZoomClipCmd(), nullptr);
+  EXPECT_NEAR(painter.GetZoom(), std::min(3.0f, want), 1e-3);
+  EXPECT_EQ(painter.GetStorage().Cmds.size(), cmdsBefore) << "only the rectangle leaves the storage";
+  std::size_t keys = 0;
+  for (const TPaintCmd& c : painter.GetStorage().Cmds) keys += c.Command == PCK_KEY;
+  EXPECT_GT(keys, 0u);
+}
+
+TEST_F(Review177Frame, ZKeyAtZoomOneKeepsFitToView) {
+  painter.SetZoom(1.0f);
+  painter.SetActivePainterModes(painter.GetActivePainterModes() | upeAutoFit);
+  ASSERT_TRUE(painter.GetFitToView());
+  ASSERT_FLOAT_EQ(painter.GetZoom(), 1.0f);
+  QTest::keyClick(&painter, Qt::Key_Z);
+  EXPECT_FLOAT_EQ(painter.GetZoom(), 1.0f);
+  EXPECT_TRUE(painter.GetFitToView()) << "nothing else changes when the zoom was 1.0";
+}
+
+TEST_F(Review177Frame, DeletingAUnitHoldsTheWriteLockUntilItsEnd) {
+  ASSERT_FALSE(Qrbutil_ns::HeldLocks::Holds(&painter.GetLock()));
+  painter.BeginDeleteUnit();
+  EXPECT_TRUE(Qrbutil_ns::HeldLocks::Holds(&painter.GetLock()));
+  painter.EndDeleteUnit();
+  EXPECT_FALSE(Qrbutil_ns::HeldLocks::Holds(&painter.GetLock()));
+  // No blink idents: ResetBlink makes no timer.
+  painter.ResetBlink();
+  EXPECT_EQ(painter.GetBlinkTimer(), nullptr);
+}
+
+TEST(Review177PainterSelection, ConnectorsAreHitThroughTheirRotationAndKeepTheHitPoint) {
+  R177PlainPainter p(1200, 1200, {0, 0, 1000, 1000});
+  ASSERT_EQ(p.painter.GetViewPos().x, 0.0f);
+  struct Case {
+    std::uint32_t kind;
+    float angle;
+    int x, y;
+    bool hit;
+  };
+  // Half a turn about (50, 50) maps (85, 85) onto (15, 15), inside the area (10..20).
+  for (const Case c : {Case{PCK_CONNECTOR, 180, 85, 85, true}, Case{PCK_CONNECTOR, 180, 15, 15, false},
+                       Case{PCK_NETCONNECTION, 180, 85, 85, true}, Case{PCK_CONNECTOR, 0, 15, 15, true},
+                       Case{PCK_RECT, 180, 85, 85, false}, Case{PCK_RECT, 180, 20, 20, true}}) {
+    TPaintCmd cmd(PCT_CONNECTOR);
+    cmd.Command = c.kind;
+    TPaintCmdData entry;
+    entry.Angle = c.angle;
+    entry.PointA = {50, 50};
+    cmd.PaintData = {TPaintCmdData{}, entry};
+    TUPCellAction action;
+    action.Rect = {10, 10, 20, 20};
+    action.Param1 = 1;
+    action.ActionType = caClick;
+    action.Cmd = &cmd;
+    EXPECT_EQ(p.painter.HitTest(action, c.x, c.y), c.hit) << "kind " << c.kind << " angle " << c.angle
+                                                           << " at " << c.x << "," << c.y;
+    if (c.hit && c.kind != PCK_RECT && c.angle == 180) {
+      EXPECT_NEAR(action.HitPoint.x, 15.0f, 0.01f);
+      EXPECT_NEAR(action.HitPoint.y, 15.0f, 0.01f);
+    }
+  }
+}
+
+TEST_F(Review177Frame, DeleteAndInsertFireByTheSelectedCategoryAfterTheLock) {
+  int deletes = 0, inserts = 0;
+  bool held = false;
+  painter.OnDelete = [&](TQRBUnitPainter*) {
+    ++deletes;
+    held = held || Qrbutil_ns::HeldLocks::Holds(&painter.GetLock());
+  };
+  painter.OnInsert = [&](TQRBUnitPainter*) {
+    ++inserts;
+    held = held || Qrbutil_ns::HeldLocks::Holds(&painter.GetLock());
+  };
+  struct Case {
+    std::uint32_t category;
+    int deletes, inserts;
+  };
+  for (const Case c : {Case{1, 1, 1}, Case{2, 1, 0}, Case{4, 1, 0}, Case{8, 1, 0}, Case{16, 1, 0},
+                       Case{64, 1, 0}, Case{0, 0, 0}, Case{32, 0, 0}, Case{128, 0, 0}}) {
+    TPaintCmd cmd(c.category);
+    cmd.ItemIdent = Mpd_ns::TUnitItemIdent(0, 21, 2);
+    painter.SetSelectedCmd(&cmd);
+    deletes = inserts = 0;
+    QTest::keyClick(&painter, Qt::Key_Delete);
+    QTest::keyClick(&painter, Qt::Key_Insert);
+    EXPECT_EQ(deletes, c.deletes) << "category " << c.category;
+    EXPECT_EQ(inserts, c.inserts) << "category " << c.category;
+    painter.SetSelectedCmd(&EmptyPaintCmd());
+  }
+  EXPECT_FALSE(held) << "OnDelete and OnInsert fire after the painter lock is released";
+  painter.OnDelete = nullptr;
+  painter.OnInsert = nullptr;
+}
+
+TEST_F(Review177Frame, ARightClickOnEmptySpaceAndCtrlMountingAndOnClick) {
+  {
+    const TQRBRect d = painter.GetDiagramRect();
+    const float ss = painter.GetScreenScale();
+    painter.SetZoom(0.6f * std::min(painter.width() / ((d.right - d.left) * ss),
+                                    painter.height() / ((d.bottom - d.top) * ss)));
+    painter.CenterView();
+    Pass();
+  }
+  const std::vector<TUPCellAction> keys = ClearKeys();
+  ASSERT_FALSE(keys.empty());
+  const QPoint empty = EmptySpot();
+  ASSERT_GE(empty.x(), 0);
+  int clicks = 0;
+  painter.OnClick = [&](TQRBUnitPainter*) { ++clicks; };
+  QTest::mouseClick(&painter, Qt::LeftButton, {}, Centre(keys[0]));
+  EXPECT_EQ(clicks, 1) << "OnClick after the release";
+  ASSERT_EQ(painter.GetSelectedCmdsCount(), 1u);
+  // A right click on empty space clears the selection.
+  QTest::mouseClick(&painter, Qt::RightButton, {}, empty);
+  EXPECT_EQ(painter.GetSelectedCmdsCount(), 0u);
+  // A right click on a key selects it.
+  QTest::mouseClick(&painter, Qt::RightButton, {}, Centre(keys[0]));
+  EXPECT_EQ(painter.GetSelectedCmdsCount(), 1u);
+  // Ctrl with the left button: temporary mounting while it is held.
+  painter.SetEnabledPainterModes(upeZoom | upeSetViewPos | upeMounting | upeMoveCmds);
+  painter.SetEditmode(upeMoveCmds);
+  QTest::mousePress(&painter, Qt::LeftButton, Qt::ControlModifier, empty);
+  EXPECT_NE(painter.GetActivePainterModes() & UPM_TEMPMOUNTING, 0u);
+  EXPECT_EQ(painter.GetEditMode(), static_cast<std::uint32_t>(upeMounting));
+  QTest::mouseRelease(&painter, Qt::LeftButton, Qt::ControlModifier, empty);
+  EXPECT_EQ(painter.GetActivePainterModes() & UPM_TEMPMOUNTING, 0u);
+  EXPECT_EQ(painter.GetEditMode(), static_cast<std::uint32_t>(upeMoveCmds));
+  painter.OnClick = nullptr;
+}
+
+TEST_F(Review177Frame, TheMousePositionIsReportedInDrawingUnits) {
+  float gotX = -1e9f, gotY = -1e9f;
+  int calls = 0;
+  painter.OnDiagramPosChanged = [&](float x, float y) {
+    gotX = x;
+    gotY = y;
+    ++calls;
+  };
+  // A move without a button: the control follows the mouse as the user hovers.
+  EXPECT_TRUE(painter.hasMouseTracking()) << "moves without a button reach the painter";
+  {
+    QMouseEvent hover(QEvent::MouseMove, QPointF(120, 90), painter.mapToGlobal(QPointF(120, 90)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&painter, &hover);
+  }
+  EXPECT_GT(calls, 0) << "hover move";
+  // With the left button held the move reaches the handler in any case.
+  calls = 0;
+  QTest::mousePress(&painter, Qt::LeftButton, {}, QPoint(110, 80));
+  QTest::mouseMove(&painter, QPoint(120, 90));
+  ASSERT_GT(calls, 0) << "move with the button held";
+  const float s = Scale();
+  EXPECT_NEAR(gotX, 120 / s - painter.GetViewPos().x, 0.01);
+  EXPECT_NEAR(gotY, 90 / s - painter.GetViewPos().y, 0.01);
+  QTest::mouseRelease(&painter, Qt::LeftButton, {}, QPoint(120, 90));
+  painter.OnDiagramPosChanged = nullptr;
+}
+
+TEST_F(Review177Frame, AnEmptyBlinkListKeepsTheItemsBlinkingUntilReset) {
+  std::vector<Mpd_ns::TUnitItemIdent> items;
+  for (const TPaintCmd& c : painter.GetStorage().Cmds)
+    if (c.Command == PCK_KEY) {
+      items.push_back(c.ItemIdent);
+      break;
+    }
+  ASSERT_EQ(items.size(), 1u);
+  painter.SetBlinkIdents(items);
+  painter.OnTimerBlink();
+  TPaintCmdsGroup* g = painter.GetStorage().FindItemGroup(items[0].GetWord());
+  ASSERT_NE(g, nullptr);
+  ASSERT_FALSE(g->Cmds.empty());
+  TPaintCmd* c = g->Cmds.front();
+  EXPECT_NE(c->StateFlags & PCF_BLINK, 0u);
+  std::vector<Mpd_ns::TUnitItemIdent> none;
+  painter.SetBlinkIdents(none);
+  EXPECT_TRUE(painter.GetBlinkIdents().empty());
+  painter.OnTimerBlink();
+  EXPECT_EQ(c->StateFlags & PCF_BLINK, 0u) << "still toggling";
+  painter.OnTimerBlink();
+  EXPECT_NE(c->StateFlags & PCF_BLINK, 0u) << "still toggling";
+  painter.GetBlinkTimer()->stop();
+}
+
+TEST(Review177PainterModes, SelectableTypesFireTheirEventOnlyOnAChange) {
+  TQRBUnitPainter up;
+  EXPECT_EQ(up.GetSelectableTypes(), 127u);
+  int events = 0;
+  up.OnSelectableTypesChanged = [&](TQRBUnitPainter*) { ++events; };
+  up.SetSelectableTypes(127);
+  EXPECT_EQ(events, 0);
+  up.SetSelectableTypes(33);
+  EXPECT_EQ(events, 1);
+  EXPECT_TRUE(up.GetRegisterAction());
+  up.SetSelectableTypes(33);
+  EXPECT_EQ(events, 1);
 }
 
 // The export walk: a recording visitor sees phase 1 first, phase 4 last and the commands of the
