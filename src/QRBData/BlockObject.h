@@ -127,7 +127,21 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   const wchar_t* GetUniqueNamePrefix() override { return Prefix(); }
   void DoAfterLoading(TBlockFilter* filter) override;
 
+ protected:
+  // The object keeps its unique name but no entry of the name map: a look-up of its path finds
+  // it through its nearest registered ancestor. For the classes a project holds by the
+  // thousand, whose entries cost more than the rare look-up of one of them. Set before the
+  // object takes its first ID.
+  void SetFoundThroughAncestor() { flags_ |= kFlagFoundThroughAncestor; }
+
+ public:
+
   std::uint8_t GetFlags() const { return flags_; }
+  // The object of that unique path below ancestor (whose own path is the path's text before
+  // position from), found by the names of the tree rather than the name map: an object kept out
+  // of the map (SetFoundThroughAncestor) is found so. Null when none lies there.
+  static IBlockObject* FindNamedBelow(TBlockObject* ancestor, const std::string& path,
+                                      std::size_t from);
   // RemoveChild that looks for the child from position hint outwards: a container that knows
   // where the element stood in its own sequence finds it at once in the child list too.
   void RemoveChildNear(IBlockObject* child, std::size_t hint);
@@ -159,6 +173,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   bool ValidateChildIDs() override;
 
  private:
+  // A flag of flags_ beside the BO_FLAG_ ones: the object registers no entry of the name map.
+  static constexpr std::uint8_t kFlagFoundThroughAncestor = 0x10;
+  bool FoundThroughAncestor() const { return (flags_ & kFlagFoundThroughAncestor) != 0; }
   // The unique name and its prefix, made on first use: most objects never have either, and two
   // empty texts in every object cost 64 bytes each. An object with a prefix gets a unique name.
   struct TNames {

@@ -398,9 +398,28 @@ unsigned IBlockObject::GetInstancesCount() {
 
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
   const std::string key = Platform::ToUtf8(NameKey(name));
-  TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
-  auto it = UniqueNames().find(key);
-  return it == UniqueNames().end() ? nullptr : static_cast<IBlockObject*>(it->second);
+  TBlockObject* ancestor = nullptr;
+  std::size_t from = 0;
+  {
+    TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
+    const TBoNameMap& names = UniqueNames();
+    if (auto it = names.find(key); it != names.end()) return static_cast<IBlockObject*>(it->second);
+    // An object kept out of the map lies below the nearest ancestor that holds an entry: the
+    // longest leading part of the path that the map holds for a live object.
+    for (std::size_t dot = key.rfind('.'); dot != std::string::npos && dot > 0;
+         dot = key.rfind('.', dot - 1)) {
+      const auto it = names.find(key.substr(0, dot));
+      if (it == names.end()) continue;
+      if (it->second && IBlockObject::IsBlockObject(it->second, "GetBlockObjectByUniqueName")) {
+        ancestor = it->second;
+        from = dot + 1;
+      }
+      break;
+    }
+  }
+  // The map's lock is let go first: the walk takes the locks of the ancestor's tree, which come
+  // before it.
+  return ancestor ? TBlockObject::FindNamedBelow(ancestor, key, from) : nullptr;
 }
 
 unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list,
@@ -521,7 +540,7 @@ bool TBlockObject::NameUnregisteredSubtree() {
       }
       // Built in place, without a formatter: a vector's renumbering names every element.
       AssignUpperName(Names().uniqueName, base, id_);
-      RegisterObject();
+      if (!FoundThroughAncestor()) RegisterObject();
       result = true;
     }
   }
@@ -564,6 +583,8 @@ std::string TBlockObject::UniquePathText() {
 }
 
 bool TBlockObject::RegisterObject() {
+  // Found through its ancestor, the object never holds an entry: its removal needs no lock.
+  if (FoundThroughAncestor()) return false;
   std::string path = UniquePathText();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
   TakeNameEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
@@ -642,7 +663,7 @@ bool TBlockObject::MoveRootPaths() {
       if (!path.empty()) path += '.';
       path += node->names_->uniqueName;
     }
-    if (node->Prefix() && node->IsIDValid()) {
+    if (node->Prefix() && node->IsIDValid() && !node->FoundThroughAncestor()) {
       TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
       const bool holds = node->HoldsNameEntry();
       if (!holds || node->names_->entry->first != path) {
@@ -666,8 +687,58 @@ bool TBlockObject::MoveRootPaths() {
   return true;
 }
 
+namespace {
+
+// The object below node (whose lock the caller holds) whose names from node down spell path
+// from position from; only an object kept out of the name map is taken. Named children whose
+// name does not begin the rest are passed by; unnamed ones are looked through.
+template <class Node, class Found>
+IBlockObject* FindNamedIn(Node* node, const std::string& path, std::size_t from,
+                          const Found& found) {
+  TBoPtrQueue* children = node->GetChildren();
+  if (!children) return nullptr;
+  for (IBlockObject* child : *children) {
+    auto* next = static_cast<Node*>(child);
+    TBAutoLock childLock(next, false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
+    const std::string* name = found.NameOf(next);
+    if (!name) {
+      if (IBlockObject* below = FindNamedIn(next, path, from, found)) return below;
+      continue;
+    }
+    if (path.compare(from, std::string::npos, *name) == 0) {
+      if (found.Takes(next)) return child;
+      continue;
+    }
+    if (path.size() > from + name->size() && path[from + name->size()] == '.' &&
+        path.compare(from, name->size(), *name) == 0)
+      if (IBlockObject* below = FindNamedIn(next, path, from + name->size() + 1, found))
+        return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IBlockObject* TBlockObject::FindNamedBelow(TBlockObject* ancestor, const std::string& path,
+                                           std::size_t from) {
+  if (!ancestor || from >= path.size()) return nullptr;
+  struct TNamesOf {
+    const std::string* NameOf(TBlockObject* node) const {
+      return node->HasUniqueName() ? &node->names_->uniqueName : nullptr;
+    }
+    bool Takes(TBlockObject* node) const {
+      return node->FoundThroughAncestor() && node->IsIDValid() && node->Prefix();
+    }
+  };
+  TBAutoLock lock(ancestor, false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
+  IBlockObject* found = FindNamedIn(ancestor, path, from, TNamesOf{});
+  // A path may outlast the object that registered it: the object found must have the path.
+  if (found && static_cast<TBlockObject*>(found)->UniquePathText() != path) return nullptr;
+  return found;
+}
+
 bool TBlockObject::UnRegisterObject() {
-  if (!HasUniqueName()) return false;
+  if (!HasUniqueName() || FoundThroughAncestor()) return false;
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
   if (!HoldsNameEntry()) return false;

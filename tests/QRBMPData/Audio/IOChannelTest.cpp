@@ -21,6 +21,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
@@ -39,6 +40,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/SyncObject.h"
 #include "support/BlockFormats.h"
 #include "support/DeviceFakes.h"
 #include "support/ChannelNeighbours.h"
@@ -839,6 +841,53 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
     EXPECT_TRUE(SharesTheClassTable(read[i])) << "opened #" << i;
   for (std::size_t i = 0; i < read.size(); ++i)
     ExpectBoundToItself(read[i], "opened #" + std::to_string(i));
+}
+
+// The channels of real sample units keep no entry of the name map: each is found by its path
+// through its unit's, after the insertion, a new unit ID and an open of the saved project.
+TEST(IOChannel, ChannelsOfInsertedAndOpenedUnitsAreFoundByTheirPathsWithoutEntriesOfTheirOwn) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  IIOUnit* unit = QrbTest::InsertSampleUnit(device, kPartAIO8, 30, L"Stage");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, kPartDIO8, 31, L"AES"), nullptr);
+  const auto expectFound = [](IBaseDevice* of, const char* where) {
+    const std::vector<TIOChannel*> channels = ChannelsOf(of);
+    ASSERT_GE(channels.size(), 16u) << where;
+    for (TIOChannel* channel : channels) {
+      const std::wstring path = channel->GetUniquePath();
+      ASSERT_FALSE(channel->GetUniqueName().empty()) << where;
+      ASSERT_NE(path, channel->GetUniqueName()) << where << ": the path runs through the unit";
+      EXPECT_EQ(GetBlockObjectByUniqueName(path), channel) << where << " " << Platform::ToUtf8(path);
+      Qrbutil_ns::TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("test"));
+      EXPECT_EQ(UniqueNames().count(Platform::ToUtf8(path)), 0u) << where;
+    }
+  };
+  expectFound(device, "inserted");
+  auto* first = dynamic_cast<TIOChannel*>(unit->GetChannels()->GetByIndex(0));
+  ASSERT_NE(first, nullptr);
+  const std::wstring before = first->GetUniquePath();
+  unit->AsMPO()->AsBO()->SetID(77, 0);
+  EXPECT_NE(first->GetUniquePath(), before);
+  EXPECT_EQ(GetBlockObjectByUniqueName(before), nullptr);
+  expectFound(device, "renumbered");
+
+  const fs::path folder =
+      fs::temp_directory_path() / ("qrb-channel-names-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::wstring file = Platform::FromUtf8((folder / "Names.qp9").string());
+  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
+  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
+  s.manager.FinishOpenProject(0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  TMPObjectVec* devices = s.Project()->GetAllDevices();
+  IBaseDevice* opened = nullptr;
+  for (std::uint32_t i = 0; devices && i < devices->Size() && !opened; ++i)
+    opened = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i));
+  ASSERT_NE(opened, nullptr);
+  expectFound(opened, "opened");
 }
 
 }  // namespace
