@@ -1,10 +1,13 @@
 #include "QRBData/ObjectRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -398,28 +401,31 @@ unsigned IBlockObject::GetInstancesCount() {
 
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
   const std::string key = Platform::ToUtf8(NameKey(name));
-  TBlockObject* ancestor = nullptr;
-  std::size_t from = 0;
-  {
-    TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
-    const TBoNameMap& names = UniqueNames();
-    if (auto it = names.find(key); it != names.end()) return static_cast<IBlockObject*>(it->second);
-    // An object kept out of the map lies below the nearest ancestor that holds an entry: the
-    // longest leading part of the path that the map holds for a live object.
-    for (std::size_t dot = key.rfind('.'); dot != std::string::npos && dot > 0;
-         dot = key.rfind('.', dot - 1)) {
-      const auto it = names.find(key.substr(0, dot));
-      if (it == names.end()) continue;
-      if (it->second && IBlockObject::IsBlockObject(it->second, "GetBlockObjectByUniqueName")) {
-        ancestor = it->second;
-        from = dot + 1;
-      }
-      break;
+  TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
+  const TBoNameMap& names = UniqueNames();
+  if (auto it = names.find(key); it != names.end()) return static_cast<IBlockObject*>(it->second);
+  // An object kept out of the map lies below the nearest ancestor that holds an entry, the
+  // longest leading part of the path that the map holds, and is found through the lists of
+  // the named objects from there down. Only the map's lock is taken: a look-up may come from a
+  // thread that holds locks of the tree.
+  for (std::size_t dot = key.rfind('.'); dot != std::string::npos && dot > 0;
+       dot = key.rfind('.', dot - 1)) {
+    const auto it = names.find(key.substr(0, dot));
+    if (it == names.end()) continue;
+    const TBlockObject* at = it->second;
+    if (!at || !IBlockObject::IsBlockObject(at, "GetBlockObjectByUniqueName")) return nullptr;
+    TBlockObject* found = nullptr;
+    for (std::size_t from = dot + 1; at && from <= key.size();) {
+      std::size_t next = key.find('.', from);
+      if (next == std::string::npos) next = key.size();
+      found = TBlockObject::FindListedBelow(at, std::string_view(key).substr(from, next - from));
+      at = found;
+      from = next + 1;
     }
+    // A path may outlast the object that registered it: the object found must have the path.
+    return found && Platform::ToUtf8(found->GetUniquePath()) == key ? found : nullptr;
   }
-  // The map's lock is let go first: the walk takes the locks of the ancestor's tree, which come
-  // before it.
-  return ancestor ? TBlockObject::FindNamedBelow(ancestor, key, from) : nullptr;
+  return nullptr;
 }
 
 unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list,
@@ -540,7 +546,14 @@ bool TBlockObject::NameUnregisteredSubtree() {
       }
       // Built in place, without a formatter: a vector's renumbering names every element.
       AssignUpperName(Names().uniqueName, base, id_);
-      if (!FoundThroughAncestor()) RegisterObject();
+      if (FoundThroughAncestor()) {
+        // The subtree gave up its names first: the object is listed nowhere while its name
+        // changes.
+        TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+        ListUnderAncestorLocked();
+      } else {
+        RegisterObject();
+      }
       result = true;
     }
   }
@@ -583,7 +596,7 @@ std::string TBlockObject::UniquePathText() {
 }
 
 bool TBlockObject::RegisterObject() {
-  // Found through its ancestor, the object never holds an entry: its removal needs no lock.
+  // Found through its ancestor, the object holds no entry of the map.
   if (FoundThroughAncestor()) return false;
   std::string path = UniquePathText();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
@@ -654,7 +667,14 @@ bool TBlockObject::MoveRootPaths() {
         IBBaseContainer* container = node->parent_ ? node->parent_->GetBaseContainer() : nullptr;
         const wchar_t* elemName = container ? container->GetElemName() : nullptr;
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
-        AssignUpperName(node->Names().uniqueName, base, node->id_);
+        if (node->FoundThroughAncestor()) {
+          // Listed, its name is read by look-ups under the map's lock.
+          TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+          AssignUpperName(node->Names().uniqueName, base, node->id_);
+          node->ListUnderAncestorLocked();
+        } else {
+          AssignUpperName(node->Names().uniqueName, base, node->id_);
+        }
       }
     } else if (node->HasUniqueName()) {
       node->UnRegisterObject();
@@ -689,56 +709,83 @@ bool TBlockObject::MoveRootPaths() {
 
 namespace {
 
-// The object below node (whose lock the caller holds) whose names from node down spell path
-// from position from; only an object kept out of the name map is taken. Named children whose
-// name does not begin the rest are passed by; unnamed ones are looked through.
-template <class Node, class Found>
-IBlockObject* FindNamedIn(Node* node, const std::string& path, std::size_t from,
-                          const Found& found) {
-  TBoPtrQueue* children = node->GetChildren();
-  if (!children) return nullptr;
-  for (IBlockObject* child : *children) {
-    auto* next = static_cast<Node*>(child);
-    TBAutoLock childLock(next, false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
-    const std::string* name = found.NameOf(next);
-    if (!name) {
-      if (IBlockObject* below = FindNamedIn(next, path, from, found)) return below;
-      continue;
-    }
-    if (path.compare(from, std::string::npos, *name) == 0) {
-      if (found.Takes(next)) return child;
-      continue;
-    }
-    if (path.size() > from + name->size() && path[from + name->size()] == '.' &&
-        path.compare(from, name->size(), *name) == 0)
-      if (IBlockObject* below = FindNamedIn(next, path, from + name->size() + 1, found))
-        return below;
-  }
-  return nullptr;
+// Under the name map's lock: the objects found through their ancestor, by the nearest named
+// ancestor whose list holds them, in the order they were listed. A project's unit holds its
+// channels' list of a few dozen.
+using TListedBelow = std::unordered_map<const TBlockObject*, std::vector<TBlockObject*>>;
+TListedBelow& ListedBelow() {
+  static auto* lists = new TListedBelow;
+  return *lists;
 }
+// The lists' count, read without the lock by every named object that goes.
+std::atomic<std::size_t> g_listsOfListed{0};
 
 }  // namespace
 
-IBlockObject* TBlockObject::FindNamedBelow(TBlockObject* ancestor, const std::string& path,
-                                           std::size_t from) {
-  if (!ancestor || from >= path.size()) return nullptr;
-  struct TNamesOf {
-    const std::string* NameOf(TBlockObject* node) const {
-      return node->HasUniqueName() ? &node->names_->uniqueName : nullptr;
-    }
-    bool Takes(TBlockObject* node) const {
-      return node->FoundThroughAncestor() && node->IsIDValid() && node->Prefix();
-    }
-  };
-  TBAutoLock lock(ancestor, false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
-  IBlockObject* found = FindNamedIn(ancestor, path, from, TNamesOf{});
-  // A path may outlast the object that registered it: the object found must have the path.
-  if (found && static_cast<TBlockObject*>(found)->UniquePathText() != path) return nullptr;
-  return found;
+TBlockObject* TBlockObject::FindListedBelow(const TBlockObject* ancestor, std::string_view name) {
+  const TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(ancestor);
+  if (list == lists.end()) return nullptr;
+  for (auto at = list->second.rbegin(); at != list->second.rend(); ++at)
+    if ((*at)->names_ && (*at)->names_->uniqueName == name) return *at;
+  return nullptr;
+}
+
+void TBlockObject::ListUnderAncestorLocked() {
+  // The walk up reads the ancestors' names as a path is made (UniquePathText).
+  TBlockObject* ancestor = nullptr;
+  for (IBlockObject* at = parent_; at && !ancestor; at = static_cast<TBlockObject*>(at)->parent_)
+    if (static_cast<TBlockObject*>(at)->HasUniqueName()) ancestor = static_cast<TBlockObject*>(at);
+  TNames& names = Names();
+  if (names.holdsEntry && names.listedIn == ancestor) return;
+  UnlistLocked();
+  if (!ancestor) return;
+  TListedBelow& lists = ListedBelow();
+  auto [list, made] = lists.try_emplace(ancestor);
+  if (made) g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
+  list->second.push_back(this);
+  names.listedIn = ancestor;
+  names.holdsEntry = true;
+}
+
+void TBlockObject::UnlistLocked() {
+  if (!names_ || !names_->holdsEntry) return;
+  names_->holdsEntry = false;
+  TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(names_->listedIn);
+  if (list == lists.end()) return;
+  std::vector<TBlockObject*>& listed = list->second;
+  // From the back: the objects of a list mostly go in the reverse order of their coming.
+  for (auto at = listed.rbegin(); at != listed.rend(); ++at) {
+    if (*at != this) continue;
+    listed.erase(std::next(at).base());
+    break;
+  }
+  if (listed.empty()) {
+    lists.erase(list);
+    g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
+  }
+}
+
+void TBlockObject::ForgetListedBelow() {
+  if (g_listsOfListed.load(std::memory_order_relaxed) == 0) return;
+  TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
+  TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(this);
+  if (list == lists.end()) return;
+  for (TBlockObject* listed : list->second) listed->names_->holdsEntry = false;
+  lists.erase(list);
+  g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
 }
 
 bool TBlockObject::UnRegisterObject() {
-  if (!HasUniqueName() || FoundThroughAncestor()) return false;
+  if (!HasUniqueName()) return false;
+  if (FoundThroughAncestor()) {
+    TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
+    const bool listed = names_->holdsEntry;
+    UnlistLocked();
+    return listed;
+  }
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
   if (!HoldsNameEntry()) return false;

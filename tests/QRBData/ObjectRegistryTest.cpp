@@ -154,7 +154,24 @@ TEST_F(ObjectRegistryTest, ObjectsWithoutEntriesAreFoundThroughTheirNearestRegis
     EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
   EXPECT_FALSE(HasNameEntry(L"KEY8.CHAN5"));
 
-  // Gone, it is found no more; its vector lists it by name neither.
+  // An ancestor that goes leaves no list behind; an object moved away is not found under its
+  // former path.
+  {
+    auto unit = std::make_unique<TTestNode>(&key, 12, kNamed);
+    unit->SetUniqueNamePrefix(L"Unit");
+    TAncestorNamedNode moved(unit.get(), 6, L"Chan");
+    TAncestorNamedNode orphan(unit.get(), 7, L"Chan");
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN6"), &moved);
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN7"), &orphan);
+    moved.SetParent(&inner);
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN6"), nullptr);
+    orphan.SetParent(nullptr);
+    unit.reset();
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN7"), nullptr);
+    moved.SetParent(nullptr);
+  }
+
+  // Gone, it is found no more.
   lamp.SetParent(&inner);
   channel.reset();
   EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN5"), nullptr);
