@@ -730,6 +730,24 @@ std::vector<TIOChannel*> ChannelsOf(IBaseDevice* device) {
   return channels;
 }
 
+// The project saved into a file of its own and opened again through the manager: its first
+// device; null where the save or the open failed.
+IBaseDevice* SavedAndOpenedAgain(QrbTest::SampleNetDeviceScope& s, const std::string& stem) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("qrb-channel-" + stem + "-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::wstring file = Platform::FromUtf8((folder / "Project.qp9").string());
+  const bool opened = s.manager.SaveProject(file, false, true) &&
+                      s.manager.BeginOpenProject(file, TBlockFilterProgress{});
+  if (opened) s.manager.FinishOpenProject(0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  TMPObjectVec* devices = opened ? s.Project()->GetAllDevices() : nullptr;
+  for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
+    if (auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i))) return device;
+  return nullptr;
+}
+
 // Each registered property against the description made for that channel alone, part by part,
 // and its value against the one the fresh description reads.
 void ExpectBoundToItself(TIOChannel* channel, const std::string& where) {
@@ -815,19 +833,7 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
   EXPECT_EQ(channels[0]->GetData() & 0x3u, 1u);
   EXPECT_EQ(channels[1]->GetData() & 0x3u, 2u);
 
-  const fs::path folder =
-      fs::temp_directory_path() / ("qrb-channel-table-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::wstring file = Platform::FromUtf8((folder / "Table.qp9").string());
-  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
-  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
-  s.manager.FinishOpenProject(0);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  TMPObjectVec* devices = s.Project()->GetAllDevices();
-  IBaseDevice* opened = nullptr;
-  for (std::uint32_t i = 0; devices && i < devices->Size() && !opened; ++i)
-    opened = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i));
+  IBaseDevice* opened = SavedAndOpenedAgain(s, "table");
   ASSERT_NE(opened, nullptr);
   std::vector<TIOChannel*> read = ChannelsOf(opened);
   ASSERT_EQ(read.size(), channels.size());
@@ -873,19 +879,7 @@ TEST(IOChannel, ChannelsOfInsertedAndOpenedUnitsAreFoundByTheirPathsWithoutEntri
   EXPECT_EQ(GetBlockObjectByUniqueName(before), nullptr);
   expectFound(device, "renumbered");
 
-  const fs::path folder =
-      fs::temp_directory_path() / ("qrb-channel-names-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::wstring file = Platform::FromUtf8((folder / "Names.qp9").string());
-  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
-  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
-  s.manager.FinishOpenProject(0);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  TMPObjectVec* devices = s.Project()->GetAllDevices();
-  IBaseDevice* opened = nullptr;
-  for (std::uint32_t i = 0; devices && i < devices->Size() && !opened; ++i)
-    opened = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i));
+  IBaseDevice* opened = SavedAndOpenedAgain(s, "names");
   ASSERT_NE(opened, nullptr);
   expectFound(opened, "opened");
 }
