@@ -380,14 +380,15 @@ bool IsUndoRestoring() { return t_undoRestoring != 0; }
 
 namespace {
 // Held while watchers are told, so that none is removed half-way; recursive because a watcher
-// may enter or remove others while it is told.
+// may enter or remove others while it is told. Neither is ever destroyed: a watcher of static
+// lifetime may leave at exit.
 std::recursive_mutex& RollbackWatchLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
 }
 std::vector<IUndoRollbackWatcher*>& RollbackWatchers() {
-  static std::vector<IUndoRollbackWatcher*> watchers;
-  return watchers;
+  static auto* watchers = new std::vector<IUndoRollbackWatcher*>;
+  return *watchers;
 }
 
 // Tells the watchers that a rollback begins, and that it ended when it goes out of scope, also

@@ -21,21 +21,24 @@ namespace {
 
 class TECRollbackRegistry final : public Bo_ns::IUndoRollbackWatcher {
  public:
-  // Never destroyed: controllers of static lifetime may leave it at exit.
+  // Entered with the undo managers once and never destroyed: controllers of static lifetime
+  // may leave it at exit, and its own lock is never taken before the managers' one.
   static TECRollbackRegistry& Instance() {
-    static TECRollbackRegistry* registry = new TECRollbackRegistry;
+    static TECRollbackRegistry* registry = [] {
+      auto* made = new TECRollbackRegistry;
+      Bo_ns::AddUndoRollbackWatcher(made);
+      return made;
+    }();
     return *registry;
   }
 
   void Enter(TQRBEditControllerBase* controller) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (controllers_.empty()) Bo_ns::AddUndoRollbackWatcher(this);
     controllers_.push_back(controller);
   }
   void Leave(TQRBEditControllerBase* controller) {
     std::lock_guard<std::mutex> guard(lock_);
     controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), controller), controllers_.end());
-    if (controllers_.empty()) Bo_ns::RemoveUndoRollbackWatcher(this);
   }
 
   void UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObject* owner) override {
