@@ -454,42 +454,41 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
       int restored = 0;
       bool allRestored = true;
       std::wstring failed;
-      {  // the watchers hear of the rollback until its last record is put back
-        const TRollbackWatchScope watched(this, owner_);
-        while (true) {
-          TUndoObject* record = nullptr;
-          std::size_t index = 0;
-          {
-            std::lock_guard<std::mutex> guard(journal_);
-            if (step->records.empty()) break;
-            record = step->records.back();
-            index = step->records.size() - 1;
-          }
-          bool ok = false;
-          try {
-            // An object that is gone (a deleted device's unit) comes back with the earlier
-            // record that covers it.
-            ok = MadeWithinStep(*step, index) ||
-                 (!FindRecorded(record) && UndoCoveredWithinStep(*step, index)) || Restore(record);
-          } catch (...) {
-            Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
-            allRestored = false;
-            failed = record->path;
-            break;
-          }
-          // An object that cannot be put back fails the step; the others are still restored.
-          if (!ok) {
-            Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
-            if (allRestored) failed = record->path;
-            allRestored = false;
-          }
-          {
-            std::lock_guard<std::mutex> guard(journal_);
-            step->records.pop_back();
-          }
-          delete record;
-          ++restored;
+      // The watchers hear of the rollback until the step is gone, also when it fails.
+      const TRollbackWatchScope watched(this, owner_);
+      while (true) {
+        TUndoObject* record = nullptr;
+        std::size_t index = 0;
+        {
+          std::lock_guard<std::mutex> guard(journal_);
+          if (step->records.empty()) break;
+          record = step->records.back();
+          index = step->records.size() - 1;
         }
+        bool ok = false;
+        try {
+          // An object that is gone (a deleted device's unit) comes back with the earlier
+          // record that covers it.
+          ok = MadeWithinStep(*step, index) ||
+               (!FindRecorded(record) && UndoCoveredWithinStep(*step, index)) || Restore(record);
+        } catch (...) {
+          Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+          allRestored = false;
+          failed = record->path;
+          break;
+        }
+        // An object that cannot be put back fails the step; the others are still restored.
+        if (!ok) {
+          Qrbinfo_ns::InfoFormatter().PrintMessage(kUndoCrit, L"UNDO: Restore FAILED!");
+          if (allRestored) failed = record->path;
+          allRestored = false;
+        }
+        {
+          std::lock_guard<std::mutex> guard(journal_);
+          step->records.pop_back();
+        }
+        delete record;
+        ++restored;
       }
       Qrbinfo_ns::InfoFormatter().PrintMessage(
           kUndoDebug, L"Finished rollback of edit operation\"%s\"", step->name.c_str());
