@@ -1,9 +1,9 @@
 // The controller across an undo rollback. The rollback destroys the objects its step made and
 // reads the changed ones again, so that the elements a controller lists and selects, and its
 // context, may be freed under it. Every controller is entered with one watcher of the undo
-// managers: before a rollback those over the rolled-back tree note the paths of their context
-// and selection and let go of their element pointers; after it they find their context again,
-// build their lists and select what is still there.
+// managers: before a rollback those over the rolled-back tree note their context's path and
+// the rows of their selection and let go of their element pointers; after it they find their
+// context again, build their lists and select the elements on those rows.
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -103,12 +103,13 @@ void TQRBEditControllerBase::RollbackBegins(Bo_ns::IBlockObject* owner) {
   data.rollbackContext = context_;
   data.rollbackContextUID.Clear();
   context_->GetUIDAsTUID(&data.rollbackContextUID);
+  // The rows by the elements' addresses alone: a selected element may be gone already (a
+  // paste's cut deletes its sources under the controller that selected them), and only its
+  // address can be compared without reading it.
   for (Bo_ns::TObjectsList* list : {&data.selectedList, &data.reselectList})
-    for (auto it = list->BeginConst(); it != list->EndConst(); ++it) {
-      Bo_ns::IBlockObject* object = GetBO(&*it);
-      Bo_ns::TUID path;
-      if (object && object->GetUIDAsTUID(&path)) data.rollbackSelection.push_back(std::move(path));
-    }
+    for (auto it = list->BeginConst(); it != list->EndConst(); ++it)
+      if (const std::int32_t row = GetElementIndex(it->TryGetEditObject()); row >= 0)
+        data.rollbackSelection.insert(static_cast<std::uint32_t>(row));
   ClearObjectList(data.selectedList);
   ClearObjectList(data.reselectList);
   ClearObjectLists();
@@ -135,9 +136,8 @@ void TQRBEditControllerBase::RollbackEnded() {
   if (!data.rollbackPending) return;
   Qrbinfo_ns::TQRBFI trace(L"TQRBEditControllerBase::RollbackEnded");
   data.rollbackPending = false;
-  const std::vector<Bo_ns::TUID> selection = std::move(data.rollbackSelection);
+  const TECIndexSet rows = std::move(data.rollbackSelection);
   data.rollbackSelection.clear();
-  Bo_ns::IBlockObject* root = data.rollbackRoot;
   data.rollbackRoot = nullptr;
   // Under one lock, so that the visualizer refills once, with the selection.
   TECGUILockScope lock(*this);
@@ -146,10 +146,10 @@ void TQRBEditControllerBase::RollbackEnded() {
   data.rollbackContext = nullptr;
   data.rollbackContextGone = false;
   if (!context_) return;
-  for (const Bo_ns::TUID& path : selection) {
-    auto* element = dynamic_cast<Bo_ns::IQRBEditObject*>(ObjectOfPath(root, path));
-    if (element && GetEditObjectInfo(element)) Select(element, false);
-  }
+  const std::uint32_t count = GetElementCount(nullptr, true, false);
+  for (std::uint32_t row : rows)
+    if (row < count)
+      if (Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, row)) Select(element, false);
 }
 
 }  // namespace Qrbobjedit
