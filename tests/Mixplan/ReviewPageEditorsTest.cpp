@@ -822,9 +822,9 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
   }
 }
 
-// Off: the "White" button's write is undone by Ctrl+Z, but the undo manager's step count does
-// not grow with it; the fault is open.
-TEST(ReviewPageEditorsProgram, DISABLED_AColourCodesDialogColourAndWhiteButtonAreOneUndoStepEach) {
+// The channel colour's code is white as the palette makes it: it is given another colour first,
+// outside any edit, so that "White" changes it and its write is a step of its own.
+TEST(ReviewPageEditorsProgram, AColourCodesDialogColourAndWhiteButtonAreOneUndoStepEach) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -845,7 +845,9 @@ TEST(ReviewPageEditorsProgram, DISABLED_AColourCodesDialogColourAndWhiteButtonAr
     ASSERT_NE(palettes, nullptr);
     Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
     ASSERT_NE(code, nullptr);
+    ASSERT_EQ(code->SetPropertyUInt32(L"RGBValue", 0xFF336699u), Bo_ns::PROP_SET_CHANGED);
     const std::uint32_t before = code->GetRGBValue();
+    ASSERT_NE(before, 0xFFFFFFFFu) << "a white colour leaves the button nothing to change";
     form.App()->SetDisplayScale(1.25);
     ASSERT_TRUE(form.ShowFrame(code->AsBO()));
     QrbTest::Pump();

@@ -122,6 +122,14 @@ class TQRBECBaseData : public Bo_ns::TBVarString2 {
   TECIndexSet dropMarks;
   TECIndexSet extraMarks;
   std::map<std::int32_t, std::int32_t> moveLevels;
+  // Across an undo rollback: the root the rollback touches, the context's path and the rows
+  // of the selection taken before it, and the context found again after it.
+  bool rollbackPending = false;
+  bool rollbackContextGone = false;
+  Bo_ns::IBlockObject* rollbackRoot = nullptr;
+  Bo_ns::IBlockObject* rollbackContext = nullptr;
+  Bo_ns::TUID rollbackContextUID;
+  TECIndexSet rollbackSelection;
 };
 
 }  // namespace EC_ns
@@ -471,6 +479,16 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   bool IsElementMarked(Bo_ns::IQRBEditObject* element);
   bool IsDropTargetIndex(std::uint32_t flatIndex);
   bool IsExtraMarked(Bo_ns::IQRBEditObject* element);
+
+  // ---- undo rollbacks: every controller hears of them (QRBEditControllerRollback.cpp)
+  // Before the rollback: a controller whose context lies in the rolled-back tree notes its
+  // context's path and the rows of its selection and lets go of every element it holds.
+  void RollbackBegins(Bo_ns::IBlockObject* owner);
+  // After it, first for all controllers: the context is looked up again by its path, without
+  // any other work, so that no controller reads a destroyed one while another is rebuilt.
+  void RollbackFindContext();
+  // Then: the lists are built again and the elements now on the noted rows selected.
+  void RollbackEnded();
 
   // ---- default selection
   bool GetDefaultSelection(TECIndexSet& indices, bool useDefault);
