@@ -207,7 +207,8 @@ void TQRBEdit_AudioLink::LinkChange() {
   Mpd_ns::IAudioID* id = link_->GetPendingID();
   auto* written = id ? dynamic_cast<Mpd_ns::TAudioID*>(id) : nullptr;
   if (!written) return;
-  dataSource_->SetProperty<Bo_ns::IQRBClass*>(written, propertyName_.c_str(), nullptr, L"");
+  // The set-property action takes an audio ID as the audio-ID value type.
+  dataSource_->SetProperty<const Mpd_ns::TAudioID*>(written, propertyName_.c_str(), nullptr, L"");
 }
 
 void TQRBEdit_AudioLink::ApplyDefaultSize() {

@@ -313,7 +313,7 @@ void LinkMultiEditor::LinkChange() {
   Bo_ns::IQRBClass* id = LinkNewID();
   if (!id) return;
   const std::wstring property = rows_[static_cast<std::size_t>(index)];
-  dataSource_->SetProperty<Bo_ns::IQRBClass*>(id, property.c_str(), nullptr, L"");
+  WriteDrop(property, id);
 }
 
 void LinkMultiEditor::DoUpdateEmpty() {

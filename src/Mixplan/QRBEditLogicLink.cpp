@@ -148,8 +148,10 @@ void TQRBEdit_LogicLink::DoUpdateEmpty() {
 void TQRBEdit_LogicLink::LinkChange() {
   if (!link_ || !dataSource_) return;
   Mpd_ns::ILogicID* id = link_->GetAssignedID();
-  if (!id || !id->AsClass()) return;
-  dataSource_->SetProperty<Bo_ns::IQRBClass*>(id->AsClass(), propertyName_.c_str(), nullptr, L"");
+  if (!id) return;
+  // The set-property action takes a logic ID as the logic-ID value type.
+  if (auto* written = dynamic_cast<const Mpd_ns::TLogicID*>(id))
+    dataSource_->SetProperty<const Mpd_ns::TLogicID*>(written, propertyName_.c_str(), nullptr, L"");
 }
 
 void TQRBEdit_LogicLink::ApplyDefaultSize() { FitSizeToControl(button_, 0, 4); }
