@@ -105,7 +105,7 @@ LinkMultiEditor::LinkMultiEditor(TQRBEditorGUIFrame* guiFrame, QWidget* parentCo
 LinkMultiEditor::~LinkMultiEditor() {
   // The list's rows point into the row data; the list goes with the panel, after this.
   if (list_) {
-    if (QItemSelectionModel* selection = list_->selectionModel()) QObject::disconnect(selection, nullptr, nullptr, nullptr);
+    QObject::disconnect(selectionConnection_);
     QObject::disconnect(list_, nullptr, nullptr, nullptr);
     if (list_->viewport() && dropFilter_) list_->viewport()->removeEventFilter(dropFilter_.get());
     list_->Clear();
@@ -131,6 +131,7 @@ void LinkMultiEditor::DoBeginUpdate() {
   list_->setObjectName(QStringLiteral("EditorLinkList"));
   list_->setGeometry(kEdControlLeft, kEdControlTop, kLinkMultiListWidth, kLinkMultiListHeight);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->SetColumns({QString::fromWCharArray(FirstColumn()), QStringLiteral("Source")});
@@ -145,8 +146,7 @@ void LinkMultiEditor::DoBeginUpdate() {
   list_->viewport()->setAcceptDrops(true);
   dropFilter_ = std::make_unique<LinkMultiDropFilter>(this);
   list_->viewport()->installEventFilter(dropFilter_.get());
-  QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, list_,
-                   [this] { ListChange(); });
+  WatchSelection();
   QObject::connect(list_, &QAbstractItemView::doubleClicked, list_, [this] { ListDblClick(); });
   list_->show();
   const QMargins margins = panel->contentsMargins();
@@ -166,6 +166,17 @@ void LinkMultiEditor::DoBeginUpdate() {
   button_->setEnabled(false);
   QObject::connect(button_, &QPushButton::clicked, button_, [this] { ListDblClick(); });
   button_->show();
+}
+
+void LinkMultiEditor::WatchSelection() {
+  // The list makes a new selection model when it is filled anew.
+  QItemSelectionModel* selection = list_ ? list_->selectionModel() : nullptr;
+  if (selection && selection == watchedSelection_.data()) return;
+  QObject::disconnect(selectionConnection_);
+  watchedSelection_ = selection;
+  if (selection)
+    selectionConnection_ = QObject::connect(selection, &QItemSelectionModel::currentChanged, list_,
+                                            [this] { ListChange(); });
 }
 
 std::uint64_t LinkMultiEditor::ValueSignature() const {
@@ -224,9 +235,22 @@ void LinkMultiEditor::Rebuild(Mpd_ns::IMPObject* object) {
       if (!sink->GetName().empty()) caption = sink->GetName();
     row->caption = Hwinfo_ns::TStringParser::ExpandString(context, caption, L"", 0);
     row->source = row->id ? SourceText(row->id) : std::wstring();
-    VTControls::PVirtualNode node = list_->AddChild(list_->RootNode(), {row->caption, row->source});
-    node->Data = row.get();
     rowData_.push_back(std::move(row));
+  }
+  // Rows whose IDs share one caption are told apart by their number among them.
+  for (std::size_t i = 0; i < rowData_.size(); ++i) {
+    std::size_t same = 0, index = 0;
+    for (std::size_t j = 0; j < rowData_.size(); ++j)
+      if (rowData_[j]->caption == rowData_[i]->caption) {
+        ++same;
+        if (j < i) ++index;
+      }
+    if (same > 1) rowData_[i]->shown = rowData_[i]->caption + L" " + std::to_wstring(index + 1);
+    else rowData_[i]->shown = rowData_[i]->caption;
+  }
+  for (auto& row : rowData_) {
+    VTControls::PVirtualNode node = list_->AddChild(list_->RootNode(), {row->shown, row->source});
+    node->Data = row.get();
   }
   const std::int32_t count = static_cast<std::int32_t>(rows_.size());
   const QMargins margins = list_->contentsMargins();
@@ -238,8 +262,8 @@ void LinkMultiEditor::Rebuild(Mpd_ns::IMPObject* object) {
   if (rememberedRow_ < 0 || rememberedRow_ >= count) rememberedRow_ = count > 0 ? 0 : -1;
   const std::int32_t keep = rememberedRow_;
   building_ = false;
+  WatchSelection();
   SelectRow(keep);
-  ListChange();
   const int below = list_->geometry().bottom() + 1;
   GetLabel()->move(kEdControlLeft, below + kEdLabelTop);
   link_->move(link_->x(), below + kEdControlTop);
@@ -260,11 +284,13 @@ bool LinkMultiEditor::SelectRow(std::int32_t index) {
   if (index < 0 || index >= static_cast<std::int32_t>(root->Children.size())) {
     list_->clearSelection();
     list_->SetFocusedNode(nullptr);
+    ListChange();
     return false;
   }
   VTControls::PVirtualNode node = root->Children[static_cast<std::size_t>(index)].get();
   list_->SetFocusedNode(node);
   list_->SetSelected(node, true);
+  ListChange();
   return true;
 }
 

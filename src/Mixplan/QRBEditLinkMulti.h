@@ -5,6 +5,7 @@
 // selected object, the project's "LastChange" or the values of the shown IDs changed; the
 // selected row is kept by its index across a rebuild. A kind adds its link field, the texts of
 // an ID, the drop test and the writes.
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "Mixplan/QRBEditorBase.h"
 
+class QItemSelectionModel;
 class QPushButton;
 
 namespace Bo_ns {
@@ -67,6 +69,8 @@ class LinkMultiEditor : public TQRBEditorBase {
   struct Row {
     std::wstring property;
     std::wstring caption;
+    // The caption as the list shows it.
+    std::wstring shown;
     std::wstring source;
     Bo_ns::IQRBClass* id = nullptr;
     void Reset() { *this = Row(); }
@@ -94,6 +98,7 @@ class LinkMultiEditor : public TQRBEditorBase {
   Mpd_ns::IMPObject* SelectedObject();
   void Rebuild(Mpd_ns::IMPObject* object);
   std::uint64_t ValueSignature() const;
+  void WatchSelection();
 
   QWidget* link_ = nullptr;
   QPushButton* button_ = nullptr;
@@ -110,6 +115,8 @@ class LinkMultiEditor : public TQRBEditorBase {
   std::int32_t rebuildCount_ = 0;
   bool building_ = false;
   std::unique_ptr<QObject> dropFilter_;
+  QPointer<QObject> watchedSelection_;
+  QMetaObject::Connection selectionConnection_;
 };
 
 }  // namespace Qrbobjedit

@@ -6,7 +6,6 @@
 // window whose field has gone writes nothing; saved, reopened and shown again.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -26,7 +25,11 @@
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/PotLink.h"
+#include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/QRBEditorFactory.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -498,6 +501,228 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
     Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(log.Contains(L"NOT found"));
+  Mixplan::RegisterMainListPages();
+}
+
+
+// The editors over the sample's objects, made as a frame makes them: the audio link's phase box
+// follows "EnablePhase" and the ID; the multi lists show the names the object has, keep their row
+// across a rebuild, refuse two dropped sources and write one in one step; every link editor tells
+// its window when it goes.
+TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleObjects) {
+#if defined(QRB_ASAN)
+  GTEST_SKIP() << "the logic source window's case is open under AddressSanitizer";
+#endif
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TLevelDetectLinkFrm>(L"TLevelDetectFrm");
+    Mixplan::RegisterFrameClass<TPotControlLinkFrm>(L"TPotControlFrm");
+    ASSERT_TRUE(BuildLinkProject(form));
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    QrbTest::Pump();
+    Bo_ns::IUndoManager* undo = LinkActiveProject()->GetUndoManager();
+    QRBSourceFrames::TQRBAudioFrm& audio = *Mixplan::GetAudioSources()->Frame();
+    QRBLogicFrame::TQRBLogicFrame& logic = *Mixplan::GetLogicSources()->Frame();
+    TLinkListFrm* detects = OpenLinkRow(form, QStringLiteral("Level Detects"));
+    ASSERT_NE(detects, nullptr);
+    Bo_ns::IQRBPropertyManager* detect = LinkFirstOf(LinkLevelDetects());
+    ASSERT_TRUE(detect->GetProperty(L"MCSOURCE_1", false)) << "the sample's detect is stereo";
+    auto make = [&](TLinkListFrm* frame, const wchar_t* alias, const wchar_t* name,
+                    Hwinfo_ns::TXMLGUIControlDef& definition) {
+      std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+          Qrbobjedit::CreateEditor(alias, nullptr, frame, &frame->list, name));
+      editor->SetDefinition(&definition);
+      editor->SetLabel(L"Caption");
+      editor->SetActive(true);
+      QrbTest::Pump();
+      return editor;
+    };
+
+    // ---- single audio: the phase box
+    Mpd_ns::TAudioID input(0u, Mpd_ns::AUDIOID_OPT_QUIET);
+    {
+      struct Row {
+        const char* what;
+        const wchar_t* options;
+        bool visible;
+      };
+      const Row rows[] = {{"no options", L"", false},
+                          {"other options", L"$ShowStereo:1", false},
+                          {"EnablePhase assigned", L"$EnablePhase:1", true}};
+      for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+        definition.SetPropertyText(L"Options", row.options);
+        auto editor = make(detects, L"AudioLink", L"MCSOURCE_0", definition);
+        auto* single = dynamic_cast<Qrbobjedit::TQRBEdit_AudioLink*>(editor.get());
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(single->GetPhaseBox()->isVisibleTo(detects), row.visible);
+        EXPECT_FALSE(single->GetPhaseBox()->isEnabled()) << "no source, no phase";
+        EXPECT_EQ(single->GetPhaseBox()->text(), QStringLiteral("Phase (") + QChar(0x03C6) + QLatin1Char(')'));
+        EXPECT_EQ(single->GetLink()->geometry(), QRect(150, 5, 150, 22));
+        EXPECT_EQ(single->GetSelectButton()->geometry(), QRect(310, 3, 75, 25));
+        EXPECT_TRUE(single->GetSelectButton()->isEnabled());
+        if (!row.visible) continue;
+        // A source chosen in the window enables the box; the box is not ticked.
+        QTest::mouseClick(single->GetSelectButton(), Qt::LeftButton);
+        QrbTest::Pump();
+        EXPECT_EQ(Mixplan::GetFollowedAudioField(), single->GetLink());
+        PVirtualNode node = FirstInputOf(audio);
+        ASSERT_NE(node, nullptr);
+        input.AssignFrom(&audio.NodeData(node)->audioID);
+        const Bo_ns::IUndoStep* before = undo->GetLastStep();
+        single->GetLink()->AssignAudioID(&input, true);
+        QrbTest::Pump();
+        EXPECT_NE(undo->GetLastStep(), before);
+        EXPECT_EQ(LinkIDValue(LinkLevelDetects(), L"MCSOURCE_0"), input.GetValue());
+        single->Update();
+        EXPECT_TRUE(single->GetPhaseBox()->isEnabled());
+        EXPECT_FALSE(single->GetPhaseBox()->isChecked());
+        // The editor that goes tells the audio window (kind 1) with the record (0, field).
+        TLinkMessageRecorder recorder;
+        QObject* field = single->GetLink();
+        editor.reset();
+        ASSERT_FALSE(recorder.messages.empty());
+        EXPECT_EQ(recorder.messages[0].message, Qrbobjedit::kMsgLinkRelease);
+        EXPECT_EQ(recorder.messages[0].lParam, Qrbobjedit::kLinkKindAudio);
+        EXPECT_EQ(recorder.messages[0].release.controller, nullptr);
+        EXPECT_EQ(recorder.messages[0].release.object, static_cast<void*>(field));
+      }
+    }
+    ASSERT_NE(input.GetValue(), 0u);
+
+    // ---- audio multi: rows, height, an unchanged update, drops
+    {
+      Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+      auto editor = make(detects, L"AudioLinkMulti", L"MCSOURCE_0,NOSUCHSOURCE,MCSOURCE_1", definition);
+      auto* multi = dynamic_cast<Qrbobjedit::TQRBEdit_AudioLinkMulti*>(editor.get());
+      ASSERT_NE(multi, nullptr);
+      VTControls::TVTFilterableStringTree* list = multi->GetList();
+      ASSERT_EQ(multi->GetRows(), (std::vector<std::wstring>{L"MCSOURCE_0", L"MCSOURCE_1"}));
+      const QMargins margins = list->contentsMargins();
+      EXPECT_EQ(list->height(), std::max(2 * 20 + margins.top() + margins.bottom() + 20,
+                                         multi->GetPanelMarginHeight()) + list->HeaderHeight());
+      EXPECT_EQ(list->geometry().topLeft(), QPoint(15, 5));
+      EXPECT_EQ(list->width(), 400);
+      EXPECT_EQ(multi->GetLinkWidget()->y(), list->geometry().bottom() + 1 + 5);
+      EXPECT_EQ(list->Text(list->RootNode()->Children[0].get(), 1), multi->GetLink()->text().toStdWString())
+          << "the first row is shown in the field";
+      ASSERT_TRUE(multi->SelectRow(1));
+      const std::int32_t builds = multi->GetRebuildCount();
+      multi->Update();
+      multi->Update();
+      EXPECT_EQ(multi->GetRebuildCount(), builds) << "same object, same \"LastChange\", same IDs";
+      EXPECT_EQ(multi->GetSelectedRow(), 1);
+
+      Qrbobjedit::TQRBEditCtrlDragObject* two = detects->list.CreateActionParams(0, nullptr, false, false);
+      ASSERT_NE(two, nullptr);
+      Mpd_ns::TAudioID second(input);
+      two->SrcObjects().Add(Bo_ns::TListObject(input.AsEditObject()));
+      two->SrcObjects().Add(Bo_ns::TListObject(second.AsEditObject()));
+      PVirtualNode row = list->RootNode()->Children[1].get();
+      EXPECT_FALSE(multi->ListDragOver(row, two)) << "two sources at once";
+      two->Reset();
+      Qrbobjedit::TQRBEditCtrlDragObject* one = detects->list.CreateActionParams(0, nullptr, false, false);
+      one->SrcObjects().Add(Bo_ns::TListObject(input.AsEditObject()));
+      EXPECT_TRUE(multi->ListDragOver(row, one));
+      EXPECT_FALSE(multi->ListDragOver(nullptr, one)) << "no row under the mouse";
+      const Bo_ns::IUndoStep* before = undo->GetLastStep();
+      multi->ListDragDrop(row, one);
+      one->Reset();
+      QrbTest::Pump();
+      EXPECT_EQ(LinkIDValue(LinkLevelDetects(), L"MCSOURCE_1"), input.GetValue());
+      EXPECT_NE(undo->GetLastStep(), before);
+      multi->Update();
+      EXPECT_EQ(multi->GetSelectedRow(), 1) << "the row stays across the rebuild";
+      undo->Undo();
+      QrbTest::Pump();
+      EXPECT_EQ(undo->GetLastStep(), before) << "the drop was one step";
+    }
+
+    // ---- logic multi over the pot control: the row kept across the write's rebuild; no rows
+    TLinkListFrm* pots = OpenLinkRow(form, QStringLiteral("Potentiometer Control"));
+    ASSERT_NE(pots, nullptr);
+    {
+      Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+      auto editor = make(pots, L"LogicLinkMulti", L"LogicID,LogicID2", definition);
+      auto* multi = dynamic_cast<Qrbobjedit::TQRBEdit_LogicLinkMulti*>(editor.get());
+      ASSERT_NE(multi, nullptr);
+      VTControls::TVTFilterableStringTree* list = multi->GetList();
+      ASSERT_EQ(list->RootNode()->Children.size(), 2u);
+      EXPECT_EQ(list->Text(list->RootNode()->Children[0].get(), 0), L"Start Condition 1");
+      EXPECT_EQ(list->Text(list->RootNode()->Children[1].get(), 0), L"Start Condition 2");
+      EXPECT_EQ(multi->GetSelectedRow(), 0) << "the first row at the start";
+      ASSERT_TRUE(multi->SelectRow(1));
+      QTest::mouseClick(multi->GetSelectButton(), Qt::LeftButton);
+      ASSERT_TRUE(LogicBuilt(logic));
+      EXPECT_EQ(Mixplan::GetFollowedLogicField(), multi->GetLink());
+      PVirtualNode key = FirstKeyOf(logic);
+      ASSERT_NE(key, nullptr);
+      const Bo_ns::IUndoStep* before = undo->GetLastStep();
+      DoubleClickNode(logic.Tree(), key);
+      EXPECT_NE(undo->GetLastStep(), before) << "the window's pick is written";
+      Bo_ns::IQRBPropertyManager* pot = LinkFirstOf(LinkPotControls());
+      EXPECT_NE(dynamic_cast<Mpd_ns::ILogicID*>(pot->GetPropertyObject(L"LogicID2"))->GetValue(), 0u);
+      EXPECT_EQ(dynamic_cast<Mpd_ns::ILogicID*>(pot->GetPropertyObject(L"LogicID"))->GetValue(), 0u);
+      multi->Update();
+      EXPECT_EQ(multi->GetSelectedRow(), 1) << "the written row stays selected";
+      EXPECT_NE(list->Text(list->RootNode()->Children[1].get(), 1), L"(not assigned)");
+      SaveLinkGrab(*pots, "mixplan-link-logic-multi");
+
+      // Over the level detects the same names give no rows: nothing selected, no "Select...".
+      multi->SetDataSource(&detects->list);
+      multi->Update();
+      EXPECT_TRUE(list->RootNode()->Children.empty());
+      EXPECT_EQ(multi->GetSelectedRow(), -1);
+      EXPECT_FALSE(multi->GetSelectButton()->isEnabled());
+      EXPECT_EQ(Mixplan::GetFollowedLogicField(), nullptr) << "another object lets the window go";
+      TLinkMessageRecorder recorder;
+      QObject* field = multi->GetLink();
+      editor.reset();
+      ASSERT_FALSE(recorder.messages.empty());
+      EXPECT_EQ(recorder.messages[0].lParam, Qrbobjedit::kLinkKindLogic);
+      EXPECT_EQ(recorder.messages[0].release.object, static_cast<void*>(field));
+    }
+
+    // ---- pot: follow (1139) on focus, show (1140) on "Select...", release kind 3
+    {
+      Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+      definition.SetPropertyText(L"Options", L"$ShowReadOnly:1");
+      auto editor = make(pots, L"PotLink", L"PotID", definition);
+      auto* single = dynamic_cast<Qrbobjedit::TQRBEdit_PotLink*>(editor.get());
+      ASSERT_NE(single, nullptr);
+      EXPECT_TRUE(single->IsReadOnlyNoteEnabled());
+      EXPECT_FALSE(single->IsStereoEnabled());
+      EXPECT_FALSE(single->GetNote()->isVisibleTo(pots)) << "no pot, no note";
+      EXPECT_EQ(single->GetNote()->text(), QStringLiteral("The selected potentiometer is Display-Only!"));
+      EXPECT_EQ(single->GetNote()->y(), 5 + 22 + 5);
+      TLinkMessageRecorder recorder;
+      single->FocusControl();
+      QTest::mouseClick(single->GetSelectButton(), Qt::LeftButton);
+      single->DoUpdateEmpty();
+      EXPECT_EQ(single->GetLink()->text(), QStringLiteral("(none)"));
+      QObject* field = single->GetLink();
+      editor.reset();
+      // The empty update lets the window go, so does the editor's end, and so does the field's.
+      ASSERT_EQ(recorder.messages.size(), 5u);
+      EXPECT_EQ(recorder.messages[0].message, Qrbobjedit::kMsgPotLinkFollow);
+      EXPECT_EQ(recorder.messages[1].message, Qrbobjedit::kMsgPotLinkShow);
+      EXPECT_EQ(recorder.messages[0].wParam, reinterpret_cast<Platform::WParam>(field));
+      EXPECT_EQ(recorder.messages[2].message, Qrbobjedit::kMsgLinkRelease);
+      EXPECT_EQ(recorder.messages[2].lParam, Qrbobjedit::kLinkKindPot);
+      EXPECT_EQ(recorder.messages[3].message, Qrbobjedit::kMsgLinkRelease);
+      EXPECT_EQ(recorder.messages[3].release.object, static_cast<void*>(field));
+      EXPECT_EQ(recorder.messages[4].message, Qrbobjedit::kMsgLinkRelease);
+      EXPECT_EQ(recorder.messages[4].lParam, Qrbobjedit::kLinkKindPot);
+    }
+  });
+  for (const wchar_t* name : {L"TLevelDetectFrm", L"TPotControlFrm"})
+    Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
+  EXPECT_EQ(exitCode, 0);
   Mixplan::RegisterMainListPages();
 }
 
