@@ -275,6 +275,12 @@ std::uint32_t TQRBEdit_AudioLinkMulti::ValueOf(Bo_ns::IQRBClass* id) {
   return audio ? audio->GetValue() : 0;
 }
 
+void* TQRBEdit_AudioLinkMulti::TypedOf(Bo_ns::IQRBClass* id) { return dynamic_cast<Mpd_ns::IAudioID*>(id); }
+
+std::uint32_t TQRBEdit_AudioLinkMulti::TypedValue(void* typed) const {
+  return static_cast<Mpd_ns::IAudioID*>(typed)->GetValue();
+}
+
 void TQRBEdit_AudioLinkMulti::ShowInLink(Bo_ns::IQRBClass* id) {
   auto* link = GetLink();
   if (!link) return;

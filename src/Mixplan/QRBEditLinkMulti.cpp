@@ -181,8 +181,7 @@ void LinkMultiEditor::WatchSelection() {
 
 std::uint64_t LinkMultiEditor::ValueSignature() const {
   std::uint64_t signature = rowData_.size();
-  for (const auto& row : rowData_)
-    signature = signature * 1000003u + (row->id ? const_cast<LinkMultiEditor*>(this)->ValueOf(row->id) : 0u);
+  for (const auto& row : rowData_) signature = signature * 1000003u + (row->typed ? TypedValue(row->typed) : 0u);
   return signature;
 }
 
@@ -230,6 +229,7 @@ void LinkMultiEditor::Rebuild(Mpd_ns::IMPObject* object) {
     auto row = std::make_unique<Row>();
     row->property = name;
     row->id = IDOf(manager, name);
+    row->typed = row->id ? TypedOf(row->id) : nullptr;
     std::wstring caption = name;
     if (auto* sink = row->id ? dynamic_cast<Bo_ns::INamedDataSink*>(row->id) : nullptr)
       if (!sink->GetName().empty()) caption = sink->GetName();

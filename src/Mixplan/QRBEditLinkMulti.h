@@ -73,6 +73,8 @@ class LinkMultiEditor : public TQRBEditorBase {
     std::wstring shown;
     std::wstring source;
     Bo_ns::IQRBClass* id = nullptr;
+    // The ID as its kind's interface, for the cheap value reads of an unchanged update.
+    void* typed = nullptr;
     void Reset() { *this = Row(); }
   };
   // ---- what a kind adds
@@ -84,6 +86,9 @@ class LinkMultiEditor : public TQRBEditorBase {
   virtual Bo_ns::IQRBClass* IDOf(Bo_ns::IQRBPropertyManager* manager, const std::wstring& name) = 0;
   virtual std::wstring SourceText(Bo_ns::IQRBClass* id) = 0;
   virtual std::uint32_t ValueOf(Bo_ns::IQRBClass* id) = 0;
+  // The ID as its kind's interface, and that interface's value.
+  virtual void* TypedOf(Bo_ns::IQRBClass* id) = 0;
+  virtual std::uint32_t TypedValue(void* typed) const = 0;
   // Shows the ID (null: the empty one) in the link field, with the other-device flag.
   virtual void ShowInLink(Bo_ns::IQRBClass* id) = 0;
   virtual void SendShow(Bo_ns::IQRBClass* id) = 0;

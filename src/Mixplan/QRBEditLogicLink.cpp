@@ -215,6 +215,12 @@ std::uint32_t TQRBEdit_LogicLinkMulti::ValueOf(Bo_ns::IQRBClass* id) {
   return logic ? logic->GetValue() : 0;
 }
 
+void* TQRBEdit_LogicLinkMulti::TypedOf(Bo_ns::IQRBClass* id) { return dynamic_cast<Mpd_ns::ILogicID*>(id); }
+
+std::uint32_t TQRBEdit_LogicLinkMulti::TypedValue(void* typed) const {
+  return static_cast<Mpd_ns::ILogicID*>(typed)->GetValue();
+}
+
 void TQRBEdit_LogicLinkMulti::ShowInLink(Bo_ns::IQRBClass* id) {
   if (auto* link = GetLink()) link->SetLogicID(dynamic_cast<Mpd_ns::ILogicID*>(id));
 }

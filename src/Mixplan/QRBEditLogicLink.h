@@ -78,6 +78,8 @@ class TQRBEdit_LogicLinkMulti : public LinkMultiEditor {
   Bo_ns::IQRBClass* IDOf(Bo_ns::IQRBPropertyManager* manager, const std::wstring& name) override;
   std::wstring SourceText(Bo_ns::IQRBClass* id) override;
   std::uint32_t ValueOf(Bo_ns::IQRBClass* id) override;
+  void* TypedOf(Bo_ns::IQRBClass* id) override;
+  std::uint32_t TypedValue(void* typed) const override;
   void ShowInLink(Bo_ns::IQRBClass* id) override;
   void SendShow(Bo_ns::IQRBClass* id) override;
   void SendRelease() override;
