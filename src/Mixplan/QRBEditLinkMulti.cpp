@@ -16,6 +16,7 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Mixplan/GuiUpdateControls.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Project/MPObjectIntf.h"

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,6 +33,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
@@ -49,6 +52,7 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -724,6 +728,74 @@ TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleOb
     Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   Mixplan::RegisterMainListPages();
+}
+
+
+TEST(MixplanLinkEditors, TheRegistryMakesEachLinkEditorByItsAlias) {
+  Qrbobjedit::RegisterBasicEditors();
+  Qrbobjedit::RegisterProjectEditors();
+  struct Row {
+    const wchar_t* alias;
+    const Platform::Guid* id;
+    const wchar_t* typeName;
+    std::int32_t dataChildren;
+    std::int32_t optionChildren;
+  };
+  const Row rows[] = {
+      {L"AudioLink", &Qrbobjedit::EDID_AudioLink, L"ED_AudioLink", 1, 2},
+      {L"AudioLinkMulti", &Qrbobjedit::EDID_AudioLinkMulti, L"ED_AudioLinkMulti", 1, 0},
+      {L"logiclink", &Qrbobjedit::EDID_LogicLink, L"ED_LogicLink", 1, 1},
+      {L"LogicLinkMulti", &Qrbobjedit::EDID_LogicLinkMulti, L"ED_LogicLinkMulti", 1, 0},
+      {L"POTLINK", &Qrbobjedit::EDID_PotLink, L"ED_PotLink", 4, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Platform::ToUtf8(row.alias));
+    std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+        Qrbobjedit::CreateEditor(row.alias, nullptr, nullptr, nullptr, L"Value"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetFactoryInfo(), Qrbobjedit::GetEditorFactoryInfo(*row.id));
+    EXPECT_EQ(editor->GetFactoryInfo()->typeName, row.typeName);
+    const Qrbobjedit::TQRBClassDocInfo* doc = Qrbobjedit::GetEditorFactoryInfo(*row.id)->describe();
+    ASSERT_EQ(doc->childCount, 6);
+    EXPECT_EQ(doc->children[0].childCount, row.dataChildren);
+    EXPECT_EQ(doc->children[1].childCount, row.optionChildren);
+    EXPECT_EQ(doc->children[5].name, L"margins");
+  }
+}
+
+// A message's wParam counts as a link field only while it names one that announced itself, and
+// only with the ID it announced; a field that is destroyed tells its window and is forgotten.
+TEST(MixplanLinkEditors, OnlyAnAnnouncedFieldThatLivesIsTakenFromAMessage) {
+  TLinkMessageRecorder recorder;
+  Mpd_ns::TLogicID id(0u, Mpd_ns::LOGICID_DETACHED);
+  auto field = std::make_unique<QLineEdit>();
+  const auto key = reinterpret_cast<Platform::WParam>(static_cast<QObject*>(field.get()));
+  EXPECT_EQ(Qrbobjedit::FindAnnouncedLinkField(key, nullptr, nullptr), nullptr) << "not yet announced";
+  const std::size_t before = Qrbobjedit::AnnouncedLinkFieldCount();
+  Qrbobjedit::SendLinkFieldRequest(Qrbobjedit::kMsgLogicLinkShow, Qrbobjedit::kLinkKindLogic, field.get(),
+                                   static_cast<Mpd_ns::ILogicID*>(&id));
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].message, Qrbobjedit::kMsgLogicLinkShow);
+  EXPECT_EQ(recorder.messages[0].wParam, key);
+  void* announced = nullptr;
+  std::intptr_t kind = 0;
+  EXPECT_EQ(Qrbobjedit::FindAnnouncedLinkField(key, &announced, &kind), field.get());
+  EXPECT_EQ(announced, static_cast<void*>(static_cast<Mpd_ns::ILogicID*>(&id)));
+  EXPECT_EQ(kind, Qrbobjedit::kLinkKindLogic);
+  EXPECT_EQ(Qrbobjedit::FindAnnouncedLinkField(key + 8, nullptr, nullptr), nullptr) << "any other value";
+  EXPECT_EQ(Qrbobjedit::FindAnnouncedLinkField(0, nullptr, nullptr), nullptr);
+  // Announced again: still one entry.
+  Qrbobjedit::SendLinkFieldRequest(Qrbobjedit::kMsgLogicLinkFollow, Qrbobjedit::kLinkKindLogic, field.get(),
+                                   static_cast<Mpd_ns::ILogicID*>(&id));
+  EXPECT_EQ(Qrbobjedit::AnnouncedLinkFieldCount(), before + 1);
+  field.reset();
+  EXPECT_EQ(Qrbobjedit::FindAnnouncedLinkField(key, nullptr, nullptr), nullptr) << "gone with the field";
+  EXPECT_EQ(Qrbobjedit::AnnouncedLinkFieldCount(), before);
+  ASSERT_EQ(recorder.messages.size(), 3u);
+  EXPECT_EQ(recorder.messages[2].message, Qrbobjedit::kMsgLinkRelease);
+  EXPECT_EQ(recorder.messages[2].lParam, Qrbobjedit::kLinkKindLogic);
+  EXPECT_EQ(recorder.messages[2].release.controller, nullptr);
+  EXPECT_EQ(recorder.messages[2].release.object, reinterpret_cast<void*>(key));
 }
 
 }  // namespace
