@@ -15,6 +15,7 @@
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 
 namespace Qrbobjedit {
@@ -172,8 +173,10 @@ void TQRBEdit_PotLink::DoUpdateEmpty() {
 void TQRBEdit_PotLink::LinkChange() {
   if (!link_ || !dataSource_) return;
   Mpd_ns::IPotID* id = link_->GetPendingID();
-  if (!id || !id->AsClass()) return;
-  dataSource_->SetProperty<Bo_ns::IQRBClass*>(id->AsClass(), propertyName_.c_str(), nullptr, L"");
+  // The set-property action takes a pot ID as the pot-ID value type.
+  auto* written = id ? dynamic_cast<const Mpd_ns::TPotID*>(id) : nullptr;
+  if (!written) return;
+  dataSource_->SetProperty<const Mpd_ns::TPotID*>(written, propertyName_.c_str(), nullptr, L"");
 }
 
 void TQRBEdit_PotLink::ApplyDefaultSize() {

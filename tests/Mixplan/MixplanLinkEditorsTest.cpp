@@ -53,6 +53,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -704,6 +705,46 @@ TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleOb
       EXPECT_FALSE(single->GetNote()->isVisibleTo(pots)) << "no pot, no note";
       EXPECT_EQ(single->GetNote()->text(), QStringLiteral("The selected potentiometer is Display-Only!"));
       EXPECT_EQ(single->GetNote()->y(), 5 + 22 + 5);
+      {
+        // The pot control's ID made to name a fader channel's pot (display-only) in place, as a
+        // stored project may hold it: the note shows and the editor grows by it.
+        auto* potID = dynamic_cast<Mpd_ns::TPotID*>(LinkFirstOf(LinkPotControls())->GetPropertyObject(L"PotID"));
+        ASSERT_NE(potID, nullptr);
+        auto* channelPots = dynamic_cast<Mpd_ns::IPotProviderID*>(
+            LinkFirstOf(LinkFaderChannels())->GetPropertyObject(L"ChannelPotProviderID"));
+        ASSERT_NE(channelPots, nullptr);
+        Mpd_ns::IPotID* channelPot = channelPots->GetFirstPotID();
+        ASSERT_TRUE(channelPot && channelPot->IsModuleChannelOrGlobal()) << "a module channel's pot";
+        single->ApplyDefaultSize();
+        const std::int32_t shortHeight = single->CalcHeight();
+        potID->Store(channelPot->GetValue());
+        single->Update();
+        EXPECT_TRUE(single->GetNote()->isVisibleTo(pots)) << "\"ShowReadOnly\" 1 and a display-only pot";
+        EXPECT_EQ(single->CalcHeight(), shortHeight - 4 + single->GetNote()->y() + single->GetNote()->height() + 4)
+            << "the editor grows by the note";
+        EXPECT_NE(single->GetLink()->text(), QStringLiteral("(none)"));
+        single->DoUpdateEmpty();
+        EXPECT_TRUE(single->GetNote()->isVisibleTo(pots)) << "the empty update leaves the note";
+        EXPECT_EQ(single->GetLink()->text(), QStringLiteral("(none)"));
+        {
+          Hwinfo_ns::TXMLGUIControlDef hidden(nullptr);
+          hidden.SetPropertyText(L"Options", L"$ShowReadOnly:0");
+          auto other = make(pots, L"PotLink", L"PotID", hidden);
+          auto* off = dynamic_cast<Qrbobjedit::TQRBEdit_PotLink*>(other.get());
+          ASSERT_NE(off, nullptr);
+          EXPECT_TRUE(off->IsReadOnlyNoteEnabled());
+          EXPECT_FALSE(off->GetNote()->isVisibleTo(pots)) << "\"ShowReadOnly\" 0";
+          EXPECT_NE(off->GetLink()->text(), QStringLiteral("(none)"));
+        }
+        // A pot the property does not take is written nowhere.
+        Mpd_ns::TPotID refused(channelPot->GetValue());
+        potID->Store(0);
+        single->Update();
+        EXPECT_FALSE(potID->IsAcceptedFrom(&refused));
+        single->GetLink()->AssignPotID(&refused, true);
+        QrbTest::Pump();
+        EXPECT_EQ(potID->GetValue(), 0u);
+      }
       TLinkMessageRecorder recorder;
       single->FocusControl();
       QTest::mouseClick(single->GetSelectButton(), Qt::LeftButton);
