@@ -274,8 +274,9 @@ void LinkMultiEditor::Rebuild(Mpd_ns::IMPObject* object) {
 
 std::int32_t LinkMultiEditor::GetSelectedRow() const {
   if (!list_) return -1;
+  // The current row: a click makes it current before the selection follows.
   VTControls::PVirtualNode node = list_->FocusedNode();
-  if (!node || !list_->IsSelected(node)) node = list_->GetFirstSelected();
+  if (!node) node = list_->GetFirstSelected();
   return node && node->Parent == list_->RootNode() ? node->Index : -1;
 }
 
@@ -303,7 +304,7 @@ void LinkMultiEditor::ListChange() {
   if (row) {
     ShowInLink(row->id);
     rememberedRow_ = index;
-  } else {
+    } else {
     ShowInLink(nullptr);
   }
   if (button_) button_->setEnabled(row != nullptr);
@@ -352,7 +353,8 @@ void LinkMultiEditor::DoUpdateEmpty() {
   shownChange_ = 0;
   shownSignature_ = 0;
   if (!list_) return;
-  rememberedRow_ = GetSelectedRow();
+  // An empty list selects nothing: a second empty update keeps the row the first one took.
+  if (!rowData_.empty()) rememberedRow_ = GetSelectedRow();
   building_ = true;
   list_->Clear();
   rowData_.clear();

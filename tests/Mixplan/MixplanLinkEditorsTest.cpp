@@ -40,7 +40,9 @@
 #include "Mixplan/QRBEditAudioLink.h"
 #include "Mixplan/QRBEditLogicLink.h"
 #include "Mixplan/QRBEditPotLink.h"
+#include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/QRBEditorGUIFrame.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/SourceLinkMessages.h"
 #include "Mixplan/TreeFrame.h"
@@ -478,6 +480,29 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
     auto* starts = pots->findChild<VTControls::TVTFilterableStringTree*>(QStringLiteral("EditorLinkList"));
     ASSERT_NE(starts, nullptr);
     EXPECT_EQ(starts->RootNode()->Children.size(), 2u) << "\"LogicID\" and \"LogicID2\"";
+    // The page's "Start conditions": the second row picked in the window stays selected while
+    // the page shows the write.
+    Qrbobjedit::TQRBEdit_LogicLinkMulti* conditions = nullptr;
+    if (Qrbobjedit::TQRBEditorGUIFrame* page = pots->editors->GetCurrentFrame())
+      if (Qrbobjedit::TQRBEdit_EDGroup* root = page->GetRootEditor())
+        for (Qrbobjedit::TQRBEditorBase* child : root->GetChildren())
+          if (auto* multi = dynamic_cast<Qrbobjedit::TQRBEdit_LogicLinkMulti*>(child)) conditions = multi;
+    ASSERT_NE(conditions, nullptr);
+    QTest::mouseClick(starts->viewport(), Qt::LeftButton, {},
+                      starts->visualRect(starts->IndexOf(starts->RootNode()->Children[1].get())).center());
+    QrbTest::Pump();
+    ASSERT_EQ(conditions->GetSelectedRow(), 1);
+    QTest::mouseClick(conditions->GetSelectButton(), Qt::LeftButton);
+    ASSERT_TRUE(LogicBuilt(logic));
+    key = FirstKeyOf(logic);
+    ASSERT_NE(key, nullptr);
+    const Bo_ns::IUndoStep* beforeCondition = undo->GetLastStep();
+    DoubleClickNode(logic.Tree(), key);
+    EXPECT_NE(undo->GetLastStep(), beforeCondition);
+    EXPECT_NE(LinkIDValue(LinkPotControls(), L"LogicID2"), 0u);
+    EXPECT_EQ(LinkIDValue(LinkPotControls(), L"LogicID"), 0u);
+    EXPECT_EQ(conditions->GetSelectedRow(), 1) << "the written row stays selected";
+    EXPECT_NE(conditions->GetLink()->text(), QStringLiteral("(not assigned)"));
     SaveLinkGrab(form, "mixplan-link-pot-control");
 
     // ---- saved, reopened, shown
