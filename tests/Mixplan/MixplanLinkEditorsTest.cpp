@@ -61,7 +61,6 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
-#include "QRBUtil/Sanitizers.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/LogicTreeDest.h"
 #include "services/MessageWindow.h"
@@ -303,9 +302,6 @@ namespace {
 using namespace linkeditors;
 
 TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAgain) {
-#if defined(QRB_ASAN)
-  GTEST_SKIP() << "the logic source window's case is open under AddressSanitizer";
-#endif
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -540,9 +536,6 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
 // across a rebuild, refuse two dropped sources and write one in one step; every link editor tells
 // its window when it goes.
 TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleObjects) {
-#if defined(QRB_ASAN)
-  GTEST_SKIP() << "the logic source window's case is open under AddressSanitizer";
-#endif
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
