@@ -1,8 +1,9 @@
 // The pot lists as a user reaches them in the running program, on a saved sample project:
 // device, "Logic", "Potentiometer Control" with its two columns, Add twice, two rows selected and
 // "Select ..." opening the logic source window on the first one's "LogicID"; device, "Audio",
-// page "Potentiometer" with its five columns, Remove off on a hardware pot, Add SoftPot, the
-// label typed, undone with Ctrl+Z and typed again, saved, reopened and the label still shown.
+// page "Potentiometer" with its five columns, Remove off on a hardware pot where one is listed,
+// Add SoftPot, the label typed, undone with Ctrl+Z (row and label field back to the old text)
+// and typed again, saved, reopened and the label still shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -102,9 +103,18 @@ int R213PotRow(Qrbobjedit::TQRBEditControllerBase& controller, bool soft) {
   return -1;
 }
 
+// A mouse click on the row, as a user chooses it.
+void R213ClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
+  const QModelIndex index = page.tree->NodeModel()->index(row, 0, QModelIndex());
+  page.tree->scrollTo(index);
+  QTest::mouseClick(page.tree->viewport(), Qt::LeftButton, {}, page.tree->visualRect(index).center());
+  QrbTest::Pump();
+}
+
 void R213TypeLabel(TMPMainForm& form, Mixplan::TListPagesFrm::TPage& page, const QString& text) {
   QApplication::setActiveWindow(&form);
   page.label->setFocus();
+  QTest::mouseClick(page.label, Qt::LeftButton);
   QrbTest::Pump();
   page.label->selectAll();
   QTest::keyClicks(page.label, text);
@@ -219,7 +229,7 @@ TEST(Review213PotsProgram, PotControlsAndASoftPotByTreeButtonsAndKeysSurviveSave
     R213TypeLabel(form, *pots, QStringLiteral("Talkback gain"));
     EXPECT_EQ(soft->GetName(), L"Talkback gain");
     EXPECT_EQ(R213Cell(*pots, softRow, 4), L"Talkback gain") << "the row shows the label";
-    pots->tree->setFocus();
+    R213ClickRow(*pots, softRow);
     QTest::keyClick(pots->tree, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     ASSERT_EQ(softPots->Size(), softStart + 1) << "Ctrl+Z takes back only the label";
@@ -232,21 +242,9 @@ TEST(Review213PotsProgram, PotControlsAndASoftPotByTreeButtonsAndKeysSurviveSave
     ASSERT_GE(againRow, 0);
     EXPECT_EQ(R213Cell(*pots, againRow, 4), before);
     EXPECT_EQ(pots->label->text().toStdWString(), before) << "the label field after Ctrl+Z";
-    pots->tree->setCurrentIndex(pots->tree->NodeModel()->index(againRow, 0, QModelIndex()));
-    QrbTest::Pump();
+    R213ClickRow(*pots, againRow);
     R213TypeLabel(form, *pots, QStringLiteral("Talkback level"));
     EXPECT_EQ(back->GetName(), L"Talkback level") << "a label typed right after Ctrl+Z";
-    if (back->GetName() != L"Talkback level") {
-      // Another row and back again, as a user might try next.
-      const int other = R213PotRow(*pots->controller, false);
-      pots->tree->setCurrentIndex(pots->tree->NodeModel()->index(other >= 0 ? other : againRow + 1, 0, QModelIndex()));
-      QrbTest::Pump();
-      pots->tree->setCurrentIndex(pots->tree->NodeModel()->index(againRow, 0, QModelIndex()));
-      QrbTest::Pump();
-      EXPECT_EQ(pots->label->text().toStdWString(), before) << "the label field with the row chosen again";
-      R213TypeLabel(form, *pots, QStringLiteral("Talkback level"));
-      EXPECT_EQ(back->GetName(), L"Talkback level") << "typed with the row chosen again";
-    }
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review213-potentiometers.png")));
 
     // Saved and reopened: the two pot controls and the labelled soft pot are there.
