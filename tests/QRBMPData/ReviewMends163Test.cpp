@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Platform/Text.h"
@@ -636,6 +638,82 @@ TEST(ReviewMends163Secrets, ThePINAndTokenTextsAViewShowsAreMasked) {
   for (const auto& t : texts) {
     for (const std::wstring& clear : t.clear)
       EXPECT_FALSE(Mends163Holds(t.text, clear)) << t.what << ": " << Platform::ToUtf8(t.text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Finding 6 as the issue first states it: the PIN and the token in no project form in the clear
+// (the XML stream's "<PIN>", the token in JSON and in the device file). The mend may keep them
+// where the device needs the clear value back; this case shows whether it did.
+TEST(ReviewMends163Secrets, ThePINAndTokenAreInNoSavedFormInTheClear) {
+  QrbTest::SampleNetDeviceScope s;
+  QrbTest::ScratchFolder scratch;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  TAdministration* admin = Mends163Admin(s.Project());
+  ASSERT_NE(admin, nullptr);
+  auto* user = dynamic_cast<TDeviceUser*>(admin->GetDeviceUsers()->InsertNew(-1));
+  ASSERT_NE(user, nullptr);
+  user->SetPropertyText(L"Name", L"m163desk");
+  user->SetPropertyText(L"Token", kMends163Token);
+  user->SetPropertyUInt16(L"PIN", 0x8264);
+  const std::wstring json = scratch.WPath() + L"/m163.json";
+  const std::wstring deviceFile = scratch.WPath() + L"/m163.qx9";
+  ASSERT_TRUE(s.manager.SaveProjectJSON(json, true, true));
+  ASSERT_TRUE(s.manager.ExportDevice(device, deviceFile));
+  // The file's bytes and the inflated bytes of every zlib stream in it: packed is not hidden.
+  auto fileText = [](const std::wstring& file) {
+    std::ifstream in(Platform::ToUtf8(file), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 0; at + 2 < size; ++at) {
+      const auto b0 = static_cast<unsigned char>(bytes[at]);
+      const auto b1 = static_cast<unsigned char>(bytes[at + 1]);
+      if (b0 != 0x78 || ((b0 << 8) | b1) % 31 != 0) continue;
+      z_stream stream{};
+      if (inflateInit(&stream) != Z_OK) continue;
+      stream.next_in = reinterpret_cast<Bytef*>(bytes.data() + at);
+      stream.avail_in = static_cast<uInt>(size - at);
+      std::string out;
+      char chunk[16384];
+      int result = Z_OK;
+      while (result == Z_OK && out.size() < (16u << 20)) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+      }
+      inflateEnd(&stream);
+      if (result == Z_STREAM_END) bytes += out;
+    }
+    return bytes;
+  };
+  const std::vector<std::uint8_t> xmlBytes = Mends163Write(BlockFormat::XML, admin);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } forms[] = {
+      {"the XML stream", std::string(xmlBytes.begin(), xmlBytes.end())},
+      {"the JSON project", fileText(json)},
+      {"the device file", fileText(deviceFile)},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.what);
+    ASSERT_FALSE(f.bytes.empty());
+    // UTF-16 text read as 8-bit: its zero bytes dropped.
+    std::string narrow;
+    for (char c : f.bytes)
+      if (c != '\0') narrow += c;
+    EXPECT_EQ(narrow.find("BADC0DE5"), std::string::npos) << "the token";
+    // The PIN's number or digits within a few characters after a "PIN" name.
+    for (std::size_t at = narrow.find("PIN"); at != std::string::npos; at = narrow.find("PIN", at + 1)) {
+      const std::string after = narrow.substr(at + 3, 12);
+      EXPECT_EQ(after.find("33380"), std::string::npos) << "the PIN after \"PIN" << after << "\"";
+      EXPECT_EQ(after.find("8264"), std::string::npos) << "the PIN after \"PIN" << after << "\"";
+    }
   }
 }
 
