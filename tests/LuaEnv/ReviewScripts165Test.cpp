@@ -89,6 +89,8 @@ TEST(ReviewScripts165, AShortScriptsRunCostsAtMostTwentyTimesTheBareChunk) {
   }
   const double bareMedian = Review165Median(bare);
   const double envMedian = Review165Median(env);
+  RecordProperty("env_us", std::to_string(envMedian));
+  RecordProperty("bare_us", std::to_string(bareMedian));
   EXPECT_LE(envMedian, 20.0 * bareMedian)
       << "median of a run through the environment " << envMedian << " us, bare " << bareMedian
       << " us: " << envMedian / bareMedian << "x";
@@ -108,8 +110,11 @@ TEST(ReviewScripts165, AMillionStepLoopInTheSandboxCostsAtMostTwiceTheBareLoop) 
     bare.push_back(Review165BareRunMicros(loop));
     env.push_back(Review165EnvRunMicros(loop, 30000));
   }
-  const double bareMedian = Review165Median(bare);
-  const double envMedian = Review165Median(env);
+  // The fastest of each: the work is the CPU's alone, and a loaded machine only adds to it.
+  const double bareMedian = *std::min_element(bare.begin(), bare.end());
+  const double envMedian = *std::min_element(env.begin(), env.end());
+  RecordProperty("env_us", std::to_string(envMedian));
+  RecordProperty("bare_us", std::to_string(bareMedian));
   EXPECT_LE(envMedian, 2.0 * bareMedian)
       << "sandbox " << envMedian << " us, bare " << bareMedian << " us: "
       << envMedian / bareMedian << "x";

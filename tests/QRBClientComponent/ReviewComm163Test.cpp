@@ -347,6 +347,9 @@ TEST_F(ReviewComm163, FortyHandlesWithHugeDeclaredFilesAddOnlyWhatWasSent) {
   EXPECT_GE(server->ReadBlock2(0x7400, value, state), 0) << "the simulator still answers";
   ASSERT_TRUE(simulator.Running());
   const std::uint64_t after = simulator.ResidentKiB();
+  RecordProperty("opened", opened);
+  RecordProperty("accepted", accepted);
+  RecordProperty("grown_kib", static_cast<int>(after > before ? after - before : 0));
   EXPECT_GT(after, 0u) << "the simulator is gone";
   EXPECT_LT(after, before + 32u * 1024u)
       << opened << " handles opened, " << accepted << " writes accepted; resident KiB before " << before << ", after " << after;
