@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include "QRBUtil/Sanitizers.h"
 #include "LuaEnv/LUAExecEnv.h"
 
 using namespace Luaenv_ns;

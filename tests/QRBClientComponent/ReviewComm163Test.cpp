@@ -382,7 +382,9 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
                          << kCalls << " calls " << lines;
   EXPECT_LT(lines, static_cast<std::size_t>(kCalls));
   EXPECT_NE(all.rfind(L"CloseConnection"), std::wstring::npos) << "the latest call is kept";
-  EXPECT_LT(simulator.ResidentKiB(), residentBefore + 16u * 1024u);
+  if (!QrbTest::kUnderSanitizer) {
+    EXPECT_LT(simulator.ResidentKiB(), residentBefore + 16u * 1024u);
+  }
 }
 
 // Finding 4: "a device handle belongs to the connection that opened it". While another

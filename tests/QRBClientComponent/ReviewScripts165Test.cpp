@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "QRBUtil/Sanitizers.h"
 #include "ClientTestSupport.h"
 #include "InProcessSimulator.h"
 #include "Platform/Streams.h"

@@ -64,6 +64,14 @@ struct TMends163Outcome {
 template <typename Body>
 TMends163Outcome Mends163InChild(Body body, unsigned seconds, std::size_t memoryMB) {
   TMends163Outcome outcome;
+#if defined(QRB_TSAN)
+  // ThreadSanitizer starts no threads after a fork of a process with threads: run it here.
+  (void)seconds;
+  (void)memoryMB;
+  outcome.report = body();
+  outcome.exited = true;
+  return outcome;
+#endif
   int fds[2];
   if (::pipe(fds) != 0) {
     outcome.report = "no pipe";

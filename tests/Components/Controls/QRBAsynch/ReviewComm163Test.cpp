@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "QRBUtil/Sanitizers.h"
 #include "Components/Controls/QRBAsynch/QRBAsyncTaskBase.h"
 #include "Components/Controls/QRBAsynch/QRBAsynchServiceBase.h"
 #include "support/MainThreadPump.h"
@@ -68,10 +69,7 @@ class TComm163NoDetachTask : public TQRBAsyncTaskBase {
 // C4: "Make a running task impossible to destroy under its executor (wait for it, or detach
 // before the subclass goes)".
 TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRun) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(30);
+  auto body = []() -> int {
     int code = 0;
     {
       TQRBAsynchServiceBase service;
@@ -98,6 +96,21 @@ TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRu
         }
       }
     }
+    return code;
+  };
+  const char* const meaning =
+      "3/4: the task did not start; 1x: in round x the run ended after the subclass's members "
+      "were destroyed (or never)";
+#if defined(QRB_TSAN)
+  // ThreadSanitizer starts no threads after a fork of a process with threads: the body runs
+  // here, where the sanitizer reports a run on a destroyed object itself.
+  EXPECT_EQ(body(), 0) << meaning;
+#else
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    const int code = body();
     std::fflush(nullptr);
     ::_exit(code);
   }
@@ -105,9 +118,8 @@ TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRu
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "3/4: the task did not start; 1x: in round x the run ended after the subclass's members "
-         "were destroyed (or never)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << meaning;
+#endif
 }
 
 }  // namespace ReviewComm163TasksCase
