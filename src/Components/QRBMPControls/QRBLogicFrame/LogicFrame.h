@@ -155,7 +155,7 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
   TLogicTreeData treeData_;
   // Made with the first build.
   std::unique_ptr<TQRBAsynchServiceBase> service_;
-  std::unique_ptr<TQRBLogicTreeBuilder> builder_;
+  TQRBAsyncTaskPtr<TQRBLogicTreeBuilder> builder_;
   QPointer<QObject> dropSource_;
   bool followDestination_ = true;
   Qrbobjedit::TQRBEditControllerBase* controller_ = nullptr;

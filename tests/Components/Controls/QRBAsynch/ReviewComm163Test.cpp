@@ -75,7 +75,7 @@ TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRu
       TQRBAsynchServiceBase service;
       for (int round = 0; round < 3 && code == 0; ++round) {
         TComm163Order order;
-        auto task = std::make_unique<TComm163NoDetachTask>(&service, order);
+        auto task = TQRBAsyncTaskBase::Make<TComm163NoDetachTask>(&service, order);
         if (!task->GetExecutor() || !task->Start(false)) {
           code = 3;
           break;
