@@ -365,13 +365,16 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
   constexpr std::uint32_t kHandle = 0x7500;
   std::int32_t state = -1;
   ASSERT_GE(server->OpenConnection(kHandle, Comm163Address(255), state), 0);
-  const std::uint64_t residentBefore = simulator.ResidentKiB();
   Platform::Variant value;
   std::size_t half = 0;
+  std::uint64_t residentAtHalf = 0;
   constexpr int kCalls = 220000;
   for (int call = 1; call <= kCalls; ++call) {
     server->ReadBlock2(kHandle, value, state);
-    if (call == kCalls / 2) half = Comm163Lines(simulator.Received());
+    if (call == kCalls / 2) {
+      half = Comm163Lines(simulator.Received());
+      residentAtHalf = simulator.ResidentKiB();
+    }
   }
   std::int32_t closeState = 0;
   server->CloseConnection(kHandle, closeState);
@@ -382,8 +385,9 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
                          << kCalls << " calls " << lines;
   EXPECT_LT(lines, static_cast<std::size_t>(kCalls));
   EXPECT_NE(all.rfind(L"CloseConnection"), std::wstring::npos) << "the latest call is kept";
+  // The list is full by the half: the second half of the calls adds no memory to speak of.
   if (!QrbTest::kUnderSanitizer) {
-    EXPECT_LT(simulator.ResidentKiB(), residentBefore + 16u * 1024u);
+    EXPECT_LT(simulator.ResidentKiB(), residentAtHalf + 4u * 1024u);
   }
 }
 

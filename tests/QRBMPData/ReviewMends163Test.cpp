@@ -374,6 +374,9 @@ bool Mends163Export(IBaseDevice* source, const std::wstring& file) {
 
 // The whole project as the 32-bit binary filter writes it.
 std::vector<std::uint8_t> Mends163ProjectBytes(IMPProject* project) {
+  // Every write stamps the project's time of change after it: the comparisons hold it fixed, so
+  // that two writes on either side of a second's turn still compare.
+  project->AsMPO()->AsPM()->SetPropertyUInt32(L"LastChange", 1);
   Platform::MemoryStream stream;
   EXPECT_LT(QrbTest::MakeBlockFilter(BlockFormat::Binary32, &stream, 0)
                 ->Write(L"QP9", project->AsMPO()->AsBO()),
