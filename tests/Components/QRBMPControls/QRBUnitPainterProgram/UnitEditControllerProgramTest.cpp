@@ -172,7 +172,9 @@ TEST(UnitEditControllerProgram, ConsoleFrameAddsAndDeletesModulesAsUndoSteps) {
     // The painter drew the console again: the new module has its commands.
     const auto counts = UecOwnerCounts(painter);
     EXPECT_EQ(counts.count(addedID), 1u);
-    if (counts.count(addedID) && counts.count(21)) EXPECT_EQ(counts.at(addedID), counts.at(21));
+    if (counts.count(addedID) && counts.count(21)) {
+      EXPECT_EQ(counts.at(addedID), counts.at(21));
+    }
     EXPECT_EQ(undo->text(), QStringLiteral("Undo: Add + Connect IOUnit"));
     EXPECT_TRUE(manager->IsModified());
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));

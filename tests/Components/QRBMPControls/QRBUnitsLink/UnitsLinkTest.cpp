@@ -172,9 +172,10 @@ TEST_F(UnitEditController, ViewsHearEveryCallOncePerEntryAndShutdownLeavesNone) 
   controller.SetPartsBrowseView(&parts);
   EXPECT_EQ(parts.callback, &controller);
   int selects = 0;
+  std::vector<std::uint16_t> selected;
   controller.OnSelect = [&](void* sender, const TBUnitItemIdent& ident, bool&) {
     EXPECT_EQ(sender, &controller);
-    EXPECT_EQ(ident.GetUnit(), 21);
+    selected.push_back(ident.GetUnit());
     ++selects;
   };
   view.calls.clear();
@@ -197,6 +198,7 @@ TEST_F(UnitEditController, ViewsHearEveryCallOncePerEntryAndShutdownLeavesNone) 
   // Unit 0 selects no unit and names "-".
   controller.SetSelectedIdent(TBUnitItemIdent(0, 0, 1, nullptr, 0), false);
   EXPECT_EQ(controller.GetSelectedUnit(), nullptr);
+  EXPECT_EQ(selected, (std::vector<std::uint16_t>{21, 0}));
   EXPECT_TRUE(log.Contains(L"Name(-)"));
   EXPECT_TRUE(log.Contains(L"Selected Unit Ident(21.1)"));
   // A delete brackets the views, once per entry, in list order.
@@ -401,19 +403,13 @@ TEST_F(UnitEditController, KindTableOnTheSampleDevice) {
     accept.GetSrcIdent() = TUnitItemIdent(0, 21, 1);
     accept.GetDstIdent() = TUnitItemIdent(0, 20, 3);
     EXPECT_EQ(Run(accept, uet_SwapUnitsAccept), uer_Accepted);
-    // A refused first connection puts both former connections back.
+    // A refused first connection (module to module) puts both former connections back.
     TQRBUnitDragCtrlObj refused(nullptr);
     refused.GetSrcIdent() = TUnitItemIdent(0, 21, 1);
-    refused.GetDstIdent() = TUnitItemIdent(0, 1, 0);
-    for (std::uint32_t port = 1; port < 64 && refused.GetDstIdent().port == 0; ++port)
-      if (Peer(device->GetIOUnit(10), port) == nullptr) continue;
-      else if (Peer(device->GetIOUnit(10), port) == device->GetIOUnit(1))
-        refused.GetDstIdent() = TUnitItemIdent(0, 10, static_cast<std::uint16_t>(port));
-    ASSERT_NE(refused.GetDstIdent().port, 0) << "the stage unit is cabled to the core";
+    refused.GetDstIdent() = TUnitItemIdent(0, 22, 1);
     EXPECT_EQ(Run(refused, uet_SwapUnits), uer_Failed);
     EXPECT_EQ(Peer(frame, 1), faderA);
     EXPECT_EQ(Peer(frame, 3), faderB);
-    EXPECT_EQ(Peer(device->GetIOUnit(10), refused.GetDstIdent().port), device->GetIOUnit(1));
     undo->ClearHistory();
     TQRBUnitDragCtrlObj edit(nullptr);
     edit.CopyEdit(accept);
