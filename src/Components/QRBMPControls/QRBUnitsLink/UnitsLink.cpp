@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Components/QRBMPControls/QRBUnitsLink/UnitsLinkIds.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
@@ -20,12 +21,6 @@ using Mpd_ns::TBUnitItemIdent;
 using Mpd_ns::TUnitItemIdent;
 
 namespace {
-
-std::uint32_t UecUnitID(IIOUnit* unit) { return unit ? unit->AsMPO()->AsBO()->GetID() : 0; }
-
-std::uint32_t UecDeviceID(IBaseDevice* device) {
-  return device ? device->AsMPO()->AsBO()->GetID() : 0;
-}
 
 void UecAppendIdents(const Bo_ns::TObjectsList& listed, TUnitItemIdentList& list) {
   for (std::uint32_t i = 0; i < listed.Count(); ++i)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
+#include "Components/QRBMPControls/QRBUnitsLink/UnitsLinkIds.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
@@ -25,12 +26,6 @@ using Mpd_ns::TBUnitItemIdent;
 using Mpd_ns::TUnitItemIdent;
 
 namespace {
-
-std::uint32_t UecEditUnitID(IIOUnit* unit) { return unit ? unit->AsMPO()->AsBO()->GetID() : 0; }
-
-std::uint32_t UecEditDeviceID(IBaseDevice* device) {
-  return device ? device->AsMPO()->AsBO()->GetID() : 0;
-}
 
 bool UecInReservedRange(std::uint32_t id) { return id >= 0xFF00 && id <= 0xFFFF; }
 
@@ -93,7 +88,7 @@ IIOUnit* TQRBUnitEditController::FindFreeTopLevelUnit(std::uint32_t partType) {
   for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
     if (!unit || unit->GetParentUnit() || unit->GetPackageUnit() ||
-        UecInReservedRange(UecEditUnitID(unit)))
+        UecInReservedRange(UecUnitID(unit)))
       continue;
     if (device_->IsConnectable(unit, partType, std::wstring(), nullptr)) return unit;
   }
@@ -155,7 +150,7 @@ void TQRBUnitEditController::RunKind(TQRBUnitDragCtrlObj& edit) {
         break;
       }
       unit->SetModeBits(static_cast<std::uint32_t>(edit.Mode), 0xFFFFFFFF);
-      d.unit = static_cast<std::uint16_t>(UecEditUnitID(unit));
+      d.unit = static_cast<std::uint16_t>(UecUnitID(unit));
       edit.Result = uer_Success;
       break;
     }
@@ -208,7 +203,7 @@ void TQRBUnitEditController::RunKind(TQRBUnitDragCtrlObj& edit) {
       std::uint32_t peerPort = 0;
       IIOUnit* peer = d.port ? unitD->GetPeerAtPort(d.port, peerPort) : nullptr;
       if (peer) {
-        s.unit = static_cast<std::uint16_t>(UecEditUnitID(peer));
+        s.unit = static_cast<std::uint16_t>(UecUnitID(peer));
         s.port = static_cast<std::uint16_t>(peerPort);
         edit.Result = uer_PortConnected;
       } else {
@@ -270,8 +265,8 @@ void TQRBUnitEditController::RunAddConnectPart(TQRBUnitDragCtrlObj& edit) {
   if (s.unit == 0) {
     unitS = FindFreeTopLevelUnit(partType);
     if (unitS) {
-      s.unit = static_cast<std::uint16_t>(UecEditUnitID(unitS));
-      s.device = static_cast<std::uint8_t>(UecEditDeviceID(unitS->AsMPO()->GetDevice()));
+      s.unit = static_cast<std::uint16_t>(UecUnitID(unitS));
+      s.device = static_cast<std::uint8_t>(UecDeviceID(unitS->AsMPO()->GetDevice()));
     }
   }
   bool connected = false;
@@ -288,18 +283,18 @@ void TQRBUnitEditController::RunAddConnectPart(TQRBUnitDragCtrlObj& edit) {
     }
   }
   if (connected) {
-    d.unit = static_cast<std::uint16_t>(UecEditUnitID(unit));
-    d.device = static_cast<std::uint8_t>(UecEditDeviceID(device));
+    d.unit = static_cast<std::uint16_t>(UecUnitID(unit));
+    d.device = static_cast<std::uint8_t>(UecDeviceID(device));
     edit.DstItemType = 1;
     edit.Result = uer_Success;
     return;
   }
-  device->DeleteIOUnit(UecEditUnitID(unit));
+  device->DeleteIOUnit(UecUnitID(unit));
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2002,
       L"UEC::OnEditCB - Failed to connect new unit-type(%u) to unit(%u)-type(%u) on "
       L"unit-port(%u), new unit was removed!",
-      partType, UecEditUnitID(unitS), unitS ? unitS->GetTypeID() : 0u,
+      partType, UecUnitID(unitS), unitS ? unitS->GetTypeID() : 0u,
       static_cast<unsigned>(s.port));
   edit.Result = uer_Failed;
 }
@@ -513,7 +508,7 @@ std::int32_t TQRBUnitEditController::DeleteUnit(IIOUnit* unit) {
     return uer_Failed;
   }
   IBaseDevice* owner = unit->AsMPO()->GetDevice();
-  const std::uint32_t unitID = UecEditUnitID(unit);
+  const std::uint32_t unitID = UecUnitID(unit);
   std::vector<std::uint32_t> faderChannels;
   if (device_ && device_->IsWizTypeOne() && owner) {
     Bo_ns::TObjectsList signals(this, L"IOUDelSigs");
@@ -529,7 +524,7 @@ std::int32_t TQRBUnitEditController::DeleteUnit(IIOUnit* unit) {
   NotifyBeginDeleteUnit();
   {
     TEditStep step(*this, L"Delete selected IOUnit");
-    if (owner && UecEditDeviceID(owner) != 0 && selectedIdent_.GetDevice() != 0 &&
+    if (owner && UecDeviceID(owner) != 0 && selectedIdent_.GetDevice() != 0 &&
         selectedIdent_.GetUnit() == unitID)
       selectedIdent_.ReleaseRefObject();
     if (owner && owner->DeleteIOUnit(unitID)) {
@@ -553,7 +548,7 @@ bool TQRBUnitEditController::AddPart(TQRBPartsBrowseViewInterf* view, std::uint3
   if (!device_) return false;
   bool added = false;
   const std::wstring deviceName = device_->AsMPO()->AsEO()->GetName();
-  const std::uint32_t deviceID = UecEditDeviceID(device_);
+  const std::uint32_t deviceID = UecDeviceID(device_);
   {
     TEditStep step(*this, L"Add IOUnit");
     if (selectedUnit_) {
@@ -569,13 +564,13 @@ bool TQRBUnitEditController::AddPart(TQRBPartsBrowseViewInterf* view, std::uint3
                 ? device_->ConnectPartToInterface(unit, selectedUnit_, port, false) != 0
                 : device_->ConnectPartsInterfaces(unit, selectedUnit_, std::wstring(), false) != 0;
         if (connected) {
-          ident = TBUnitItemIdent(static_cast<std::uint16_t>(UecEditUnitID(unit)),
+          ident = TBUnitItemIdent(static_cast<std::uint16_t>(UecUnitID(unit)),
                                   static_cast<std::uint16_t>(unit->GetPortOf(selectedUnit_)),
                                   Mpd_ns::UNIT_ITEM_UNIT_OR_PORT, nullptr,
                                   static_cast<std::uint8_t>(deviceID));
           added = true;
         } else {
-          device_->DeleteIOUnit(UecEditUnitID(unit));
+          device_->DeleteIOUnit(UecUnitID(unit));
           message = Platform::FormatW(
               L"The given hw-part type,mode(%u,%hu) could not be connected to the current "
               L"selected unit,port(%hu,%hu).",
@@ -597,7 +592,7 @@ bool TQRBUnitEditController::AddPart(TQRBPartsBrowseViewInterf* view, std::uint3
       if (found == 1) {
         if (IIOUnit* unit = device_->InsertIOUnit(partType, 0, 0, 0, 0, 0, 0)) {
           unit->SetModeBits(mode, 0xFFFFFFFF);
-          ident = TBUnitItemIdent(static_cast<std::uint16_t>(UecEditUnitID(unit)), 0,
+          ident = TBUnitItemIdent(static_cast<std::uint16_t>(UecUnitID(unit)), 0,
                                   Mpd_ns::UNIT_ITEM_UNIT_OR_PORT, nullptr,
                                   static_cast<std::uint8_t>(deviceID));
           added = true;
