@@ -696,8 +696,9 @@ TEST(ReviewPageEditors, ThePictureListsButtonsSetItsBackgroundUnlessTheDefinitio
 
 using Mixplan::TMPMainForm;
 
+// A new or opened project takes its time under the sanitizers on a loaded machine: up to 20 s.
 bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 100 && !condition(); ++i) QrbTest::Pump(20);
+  for (int i = 0; i < 1000 && !condition(); ++i) QrbTest::Pump(20);
   return condition();
 }
 
@@ -801,9 +802,12 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    // The save runs its course before the next file command, which a running one refuses.
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
     form.Action("FileNew")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == original; })) << Platform::ToUtf8(stored());
     dialogs.names.push_back(file);
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == L"10.99.0."; })) << Platform::ToUtf8(stored());
     ClickRow(*tree, tree->Model()->index(0, 0));
