@@ -29,6 +29,15 @@ using Mpd_ns::IIOUnit;
 using Mpd_ns::TBUnitItemIdent;
 using Mpd_ns::TUnitItemIdent;
 
+// The lines that hold the part, one after the other, for a failure message.
+[[maybe_unused]] std::string R178Lines(const std::vector<std::wstring>& lines,
+                                       const std::wstring& part) {
+  std::string out;
+  for (const auto& line : lines)
+    if (line.find(part) != std::wstring::npos) out += Platform::ToUtf8(line) + " | ";
+  return out;
+}
+
 // A unit view that writes down every call, with its own name in front.
 struct R178View : Unitpainter_ns::TQRBUnitsEditViewInterf {
   R178View(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
@@ -223,12 +232,13 @@ TEST_F(Review178UnitEdit, AddConnectPartSkipsTheReservedRangeAndRemovesAnUnconne
   edit.Mode = static_cast<std::int32_t>(fader->GetDefaultModeBits());
   std::int32_t result = uer_UnknownResult;
   const auto lines = QrbTest::CaptureLog([&] { result = Run(edit, uet_AddConnectPart); });
-  EXPECT_EQ(result, uer_Failed) << "connected to unit " << edit.GetSrcIdent().unit << " port "
-                                << edit.GetSrcIdent().port;
-  EXPECT_TRUE(QrbTest::AnyContains(
-      lines, L"UEC::OnEditCB - Failed to connect new unit-type(2101) to unit("))
-      << "the error line";
-  EXPECT_TRUE(QrbTest::AnyContains(lines, L"new unit was removed!"));
+  EXPECT_EQ(result, uer_Failed);
+  // No unit can take the fader but the new fader itself, which is no source for itself.
+  EXPECT_TRUE(QrbTest::AnyContains(lines,
+                                   L"UEC::OnEditCB - Failed to connect new unit-type(2101) to "
+                                   L"unit(0)-type(0) on unit-port(0), new unit was removed!"))
+      << "the error line; the controller wrote: " << R178Lines(lines, L"UEC::OnEditCB");
+  EXPECT_EQ(edit.GetSrcIdent().unit, 0u) << "S names no unit: none was found";
   for (std::uint32_t slot = 1; slot <= 4; ++slot)
     EXPECT_EQ(Peer(reserved, slot), nullptr) << "slot " << slot << " of the reserved frame";
   EXPECT_EQ(QrbTest::UnitRecords(device), unitsBefore) << "the new unit was removed";
