@@ -176,7 +176,8 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   void RunSwapUnits(TQRBUnitDragCtrlObj& edit);
   std::int32_t ConnectSelectedTo(const Mpd_ns::TUnitItemIdent& ident, bool checkPort);
   // The first top-level unit of the device, in the device's order, that can take the part.
-  Mpd_ns::IIOUnit* FindFreeTopLevelUnit(std::uint32_t partType);
+  // The first top-level unit that takes the part type, never the unit given as excepted.
+  Mpd_ns::IIOUnit* FindFreeTopLevelUnit(std::uint32_t partType, Mpd_ns::IIOUnit* except = nullptr);
   void Record(std::int32_t kind, std::int32_t result);
 
   std::wstring name_;

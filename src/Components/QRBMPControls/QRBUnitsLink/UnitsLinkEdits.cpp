@@ -83,11 +83,11 @@ std::int32_t TQRBUnitEditController::UEC_CheckPortConnected(IBaseDevice* device,
   return UecMappedPeer(unit, ident.port) ? uer_Accepted : uer_PortNotConnected;
 }
 
-IIOUnit* TQRBUnitEditController::FindFreeTopLevelUnit(std::uint32_t partType) {
+IIOUnit* TQRBUnitEditController::FindFreeTopLevelUnit(std::uint32_t partType, IIOUnit* except) {
   Mpd_ns::TMPObjectVec* units = device_ ? device_->GetIOUnits() : nullptr;
   for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
     auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
-    if (!unit || unit->GetParentUnit() || unit->GetPackageUnit() ||
+    if (!unit || unit == except || unit->GetParentUnit() || unit->GetPackageUnit() ||
         UecInReservedRange(UecUnitID(unit)))
       continue;
     if (device_->IsConnectable(unit, partType, std::wstring(), nullptr)) return unit;
@@ -263,7 +263,8 @@ void TQRBUnitEditController::RunAddConnectPart(TQRBUnitDragCtrlObj& edit) {
   }
   unit->SetModeBits(static_cast<std::uint32_t>(edit.Mode), 0xFFFFFFFF);
   if (s.unit == 0) {
-    unitS = FindFreeTopLevelUnit(partType);
+    // The new unit is no source of its own.
+    unitS = FindFreeTopLevelUnit(partType, unit);
     if (unitS) {
       s.unit = static_cast<std::uint16_t>(UecUnitID(unitS));
       s.device = static_cast<std::uint8_t>(UecDeviceID(unitS->AsMPO()->GetDevice()));
@@ -289,13 +290,15 @@ void TQRBUnitEditController::RunAddConnectPart(TQRBUnitDragCtrlObj& edit) {
     edit.Result = uer_Success;
     return;
   }
+  // The line is made before the new unit goes: nothing of it is read afterwards.
+  const unsigned sourceID = static_cast<unsigned>(UecUnitID(unitS));
+  const unsigned sourceType = unitS ? static_cast<unsigned>(unitS->GetTypeID()) : 0u;
   device->DeleteIOUnit(UecUnitID(unit));
   Qrbinfo_ns::InfoFormatter().PrintMessage(
       0x2002,
       L"UEC::OnEditCB - Failed to connect new unit-type(%u) to unit(%u)-type(%u) on "
       L"unit-port(%u), new unit was removed!",
-      partType, UecUnitID(unitS), unitS ? unitS->GetTypeID() : 0u,
-      static_cast<unsigned>(s.port));
+      partType, sourceID, sourceType, static_cast<unsigned>(s.port));
   edit.Result = uer_Failed;
 }
 
