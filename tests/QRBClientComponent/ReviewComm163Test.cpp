@@ -376,6 +376,8 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
       residentAtHalf = simulator.ResidentKiB();
     }
   }
+  // Taken before the list is asked for again: the answer's own text is as large as the list.
+  const std::uint64_t residentAtEnd = simulator.ResidentKiB();
   std::int32_t closeState = 0;
   server->CloseConnection(kHandle, closeState);
   const std::wstring all = simulator.Received();
@@ -387,7 +389,7 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
   EXPECT_NE(all.rfind(L"CloseConnection"), std::wstring::npos) << "the latest call is kept";
   // The list is full by the half: the second half of the calls adds no memory to speak of.
   if (!QrbTest::kUnderSanitizer) {
-    EXPECT_LT(simulator.ResidentKiB(), residentAtHalf + 4u * 1024u);
+    EXPECT_LT(residentAtEnd, residentAtHalf + 4u * 1024u);
   }
 }
 
