@@ -303,7 +303,9 @@ bool TQRBEditCtrlOUnitBase::InitContext(TQRBEditControllerBase* remote) {
   GetContextIdent(ident);
   const bool shown = unitEditCtrl_ && unitEditCtrl_->GetDevice() == device_ &&
                      OUnitIdentKey(*unitEditCtrl_->GetSelectedIdent()) == OUnitIdentKey(ident);
-  if (changed || !shown) {
+  // Switched off or asleep the controller keeps no unit edit controller.
+  const bool resting = GetEditMode() == cmOff || IsSleepingMode(GetEditMode());
+  if (!resting && (changed || !shown)) {
     Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true);
     edit->SetDevice(device_);
     edit->SetSelectedIdent(ident, false);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -145,7 +144,9 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
 
   controller.SelectByIndex(static_cast<std::uint32_t>(aio));
   controller.SelectByIndex(static_cast<std::uint32_t>(centre));
-  if (controller.GetSelectedCount() == 2) EXPECT_FALSE(controller.IsActionEnabled(7));
+  if (controller.GetSelectedCount() == 2) {
+    EXPECT_FALSE(controller.IsActionEnabled(7)) << "two units";
+  }
 
   controller.ClearSelection(true);
   controller.SelectByIndex(static_cast<std::uint32_t>(aio));
@@ -182,12 +183,15 @@ TEST(CtrlOUnitBase, TheUnitEditControllerIsLetGoOnSleepAndMadeAnew) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetDevice(), s.device);
   for (std::uint8_t mode : {std::uint8_t{cmSleep}, std::uint8_t{cmOff}}) {
-    controller.SetEditMode(mode);
-    EXPECT_EQ(controller.GetUnitEditController(false), nullptr) << int{mode};
-    controller.SetEditMode(cmEdit);
-    Unitslink_ns::TQRBUnitEditController* again = controller.GetUnitEditController(true);
+    TQRBEditCtrlOUnitBase other(nullptr, nullptr);
+    s.Prepare(other, s.device->AsMPO()->AsBO());
+    ASSERT_NE(other.GetUnitEditController(true), nullptr);
+    ASSERT_TRUE(other.SetEditMode(mode));
+    EXPECT_EQ(other.GetUnitEditController(false), nullptr) << int{mode};
+    ASSERT_TRUE(other.SetEditMode(mode == cmSleep ? std::uint8_t{cmWakeUp} : std::uint8_t{cmEdit}));
+    Unitslink_ns::TQRBUnitEditController* again = other.GetUnitEditController(true);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetDevice(), s.device);
+    EXPECT_EQ(again->GetDevice(), s.device) << int{mode};
   }
   // The same context again leaves the shown identifier alone.
   Mpd_ns::TBUnitItemIdent::TIdent shown = controller.GetUnitEditController(false)->GetSelectedIdent()->GetIdent();
@@ -227,8 +231,11 @@ TEST(CtrlIOUnit, TheItemsOfAUnitInTheirOrderAndNumbering) {
     EXPECT_EQ(idents[i].unit, 21);
     EXPECT_EQ(idents[i].value, idents[i].item);
   }
-  EXPECT_EQ(idents[0].item, 0) << "keys start at 0";
+  // The sample numbers its keys from 1; keys add no base.
+  EXPECT_EQ(idents[0].item, 1);
+  EXPECT_EQ(idents[15].item, 16);
   EXPECT_EQ((ListedIdent{4, 21, 1, 0}), idents[16]) << "the first display";
+  EXPECT_EQ((ListedIdent{4, 21, 4, 3}), idents[19]);
   EXPECT_EQ((ListedIdent{8, 21, 1, 1}), idents[20]) << "the first encoder";
   list.FreeEditObjects();
 
@@ -243,9 +250,10 @@ TEST(CtrlIOUnit, TheItemsOfAUnitInTheirOrderAndNumbering) {
   EXPECT_EQ(controller.GetSelectedItemTypes(), kIOUnitItemKeys);
 }
 
-// A package whose second sub-unit sits at "KeyOffset" 16 numbers that sub-unit's keys from 16,
-// under the package's unit number, after the package's own and the first sub-unit's keys.
-TEST(CtrlIOUnit, SubUnitKeysContinueAtTheirOffsetUnderTheParentNumber) {
+// A package lists the keys of its sub-units in the order of its sub-unit list, under the
+// package's own unit number; the second place of the sample Desk-12 reads "KeyOffset" 4, which
+// shifts the central module's keys (numbered from 1) to 5 and on. Without offsets only the count.
+TEST(CtrlIOUnit, SubUnitKeysFollowInOrderShiftedByTheirPlaceOffset) {
   OUnitScope s;
   Mpd_ns::IIOUnit* desk = QrbTest::InsertSampleUnit(s.device, kSampleDesk12, 40, L"Desk");
   ASSERT_NE(desk, nullptr);
@@ -253,20 +261,22 @@ TEST(CtrlIOUnit, SubUnitKeysContinueAtTheirOffsetUnderTheParentNumber) {
   s.Prepare(controller, desk->AsMPO()->AsBO());
   controller.SetIdentTypes(kIOUnitItemKeys);
   Bo_ns::TObjectsList list(nullptr, L"Items");
-  controller.FillIdentObjectsList(&list, desk, false);
+  const std::uint32_t count = controller.FillIdentObjectsList(&list, desk, false);
   const std::vector<ListedIdent> idents = Idents(list);
-  ASSERT_FALSE(idents.empty());
-  std::set<std::uint16_t> items;
-  for (const ListedIdent& ident : idents) {
-    EXPECT_EQ(ident.unit, 40) << ident;
-    items.insert(ident.item);
+  ASSERT_EQ(idents.size(), count);
+  ASSERT_EQ(count, 16u + 12u) << "the fader module's 16 keys, then the central module's 12";
+  for (const ListedIdent& ident : idents) EXPECT_EQ(ident.unit, 40) << ident;
+  for (std::uint16_t i = 0; i < 16; ++i) EXPECT_EQ(idents[i].item, i + 1) << "place 1, offset 0";
+  for (std::uint16_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(idents[16 + i].item, i + 5) << "place 2, offset 4";
+    EXPECT_EQ(idents[16 + i].value, i + 5);
   }
-  EXPECT_EQ(items.size(), idents.size()) << "no two items share a number";
-  EXPECT_TRUE(items.count(16)) << "the second sub-unit starts at 16";
   list.FreeEditObjects();
   Bo_ns::TObjectsList raw(nullptr, L"Raw");
-  EXPECT_EQ(controller.FillIdentObjectsList(&raw, desk, true), idents.size());
-  EXPECT_EQ(raw.Count(), 0u) << "without offsets only the count";
+  EXPECT_EQ(controller.FillIdentObjectsList(&raw, desk, true), count);
+  EXPECT_EQ(raw.Count(), 0u);
+  // The list the controller shows is the same.
+  EXPECT_EQ(controller.GetElementCount(nullptr, false, false), count);
 }
 
 // The factory makes the item controller by its kind code.
