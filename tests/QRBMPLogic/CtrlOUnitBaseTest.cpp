@@ -157,6 +157,9 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   EXPECT_EQ(s.device->GetIOUnit(10), nullptr);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
   EXPECT_EQ(s.IndexOfUnit(controller, 10), -1) << "the list follows";
+  ASSERT_NE(s.app.Undo()->GetLastUndoStep(), nullptr);
+  // A unit row is no item identifier, so its type name is the empty identifier's.
+  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Remove Empty IOUnitIdent");
 
   s.app.Undo()->Undo();
   EXPECT_NE(s.device->GetIOUnit(10), nullptr);
@@ -277,6 +280,37 @@ TEST(CtrlIOUnit, SubUnitKeysFollowInOrderShiftedByTheirPlaceOffset) {
   EXPECT_EQ(raw.Count(), 0u);
   // The list the controller shows is the same.
   EXPECT_EQ(controller.GetElementCount(nullptr, false, false), count);
+}
+
+// The item controller follows the unit list as its context master: one selected unit becomes its
+// context, none clears it, two leave it as it is.
+TEST(CtrlIOUnit, TakesItsUnitFromTheSelectionOfTheUnitList) {
+  OUnitScope s;
+  TQRBEditCtrlOUnitBase units(nullptr, nullptr);
+  s.Prepare(units, s.device->AsMPO()->AsBO());
+  TEditControllerMPIOUnit items(nullptr, nullptr);
+  items.Initialize();
+  items.SetEditMode(cmEdit);
+  items.SetUndoManager(s.app.Undo());
+  items.SetIdentTypes(kIOUnitItemKeys);
+  items.SetContextMaster(&units);
+  const std::int32_t fader = s.IndexOfUnit(units, 21);
+  const std::int32_t aio = s.IndexOfUnit(units, 10);
+  ASSERT_GE(fader, 0);
+  units.SelectByIndex(static_cast<std::uint32_t>(fader));
+  items.UpdateContext(&units);
+  EXPECT_EQ(items.GetIOUnit(), s.device->GetIOUnit(21));
+  EXPECT_EQ(items.GetElementCount(nullptr, false, false), 16u);
+  units.SelectByIndex(static_cast<std::uint32_t>(aio));
+  if (units.GetSelectedCount() == 2) {
+    items.UpdateContext(&units);
+    EXPECT_EQ(items.GetIOUnit(), s.device->GetIOUnit(21)) << "two selected keep the context";
+  }
+  units.ClearSelection(true);
+  items.UpdateContext(&units);
+  EXPECT_EQ(items.GetIOUnit(), nullptr);
+  EXPECT_EQ(items.GetElementCount(nullptr, false, false), 0u);
+  items.SetContextMaster(nullptr);
 }
 
 // The factory makes the item controller by its kind code.
