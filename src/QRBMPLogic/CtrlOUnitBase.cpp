@@ -1,5 +1,6 @@
 #include "QRBMPLogic/CtrlOUnitBase.h"
 
+#include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
 #include "QRBData/BaseObject.h"
@@ -10,6 +11,7 @@
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBUtil/InfoFormatter.h"
 
 namespace Qrbobjedit {
 
@@ -159,6 +161,12 @@ Unitslink_ns::TQRBUnitEditController* TQRBEditCtrlOUnitBase::GetUnitEditControll
   return unitEditCtrl_;
 }
 
+void TQRBEditCtrlOUnitBase::Adopt(Unitslink_ns::TQRBUnitEditController* controller) {
+  if (controller == unitEditCtrl_) return;
+  ReleaseUnitEditController();
+  unitEditCtrl_ = controller;
+}
+
 void TQRBEditCtrlOUnitBase::ReleaseUnitEditController() {
   if (!unitEditCtrl_) return;
   unitEditCtrl_->Shutdown();
@@ -249,7 +257,8 @@ bool TQRBEditCtrlOUnitBase::IsActionEnabled(std::uint32_t actionID,
       enabled = edit && edit->IsTopLevelUnit(OUnitNumber(unit));
       break;
     }
-    case 50: enabled = true; break;
+    case 50:
+    case 109: enabled = true; break;
     default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
   if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
@@ -411,6 +420,67 @@ bool TQRBEditCtrlOUnitBase::DeleteElementFromContext(TListObjectInfo& entry) {
   entry.listObject->ReleaseObject();
   if (unit == unit_) unit_ = nullptr;
   return edit->DeleteUnit(unit) == Unitslink_ns::uer_Success;
+}
+
+// ---- unit mode
+
+bool TQRBEditCtrlOUnitBase::SetUnitMode(Mpd_ns::IIOUnit* unit, std::uint32_t mode,
+                                        std::uint32_t mask) {
+  if (!unit) return false;
+  TECGUILockScope lock(*this);
+  Unitslink_ns::TQRBUnitDragCtrlObj parameters(nullptr, this);
+  parameters.SrcObjects().Add(Bo_ns::TListObject(0, L""));
+  parameters.SrcObjects().Last().SetEditObject(unit->AsMPO()->AsEO(), false);
+  parameters.Kind = Unitslink_ns::uet_SetUnitMode;
+  parameters.Value = static_cast<std::int32_t>(mode);
+  parameters.Mode = static_cast<std::int32_t>(mask);
+  const bool done = ExecuteAction(109, &parameters);
+  return done && parameters.Result == Unitslink_ns::uer_Success;
+}
+
+bool TQRBEditCtrlOUnitBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                                       bool& handled, bool& refresh) {
+  if (actionID != 109) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
+  handled = true;
+  auto* edit = parameters ? dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(parameters) : nullptr;
+  if (!edit || edit->SrcObjects().Count() != 1) return false;
+  Bo_ns::IQRBEditObject* source = edit->SrcObjects().GetItem(0).TryGetEditObject();
+  auto* unit = source ? dynamic_cast<Mpd_ns::IIOUnit*>(source) : nullptr;
+  if (!unit) return false;
+  const bool ok = Handle_OnDoSetUnitMode(edit, unit, static_cast<std::uint32_t>(edit->Mode),
+                                         static_cast<std::uint32_t>(edit->Value));
+  edit->Result = ok ? Unitslink_ns::uer_Success : Unitslink_ns::uer_Failed;
+  refresh = ok;
+  return ok;
+}
+
+bool TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode(TQRBEditCtrlDragObject* parameters,
+                                                   Mpd_ns::IIOUnit* unit, std::uint32_t mask,
+                                                   std::uint32_t mode) {
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x804, L"TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode EC(%s) - Edit-BO: 0x%08X",
+      GetDiagName().c_str(),
+      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(unit->AsMPO()->AsBO())));
+  const std::int32_t selectedIndex = GetSelectedIndex();
+  const bool selected = GetCurrentIOUnit() == unit;
+  if (selected) ClearSelection(false);
+  parameters->SrcObjects().Clear();
+  // The list is rebuilt and the selection taken back also when the edit throws.
+  struct TReselect {
+    TQRBEditCtrlOUnitBase& owner;
+    bool active;
+    std::int32_t index;
+    ~TReselect() {
+      if (!active) return;
+      owner.UpdateObjectsList();
+      if (index >= 0) owner.SelectByIndex(static_cast<std::uint32_t>(index));
+    }
+  } reselect{*this, selected, selectedIndex};
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true);
+  const bool ok = edit && edit->SetUnitMode(unit, mode, mask);
+  if (ok)
+    if (Mpd_ns::IBaseDevice* device = unit->AsMPO()->GetDevice()) device->UpdateHWFitting(false);
+  return ok;
 }
 
 Mpd_ns::IMPObject* TQRBEditCtrlOUnitBase::ListObjectToMPObject(const Bo_ns::TListObject* entry) {

@@ -65,6 +65,10 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   virtual void CreateUnitEditController();
   Unitslink_ns::TQRBUnitEditController* GetUnitEditController(bool create);
 
+  // ---- action entry points
+  // Applies a unit mode (action 109) with the GUI locked on every path; true on success.
+  bool SetUnitMode(Mpd_ns::IIOUnit* unit, std::uint32_t mode, std::uint32_t mask);
+
   // ---- logic tree destination: the device's logic ID, made on first use
   Mpd_ns::ILogicID* GetLogicID() override;
   void ReleaseLogicID();
@@ -83,6 +87,8 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   bool InitContext(TQRBEditControllerBase* remote) override;
   bool GetContextFromMaster(TQRBEditControllerBase* master, Bo_ns::IBlockObject*& out) override;
   bool DeleteElementFromContext(TListObjectInfo& entry) override;
+  bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                  bool& refresh) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
   Mpd_ns::IMPObject* ListObjectToMPObject(const Bo_ns::TListObject* entry) override;
@@ -94,6 +100,12 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   // The root level: one entry for the unit, or one per unit of the device in vector order.
   virtual void FillElementList(Bo_ns::TObjectsList* list);
   void ReleaseUnitEditController();
+  // Takes a unit edit controller made by a derived class; the controller owns it.
+  void Adopt(Unitslink_ns::TQRBUnitEditController* controller);
+  // The mode edit of action 109 through the unit edit controller; the list is rebuilt and the
+  // selection kept when the unit is the selected one.
+  virtual bool Handle_OnDoSetUnitMode(TQRBEditCtrlDragObject* parameters, Mpd_ns::IIOUnit* unit,
+                                      std::uint32_t mask, std::uint32_t mode);
 
  private:
   bool IsAmongCtxtIdents(const Mpd_ns::TBUnitItemIdent& ident) const;

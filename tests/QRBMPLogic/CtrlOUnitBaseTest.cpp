@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,52 @@ TEST(CtrlOUnitBase, TheUnitEditControllerIsLetGoOnSleepAndMadeAnew) {
   Mpd_ns::TBUnitItemIdent::TIdent shown = controller.GetUnitEditController(false)->GetSelectedIdent()->GetIdent();
   controller.SetContext(s.device->AsMPO()->AsBO(), true, nullptr);
   EXPECT_EQ(controller.GetUnitEditController(false)->GetSelectedIdent()->GetIdent(), shown);
+}
+
+// A unit edit controller whose mode edit throws.
+class ThrowingUnitEditController : public Unitslink_ns::TQRBUnitEditController {
+ public:
+  bool SetUnitMode(Mpd_ns::IIOUnit*, std::uint32_t, std::uint32_t) override {
+    throw std::runtime_error("mode edit failed");
+  }
+};
+
+class ThrowingOUnitBase : public TQRBEditCtrlOUnitBase {
+ public:
+  ThrowingOUnitBase() : TQRBEditCtrlOUnitBase(nullptr, nullptr) {}
+  void CreateUnitEditController() override {
+    if (!GetUnitEditController(false)) Adopt(new ThrowingUnitEditController());
+    TQRBEditCtrlOUnitBase::CreateUnitEditController();
+  }
+};
+
+// A unit mode is one undo step that undo takes back; the GUI lock is let go also when the unit
+// edit controller throws.
+TEST(CtrlOUnitBase, SetUnitModeIsOneUndoStepAndAlwaysUnlocksTheGUI) {
+  OUnitScope s;
+  TQRBEditCtrlOUnitBase controller(nullptr, nullptr);
+  s.Prepare(controller, s.device->AsMPO()->AsBO());
+  Mpd_ns::IIOUnit* aio = s.device->GetIOUnit(10);
+  const std::uint32_t before = aio->GetModeBits();
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  ASSERT_TRUE(controller.SetUnitMode(aio, before ^ 0x1u, 0x1u));
+  EXPECT_EQ(aio->GetModeBits(), before ^ 0x1u);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+  EXPECT_EQ(controller.GetGUILockLevel(), 0);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(aio->GetModeBits(), before);
+
+  ThrowingOUnitBase throwing;
+  s.Prepare(throwing, s.device->AsMPO()->AsBO());
+  bool answered = true;
+  try {
+    answered = throwing.SetUnitMode(aio, before ^ 0x1u, 0x1u);
+  } catch (const std::exception&) {
+    answered = false;
+  }
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(throwing.GetGUILockLevel(), 0);
+  EXPECT_EQ(aio->GetModeBits(), before);
 }
 
 // The logic ID of the device, flags 5, made once per context.
