@@ -88,6 +88,15 @@ std::vector<ListedIdent> Idents(const Bo_ns::TObjectsList& list) {
   return idents;
 }
 
+// The unit list offers no multiple selection; a frame that allows it (action 52) gets it.
+class MultiSelectOUnitBase : public TQRBEditCtrlOUnitBase {
+ public:
+  MultiSelectOUnitBase() : TQRBEditCtrlOUnitBase(nullptr, nullptr) {}
+  bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override {
+    return actionID == 52 || TQRBEditCtrlOUnitBase::IsActionEnabled(actionID, parameters);
+  }
+};
+
 }  // namespace
 
 // A device lists its units in vector order, a unit only itself, nothing lists nothing.
@@ -135,7 +144,7 @@ TEST(CtrlOUnitBase, SettingTheSameUnitAgainClearsOnlyThePort) {
 // brings it back; with two selected it is not offered.
 TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   OUnitScope s;
-  TQRBEditCtrlOUnitBase controller(nullptr, nullptr);
+  MultiSelectOUnitBase controller;
   s.Prepare(controller, s.device->AsMPO()->AsBO());
   const std::vector<std::uint32_t> before = UnitIDs(s.device);
   const std::int32_t aio = s.IndexOfUnit(controller, 10);
@@ -143,11 +152,11 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   ASSERT_GE(aio, 0);
   ASSERT_GE(centre, 0);
 
-  controller.SelectByIndex(static_cast<std::uint32_t>(aio));
-  controller.SelectByIndex(static_cast<std::uint32_t>(centre));
-  if (controller.GetSelectedCount() == 2) {
-    EXPECT_FALSE(controller.IsActionEnabled(7)) << "two units";
-  }
+  controller.ClearSelection(true);
+  controller.SelectIndices({static_cast<std::uint32_t>(aio), static_cast<std::uint32_t>(centre)},
+                           true, false);
+  ASSERT_EQ(controller.GetSelectedCount(), 2u);
+  EXPECT_FALSE(controller.IsActionEnabled(7)) << "two units";
 
   controller.ClearSelection(true);
   controller.SelectByIndex(static_cast<std::uint32_t>(aio));
@@ -333,7 +342,7 @@ TEST(CtrlIOUnit, SubUnitKeysFollowInOrderShiftedByTheirPlaceOffset) {
 // context, none clears it, two leave it as it is.
 TEST(CtrlIOUnit, TakesItsUnitFromTheSelectionOfTheUnitList) {
   OUnitScope s;
-  TQRBEditCtrlOUnitBase units(nullptr, nullptr);
+  MultiSelectOUnitBase units;
   s.Prepare(units, s.device->AsMPO()->AsBO());
   TEditControllerMPIOUnit items(nullptr, nullptr);
   items.Initialize();
@@ -344,15 +353,16 @@ TEST(CtrlIOUnit, TakesItsUnitFromTheSelectionOfTheUnitList) {
   const std::int32_t fader = s.IndexOfUnit(units, 21);
   const std::int32_t aio = s.IndexOfUnit(units, 10);
   ASSERT_GE(fader, 0);
+  units.ClearSelection(true);
   units.SelectByIndex(static_cast<std::uint32_t>(fader));
   items.UpdateContext(&units);
   EXPECT_EQ(items.GetIOUnit(), s.device->GetIOUnit(21));
   EXPECT_EQ(items.GetElementCount(nullptr, false, false), 16u);
-  units.SelectByIndex(static_cast<std::uint32_t>(aio));
-  if (units.GetSelectedCount() == 2) {
-    items.UpdateContext(&units);
-    EXPECT_EQ(items.GetIOUnit(), s.device->GetIOUnit(21)) << "two selected keep the context";
-  }
+  units.SelectIndices({static_cast<std::uint32_t>(fader), static_cast<std::uint32_t>(aio)}, true,
+                      false);
+  ASSERT_EQ(units.GetSelectedCount(), 2u);
+  items.UpdateContext(&units);
+  EXPECT_EQ(items.GetIOUnit(), s.device->GetIOUnit(21)) << "two selected keep the context";
   units.ClearSelection(true);
   items.UpdateContext(&units);
   EXPECT_EQ(items.GetIOUnit(), nullptr);
