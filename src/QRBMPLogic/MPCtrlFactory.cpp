@@ -6,6 +6,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
@@ -83,6 +84,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterFaderChsController();
   (void)RegisterLogicFctController();
   (void)RegisterWizardController();
+  (void)RegisterIOUnitController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
