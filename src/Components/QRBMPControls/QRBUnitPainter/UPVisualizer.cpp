@@ -251,7 +251,6 @@ void TUPVisualizer::Handle_OnDragOver(TQRBUnitPainter* painter, QObject*,
           controller->SetDragHit(object, element);
       }
     }
-    object->Sender = painter;
     controller->QueryDropHandler(object);
   }
   accept = object->Accept;

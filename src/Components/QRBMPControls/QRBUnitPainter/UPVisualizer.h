@@ -33,7 +33,9 @@ struct TQrbUPDataNode;
 
 // What the visualizer needs of an I/O unit edit controller beside its edit-controller base: the
 // compatible unit items and the selectable item types it highlights in the painter, the view
-// it shows, and the two change events, which the visualizer sets and clears.
+// it shows, and the two change events, which the visualizer sets and clears. A controller lists
+// this interface before its edit-controller base, so that the interface still stands when the
+// base's destructor lets the visualizer go.
 class IEditControllerMPIOUnit {
  public:
   virtual ~IEditControllerMPIOUnit() = default;

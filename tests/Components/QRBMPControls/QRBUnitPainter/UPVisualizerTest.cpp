@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "QRBData/BlockObject.h"
@@ -47,6 +48,7 @@ class UPVisIOUnitController : public IEditControllerMPIOUnit,
   std::uint32_t SelectableTypes() override { return selectable; }
   std::uint32_t GetViewType() override { return 1; }
 
+  void Support(std::uint32_t actionID) { SupportedActionsRef().Include(actionID); }
   void Show(Mpd_ns::IIOUnit* unit) {
     SetEditMode(Qrbobjedit::cmEdit);
     SetContext(unit ? unit->AsMPO()->AsBO() : nullptr, true, nullptr);
@@ -66,11 +68,11 @@ class UPVisPlainController : public Qrbobjedit::TQRBEditControllerBase {
   void FillChildList(Bo_ns::TObjectsList*, Bo_ns::TListObject*, std::uint16_t) override {}
 };
 
-struct NodeKey {
+struct UPVisNodeKey {
   std::uint32_t word;
   std::uint8_t device;
   std::uint16_t type;
-  bool operator<(const NodeKey& o) const {
+  bool operator<(const UPVisNodeKey& o) const {
     return std::tie(word, device, type) < std::tie(o.word, o.device, o.type);
   }
 };
@@ -98,13 +100,13 @@ struct UPVisualizerTest : ::testing::Test {
   }
 
   // The distinct unit items of the frame's selectable commands, in the painter's order.
-  std::vector<NodeKey> FrameItems() {
+  std::vector<UPVisNodeKey> FrameItems() {
     TQRBUnitPainter probe;
     probe.SetDataBase(Mpd_ns::GetModelHWInfoDB());
-    std::vector<NodeKey> items;
-    std::set<NodeKey> seen;
+    std::vector<UPVisNodeKey> items;
+    std::set<UPVisNodeKey> seen;
     probe.OnLinkedNodeInit = [&](TQRBUnitPainter*, TQrbUPDataNode* node) {
-      const NodeKey key{node->ItemIdent.GetWord(), node->ItemIdent.device,
+      const UPVisNodeKey key{node->ItemIdent.GetWord(), node->ItemIdent.device,
                         static_cast<std::uint16_t>(node->Category & 0xFFFF)};
       if (seen.insert(key).second) items.push_back(key);
       return true;
@@ -116,9 +118,9 @@ struct UPVisualizerTest : ::testing::Test {
   }
 
   // A controller whose elements are the frame's items, bound to the painter.
-  void MakeController(const std::vector<NodeKey>& items) {
+  void MakeController(const std::vector<UPVisNodeKey>& items) {
     controller = std::make_unique<UPVisIOUnitController>();
-    for (const NodeKey& key : items)
+    for (const UPVisNodeKey& key : items)
       controller->idents.push_back(
           std::make_unique<Mpd_ns::TBUnitItemIdent>(key.word, key.device, key.type, nullptr));
     controller->Initialize();
@@ -134,7 +136,7 @@ struct UPVisualizerTest : ::testing::Test {
     return count;
   }
   // The stored command of the item, null when none.
-  TPaintCmd* CommandOf(const NodeKey& key) {
+  TPaintCmd* CommandOf(const UPVisNodeKey& key) {
     for (TPaintCmd& command : painter->GetStorage().Cmds)
       if (command.DataNodeIndex >= 0 && command.ItemIdent.GetWord() == key.word &&
           (command.Category & 0xFFFF) == key.type)
@@ -153,7 +155,7 @@ struct UPVisualizerTest : ::testing::Test {
 };
 
 TEST_F(UPVisualizerTest, FactoryMakesTheVisualizerOfAPainterAndShowsTheContextUnit) {
-  const std::vector<NodeKey> items = FrameItems();
+  const std::vector<UPVisNodeKey> items = FrameItems();
   ASSERT_GE(items.size(), 6u);
   MakeController(items);
   TUPVisualizer* visualizer = Visualizer();
@@ -167,7 +169,7 @@ TEST_F(UPVisualizerTest, FactoryMakesTheVisualizerOfAPainterAndShowsTheContextUn
   EXPECT_EQ(painter->GetViewTypeID(), 1u);
   // Every selectable command whose item the controller lists has a linked node.
   EXPECT_GT(LinkedNodes(), 0u);
-  for (const NodeKey& key : items) EXPECT_NE(CommandOf(key), nullptr) << key.word;
+  for (const UPVisNodeKey& key : items) EXPECT_NE(CommandOf(key), nullptr) << key.word;
 
   // Another control is not the visualizer's.
   QWidget other;
@@ -242,7 +244,7 @@ TEST_F(UPVisualizerTest, ThePainterIsEmptyWhileTheUpdateIsOpen) {
 }
 
 TEST_F(UPVisualizerTest, PainterSelectionBecomesTheControllerSelection) {
-  const std::vector<NodeKey> items = FrameItems();
+  const std::vector<UPVisNodeKey> items = FrameItems();
   ASSERT_GE(items.size(), 8u);
   MakeController(items);
   TUPVisualizer* visualizer = Visualizer();
@@ -279,9 +281,9 @@ TEST_F(UPVisualizerTest, PainterSelectionBecomesTheControllerSelection) {
 }
 
 TEST_F(UPVisualizerTest, NodesAreKeptOnlyForListedItemsWithoutLink) {
-  std::vector<NodeKey> items = FrameItems();
+  std::vector<UPVisNodeKey> items = FrameItems();
   ASSERT_GE(items.size(), 2u);
-  const NodeKey unlisted = items.back();
+  const UPVisNodeKey unlisted = items.back();
   items.pop_back();
   MakeController(items);
   TUPVisualizer* visualizer = Visualizer();
@@ -343,6 +345,40 @@ TEST_F(UPVisualizerTest, ControllerEventsReachThePainterAndTiesAreCutWhenTheVisu
   // Shown again by hand, it draws without links.
   EXPECT_TRUE(painter->SetPartView(frame->AsMPO()->AsBO(), nullptr, false, {}, 1.0f, 1));
   EXPECT_EQ(LinkedNodes(), 0u);
+}
+
+// Entering, or a changed drop target, hands the drag object to the controller, which decides;
+// moving over the same target passes the object on as it is.
+TEST_F(UPVisualizerTest, DragOverAsksTheControllerOnEnterAndKeepsTheAnswerWhileMoving) {
+  MakeController(FrameItems());
+  TUPVisualizer* visualizer = Visualizer();
+  ASSERT_NE(visualizer, nullptr);
+  controller->Show(frame);
+  const auto enter = static_cast<std::int32_t>(Basecontrol::TDragState::dsDragEnter);
+  const auto move = static_cast<std::int32_t>(Basecontrol::TDragState::dsDragMove);
+
+  Qrbobjedit::TQRBEditCtrlDragObject drag(nullptr, nullptr);
+  bool accept = true;
+  visualizer->Handle_OnDragOver(painter.get(), nullptr, nullptr, enter, 0, accept);
+  EXPECT_TRUE(accept) << "no drag object: the flag stays as it was";
+
+  accept = true;
+  visualizer->Handle_OnDragOver(painter.get(), nullptr, &drag, enter, Basecontrol::ssShift, accept);
+  EXPECT_FALSE(accept);
+  EXPECT_EQ(drag.DragState, Qrbobjedit::eds_Enter);
+  EXPECT_EQ(drag.ShiftState, static_cast<std::uint8_t>(Basecontrol::ssShift));
+  // The drag's sender stays the control it came from.
+  EXPECT_EQ(drag.Sender, nullptr);
+
+  controller->Support(55);
+  visualizer->Handle_OnDragOver(painter.get(), nullptr, &drag, enter, 0, accept);
+  EXPECT_TRUE(accept);
+  // Moving over the same target: the controller is not asked again.
+  drag.Accept = false;
+  drag.DragState = Qrbobjedit::eds_Enter;
+  visualizer->Handle_OnDragOver(painter.get(), nullptr, &drag, move, 0, accept);
+  EXPECT_FALSE(accept);
+  EXPECT_EQ(drag.DragState, Qrbobjedit::eds_Enter);
 }
 
 TEST_F(UPVisualizerTest, AControllerOfNoIOUnitsLeavesEveryHandlerIdle) {
