@@ -1,5 +1,7 @@
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
 
+#include "Components/QRBMPControls/QRBUnitsLink/UECFilterCompat.h"
+
 #include <algorithm>
 
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLinkIds.h"
@@ -31,25 +33,42 @@ void UecAppendIdents(const Bo_ns::TObjectsList& listed, TUnitItemIdentList& list
 
 // ---- the undo step of one edit
 
+// An edit changes the device that a background filter run reads: the run is canceled and waited
+// for first, and started again when the edit has ended.
 TQRBUnitEditController::TEditStep::TEditStep(TQRBUnitEditController& owner, const wchar_t* caption)
-    : manager_(owner.OnGetUndoManager ? owner.OnGetUndoManager(&owner) : nullptr),
+    : owner_(owner),
+      manager_(owner.OnGetUndoManager ? owner.OnGetUndoManager(&owner) : nullptr),
       caption_(caption) {
+  if (TUECFilterCompat* task = owner.GetFilterTask(); task && task->GetExecutor()) {
+    filterStopped_ = true;
+    task->CancelRun();
+    task->Cancel();
+    task->WaitFor(kAsyncWaitInfinite);
+  }
   if (manager_) manager_->BeginEdit();
 }
 
 TQRBUnitEditController::TEditStep::~TEditStep() {
   if (manager_) manager_->EndEdit(caption_);
+  if (filterStopped_) owner_.UpdateCompatibleParts(true);
 }
 
 // ---- life cycle
 
-TQRBUnitEditController::TQRBUnitEditController(const std::wstring& name) : name_(name) {
+TQRBUnitEditController::TQRBUnitEditController(const std::wstring& name)
+    : name_(name), filterTask_(TQRBAsyncTaskBase::Make<TUECFilterCompat>(this)) {
   newUnitAction_ =
       actions_.Add(Platform::FormatW(L"actQRB%s_UnitNew", name_.c_str()), L"New unit");
   newUnitAction_->Category = L"QRB_UEC";
 }
 
-TQRBUnitEditController::~TQRBUnitEditController() { SetPartsBrowseView(nullptr); }
+TQRBUnitEditController::~TQRBUnitEditController() {
+  filterTask_->CancelRun();
+  filterTask_->Cancel();
+  filterTask_->WaitFor(kAsyncWaitInfinite);
+  filterTask_->Detach();
+  SetPartsBrowseView(nullptr);
+}
 
 void TQRBUnitEditController::SetPartsBrowseView(TQRBPartsBrowseViewInterf* view) {
   if (partsBrowseView_ && partsBrowseView_ != view) partsBrowseView_->SetCallback(nullptr);
@@ -285,9 +304,33 @@ std::int32_t TQRBUnitEditController::AcceptEditCB(Bo_ns::IQRBEditObject*, std::u
 
 // ---- the parts browser
 
-void TQRBUnitEditController::RequestCompatibleParts(const TPartIDModeIDList& parts,
+void TQRBUnitEditController::RequestCompatibleParts(const TPartIDModeIDList&,
                                                     TPartIDModeIDList& compatible) {
-  DoListCompatibleParts(parts, compatible);
+  compatible.clear();
+  UpdateCompatibleParts(true);
+}
+
+void TQRBUnitEditController::UpdateCompatibleParts(bool inBackground) {
+  if (!partsBrowseView_) return;
+  if (inBackground) {
+    if (!filterTask_->Start(false)) filterTask_->Start(true);
+    return;
+  }
+  // The view shows an empty list before the run delivers, also when the run is synchronous.
+  TPartIDModeIDList none;
+  partsBrowseView_->SetCompatibleParts(none);
+  RequestCompatibleParts(partsBrowseView_->GetListedParts(), none);
+}
+
+void TQRBUnitEditController::DoListCompatibleParts(const TPartIDModeIDList& parts,
+                                                   TPartIDModeIDList& compatible) {
+  compatible.clear();
+  filterTask_->CancelRun();
+  filterTask_->Cancel();
+  filterTask_->WaitFor(kAsyncWaitInfinite);
+  filterTask_->SetCandidates(parts);
+  filterTask_->Start(true);
+  compatible = filterTask_->GetResult();
 }
 
 void TQRBUnitEditController::OnPartsBrowseViewShutdown(TQRBPartsBrowseViewInterf* view) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBAsynch/QRBAsyncTaskBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitsEditViewIntf.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
@@ -29,6 +30,8 @@ class TIOUnit;
 class IQRBAsyncExec;
 
 namespace Unitslink_ns {
+
+class TUECFilterCompat;
 
 using Unitpainter_ns::TQRBUnitsEditViewCBInterf;
 using Unitpainter_ns::TQRBUnitsEditViewInterf;
@@ -108,15 +111,18 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   virtual void HandlePartDragCanceled(Hwinfo_ns::IHWPartInfo*, bool*, bool*) {}
   virtual void SetDevice(Mpd_ns::IBaseDevice* device);
   virtual void SetSelectedIdent(const Mpd_ns::TBUnitItemIdent& ident, bool flag);
-  // The compatible-parts filter is not kept here yet: nothing runs.
-  virtual void UpdateCompatibleParts(bool /*inBackground*/) {}
+  // Nothing without a parts-browse view. In the background the filter task runs on its executor
+  // (synchronously when it has none); for the foreground the view first shows an empty list.
+  virtual void UpdateCompatibleParts(bool inBackground);
   virtual void BeforeEditCB(Bo_ns::IQRBEditObject*, bool*, bool*) {}
   virtual void HandleOnAfterEditCB(Bo_ns::IQRBEditObject* edit, bool* updateViews, bool handled);
   virtual void GetCompatibleUnitsOfPart(std::uint32_t partType, std::uint32_t modeBits,
                                         const std::wstring& resource, TUnitItemIdentList& list);
-  // The compatible-parts filter is not kept here yet: lists nothing.
-  virtual void DoListCompatibleParts(const TPartIDModeIDList& /*parts*/,
-                                     TPartIDModeIDList& /*compatible*/) {}
+  // A synchronous run of the filter task over the parts (the parts-browse view's listed parts
+  // take their place when there is a view); a background run is canceled first.
+  virtual void DoListCompatibleParts(const TPartIDModeIDList& parts, TPartIDModeIDList& compatible);
+  // The compatible-parts filter "AT_UEC_FCP".
+  TUECFilterCompat* GetFilterTask() const { return filterTask_.get(); }
   virtual std::int32_t DoAcceptEdit() { return uer_NotAccepted; }
   virtual void DoChangeAsyncManager() {}
   virtual void OnItemStatusMaskChanged() { UpdateCompatibleParts(false); }
@@ -165,8 +171,10 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
     void SetCaption(const wchar_t* caption) { caption_ = caption; }
 
    private:
+    TQRBUnitEditController& owner_;
     Bo_ns::IUndoManager* manager_;
     const wchar_t* caption_;
+    bool filterStopped_ = false;
   };
 
   void RunKind(TQRBUnitDragCtrlObj& edit);
@@ -192,6 +200,7 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   std::int32_t lastEditKind_ = uet_Unkown;
   std::int32_t lastEditResult_ = uer_UnknownResult;
   std::uint32_t itemStatusMask_ = 0;
+  TQRBAsyncTaskPtr<TUECFilterCompat> filterTask_;
 };
 
 // The "BMP_UECACTS" strip: six images of 20 x 20 pixels in a 60 x 40 bitmap.

@@ -1,0 +1,140 @@
+// The unit edit controller's compatible-parts filter over the sample database: without a unit
+// the mountable parts, with a unit the parts of an allowed item status that the device connects
+// to it; duplicates once; a canceled run examines nothing; the parts-browse view sees an empty
+// list before the result.
+#include "Components/QRBMPControls/QRBUnitsLink/UECFilterCompat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
+
+namespace Unitslink_ns {
+namespace {
+
+using Mpd_ns::TBUnitItemIdent;
+
+struct UECFltrPartsView : TQRBPartsBrowseViewInterf {
+  void SetCompatibleParts(const TPartIDModeIDList& list) override { delivered.push_back(list); }
+  const TPartIDModeIDList& GetListedParts() override { return parts; }
+  void SetCallback(TQRBPartsBrowseViewCBInterf*) override {}
+  void ShowMessageText(const std::wstring&, std::uint32_t) override {}
+  TPartIDModeIDList parts;
+  std::vector<TPartIDModeIDList> delivered;
+};
+
+struct UECFilterCompatTest : ::testing::Test {
+  void SetUp() override {
+    device = scope.AddSampleDevice(L"Hall");
+    ASSERT_NE(device, nullptr);
+    controller.SetDevice(device);
+    db = Mpd_ns::GetModelHWInfoDB();
+    ASSERT_NE(db, nullptr);
+  }
+  TPartIDModeID Part(std::uint32_t type) {
+    Hwinfo_ns::IHWPartInfo* part = db->GetPartInfo(type);
+    EXPECT_NE(part, nullptr) << type;
+    return TPartIDModeID{type, part ? part->GetDefaultModeBits() : 0, part};
+  }
+  static std::vector<std::uint32_t> Types(const TPartIDModeIDList& list) {
+    std::vector<std::uint32_t> types;
+    for (const TPartIDModeID& entry : list) types.push_back(entry.PartTypeID);
+    return types;
+  }
+  TPartIDModeIDList Candidates() {
+    return {Part(QrbTest::kSampleFrame4), Part(QrbTest::kSampleFader4), Part(QrbTest::kSampleAIO8),
+            Part(QrbTest::kSampleFader4), Part(QrbTest::kSampleCentral)};
+  }
+
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = nullptr;
+  Hwinfo_ns::IHWInfoDB* db = nullptr;
+  TQRBUnitEditController controller;
+};
+
+// Rows: selected unit (0: none), item status mask, the part types kept.
+TEST_F(UECFilterCompatTest, KeepsMountablePartsWithoutUnitAndConnectablePartsOfAllowedStatus) {
+  struct Row {
+    std::uint16_t unit;
+    std::uint32_t mask;
+    std::vector<std::uint32_t> kept;
+  };
+  const std::vector<Row> rows = {
+      // Without a unit: the modules that define MOUNT (fader and central), the fader once,
+      // whatever the mask.
+      {0, 0, {QrbTest::kSampleFader4, QrbTest::kSampleCentral}},
+      {0, 0xFFFFFFFF, {QrbTest::kSampleFader4, QrbTest::kSampleCentral}},
+      // With mask 0 no part of status 0 reaches the device's check; with bit 0 the frame takes
+      // another frame and both modules, not the I/O card.
+      {20, 0, {}},
+      {20, 1, {QrbTest::kSampleFrame4, QrbTest::kSampleFader4, QrbTest::kSampleCentral}},
+      // The stage unit takes only the I/O card.
+      {10, 0xFFFFFFFF, {QrbTest::kSampleAIO8}},
+  };
+  for (const Row& row : rows) {
+    controller.SetSelectedIdent(TBUnitItemIdent(row.unit, 0, 1, nullptr, 0), false);
+    controller.SetItemStatusMask(row.mask);
+    TPartIDModeIDList result;
+    controller.DoListCompatibleParts(Candidates(), result);
+    EXPECT_EQ(Types(result), row.kept) << "unit " << row.unit << " mask " << row.mask;
+    EXPECT_EQ(controller.GetFilterTask()->GetItemStatusFilter(), row.mask);
+  }
+}
+
+TEST_F(UECFilterCompatTest, ARunCanceledBeforeItsLoopExaminesNothing) {
+  TUECFilterCompat* task = controller.GetFilterTask();
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->GetName(), L"AT_UEC_FCP");
+  task->SetCandidates(Candidates());
+  task->Prepare();
+  task->CancelRun();
+  EXPECT_TRUE(task->IsStopped());
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  task->Execute();
+  task->ProcessResult();
+  EXPECT_TRUE(task->GetResult().empty());
+  EXPECT_TRUE(log.Contains(L"UECFltrCmpt::Loop canceled before start."));
+  EXPECT_TRUE(log.Contains(L"UECFltrCmpt::Loop device(0) unit(0) part/mode-filter count(0)"));
+  // The next run begins uncanceled.
+  TPartIDModeIDList result;
+  controller.DoListCompatibleParts(Candidates(), result);
+  EXPECT_EQ(Types(result), (std::vector<std::uint32_t>{QrbTest::kSampleFader4, QrbTest::kSampleCentral}));
+}
+
+TEST_F(UECFilterCompatTest, TheViewGetsAnEmptyListFirstAndItsListedPartsAreTheCandidates) {
+  UECFltrPartsView view;
+  view.parts = Candidates();
+  controller.SetPartsBrowseView(&view);
+  // A change of the item status mask is a foreground update.
+  controller.SetItemStatusMask(3);
+  ASSERT_GE(view.delivered.size(), 2u);
+  EXPECT_TRUE(view.delivered.front().empty());
+  EXPECT_EQ(Types(view.delivered.back()), (std::vector<std::uint32_t>{QrbTest::kSampleFader4, QrbTest::kSampleCentral}));
+  // The browser's request: the list it hands in is emptied, the view receives the result.
+  view.delivered.clear();
+  TPartIDModeIDList compatible = {Part(QrbTest::kSampleAIO8)};
+  controller.RequestCompatibleParts(view.parts, compatible);
+  EXPECT_TRUE(compatible.empty());
+  ASSERT_FALSE(view.delivered.empty());
+  EXPECT_EQ(Types(view.delivered.back()), (std::vector<std::uint32_t>{QrbTest::kSampleFader4, QrbTest::kSampleCentral}));
+  // With a view the given parts do not count: the view's do.
+  TPartIDModeIDList result;
+  controller.DoListCompatibleParts({Part(QrbTest::kSampleAIO8)}, result);
+  EXPECT_EQ(Types(result), (std::vector<std::uint32_t>{QrbTest::kSampleFader4, QrbTest::kSampleCentral}));
+  controller.SetPartsBrowseView(nullptr);
+}
+
+}  // namespace
+}  // namespace Unitslink_ns
