@@ -380,6 +380,12 @@ void TMPMainForm::StartMixplan() {
                                      Mpd_ns::ILogicID* destination, bool show) {
     LogicSourceRequest(parameters, destination, show);
   };
+  FMP5App->OnLinkFieldRequest = [](std::int32_t kind, QObject* field, void* id, bool show) {
+    // The pot source window is not part of the program yet: a pot field's request reaches no
+    // window.
+    if (kind == 1) AudioLinkFieldRequest(field, static_cast<Mpd_ns::IAudioID*>(id), show);
+    else if (kind == 2) LogicLinkFieldRequest(field, static_cast<Mpd_ns::ILogicID*>(id), show);
+  };
   FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
     const auto* release = static_cast<const TSourceReleaseRecord*>(record);
     if (kind == 1) return AudioSourceRelease(release);

@@ -706,6 +706,7 @@ TQRBEditControllerBase* EC_Util_FindEC(IQRBEC_Container* container, std::uint32_
 namespace Mpd_ns {
 class TAudioID;
 class TLogicID;
+class TPotID;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
@@ -715,7 +716,7 @@ using TECGUILockScope = TECGUILockScopeT<TQRBEditControllerBase>;
 #define QRB_EC_SET_PROPERTY_TYPES(X)                                                        \
   X(std::uint8_t) X(char) X(std::int16_t) X(std::uint16_t) X(bool) X(std::uint32_t)         \
   X(std::int32_t) X(Bo_ns::IQRBClass*) X(const Bo_ns::IQRBClass*) X(std::wstring)           \
-  X(const Mpd_ns::TAudioID*) X(const Mpd_ns::TLogicID*)
+  X(const Mpd_ns::TAudioID*) X(const Mpd_ns::TLogicID*) X(const Mpd_ns::TPotID*)
 #define QRB_EC_SET_PROPERTY(T) \
   extern template bool TQRBEditControllerBase::SetProperty(T, const wchar_t*, void*, const wchar_t*);
 QRB_EC_SET_PROPERTY_TYPES(QRB_EC_SET_PROPERTY)

@@ -184,7 +184,7 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
 
   treeData_.frame = this;
   treeData_.destination = SharedEmptyLogicID();
-  builder_ = std::make_unique<TQRBLogicTreeBuilder>(this);
+  builder_ = TQRBAsyncTaskBase::Make<TQRBLogicTreeBuilder>(this);
   builder_->SetCycleTime(200);
   SetFlankType(0);
 

@@ -161,7 +161,7 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndo
   TLogicTreeData treeData_;
   // Made with the first build.
   std::unique_ptr<TQRBAsynchServiceBase> service_;
-  std::unique_ptr<TQRBLogicTreeBuilder> builder_;
+  TQRBAsyncTaskPtr<TQRBLogicTreeBuilder> builder_;
   QPointer<QObject> dropSource_;
   bool followDestination_ = true;
   Qrbobjedit::TQRBEditControllerBase* controller_ = nullptr;
