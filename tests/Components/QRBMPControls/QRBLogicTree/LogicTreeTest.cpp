@@ -1,7 +1,9 @@
 // The logic source tree over real devices of the built-in sample database: the roots of one
 // device by its key carriers and mixers, the device categories and their fixed sources, the
 // mixer categories with two mixers, the key texts of a fader module, the roots of all devices,
-// a device of another kind, the match cache and the progress of a build.
+// a device of another kind, the layers on the faders, the clean feeds by output, the talkback
+// members of the matrix device, the subscribers of a global resource, the match cache and the
+// progress of a build.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,14 +14,23 @@
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
+#include "QRBMPData/Mixer/TalkbackMember.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
@@ -85,6 +96,12 @@ std::uint32_t KeyCarriers(Mpd_ns::IBaseDevice* device) {
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
     if (unit && unit->AsKeyCarrier() && unit->AsKeyCarrier()->GetKeyCount()) ++count;
+  }
+  Mpd_ns::ITFTScheme* scheme = device->GetTFTScheme();
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i) {
+    auto* view = dynamic_cast<Mpd_ns::ITFTView*>(views->GetByIndex(i));
+    if (view && view->AsKeyCarrier() && view->AsKeyCarrier()->GetKeyCount()) ++count;
   }
   return count;
 }
@@ -221,6 +238,206 @@ TEST(LogicSourceTree, NoDeviceOrAnUnknownDeviceGivesNoRootsAtAll) {
   Mpd_ns::IBaseDevice* device = l.AddDevice(1, 0, 0);
   EXPECT_TRUE(l.Build(0, kLTFlagInitialised)->children.empty());
   EXPECT_TRUE(l.Build(Number(device) + 50, kLTFlagInitialised)->children.empty());
+}
+
+Mpd_ns::IVirtualMixer* MixerOf(Mpd_ns::IBaseDevice* device, std::uint32_t index) {
+  return dynamic_cast<Mpd_ns::IVirtualMixer*>(device->GetVirtualMixers()->GetByIndex(index));
+}
+
+std::uint32_t AddressOf(Mpd_ns::ILogicIDProviding* providing, std::uint32_t output) {
+  Mpd_ns::ILogicProviderID* provider = providing ? providing->GetLogicProvider(output, 0) : nullptr;
+  return provider ? provider->GetFirstAddress() : 0xFFFFFFFF;
+}
+
+// Faders with a channel on their first layer; the mixer's first fader keeps none.
+void AddFaders(Mpd_ns::IVirtualMixer* mixer, std::uint32_t count) {
+  const std::int32_t before = mixer->GetFaders()->GetCount();
+  ASSERT_NE(mixer->InsertFaders(count), nullptr);
+  for (std::int32_t i = before + 1; i < mixer->GetFaders()->GetCount(); ++i) {
+    auto* fader = dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(i));
+    Mpd_ns::IFaderCh* channel = mixer->InsertFaderChannel(-1);
+    ASSERT_TRUE(fader && channel);
+    EXPECT_TRUE(fader->SetLayerChannel(0, channel, nullptr));
+  }
+}
+
+// The three fader rows name output 0, 1, 2 of the layer on each fader of the mixer: at device
+// level with one mixer, below each mixer with two, never both.
+TEST(LogicSourceTree, FaderRowsListTheLayerOnEachFaderOfTheMixer) {
+  struct Row {
+    std::uint8_t deviceKind, mixerKind;
+    std::uint32_t output;
+    std::uint8_t leafKind;
+  };
+  const Row rows[] = {{148, 163, 0, 19}, {138, 161, 1, 7}, {139, 165, 2, 8}};
+  for (int mixers : {1, 2}) {
+    SCOPED_TRACE(mixers);
+    Layout l;
+    Mpd_ns::IBaseDevice* device = l.AddDevice(mixers, 0, 0);
+    ASSERT_EQ(device->GetVirtualMixers()->Size(), static_cast<std::uint32_t>(mixers));
+    for (int m = 0; m < mixers; ++m) AddFaders(MixerOf(device, m), 3 + m);
+    TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+    const std::uint32_t carriers = KeyCarriers(device);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.deviceKind);
+      TLSNode* atDevice = nullptr;
+      for (std::uint32_t b = 0; b < 24; ++b)
+        if (root->children[3 + carriers + b]->data->kind == row.deviceKind)
+          atDevice = root->children[3 + carriers + b].get();
+      ASSERT_NE(atDevice, nullptr);
+      for (int m = 0; m < mixers; ++m) {
+        Mpd_ns::IVirtualMixer* mixer = MixerOf(device, m);
+        TLSNode* mixerNode = root->children[3 + carriers + 24 + m].get();
+        TLSNode* below = nullptr;
+        for (auto& child : mixerNode->children)
+          if (child->data->kind == row.mixerKind) below = child.get();
+        ASSERT_NE(below, nullptr);
+        TLSNode* listed = mixers == 1 ? atDevice : below;
+        EXPECT_TRUE((mixers == 1 ? below : atDevice)->children.empty());
+        const std::int32_t faders = mixer->GetFaders()->GetCount();
+        ASSERT_EQ(listed->children.size(), static_cast<std::size_t>(faders));
+        for (std::int32_t f = 0; f < faders; ++f) {
+          TLSNodeData& leaf = *listed->children[f]->data;
+          auto* fader = dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(f));
+          ASSERT_NE(fader, nullptr);
+          auto* layer = fader->GetLayers()->Size()
+                            ? dynamic_cast<Mpd_ns::ILayer*>(fader->GetLayers()->GetByIndex(0))
+                            : nullptr;
+          EXPECT_EQ(leaf.kind, row.leafKind) << f;
+          EXPECT_TRUE(leaf.labelled) << f;
+          if (!layer) {
+            EXPECT_EQ(leaf.logicID->GetValue(), 0u) << "a fader without a layer gives no signal";
+            continue;
+          }
+          EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(layer->AsLogicIDProviding(), row.output)) << f;
+          EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(device)) << f;
+        }
+      }
+    }
+  }
+}
+
+// 4 x B leaves: every bus for output 0, then every bus for output 1 and so on; below the mixer
+// with two mixers, each mixer its own buses.
+TEST(LogicSourceTree, CleanFeedsListEveryBusForOneOutputBeforeTheNext) {
+  for (int mixers : {1, 2}) {
+    SCOPED_TRACE(mixers);
+    Layout l;
+    Mpd_ns::IBaseDevice* device = l.AddDevice(mixers, 0, 0);
+    for (int m = 0; m < mixers; ++m)
+      for (int b = 0; b < 2 + m; ++b) ASSERT_NE(MixerOf(device, m)->InsertCleanFeed(1, nullptr), nullptr);
+    TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+    const std::uint32_t carriers = KeyCarriers(device);
+    TLSNode* atDevice = Child(root, L"Clean Feeds");
+    ASSERT_NE(atDevice, nullptr);
+    for (int m = 0; m < mixers; ++m) {
+      Mpd_ns::IVirtualMixer* mixer = MixerOf(device, m);
+      TLSNode* below = Child(root->children[3 + carriers + 24 + m].get(), L"Clean Feeds");
+      ASSERT_NE(below, nullptr);
+      EXPECT_EQ(below->data->kind, 159);
+      TLSNode* listed = mixers == 1 ? atDevice : below;
+      EXPECT_TRUE((mixers == 1 ? below : atDevice)->children.empty());
+      const std::uint32_t buses = static_cast<std::uint32_t>(mixer->GetCleanFeeds()->GetCount());
+      ASSERT_EQ(buses, static_cast<std::uint32_t>(2 + m));
+      ASSERT_EQ(listed->children.size(), 4u * buses);
+      std::set<std::uint32_t> values;
+      for (std::uint32_t i = 0; i < 4 * buses; ++i) {
+        TLSNodeData& leaf = *listed->children[i]->data;
+        auto* bus = dynamic_cast<Mpd_ns::ICleanFeedBus*>(mixer->GetCleanFeeds()->GetItem(i % buses));
+        ASSERT_NE(bus, nullptr);
+        Mpd_ns::ILogicProviderID* provider = bus->AsLogicProviding()->GetLogicProvider(i / buses, 0);
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(leaf.logicID->GetAddress(), provider->GetFirstAddress()) << i;
+        EXPECT_EQ(leaf.logicID->GetProviderObject(), bus->AsMPO()) << i;
+        EXPECT_EQ(static_cast<std::uint32_t>(leaf.kind), provider->GetType() & 31u) << i;
+        EXPECT_EQ(static_cast<std::uint32_t>(leaf.kind), Mpd_ns::CFBUS_PREP_PROVIDER_TYPE + i / buses) << i;
+        EXPECT_TRUE(leaf.labelled);
+        EXPECT_FALSE(leaf.text.empty());
+        values.insert(leaf.logicID->GetValue());
+      }
+      EXPECT_EQ(values.size(), 4u * buses) << "every leaf its own signal";
+    }
+  }
+}
+
+// Talkback members are sources of the device that is the talkback system's matrix device only:
+// "Talkback Sources" names output 1 of each member, "Talkback Destinations" output 0.
+TEST(LogicSourceTree, TalkbackMembersListOnTheMatrixDeviceOnly) {
+  Layout l;
+  Mpd_ns::IBaseDevice* matrixDevice = l.AddDevice(1, 0, 0);
+  Mpd_ns::IBaseDevice* other = l.AddDevice(1, 0, 0);
+  auto* system = dynamic_cast<Mpd_ns::TTalkbackSystem*>(l.app.Project()->GetGlobalData()->GetTalkbackSystem());
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->SetPropertyUInt32(L"MatrixDeviceID", Number(matrixDevice)), Bo_ns::PROP_SET_CHANGED);
+  std::vector<Mpd_ns::TTalkbackMember*> members;
+  for (const wchar_t* label : {L"Studio", L"Control", L"Booth"}) {
+    auto* member = dynamic_cast<Mpd_ns::TTalkbackMember*>(system->Matrix()->Members().InsertNewObject(-1));
+    ASSERT_NE(member, nullptr);
+    member->SetLabel(label);
+    members.push_back(member);
+  }
+  TLSNode* root = l.Build(Number(matrixDevice), kLTFlagInitialised);
+  struct Row {
+    const wchar_t* category;
+    std::uint32_t output;
+    std::uint8_t kind;
+  };
+  for (const Row& row : {Row{L"Talkback Sources", 1, 20}, Row{L"Talkback Destinations", 0, 21}}) {
+    TLSNode* category = Child(root, row.category);
+    ASSERT_NE(category, nullptr) << Platform::ToUtf8(row.category);
+    ASSERT_EQ(category->children.size(), members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      TLSNodeData& leaf = *category->children[i]->data;
+      EXPECT_EQ(leaf.kind, row.kind);
+      EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(members[i]->AsLogicIDProviding(), row.output)) << i;
+      EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(matrixDevice)) << i;
+      EXPECT_TRUE(leaf.labelled);
+    }
+  }
+  TLSNode* otherRoot = l.Build(Number(other), kLTFlagInitialised);
+  EXPECT_TRUE(Child(otherRoot, L"Talkback Sources")->children.empty());
+  EXPECT_TRUE(Child(otherRoot, L"Talkback Destinations")->children.empty());
+}
+
+// "Global Resources" holds one "GR" node per resource of the project, each listing its
+// subscribers by their description texts.
+TEST(LogicSourceTree, GlobalResourcesListTheirSubscribers) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(1, 0, 0);
+  auto* resources = dynamic_cast<Mpd_ns::TMPObjectVec*>(l.app.Project()->GetGlobalData()->GetGlobalResources());
+  ASSERT_NE(resources, nullptr);
+  std::vector<Mpd_ns::TGlobalResource*> made;
+  for (int r = 0; r < 2; ++r) {
+    Mpd_ns::IMPObject* object = resources->InsertNewObject(-1);
+    auto* resource = object ? dynamic_cast<Mpd_ns::TGlobalResource*>(object->AsBO()) : nullptr;
+    ASSERT_NE(resource, nullptr);
+    auto* subscribers = dynamic_cast<Mpd_ns::TMPObjectVec*>(resource->GetSubscribers());
+    ASSERT_NE(subscribers, nullptr);
+    for (int s = 0; s < 1 + r; ++s) ASSERT_NE(subscribers->InsertNewObject(-1), nullptr);
+    made.push_back(resource);
+  }
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  TLSNode* category = root->children[2].get();
+  ASSERT_EQ(category->data->kind, 151);
+  ASSERT_EQ(category->children.size(), made.size());
+  for (std::size_t r = 0; r < made.size(); ++r) {
+    TLSNode* node = category->children[r].get();
+    EXPECT_EQ(node->data->kind, kLSKindGlobalResource);
+    EXPECT_EQ(node->data->text, L"GR " + made[r]->GetDescriptionText());
+    Bo_ns::IBOBaseVector* subscribers = made[r]->GetSubscribers();
+    ASSERT_EQ(node->children.size(), subscribers->Size()) << r;
+    for (std::uint32_t s = 0; s < subscribers->Size(); ++s) {
+      TLSNodeData& leaf = *node->children[s]->data;
+      auto* subscriber = dynamic_cast<Mpd_ns::IMPObject*>(subscribers->GetByIndex(s));
+      ASSERT_NE(subscriber, nullptr);
+      EXPECT_EQ(leaf.text, subscriber->GetDescriptionText()) << s;
+      EXPECT_LE(leaf.kind, 31);
+      EXPECT_TRUE(leaf.labelled);
+      auto* providing = dynamic_cast<Mpd_ns::ILogicIDProviding*>(subscribers->GetByIndex(s));
+      ASSERT_NE(providing, nullptr);
+      EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(providing, 0)) << s;
+    }
+  }
 }
 
 TEST(LogicTreeBuilder, TheFilterPassEvaluatesEachPatternOnceAndHidesEmptyCategories) {
