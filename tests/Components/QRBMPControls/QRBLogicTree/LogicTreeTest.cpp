@@ -296,6 +296,7 @@ TEST(LogicSourceTree, FaderRowsListTheLayerOnEachFaderOfTheMixer) {
         EXPECT_TRUE((mixers == 1 ? below : atDevice)->children.empty());
         const std::int32_t faders = mixer->GetFaders()->GetCount();
         ASSERT_EQ(listed->children.size(), static_cast<std::size_t>(faders));
+        int layered = 0;
         for (std::int32_t f = 0; f < faders; ++f) {
           TLSNodeData& leaf = *listed->children[f]->data;
           auto* fader = dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(f));
@@ -309,9 +310,11 @@ TEST(LogicSourceTree, FaderRowsListTheLayerOnEachFaderOfTheMixer) {
             EXPECT_EQ(leaf.logicID->GetValue(), 0u) << "a fader without a layer gives no signal";
             continue;
           }
+          ++layered;
           EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(layer->AsLogicIDProviding(), row.output)) << f;
           EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(device)) << f;
         }
+        EXPECT_GE(layered, 2 + m) << "the faders given a channel have a layer";
       }
     }
   }
