@@ -153,11 +153,19 @@ TEST(LogicSourceTree, OneDeviceListsItsCarriersTableBAndTheFixedSourcesInTableOr
   EXPECT_EQ(Child(root, L"Logic Functions")->children.size(), 3u);
   for (auto& function : Child(root, L"Logic Functions")->children) EXPECT_EQ(function->data->kind, 6);
   // One mixer: the mixer's own categories stay empty; the first "GPIs" never has children.
+  // The mixer node holds the mixer's key carriers, without keys while there is one mixer, then
+  // table C.
   TLSNode* mixerNode = root->children.back().get();
-  ASSERT_EQ(Texts(mixerNode).size(), 9u);
+  ASSERT_GE(mixerNode->children.size(), 9u);
+  const std::size_t mixerCarriers = mixerNode->children.size() - 9;
+  for (std::size_t k = 0; k < mixerCarriers; ++k) {
+    const std::uint8_t kind = mixerNode->children[k]->data->kind;
+    EXPECT_TRUE(kind == kLSKindMixerKeys || kind == kLSKindMixerVirtualKeys) << k;
+    EXPECT_TRUE(mixerNode->children[k]->children.empty()) << k;
+  }
   for (std::uint32_t c = 0; c < 9; ++c) {
-    EXPECT_EQ(mixerNode->children[c]->data->text, kLogicTableC[c].text);
-    EXPECT_TRUE(mixerNode->children[c]->children.empty()) << c;
+    EXPECT_EQ(mixerNode->children[mixerCarriers + c]->data->text, kLogicTableC[c].text);
+    EXPECT_TRUE(mixerNode->children[mixerCarriers + c]->children.empty()) << c;
   }
   EXPECT_TRUE(root->children[3 + carriers + 1]->children.empty());
 }
@@ -439,6 +447,54 @@ TEST(LogicSourceTree, GlobalResourcesListTheirSubscribers) {
       auto* providing = dynamic_cast<Mpd_ns::ILogicIDProviding*>(subscribers->GetByIndex(s));
       ASSERT_NE(providing, nullptr);
       EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(providing, 0)) << s;
+    }
+  }
+}
+
+// With two mixers a unit's keys show below the mixer the unit belongs to, not at device level;
+// each mixer node lists its key carriers before table C.
+TEST(LogicSourceTree, TwoMixersListAUnitsKeysBelowItsMixer) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(2, 1, 0);
+  ASSERT_EQ(device->GetVirtualMixers()->Size(), 2u);
+  Mpd_ns::IIOUnit* unit = nullptr;
+  Mpd_ns::TMPObjectVec* units = device->GetIOUnits();
+  for (std::uint32_t i = 0; i < units->Size(); ++i) {
+    auto* at = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
+    if (at && at->AsKeyCarrier() && at->AsKeyCarrier()->GetKeyCount()) unit = at;
+  }
+  ASSERT_NE(unit, nullptr);
+  Mpd_ns::IVirtualMixer* second = MixerOf(device, 1);
+  ASSERT_TRUE(unit->AsVirtualMixerChild()->SetMixerNumber(second->GetMixerNumber()) ||
+              unit->AsVirtualMixerChild()->GetMixerNumber() == second->GetMixerNumber());
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  const std::uint32_t carriers = KeyCarriers(device);
+  TLSNode* atDevice = nullptr;
+  for (std::uint32_t k = 0; k < carriers; ++k)
+    if (root->children[3 + k]->data->carrier == unit->AsKeyCarrier()) atDevice = root->children[3 + k].get();
+  ASSERT_NE(atDevice, nullptr);
+  EXPECT_TRUE(atDevice->children.empty()) << "the unit's keys show below its mixer";
+  for (std::uint32_t m = 0; m < 2; ++m) {
+    TLSNode* mixerNode = root->children[3 + carriers + 24 + m].get();
+    ASSERT_EQ(mixerNode->data->kind, kLSKindMixer);
+    ASSERT_GE(mixerNode->children.size(), 9u);
+    const std::size_t own = mixerNode->children.size() - 9;
+    TLSNode* below = nullptr;
+    for (std::size_t k = 0; k < own; ++k)
+      if (mixerNode->children[k]->data->carrier == unit->AsKeyCarrier()) below = mixerNode->children[k].get();
+    for (std::uint32_t c = 0; c < 9; ++c)
+      EXPECT_EQ(mixerNode->children[own + c]->data->kind, kLogicTableC[c].kind) << m << " " << c;
+    if (m == 0) {
+      EXPECT_EQ(below, nullptr) << "the unit belongs to the second mixer";
+      continue;
+    }
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->data->kind, kLSKindMixerKeys);
+    EXPECT_EQ(below->children.size(), unit->AsKeyCarrier()->GetKeyCount());
+    for (auto& key : below->children) {
+      EXPECT_LE(key->data->kind, 31);
+      EXPECT_EQ(key->data->text.rfind(L"Key ", 0), 0u) << Platform::ToUtf8(key->data->text);
+      EXPECT_TRUE(key->data->logicID->IsAssigned());
     }
   }
 }

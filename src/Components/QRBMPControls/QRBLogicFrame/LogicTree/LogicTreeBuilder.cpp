@@ -122,6 +122,19 @@ void SetLeaf(TLSNodeData& data, ILogicProviderID* provider, std::uint8_t kind) {
   if (source) data.number = static_cast<std::uint16_t>(DeviceNumberOf(source));
 }
 
+// Whether the unit belongs to one of the device's mixers.
+bool BelongsToAMixer(IBaseDevice* device, Bo_ns::IBlockObject* object) {
+  auto* unit = dynamic_cast<IIOUnit*>(object);
+  IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+  if (!child) return false;
+  const std::uint8_t number = child->GetMixerNumber();
+  for (std::uint32_t m = 0; m < MixerCount(device); ++m) {
+    IVirtualMixer* mixer = MixerAt(device, m);
+    if (mixer && mixer->GetMixerNumber() == number) return true;
+  }
+  return false;
+}
+
 std::wstring DisplayName(TLSNodeData& data) { return data.logicID->GetDisplayName(false, false); }
 
 std::uint32_t RedirectedCount(IMPRedirector* list) {
@@ -209,6 +222,7 @@ void TQRBLogicTreeBuilder::DoBeginTask() {
   frame_->BeginBuild();
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
+  mixerCarriers_.clear();
 }
 
 void TQRBLogicTreeBuilder::TaskRunLoop() {
@@ -227,6 +241,7 @@ void TQRBLogicTreeBuilder::DoEndTask() {
     frame_->PublishTree(TakeRoot());
   }
   carriers_.clear();
+  mixerCarriers_.clear();
   frame_->EndBuild(copy_);
 }
 
@@ -237,6 +252,7 @@ void TQRBLogicTreeBuilder::DoCancelTask() {
   copy_.rebuild = false;
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
+  mixerCarriers_.clear();
   if (frame_) frame_->CancelBuild();
 }
 
@@ -301,6 +317,42 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.carrier = keys;
     entry.object = keys->AsMPO();
     entry.kind = kLSKindVirtualKeys;
+    entry.text = L"Virtual Keys";
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+// The key carriers of one mixer: the device's units of the mixer's number that carry keys, in
+// list order, then the mixer's virtual keys.
+const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCarriersOf(
+    IBaseDevice* device, IVirtualMixer* mixer) {
+  auto found = mixerCarriers_.find(mixer);
+  if (found != mixerCarriers_.end()) return found->second;
+  std::vector<TCarrier>& list = mixerCarriers_[mixer];
+  if (!device || !mixer) return list;
+  const std::uint8_t number = mixer->GetMixerNumber();
+  TMPObjectVec* units = device->GetIOUnits();
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
+    IKeyCarrier* carrier = unit ? unit->AsKeyCarrier() : nullptr;
+    auto* model = dynamic_cast<IMPObject*>(unit);
+    IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+    if (!carrier || !model || !child || child->GetMixerNumber() != number || carrier->GetKeyCount() == 0)
+      continue;
+    TCarrier entry;
+    entry.carrier = carrier;
+    entry.object = model;
+    entry.kind = kLSKindMixerKeys;
+    entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
+    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    list.push_back(std::move(entry));
+  }
+  if (IKeyCarrier* keys = mixer->GetKeyCarrier()) {
+    TCarrier entry;
+    entry.carrier = keys;
+    entry.object = keys->AsMPO();
+    entry.kind = kLSKindMixerVirtualKeys;
     entry.text = L"Virtual Keys";
     list.push_back(std::move(entry));
   }
@@ -458,9 +510,18 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
     }
     case kLSKindMixer: {
       data.labelled = true;
-      if (i < 9) {
-        data.text = kLogicTableC[i].text;
-        data.kind = kLogicTableC[i].kind;
+      const std::vector<TCarrier>& carriers = MixerCarriersOf(device, data.mixer);
+      const std::uint32_t c = static_cast<std::uint32_t>(carriers.size());
+      if (i < c) {
+        const TCarrier& carrier = carriers[i];
+        data.number = carrier.number;
+        data.kind = carrier.kind;
+        data.text = carrier.text;
+        data.carrier = carrier.carrier;
+        data.object = carrier.object ? carrier.object->AsBO() : nullptr;
+      } else if (i - c < 9) {
+        data.text = kLogicTableC[i - c].text;
+        data.kind = kLogicTableC[i - c].kind;
       }
       break;
     }
@@ -509,8 +570,10 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
   switch (data.kind) {
     case kLSKindDevice:
       return core ? static_cast<std::uint32_t>(CarriersOf(device).size()) + mixers + 24 : 0;
-    case kLSKindUnitKeys: case kLSKindVirtualKeys:
-      return (data.kind == kLSKindUnitKeys || one) && data.carrier ? data.carrier->GetKeyCount() : 0;
+    case kLSKindUnitKeys:
+      // With several mixers a unit's keys show below its mixer; a unit of none stays here.
+      return data.carrier && (!several || !BelongsToAMixer(device, data.object)) ? data.carrier->GetKeyCount() : 0;
+    case kLSKindVirtualKeys: return one && data.carrier ? data.carrier->GetKeyCount() : 0;
     case kLSKindTFTKeys: return data.carrier ? data.carrier->GetKeyCount() : 0;
     case kLSKindMixerKeys: case kLSKindMixerVirtualKeys:
       return several && data.carrier ? data.carrier->GetKeyCount() : 0;
@@ -537,7 +600,8 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
     case 158: return several ? kMixerFunctionCount : 0;
     case 151: return global ? SizeOf(global->GetGlobalResources()) : 0;
     case 153: return global ? SizeOf(global->GetGlobalLogics()) : 0;
-    case kLSKindMixer: return core ? 9 : 0;
+    case kLSKindMixer:
+      return core ? static_cast<std::uint32_t>(MixerCarriersOf(device, data.mixer).size()) + 9 : 0;
     default: return 0;
   }
 }
@@ -559,6 +623,8 @@ void TQRBLogicTreeBuilder::InitChildrenOf(TLSNode* node) {
 }
 
 void TQRBLogicTreeBuilder::ExtractLogicSources() {
+  carriers_.clear();
+  mixerCarriers_.clear();
   root_ = std::make_unique<TLSNode>();
   root_->data->kind = 255;
   nodeCount_ = 0;
