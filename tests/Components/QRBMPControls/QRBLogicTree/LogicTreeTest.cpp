@@ -1,7 +1,9 @@
 // The logic source tree over real devices of the built-in sample database: the roots of one
 // device by its key carriers and mixers, the device categories and their fixed sources, the
 // mixer categories with two mixers, the key texts of a fader module, the roots of all devices,
-// a device of another kind, the match cache and the progress of a build.
+// a device of another kind, the layers on the faders, the clean feeds by output, the talkback
+// members of the matrix device, the subscribers of a global resource, the match cache and the
+// progress of a build.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,14 +14,23 @@
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/LogicProviderID.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
+#include "QRBMPData/Mixer/TalkbackMember.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
@@ -86,6 +97,12 @@ std::uint32_t KeyCarriers(Mpd_ns::IBaseDevice* device) {
     auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
     if (unit && unit->AsKeyCarrier() && unit->AsKeyCarrier()->GetKeyCount()) ++count;
   }
+  Mpd_ns::ITFTScheme* scheme = device->GetTFTScheme();
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i) {
+    auto* view = dynamic_cast<Mpd_ns::ITFTView*>(views->GetByIndex(i));
+    if (view && view->AsKeyCarrier() && view->AsKeyCarrier()->GetKeyCount()) ++count;
+  }
   return count;
 }
 
@@ -136,11 +153,19 @@ TEST(LogicSourceTree, OneDeviceListsItsCarriersTableBAndTheFixedSourcesInTableOr
   EXPECT_EQ(Child(root, L"Logic Functions")->children.size(), 3u);
   for (auto& function : Child(root, L"Logic Functions")->children) EXPECT_EQ(function->data->kind, 6);
   // One mixer: the mixer's own categories stay empty; the first "GPIs" never has children.
+  // The mixer node holds the mixer's key carriers, without keys while there is one mixer, then
+  // table C.
   TLSNode* mixerNode = root->children.back().get();
-  ASSERT_EQ(Texts(mixerNode).size(), 9u);
+  ASSERT_GE(mixerNode->children.size(), 9u);
+  const std::size_t mixerCarriers = mixerNode->children.size() - 9;
+  for (std::size_t k = 0; k < mixerCarriers; ++k) {
+    const std::uint8_t kind = mixerNode->children[k]->data->kind;
+    EXPECT_TRUE(kind == kLSKindMixerKeys || kind == kLSKindMixerVirtualKeys) << k;
+    EXPECT_TRUE(mixerNode->children[k]->children.empty()) << k;
+  }
   for (std::uint32_t c = 0; c < 9; ++c) {
-    EXPECT_EQ(mixerNode->children[c]->data->text, kLogicTableC[c].text);
-    EXPECT_TRUE(mixerNode->children[c]->children.empty()) << c;
+    EXPECT_EQ(mixerNode->children[mixerCarriers + c]->data->text, kLogicTableC[c].text);
+    EXPECT_TRUE(mixerNode->children[mixerCarriers + c]->children.empty()) << c;
   }
   EXPECT_TRUE(root->children[3 + carriers + 1]->children.empty());
 }
@@ -221,6 +246,257 @@ TEST(LogicSourceTree, NoDeviceOrAnUnknownDeviceGivesNoRootsAtAll) {
   Mpd_ns::IBaseDevice* device = l.AddDevice(1, 0, 0);
   EXPECT_TRUE(l.Build(0, kLTFlagInitialised)->children.empty());
   EXPECT_TRUE(l.Build(Number(device) + 50, kLTFlagInitialised)->children.empty());
+}
+
+Mpd_ns::IVirtualMixer* MixerOf(Mpd_ns::IBaseDevice* device, std::uint32_t index) {
+  return dynamic_cast<Mpd_ns::IVirtualMixer*>(device->GetVirtualMixers()->GetByIndex(index));
+}
+
+std::uint32_t AddressOf(Mpd_ns::ILogicIDProviding* providing, std::uint32_t output) {
+  Mpd_ns::ILogicProviderID* provider = providing ? providing->GetLogicProvider(output, 0) : nullptr;
+  return provider ? provider->GetFirstAddress() : 0xFFFFFFFF;
+}
+
+// Faders with a channel on their first layer; the mixer's first fader keeps none.
+void AddFaders(Mpd_ns::IVirtualMixer* mixer, std::uint32_t count) {
+  const std::int32_t before = mixer->GetFaders()->GetCount();
+  ASSERT_NE(mixer->InsertFaders(count), nullptr);
+  for (std::int32_t i = before + 1; i < mixer->GetFaders()->GetCount(); ++i) {
+    auto* fader = dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(i));
+    Mpd_ns::IFaderCh* channel = mixer->InsertFaderChannel(-1);
+    ASSERT_TRUE(fader && channel);
+    EXPECT_TRUE(fader->SetLayerChannel(0, channel, nullptr));
+  }
+}
+
+// The three fader rows name output 0, 1, 2 of the layer on each fader of the mixer: at device
+// level with one mixer, below each mixer with two, never both.
+TEST(LogicSourceTree, FaderRowsListTheLayerOnEachFaderOfTheMixer) {
+  struct Row {
+    std::uint8_t deviceKind, mixerKind;
+    std::uint32_t output;
+    std::uint8_t leafKind;
+  };
+  const Row rows[] = {{148, 163, 0, 19}, {138, 161, 1, 7}, {139, 165, 2, 8}};
+  for (int mixers : {1, 2}) {
+    SCOPED_TRACE(mixers);
+    Layout l;
+    Mpd_ns::IBaseDevice* device = l.AddDevice(mixers, 0, 0);
+    ASSERT_EQ(device->GetVirtualMixers()->Size(), static_cast<std::uint32_t>(mixers));
+    for (int m = 0; m < mixers; ++m) AddFaders(MixerOf(device, m), 3 + m);
+    TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+    const std::uint32_t carriers = KeyCarriers(device);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.deviceKind);
+      TLSNode* atDevice = nullptr;
+      for (std::uint32_t b = 0; b < 24; ++b)
+        if (root->children[3 + carriers + b]->data->kind == row.deviceKind)
+          atDevice = root->children[3 + carriers + b].get();
+      ASSERT_NE(atDevice, nullptr);
+      for (int m = 0; m < mixers; ++m) {
+        Mpd_ns::IVirtualMixer* mixer = MixerOf(device, m);
+        TLSNode* mixerNode = root->children[3 + carriers + 24 + m].get();
+        TLSNode* below = nullptr;
+        for (auto& child : mixerNode->children)
+          if (child->data->kind == row.mixerKind) below = child.get();
+        ASSERT_NE(below, nullptr);
+        TLSNode* listed = mixers == 1 ? atDevice : below;
+        EXPECT_TRUE((mixers == 1 ? below : atDevice)->children.empty());
+        const std::int32_t faders = mixer->GetFaders()->GetCount();
+        ASSERT_EQ(listed->children.size(), static_cast<std::size_t>(faders));
+        int layered = 0;
+        for (std::int32_t f = 0; f < faders; ++f) {
+          TLSNodeData& leaf = *listed->children[f]->data;
+          auto* fader = dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(f));
+          ASSERT_NE(fader, nullptr);
+          auto* layer = fader->GetLayers()->Size()
+                            ? dynamic_cast<Mpd_ns::ILayer*>(fader->GetLayers()->GetByIndex(0))
+                            : nullptr;
+          EXPECT_EQ(leaf.kind, row.leafKind) << f;
+          EXPECT_TRUE(leaf.labelled) << f;
+          if (!layer) {
+            EXPECT_EQ(leaf.logicID->GetValue(), 0u) << "a fader without a layer gives no signal";
+            continue;
+          }
+          ++layered;
+          EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(layer->AsLogicIDProviding(), row.output)) << f;
+          EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(device)) << f;
+        }
+        EXPECT_GE(layered, 2 + m) << "the faders given a channel have a layer";
+      }
+    }
+  }
+}
+
+// 4 x B leaves: every bus for output 0, then every bus for output 1 and so on; below the mixer
+// with two mixers, each mixer its own buses.
+TEST(LogicSourceTree, CleanFeedsListEveryBusForOneOutputBeforeTheNext) {
+  for (int mixers : {1, 2}) {
+    SCOPED_TRACE(mixers);
+    Layout l;
+    Mpd_ns::IBaseDevice* device = l.AddDevice(mixers, 0, 0);
+    for (int m = 0; m < mixers; ++m)
+      for (int b = 0; b < 2 + m; ++b) ASSERT_NE(MixerOf(device, m)->InsertCleanFeed(1, nullptr), nullptr);
+    TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+    const std::uint32_t carriers = KeyCarriers(device);
+    TLSNode* atDevice = Child(root, L"Clean Feeds");
+    ASSERT_NE(atDevice, nullptr);
+    for (int m = 0; m < mixers; ++m) {
+      Mpd_ns::IVirtualMixer* mixer = MixerOf(device, m);
+      TLSNode* below = Child(root->children[3 + carriers + 24 + m].get(), L"Clean Feeds");
+      ASSERT_NE(below, nullptr);
+      EXPECT_EQ(below->data->kind, 159);
+      TLSNode* listed = mixers == 1 ? atDevice : below;
+      EXPECT_TRUE((mixers == 1 ? below : atDevice)->children.empty());
+      const std::uint32_t buses = static_cast<std::uint32_t>(mixer->GetCleanFeeds()->GetCount());
+      ASSERT_EQ(buses, static_cast<std::uint32_t>(2 + m));
+      ASSERT_EQ(listed->children.size(), 4u * buses);
+      std::set<std::uint32_t> values;
+      for (std::uint32_t i = 0; i < 4 * buses; ++i) {
+        TLSNodeData& leaf = *listed->children[i]->data;
+        auto* bus = dynamic_cast<Mpd_ns::ICleanFeedBus*>(mixer->GetCleanFeeds()->GetItem(i % buses));
+        ASSERT_NE(bus, nullptr);
+        Mpd_ns::ILogicProviderID* provider = bus->AsLogicProviding()->GetLogicProvider(i / buses, 0);
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(leaf.logicID->GetAddress(), provider->GetFirstAddress()) << i;
+        EXPECT_EQ(leaf.logicID->GetProviderObject(), bus->AsMPO()) << i;
+        EXPECT_EQ(static_cast<std::uint32_t>(leaf.kind), provider->GetType() & 31u) << i;
+        EXPECT_EQ(static_cast<std::uint32_t>(leaf.kind), Mpd_ns::CFBUS_PREP_PROVIDER_TYPE + i / buses) << i;
+        EXPECT_TRUE(leaf.labelled);
+        EXPECT_FALSE(leaf.text.empty());
+        values.insert(leaf.logicID->GetValue());
+      }
+      EXPECT_EQ(values.size(), 4u * buses) << "every leaf its own signal";
+    }
+  }
+}
+
+// Talkback members are sources of the device that is the talkback system's matrix device only:
+// "Talkback Sources" names output 1 of each member, "Talkback Destinations" output 0.
+TEST(LogicSourceTree, TalkbackMembersListOnTheMatrixDeviceOnly) {
+  Layout l;
+  Mpd_ns::IBaseDevice* matrixDevice = l.AddDevice(1, 0, 0);
+  Mpd_ns::IBaseDevice* other = l.AddDevice(1, 0, 0);
+  auto* system = dynamic_cast<Mpd_ns::TTalkbackSystem*>(l.app.Project()->GetGlobalData()->GetTalkbackSystem());
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->SetPropertyUInt32(L"MatrixDeviceID", Number(matrixDevice)), Bo_ns::PROP_SET_CHANGED);
+  std::vector<Mpd_ns::TTalkbackMember*> members;
+  for (const wchar_t* label : {L"Studio", L"Control", L"Booth"}) {
+    auto* member = dynamic_cast<Mpd_ns::TTalkbackMember*>(system->Matrix()->Members().InsertNewObject(-1));
+    ASSERT_NE(member, nullptr);
+    member->SetLabel(label);
+    members.push_back(member);
+  }
+  TLSNode* root = l.Build(Number(matrixDevice), kLTFlagInitialised);
+  struct Row {
+    const wchar_t* category;
+    std::uint32_t output;
+    std::uint8_t kind;
+  };
+  for (const Row& row : {Row{L"Talkback Sources", 1, 20}, Row{L"Talkback Destinations", 0, 21}}) {
+    TLSNode* category = Child(root, row.category);
+    ASSERT_NE(category, nullptr) << Platform::ToUtf8(row.category);
+    ASSERT_EQ(category->children.size(), members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      TLSNodeData& leaf = *category->children[i]->data;
+      EXPECT_EQ(leaf.kind, row.kind);
+      EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(members[i]->AsLogicIDProviding(), row.output)) << i;
+      EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(matrixDevice)) << i;
+      EXPECT_TRUE(leaf.labelled);
+    }
+  }
+  TLSNode* otherRoot = l.Build(Number(other), kLTFlagInitialised);
+  EXPECT_TRUE(Child(otherRoot, L"Talkback Sources")->children.empty());
+  EXPECT_TRUE(Child(otherRoot, L"Talkback Destinations")->children.empty());
+}
+
+// "Global Resources" holds one "GR" node per resource of the project, each listing its
+// subscribers by their description texts.
+TEST(LogicSourceTree, GlobalResourcesListTheirSubscribers) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(1, 0, 0);
+  auto* resources = dynamic_cast<Mpd_ns::TMPObjectVec*>(l.app.Project()->GetGlobalData()->GetGlobalResources());
+  ASSERT_NE(resources, nullptr);
+  std::vector<Mpd_ns::TGlobalResource*> made;
+  for (int r = 0; r < 2; ++r) {
+    Mpd_ns::IMPObject* object = resources->InsertNewObject(-1);
+    auto* resource = object ? dynamic_cast<Mpd_ns::TGlobalResource*>(object->AsBO()) : nullptr;
+    ASSERT_NE(resource, nullptr);
+    auto* subscribers = dynamic_cast<Mpd_ns::TMPObjectVec*>(resource->GetSubscribers());
+    ASSERT_NE(subscribers, nullptr);
+    for (int s = 0; s < 1 + r; ++s) ASSERT_NE(subscribers->InsertNewObject(-1), nullptr);
+    made.push_back(resource);
+  }
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  TLSNode* category = root->children[2].get();
+  ASSERT_EQ(category->data->kind, 151);
+  ASSERT_EQ(category->children.size(), made.size());
+  for (std::size_t r = 0; r < made.size(); ++r) {
+    TLSNode* node = category->children[r].get();
+    EXPECT_EQ(node->data->kind, kLSKindGlobalResource);
+    EXPECT_EQ(node->data->text, L"GR " + made[r]->GetDescriptionText());
+    Bo_ns::IBOBaseVector* subscribers = made[r]->GetSubscribers();
+    ASSERT_EQ(node->children.size(), subscribers->Size()) << r;
+    for (std::uint32_t s = 0; s < subscribers->Size(); ++s) {
+      TLSNodeData& leaf = *node->children[s]->data;
+      auto* subscriber = dynamic_cast<Mpd_ns::IMPObject*>(subscribers->GetByIndex(s));
+      ASSERT_NE(subscriber, nullptr);
+      EXPECT_EQ(leaf.text, subscriber->GetDescriptionText()) << s;
+      EXPECT_LE(leaf.kind, 31);
+      EXPECT_TRUE(leaf.labelled);
+      auto* providing = dynamic_cast<Mpd_ns::ILogicIDProviding*>(subscribers->GetByIndex(s));
+      ASSERT_NE(providing, nullptr);
+      EXPECT_EQ(leaf.logicID->GetAddress(), AddressOf(providing, 0)) << s;
+    }
+  }
+}
+
+// With two mixers a unit's keys show below the mixer the unit belongs to, not at device level;
+// each mixer node lists its key carriers before table C.
+TEST(LogicSourceTree, TwoMixersListAUnitsKeysBelowItsMixer) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(2, 1, 0);
+  ASSERT_EQ(device->GetVirtualMixers()->Size(), 2u);
+  Mpd_ns::IIOUnit* unit = nullptr;
+  Mpd_ns::TMPObjectVec* units = device->GetIOUnits();
+  for (std::uint32_t i = 0; i < units->Size(); ++i) {
+    auto* at = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
+    if (at && at->AsKeyCarrier() && at->AsKeyCarrier()->GetKeyCount()) unit = at;
+  }
+  ASSERT_NE(unit, nullptr);
+  Mpd_ns::IVirtualMixer* second = MixerOf(device, 1);
+  ASSERT_TRUE(unit->AsVirtualMixerChild()->SetMixerNumber(second->GetMixerNumber()) ||
+              unit->AsVirtualMixerChild()->GetMixerNumber() == second->GetMixerNumber());
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  const std::uint32_t carriers = KeyCarriers(device);
+  TLSNode* atDevice = nullptr;
+  for (std::uint32_t k = 0; k < carriers; ++k)
+    if (root->children[3 + k]->data->carrier == unit->AsKeyCarrier()) atDevice = root->children[3 + k].get();
+  ASSERT_NE(atDevice, nullptr);
+  EXPECT_TRUE(atDevice->children.empty()) << "the unit's keys show below its mixer";
+  for (std::uint32_t m = 0; m < 2; ++m) {
+    TLSNode* mixerNode = root->children[3 + carriers + 24 + m].get();
+    ASSERT_EQ(mixerNode->data->kind, kLSKindMixer);
+    ASSERT_GE(mixerNode->children.size(), 9u);
+    const std::size_t own = mixerNode->children.size() - 9;
+    TLSNode* below = nullptr;
+    for (std::size_t k = 0; k < own; ++k)
+      if (mixerNode->children[k]->data->carrier == unit->AsKeyCarrier()) below = mixerNode->children[k].get();
+    for (std::uint32_t c = 0; c < 9; ++c)
+      EXPECT_EQ(mixerNode->children[own + c]->data->kind, kLogicTableC[c].kind) << m << " " << c;
+    if (m == 0) {
+      EXPECT_EQ(below, nullptr) << "the unit belongs to the second mixer";
+      continue;
+    }
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->data->kind, kLSKindMixerKeys);
+    EXPECT_EQ(below->children.size(), unit->AsKeyCarrier()->GetKeyCount());
+    for (auto& key : below->children) {
+      EXPECT_LE(key->data->kind, 31);
+      EXPECT_EQ(key->data->text.rfind(L"Key ", 0), 0u) << Platform::ToUtf8(key->data->text);
+      EXPECT_TRUE(key->data->logicID->IsAssigned());
+    }
+  }
 }
 
 TEST(LogicTreeBuilder, TheFilterPassEvaluatesEachPatternOnceAndHidesEmptyCategories) {

@@ -3,18 +3,22 @@
 #include "Platform/Dispatcher.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/EditObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/IQRBApp.h"
 
@@ -118,7 +122,56 @@ void SetLeaf(TLSNodeData& data, ILogicProviderID* provider, std::uint8_t kind) {
   if (source) data.number = static_cast<std::uint16_t>(DeviceNumberOf(source));
 }
 
+// Whether the unit belongs to one of the device's mixers.
+bool BelongsToAMixer(IBaseDevice* device, Bo_ns::IBlockObject* object) {
+  auto* unit = dynamic_cast<IIOUnit*>(object);
+  IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+  if (!child) return false;
+  const std::uint8_t number = child->GetMixerNumber();
+  for (std::uint32_t m = 0; m < MixerCount(device); ++m) {
+    IVirtualMixer* mixer = MixerAt(device, m);
+    if (mixer && mixer->GetMixerNumber() == number) return true;
+  }
+  return false;
+}
+
 std::wstring DisplayName(TLSNodeData& data) { return data.logicID->GetDisplayName(false, false); }
+
+std::uint32_t RedirectedCount(IMPRedirector* list) {
+  const std::int32_t count = list ? list->GetCount() : 0;
+  return count > 0 ? static_cast<std::uint32_t>(count) : 0;
+}
+
+template <class T>
+T* RedirectedAt(IMPRedirector* list, std::uint32_t index) {
+  if (!list || index >= RedirectedCount(list)) return nullptr;
+  return dynamic_cast<T*>(list->GetItem(static_cast<std::int32_t>(index)));
+}
+
+// The layer on the mixer's fader: the first of the fader's layers; null for a fader without one
+// or a layer that is gone.
+ILayer* LayerOnFader(IVirtualMixer* mixer, std::uint32_t index) {
+  auto* fader = RedirectedAt<IFader>(mixer ? mixer->GetFaders() : nullptr, index);
+  Bo_ns::IBOBaseVector* layers = fader ? fader->GetLayers() : nullptr;
+  Bo_ns::IBlockObject* object = At(layers, 0);
+  if (!object || !Bo_ns::IBlockObject::IsBlockObject(object, "LayerOnFader")) return nullptr;
+  return dynamic_cast<ILayer*>(object);
+}
+
+// The project's talkback members when its talkback system belongs to the device.
+Bo_ns::IBOBaseVector* TalkbackMembersOf(IGlobalData* global, IBaseDevice* device) {
+  ITalkbackSystem* system = global && device ? global->GetTalkbackSystem() : nullptr;
+  if (!system || system->GetMatrixDevice() != device) return nullptr;
+  ITalkbackMatrix* matrix = system->GetMatrix();
+  IMPObjectVec* list = matrix ? matrix->GetMembers() : nullptr;
+  Bo_ns::IBaseObjectVector* base = list ? list->GetBaseObjectVector() : nullptr;
+  return base ? base->GetBOBaseVector() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* SubscribersOf(Bo_ns::IBlockObject* resource) {
+  auto* global = dynamic_cast<IGlobalResource*>(resource);
+  return global ? global->GetSubscribers() : nullptr;
+}
 
 }  // namespace
 
@@ -169,6 +222,7 @@ void TQRBLogicTreeBuilder::DoBeginTask() {
   frame_->BeginBuild();
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
+  mixerCarriers_.clear();
 }
 
 void TQRBLogicTreeBuilder::TaskRunLoop() {
@@ -187,6 +241,7 @@ void TQRBLogicTreeBuilder::DoEndTask() {
     frame_->PublishTree(TakeRoot());
   }
   carriers_.clear();
+  mixerCarriers_.clear();
   frame_->EndBuild(copy_);
 }
 
@@ -197,6 +252,7 @@ void TQRBLogicTreeBuilder::DoCancelTask() {
   copy_.rebuild = false;
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
+  mixerCarriers_.clear();
   if (frame_) frame_->CancelBuild();
 }
 
@@ -219,8 +275,8 @@ std::uint32_t TQRBLogicTreeBuilder::RootCount() {
   return static_cast<std::uint32_t>(CarriersOf(device).size()) + MixerCount(device) + 27;
 }
 
-// The device's key carriers over all mixers: its units that carry keys in list order, then the
-// collector of its virtual keys.
+// The device's key carriers over all mixers: its units that carry keys in list order, its TFT
+// views that carry keys in the scheme's order, then the collector of its virtual keys.
 const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::CarriersOf(
     IBaseDevice* device) {
   auto found = carriers_.find(device);
@@ -241,11 +297,62 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
     list.push_back(std::move(entry));
   }
+  ITFTScheme* scheme = device->GetTFTScheme();
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  for (std::uint32_t i = 0; views && i < views->Size(); ++i) {
+    auto* view = dynamic_cast<ITFTView*>(views->GetByIndex(i));
+    IKeyCarrier* carrier = view ? view->AsKeyCarrier() : nullptr;
+    IMPObject* model = view ? view->AsMPO() : nullptr;
+    if (!carrier || !model || carrier->GetKeyCount() == 0) continue;
+    TCarrier entry;
+    entry.carrier = carrier;
+    entry.object = model;
+    entry.kind = kLSKindTFTKeys;
+    entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
+    entry.text = model->AsEO()->GetName();
+    list.push_back(std::move(entry));
+  }
   if (IKeyCarrier* keys = device->GetVirtualKeysCarrier()) {
     TCarrier entry;
     entry.carrier = keys;
     entry.object = keys->AsMPO();
     entry.kind = kLSKindVirtualKeys;
+    entry.text = L"Virtual Keys";
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+// The key carriers of one mixer: the device's units of the mixer's number that carry keys, in
+// list order, then the mixer's virtual keys.
+const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCarriersOf(
+    IBaseDevice* device, IVirtualMixer* mixer) {
+  auto found = mixerCarriers_.find(mixer);
+  if (found != mixerCarriers_.end()) return found->second;
+  std::vector<TCarrier>& list = mixerCarriers_[mixer];
+  if (!device || !mixer) return list;
+  const std::uint8_t number = mixer->GetMixerNumber();
+  TMPObjectVec* units = device->GetIOUnits();
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i) {
+    auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i));
+    IKeyCarrier* carrier = unit ? unit->AsKeyCarrier() : nullptr;
+    auto* model = dynamic_cast<IMPObject*>(unit);
+    IVirtualMixerVirtualChild* child = unit ? unit->AsVirtualMixerChild() : nullptr;
+    if (!carrier || !model || !child || child->GetMixerNumber() != number || carrier->GetKeyCount() == 0)
+      continue;
+    TCarrier entry;
+    entry.carrier = carrier;
+    entry.object = model;
+    entry.kind = kLSKindMixerKeys;
+    entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
+    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    list.push_back(std::move(entry));
+  }
+  if (IKeyCarrier* keys = mixer->GetKeyCarrier()) {
+    TCarrier entry;
+    entry.carrier = keys;
+    entry.object = keys->AsMPO();
+    entry.kind = kLSKindMixerVirtualKeys;
     entry.text = L"Virtual Keys";
     list.push_back(std::move(entry));
   }
@@ -367,11 +474,54 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
       data.labelled = true;
       break;
     }
+    case 148: case 163: case 138: case 161: case 139: case 165: {
+      const std::uint32_t output = up->kind == 148 || up->kind == 163 ? 0 : up->kind == 138 || up->kind == 161 ? 1 : 2;
+      const std::uint8_t kind = output == 0 ? 19 : output == 1 ? 7 : 8;
+      ILayer* layer = LayerOnFader(data.mixer, i);
+      SetLeaf(data, Output(layer ? layer->AsLogicIDProviding() : nullptr, output), kind);
+      data.text = DisplayName(data);
+      data.labelled = true;
+      break;
+    }
+    case 145: case 159: {
+      IMPRedirector* feeds = data.mixer ? data.mixer->GetCleanFeeds() : nullptr;
+      const std::uint32_t buses = RedirectedCount(feeds);
+      auto* bus = buses ? RedirectedAt<ICleanFeedBus>(feeds, i % buses) : nullptr;
+      SetLeaf(data, Output(bus ? bus->AsLogicProviding() : nullptr, buses ? i / buses : 0), 0xFF);
+      data.text = DisplayName(data);
+      data.labelled = true;
+      break;
+    }
+    case 149: case 150: {
+      auto* member = dynamic_cast<ITalkbackMember*>(At(TalkbackMembersOf(global, device), i));
+      SetLeaf(data, Output(member ? member->AsLogicIDProviding() : nullptr, up->kind == 149 ? 1 : 0),
+              up->kind == 149 ? 20 : 21);
+      data.text = DisplayName(data);
+      data.labelled = true;
+      break;
+    }
+    case kLSKindGlobalResource: {
+      Bo_ns::IBlockObject* subscriber = At(SubscribersOf(up->object), i);
+      auto* model = dynamic_cast<IMPObject*>(subscriber);
+      SetLeaf(data, OutputOf(subscriber, 0), 0xFF);
+      data.text = model ? model->GetDescriptionText() : std::wstring();
+      data.labelled = true;
+      break;
+    }
     case kLSKindMixer: {
       data.labelled = true;
-      if (i < 9) {
-        data.text = kLogicTableC[i].text;
-        data.kind = kLogicTableC[i].kind;
+      const std::vector<TCarrier>& carriers = MixerCarriersOf(device, data.mixer);
+      const std::uint32_t c = static_cast<std::uint32_t>(carriers.size());
+      if (i < c) {
+        const TCarrier& carrier = carriers[i];
+        data.number = carrier.number;
+        data.kind = carrier.kind;
+        data.text = carrier.text;
+        data.carrier = carrier.carrier;
+        data.object = carrier.object ? carrier.object->AsBO() : nullptr;
+      } else if (i - c < 9) {
+        data.text = kLogicTableC[i - c].text;
+        data.kind = kLogicTableC[i - c].kind;
       }
       break;
     }
@@ -420,14 +570,25 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
   switch (data.kind) {
     case kLSKindDevice:
       return core ? static_cast<std::uint32_t>(CarriersOf(device).size()) + mixers + 24 : 0;
-    case kLSKindUnitKeys: case kLSKindVirtualKeys:
-      return (data.kind == kLSKindUnitKeys || one) && data.carrier ? data.carrier->GetKeyCount() : 0;
+    case kLSKindUnitKeys:
+      // With several mixers a unit's keys show below its mixer; a unit of none stays here.
+      return data.carrier && (!several || !BelongsToAMixer(device, data.object)) ? data.carrier->GetKeyCount() : 0;
+    case kLSKindVirtualKeys: return one && data.carrier ? data.carrier->GetKeyCount() : 0;
+    case kLSKindTFTKeys: return data.carrier ? data.carrier->GetKeyCount() : 0;
     case kLSKindMixerKeys: case kLSKindMixerVirtualKeys:
       return several && data.carrier ? data.carrier->GetKeyCount() : 0;
     case 134: case 135: case 136: case 152:
       return one && data.mixer ? data.mixer->GetFaderChannelCount() : 0;
     case 160: case 162: case 164: case 166:
       return several && data.mixer ? data.mixer->GetFaderChannelCount() : 0;
+    case 138: case 139: case 148:
+      return one && data.mixer ? RedirectedCount(data.mixer->GetFaders()) : 0;
+    case 161: case 163: case 165:
+      return several && data.mixer ? RedirectedCount(data.mixer->GetFaders()) : 0;
+    case 145: return one && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
+    case 159: return several && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
+    case 149: case 150: return SizeOf(TalkbackMembersOf(global, device));
+    case kLSKindGlobalResource: return SizeOf(SubscribersOf(data.object));
     case 137: return logic ? SizeOf(logic->GetLogicFcts()) : 0;
     case 142: case 144: return logic ? SizeOf(logic->GetLevelDetects()) : 0;
     case 143: return logic ? SizeOf(logic->GetLogicDelays()) : 0;
@@ -439,7 +600,8 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
     case 158: return several ? kMixerFunctionCount : 0;
     case 151: return global ? SizeOf(global->GetGlobalResources()) : 0;
     case 153: return global ? SizeOf(global->GetGlobalLogics()) : 0;
-    case kLSKindMixer: return core ? 9 : 0;
+    case kLSKindMixer:
+      return core ? static_cast<std::uint32_t>(MixerCarriersOf(device, data.mixer).size()) + 9 : 0;
     default: return 0;
   }
 }
@@ -461,6 +623,8 @@ void TQRBLogicTreeBuilder::InitChildrenOf(TLSNode* node) {
 }
 
 void TQRBLogicTreeBuilder::ExtractLogicSources() {
+  carriers_.clear();
+  mixerCarriers_.clear();
   root_ = std::make_unique<TLSNode>();
   root_->data->kind = 255;
   nodeCount_ = 0;

@@ -193,6 +193,7 @@ class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
     std::wstring text;
   };
   const std::vector<TCarrier>& CarriersOf(Mpd_ns::IBaseDevice* device);
+  const std::vector<TCarrier>& MixerCarriersOf(Mpd_ns::IBaseDevice* device, Mpd_ns::IVirtualMixer* mixer);
   Mpd_ns::IBaseDevice* SingleDevice();
   void InitChildrenOf(TLSNode* node);
   void InitKey(TLSNodeData& parent, TLSNodeData& data, std::uint32_t index);
@@ -208,6 +209,7 @@ class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
   std::uint32_t nodeCount_ = 0;
   std::uint32_t rootCount_ = 0;
   std::map<Mpd_ns::IBaseDevice*, std::vector<TCarrier>> carriers_;
+  std::map<Mpd_ns::IVirtualMixer*, std::vector<TCarrier>> mixerCarriers_;
 };
 
 }  // namespace QRBLogicFrame
