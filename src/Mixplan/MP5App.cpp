@@ -181,7 +181,7 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The source requests and releases come to the application's window, which hands them to the
   // main window's callbacks.
-  for (std::uint32_t message : {1127u, 1128u, 1137u, 1138u, 1141u, 1357u}) SetMessageDispatchable(message, true);
+  for (std::uint32_t message : {1127u, 1128u, 1137u, 1138u, 1140u, 1141u, 1357u}) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterBasicEditors();
@@ -298,6 +298,7 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   OnActionNotify = nullptr;
   OnAudioSourceRequest = nullptr;
   OnLogicSourceRequest = nullptr;
+  OnPotSourceRequest = nullptr;
   OnSelectSource = nullptr;
   return true;
 }
@@ -405,6 +406,12 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
                                        reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam))
                                  : nullptr,
                              reinterpret_cast<ILogicID*>(message.lParam), message.message == 1128);
+      return true;
+    case 1140:
+      if (OnPotSourceRequest)
+        OnPotSourceRequest(dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
+                               reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam)),
+                           reinterpret_cast<IPotID*>(message.lParam));
       return true;
     case 1141:
       message.result = OnSelectSource

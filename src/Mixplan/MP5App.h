@@ -50,6 +50,7 @@ namespace Mpd_ns {
 class TMP5App;
 class IAudioID;
 class ILogicID;
+class IPotID;
 class IMPProjectManager;
 class IMPObject;
 class IBaseDevice;
@@ -194,6 +195,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The logic source request (1127 with nothing, 1128 with the action parameters and the
   // property's logic ID): (parameters or null, destination or null, show).
   std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, ILogicID*, bool)> OnLogicSourceRequest;
+  // The pot source request (1140 with the action parameters and the property's pot ID):
+  // (parameters or null, destination).
+  std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, IPotID*)> OnPotSourceRequest;
   // A source window's target goes away (1141): (record or null, browser kind 1 audio, 2 logic,
   // 3 pot) -> 1 when the window let it go.
   std::function<Platform::LResult(const void* record, std::int32_t kind)> OnSelectSource;

@@ -27,6 +27,7 @@
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPotSources.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
@@ -245,6 +246,9 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("ShowLogicSources", QStringLiteral("Logic Sources"),
                      findChild<QMenu*>(QStringLiteral("View1"))),
           &QAction::triggered, this, [this] { ShowLogicSourcesExecute(sender()); });
+  connect(MakeAction("ShowPotSources", QStringLiteral("Potentiometer/Encoder Sources"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowPotSourcesExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -380,10 +384,15 @@ void TMPMainForm::StartMixplan() {
                                      Mpd_ns::ILogicID* destination, bool show) {
     LogicSourceRequest(parameters, destination, show);
   };
+  FMP5App->OnPotSourceRequest = [](Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                                   Mpd_ns::IPotID* destination) {
+    PotSourceRequest(parameters, destination);
+  };
   FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
     const auto* release = static_cast<const TSourceReleaseRecord*>(record);
     if (kind == 1) return AudioSourceRelease(release);
     if (kind == 2) return LogicSourceRelease(release);
+    if (kind == 3) return PotSourceRelease(release);
     return 0;
   };
   FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
@@ -593,6 +602,10 @@ void TMPMainForm::ShowLogicSourcesExecute(QObject*) {
   sources->ShowRestored();
 }
 
+void TMPMainForm::ShowPotSourcesExecute(QObject*) {
+  if (TQRBPotSourceFrm* sources = GetPotSources()) sources->ShowRestored();
+}
+
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
@@ -668,6 +681,7 @@ void TMPMainForm::Shutdown() {
   toolFrames_.clear();
   DestroyLogicSources();
   DestroyAudioSources();
+  DestroyPotSources();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

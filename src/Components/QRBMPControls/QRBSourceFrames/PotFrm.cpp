@@ -189,6 +189,9 @@ Platform::LResult TQRBPotFrm::WndProc(std::uint32_t message, Platform::WParam wP
       if (isVisible()) WakeUp();
       return 0;
     case kPotFrmProjectChangeCtrl:
+      // The owner, the pot ID and the tree's context point into the project: they are let go
+      // before it changes, visible or not.
+      if (wParam == kPotFrmChangeBegin) Reset();
       if (isVisible() && ParentVisible() && PotFrmProjectIdle() && wParam != kPotFrmChangeBegin)
         SetEnabled(true);
       return 0;

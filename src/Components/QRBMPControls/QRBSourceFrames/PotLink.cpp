@@ -115,6 +115,10 @@ void TQRBPotLink::DragDropHandler(Qrbobjedit::TQRBEditCtrlDragObject* source) {
   // The owner gets a copy of its own to read inside OnIDChange; the field keeps none after it.
   std::unique_ptr<Bo_ns::IQRBClass> copy(id->AsClass() ? id->AsClass()->Clone() : nullptr);
   auto* copied = copy ? dynamic_cast<Mpd_ns::IPotID*>(copy.get()) : nullptr;
+  // A clone keeps value and owner but not the project a bare ID finds its provider through.
+  if (auto* from = dynamic_cast<Mpd_ns::TPotID*>(id))
+    if (auto* to = copied ? dynamic_cast<Mpd_ns::TPotID*>(copied) : nullptr)
+      if (!to->GetProject()) to->SetProject(from->GetProject());
   source->ClearSrcObjects();
   source->ClearHitObjects();
   if (!copied) return;

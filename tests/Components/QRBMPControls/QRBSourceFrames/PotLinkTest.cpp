@@ -198,7 +198,7 @@ TEST(PotLinkField, TakesOnePotIDEveryDropNotifiesAndAQuietSameValueDoesNothing) 
   EXPECT_EQ(link.GetPendingID(), &other);
 }
 
-TEST(PotSourceFrame, AssignHandsTheChosenPotToTheLinkFieldAndTheCaptionIsTheControllers) {
+TEST(PotSourceFrame, AssignHandsTheChosenPotToTheLinkFieldAndReleasesLetTheDestinationGo) {
   PotScope s;
   EXPECT_EQ(s.frame->Tree()->objectName(), QStringLiteral("VST_PotFrm"));
   EXPECT_NE(s.frame->GetContainer(), nullptr);
@@ -247,6 +247,13 @@ TEST(PotSourceFrame, AssignHandsTheChosenPotToTheLinkFieldAndTheCaptionIsTheCont
   s.frame->Setup(nullptr, source, PotIDOf(s.control.get()));
   EXPECT_TRUE(s.frame->ReleaseDestination(nullptr));
   EXPECT_FALSE(s.frame->Controller()->GetLinkSource().IsSet());
+  // A project change begins: the destination and the tree's context go, hidden or not.
+  s.frame->Setup(nullptr, source, PotIDOf(s.control.get()));
+  ASSERT_NE(s.frame->Controller()->GetContext(), nullptr);
+  s.frame->WndProc(QRBSourceFrames::kPotFrmProjectChangeCtrl, 1, 0);
+  EXPECT_FALSE(s.frame->Controller()->GetLinkSource().IsSet());
+  EXPECT_EQ(s.frame->Controller()->GetCurrentPotID(), QRBSourceFrames::EmptyPotIDOf());
+  EXPECT_EQ(s.frame->Controller()->GetContext(), nullptr);
 }
 
 TEST(PotSourceFrame, EnabledSwitchesOnlyEditAndOffAndTheWakeUpsWaitForVisibility) {
