@@ -27,6 +27,7 @@
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPorts.h"
 #include "Mixplan/QRBPotSources.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Mixplan/TreeFrame.h"
@@ -682,6 +683,7 @@ void TMPMainForm::Shutdown() {
   DestroyLogicSources();
   DestroyAudioSources();
   DestroyPotSources();
+  DestroyPorts();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

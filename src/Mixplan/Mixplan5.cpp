@@ -18,6 +18,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPorts.h"
 #include "Mixplan/QRBPotSources.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
@@ -107,6 +108,7 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     CreateLogicSources(form);
     CreateAudioSources(form);
     CreatePotSources(form);
+    CreatePorts(form);
     form->show();
     form->raise();
     form->activateWindow();

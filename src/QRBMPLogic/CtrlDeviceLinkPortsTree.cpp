@@ -38,7 +38,17 @@ bool TCtrlPortNodeData::Assign(Bo_ns::IQRBClass* other) {
 }
 
 Bo_ns::IQRBClass* TCtrlPortNodeData::Clone() {
-  auto* copy = new TCtrlPortNodeData();
+  // Through the class broker where the class is registered there.
+  Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+  Bo_ns::TQRBClassInfo* info = GetClassInfo();
+  Bo_ns::IQRBClass* made = broker && broker->IsRegistered(&CLSID_TCtrlPortNodeData)
+                               ? broker->Create(&CLSID_TCtrlPortNodeData, nullptr, info, false)
+                               : nullptr;
+  auto* copy = made ? dynamic_cast<TCtrlPortNodeData*>(made) : nullptr;
+  if (!copy) {
+    delete made;
+    copy = new TCtrlPortNodeData();
+  }
   copy->Assign(this);
   return copy;
 }
@@ -163,7 +173,7 @@ void TEditControllerDeviceLinkPortsTree::FillChildList(Bo_ns::TObjectsList* list
   TEditControllerDeviceLinkPortsTreeData& data = *data_;
   if (!list || !data.project || !data.deviceLinks) return;
   auto add = [list](TCtrlPortNodeData* node) {
-    list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(node), 0, node->GetText().c_str()));
+      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(node), 0, node->GetText().c_str()));
   };
   TCtrlPortNodeData* parentNode = parent ? PortsTreeNodeOf(parent->TryGetEditObject()) : nullptr;
   if (level == 0 || !parentNode) {
@@ -184,8 +194,8 @@ void TEditControllerDeviceLinkPortsTree::FillChildList(Bo_ns::TObjectsList* list
   if (parentNode->kind == Mp_ctrls::kPortNodeDevice) {
     auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(parentNode->GetObject());
     Bo_ns::TObjectsList units;
-    data.deviceLinks->ListLinkableUnits(device, units);
-    for (auto it = units.Begin(); it != units.End(); ++it) {
+      data.deviceLinks->ListLinkableUnits(device, units);
+      for (auto it = units.Begin(); it != units.End(); ++it) {
       Bo_ns::IBlockObject* unit = it->IsAddedAs(typeid(Bo_ns::IBlockObject)) ? it->GetObject<Bo_ns::IBlockObject>() : nullptr;
       if (!unit) continue;
       auto* node = new TCtrlPortNodeData();

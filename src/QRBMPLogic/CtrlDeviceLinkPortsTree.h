@@ -95,6 +95,10 @@ class TEditControllerDeviceLinkPortsTree : public TEditControllerMPBOBase {
 
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeDeviceLinkPortsTree); }
   bool GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase* remote) override;
+  // The tree always lists the active project, whoever asks.
+  bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override {
+    return GetDefaultContext(out, remote);
+  }
   bool InitContext(TQRBEditControllerBase* remote) override;
   void InitOptions() override;
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;

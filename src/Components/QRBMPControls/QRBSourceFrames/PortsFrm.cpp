@@ -111,6 +111,10 @@ void TQRBPortsFrm::Setup(std::uint32_t kind, std::uint32_t excludedDevice, std::
   data_->kind = kind;
   data_->linkKind = linkKind;
   Qrbobjedit::TEditControllerDeviceLinkPortsTree* controller = data_->controller;
+  // A reset first hands the controller the empty choice: the chosen source of the last link
+  // belongs to its caller and may be gone when the controller is switched on again.
+  if (controller && kind == 0 && controller->GetEditMode() == Qrbobjedit::cmEdit)
+    controller->Setup(kind, excludedDevice, linkKind, chosen, false);
   if (controller) controller->SetEditMode(kind == 0 ? Qrbobjedit::cmOff : Qrbobjedit::cmEdit);
   if (QWidget* parent = parentWidget())
     parent->setWindowTitle(QStringLiteral("Select link source \"%1\"")

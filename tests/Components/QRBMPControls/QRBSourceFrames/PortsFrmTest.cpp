@@ -216,6 +216,8 @@ TEST(PortsFrm, TheSourceAndDestinationStepsShowWhatCanBeLinked) {
   s.frame->Setup(0, 0, Mp_ctrls::kPortNodeOther, Mpd_ns::EmptyAudioID, false);
   EXPECT_EQ(s.frame->Controller()->GetEditMode(), Qrbobjedit::cmOff) << "kind 0 switches it off";
   EXPECT_FALSE(s.frame->Controller()->Setup(2, 0, 98, nullptr, true)) << "only in edit mode";
+  s.frame->Setup(Qrbobjedit::kPortsChooseOutput, 0, Mp_ctrls::kPortNodeOther, Mpd_ns::EmptyAudioID, true);
+  EXPECT_NE(s.Port(L"MADI B2", false), nullptr) << "switched on again, the tree lists anew";
 }
 
 TEST(PortsFrm, TheChosenSourceFallsBackToTheEmptyIDWhenItGoesAndTheNodeDataCopies) {
