@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/PotFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/PotLink.h"
 #include "QRBData/BaseObject.h"
