@@ -50,9 +50,9 @@ void BM_CycleCheck(benchmark::State& state) {
   dispatcher.SetMainThread();
   const auto count = static_cast<std::size_t>(state.range(0));
   TQRBAsynchServiceBase service;
-  std::vector<std::unique_ptr<CountingTask>> tasks;
+  std::vector<TQRBAsyncTaskPtr<CountingTask>> tasks;
   for (std::size_t i = 0; i < count; ++i) {
-    tasks.push_back(std::make_unique<CountingTask>(&service));
+    tasks.push_back(TQRBAsyncTaskBase::Make<CountingTask>(&service));
     tasks.back()->SetCycleTime(3600 * 1000);
     tasks.back()->Start(false);  // scheduled an hour out: the check looks at it, starts nothing
   }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -219,8 +220,20 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     if (popup) popup->popup(tree->viewport()->mapToGlobal(at));
   });
 
-  if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider())
+  if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider()) {
     labels->SetControl(static_cast<QWidget*>(page.label));
+    // The name field shows the first selected element's name after every change of the
+    // selection or of the list (an undo included), unless the user is changing it.
+    QPointer<QLineEdit> label = page.label;
+    auto previous = std::move(page.controller->OnBeforeGUIUpdate);
+    page.controller->OnBeforeGUIUpdate = [label, labels, previous](Qrbobjedit::TQRBEditControllerBase* controller) {
+      if (previous) previous(controller);
+      if (!label || labels->IsModified()) return;
+      Bo_ns::IQRBEditObject* first = controller->GetFirstSelected();
+      const QString name = first ? QString::fromStdWString(first->GetName()) : QString();
+      if (label->text() != name) label->setText(name);
+    };
+  }
 
   page.editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
       Qrbobjedit::kCtrlTypePropMan, page.widget, page.controller, EditorProvider());

@@ -1,4 +1,5 @@
 #include "Mixplan/MP5App.h"
+
 #include "Mixplan/FrameClasses.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
+#include "Mixplan/SourceLinkMessages.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
@@ -181,7 +183,7 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   for (std::uint32_t message : DispatchableMessages()) SetMessageDispatchable(message, true);
   // The source requests and releases come to the application's window, which hands them to the
   // main window's callbacks.
-  for (std::uint32_t message : {1127u, 1128u, 1137u, 1138u, 1140u, 1141u, 1357u}) SetMessageDispatchable(message, true);
+  for (std::uint32_t message : {1127u, 1128u, 1137u, 1138u, 1139u, 1140u, 1141u, 1357u}) SetMessageDispatchable(message, true);
   // The object editor's controls describe their values with the types' default descriptions.
   Qrb_ctrls::RegisterControlTypes();
   Qrbobjedit::RegisterBasicEditors();
@@ -298,7 +300,7 @@ bool TMP5App::Done(const Qrbapp::TQRBClassID& id) {
   OnActionNotify = nullptr;
   OnAudioSourceRequest = nullptr;
   OnLogicSourceRequest = nullptr;
-  OnPotSourceRequest = nullptr;
+  OnLinkFieldRequest = nullptr;
   OnSelectSource = nullptr;
   return true;
 }
@@ -347,6 +349,18 @@ Platform::LResult TMP5App::ProjectChangeControl(std::int32_t code) {
   return result;
 }
 
+bool TMP5App::LinkFieldRequest(Qrbapp::WindowMessage& message) {
+  void* id = nullptr;
+  std::intptr_t kind = 0;
+  QObject* field = Qrbobjedit::FindAnnouncedLinkField(message.wParam, &id, &kind);
+  if (!field) return false;
+  // The ID is the one the field announced; a message that names another one asks for nothing.
+  if (reinterpret_cast<void*>(message.lParam) != id) return true;
+  const bool show = message.message == 1128 || message.message == 1138 || message.message == 1140;
+  if (OnLinkFieldRequest) OnLinkFieldRequest(static_cast<std::int32_t>(kind), field, id, show);
+  return true;
+}
+
 bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
   switch (message.message) {
     case QRB_WM_MP5APP_PROJECT_CHANGE_CTRL:
@@ -391,6 +405,7 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
       return true;
     case 1137:
     case 1138:
+      if (LinkFieldRequest(message)) return true;
       if (OnAudioSourceRequest)
         OnAudioSourceRequest(message.message == 1138
                                  ? dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
@@ -400,6 +415,7 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
       return true;
     case 1127:
     case 1128:
+      if (LinkFieldRequest(message)) return true;
       if (OnLogicSourceRequest)
         OnLogicSourceRequest(message.message == 1128
                                  ? dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
@@ -407,11 +423,9 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
                                  : nullptr,
                              reinterpret_cast<ILogicID*>(message.lParam), message.message == 1128);
       return true;
+    case 1139:
     case 1140:
-      if (OnPotSourceRequest)
-        OnPotSourceRequest(dynamic_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(
-                               reinterpret_cast<Bo_ns::IQRBEditObject*>(message.wParam)),
-                           reinterpret_cast<IPotID*>(message.lParam));
+      LinkFieldRequest(message);
       return true;
     case 1141:
       message.result = OnSelectSource

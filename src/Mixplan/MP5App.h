@@ -45,6 +45,8 @@ namespace Mixplan {
 class EditorContainerProvider;
 }
 
+class QObject;
+
 namespace Mpd_ns {
 
 class TMP5App;
@@ -195,9 +197,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The logic source request (1127 with nothing, 1128 with the action parameters and the
   // property's logic ID): (parameters or null, destination or null, show).
   std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, ILogicID*, bool)> OnLogicSourceRequest;
-  // The pot source request (1140 with the action parameters and the property's pot ID):
-  // (parameters or null, destination).
-  std::function<void(Qrbobjedit::TQRBEditCtrlDragObject*, IPotID*)> OnPotSourceRequest;
+  // A link field of a property page asks its source window to follow it (1127/1128 logic,
+  // 1137/1138 audio, 1139/1140 pot): (kind 1 audio, 2 logic, 3 pot, the field, its ID, show).
+  std::function<void(std::int32_t kind, QObject* field, void* id, bool show)> OnLinkFieldRequest;
   // A source window's target goes away (1141): (record or null, browser kind 1 audio, 2 logic,
   // 3 pot) -> 1 when the window let it go.
   std::function<Platform::LResult(const void* record, std::int32_t kind)> OnSelectSource;
@@ -209,6 +211,9 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   static void ProjectEvent(void* userData, IMPProjectManager* sender, std::int32_t code);
   // Opens the first existing file of the command line; true when a project was loaded.
   bool LoadCommandLineProject();
+  // Hands a request whose wParam names an announced link field to OnLinkFieldRequest; false
+  // when wParam is no such field.
+  bool LinkFieldRequest(Qrbapp::WindowMessage& message);
   Platform::LResult ProjectChangeControl(std::int32_t code);
   void DeleteGUIServices();
   void RegisterController(Qrbobjedit::TQRBEditControllerBase* controller);

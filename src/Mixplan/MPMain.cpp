@@ -385,9 +385,10 @@ void TMPMainForm::StartMixplan() {
                                      Mpd_ns::ILogicID* destination, bool show) {
     LogicSourceRequest(parameters, destination, show);
   };
-  FMP5App->OnPotSourceRequest = [](Qrbobjedit::TQRBEditCtrlDragObject* parameters,
-                                   Mpd_ns::IPotID* destination) {
-    PotSourceRequest(parameters, destination);
+  FMP5App->OnLinkFieldRequest = [](std::int32_t kind, QObject* field, void* id, bool show) {
+    if (kind == 1) AudioLinkFieldRequest(field, static_cast<Mpd_ns::IAudioID*>(id), show);
+    else if (kind == 2) LogicLinkFieldRequest(field, static_cast<Mpd_ns::ILogicID*>(id), show);
+    else if (kind == 3) PotLinkFieldRequest(field, static_cast<Mpd_ns::IPotID*>(id), show);
   };
   FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
     const auto* release = static_cast<const TSourceReleaseRecord*>(record);

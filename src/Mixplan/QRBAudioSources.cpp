@@ -18,6 +18,8 @@ namespace Mixplan {
 namespace {
 
 TQRBAudioSources* audioSources = nullptr;
+// Only compared, never followed: the field may have gone already when its release arrives.
+const QObject* followedAudioField = nullptr;
 
 }  // namespace
 
@@ -85,14 +87,35 @@ void AudioSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters,
   if (!destination) destination = Mpd_ns::EmptyAudioID;
   Mpd_ns::IBaseDevice* device = destination ? destination->GetOwnerDevice() : nullptr;
   Mpd_ns::IMPObject* owner = device ? device->AsMPO() : nullptr;
+  followedAudioField = nullptr;
   if (parameters) window->Frame()->SetupFromObject(owner, parameters, destination);
   else window->Frame()->SetupFromObject(owner, nullptr, destination);
   if (show) window->ShowRestored();
 }
 
+void AudioLinkFieldRequest(QObject* field, Mpd_ns::IAudioID* destination, bool show) {
+  TQRBAudioSources* window = GetAudioSources();
+  if (!window || !field) return;
+  window->ApplySettings();
+  if (!destination) destination = Mpd_ns::EmptyAudioID;
+  Mpd_ns::IBaseDevice* device = destination ? destination->GetOwnerDevice() : nullptr;
+  followedAudioField = field;
+  window->Frame()->SetupFromObject(device ? device->AsMPO() : nullptr, field, destination);
+  if (show) window->ShowRestored();
+}
+
+const QObject* GetFollowedAudioField() { return followedAudioField; }
+
 std::intptr_t AudioSourceRelease(const TSourceReleaseRecord* record) {
   QRBSourceFrames::TQRBAudioFrm* frame = GetAudioSourceFrame();
   if (!frame) return 0;
+  if (record && !record->controller && record->object) {
+    if (record->object != followedAudioField) return 0;
+    followedAudioField = nullptr;
+    frame->ReleaseDestination(nullptr);
+    return 1;
+  }
+  if (!record) followedAudioField = nullptr;
   const bool release =
       !record ||
       (record->controller && record->controller == static_cast<Qrbobjedit::IQRBEditController*>(

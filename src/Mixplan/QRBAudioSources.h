@@ -58,6 +58,11 @@ using TSourceReleaseRecord = Qrbobjedit::TSourceWindowRelease;
 // destination ID, dropped on the parameters' controller; shown when show is set.
 void AudioSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters,
                         Mpd_ns::IAudioID* destination, bool show);
+// A link field of a property page asks the window to follow it (1137 and 1138 from a field): a
+// source chosen in the window goes into the field; shown when show is set.
+void AudioLinkFieldRequest(QObject* field, Mpd_ns::IAudioID* destination, bool show);
+// The field the window follows for a property page; null when it follows none.
+const QObject* GetFollowedAudioField();
 // The select-source release (message 1141) of kind 1: the audio window lets its destination go
 // when the record is null, names its controller or its destination; 1 when it did.
 std::intptr_t AudioSourceRelease(const TSourceReleaseRecord* record);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Mixplan/QRBEditButton.h"
+#include "Mixplan/QRBEditAudioLink.h"
 #include "Mixplan/QRBEditBitfield.h"
 #include "Mixplan/QRBEditCheckBox.h"
 #include "Mixplan/QRBEditColorDialog.h"
@@ -10,9 +11,11 @@
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditLabel.h"
+#include "Mixplan/QRBEditLogicLink.h"
 #include "Mixplan/QRBEditPageControl.h"
 #include "Mixplan/QRBEditPicture.h"
 #include "Mixplan/QRBEditPot.h"
+#include "Mixplan/QRBEditPotLink.h"
 #include "Mixplan/QRBEditRadio.h"
 #include "Mixplan/QRBEditSimple.h"
 #include "Mixplan/QRBEditTimeStr.h"
@@ -40,6 +43,11 @@ const Platform::Guid EDID_TimeStr = Platform::Guid::FromString(L"{31C82DC8-FCA2-
 const Platform::Guid EDID_Pot = Platform::Guid::FromString(L"{37F4CC23-DE3F-426F-B4E4-098B87E20F73}");
 const Platform::Guid EDID_RadioButton = Platform::Guid::FromString(L"{F800CC1E-020D-422E-990B-DA3CC43D32CD}");
 const Platform::Guid EDID_RadioGroup = Platform::Guid::FromString(L"{C954654C-DD80-449E-8AAD-D67848FDAB66}");
+const Platform::Guid EDID_AudioLink = Platform::Guid::FromString(L"{18F4FCE4-DEF8-4367-BC81-F84272F05841}");
+const Platform::Guid EDID_AudioLinkMulti = Platform::Guid::FromString(L"{4897E187-82B7-43CB-B8D5-E13A554AAD99}");
+const Platform::Guid EDID_LogicLink = Platform::Guid::FromString(L"{C8D4AF03-C7AF-4E0D-BDFE-EE218FF32096}");
+const Platform::Guid EDID_LogicLinkMulti = Platform::Guid::FromString(L"{8B1B4793-8FBC-477E-A9B4-F91A65F913A4}");
+const Platform::Guid EDID_PotLink = Platform::Guid::FromString(L"{488F2967-B07D-475E-8157-AB628BBC2216}");
 
 namespace {
 
@@ -140,8 +148,17 @@ void RegisterBasicEditors() {
 }
 
 void RegisterProjectEditors() {
-  RegisterWithAlias(EDID_EDGroup, &TQRBEdit_EDGroup::Create, &TQRBEdit_EDGroup::Describe,
-                    L"ED_Group", L"EDGroup");
+  const TEditorRow rows[] = {
+      {&EDID_EDGroup, &TQRBEdit_EDGroup::Create, &TQRBEdit_EDGroup::Describe, L"ED_Group", L"EDGroup"},
+      {&EDID_LogicLink, &TQRBEdit_LogicLink::Create, &TQRBEdit_LogicLink::Describe, L"ED_LogicLink", L"LogicLink"},
+      {&EDID_LogicLinkMulti, &TQRBEdit_LogicLinkMulti::Create, &TQRBEdit_LogicLinkMulti::Describe,
+       L"ED_LogicLinkMulti", L"LogicLinkMulti"},
+      {&EDID_AudioLink, &TQRBEdit_AudioLink::Create, &TQRBEdit_AudioLink::Describe, L"ED_AudioLink", L"AudioLink"},
+      {&EDID_AudioLinkMulti, &TQRBEdit_AudioLinkMulti::Create, &TQRBEdit_AudioLinkMulti::Describe,
+       L"ED_AudioLinkMulti", L"AudioLinkMulti"},
+      {&EDID_PotLink, &TQRBEdit_PotLink::Create, &TQRBEdit_PotLink::Describe, L"ED_PotLink", L"PotLink"},
+  };
+  for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }
 
 std::size_t GetRegisteredEditorCount() { return TheRegistry().editors.size(); }

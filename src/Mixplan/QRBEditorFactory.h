@@ -79,5 +79,10 @@ extern const Platform::Guid EDID_TimeStr;
 extern const Platform::Guid EDID_Pot;
 extern const Platform::Guid EDID_RadioButton;
 extern const Platform::Guid EDID_RadioGroup;
+extern const Platform::Guid EDID_AudioLink;
+extern const Platform::Guid EDID_AudioLinkMulti;
+extern const Platform::Guid EDID_LogicLink;
+extern const Platform::Guid EDID_LogicLinkMulti;
+extern const Platform::Guid EDID_PotLink;
 
 }  // namespace Qrbobjedit

@@ -18,6 +18,8 @@ namespace Mixplan {
 namespace {
 
 TQRBLogicSources* logicSources = nullptr;
+// Only compared, never followed: the field may have gone already when its release arrives.
+const QObject* followedLogicField = nullptr;
 
 }  // namespace
 
@@ -83,6 +85,7 @@ void LogicSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::
   window->ApplySettings();
   Mpd_ns::IBaseDevice* device = destination ? destination->GetOwnerDevice() : nullptr;
   Mpd_ns::IMPObject* owner = device ? device->AsMPO() : nullptr;
+  followedLogicField = nullptr;
   QRBLogicFrame::TLogicDropSource source;
   if (parameters) source = QRBLogicFrame::TLogicDropSource(parameters);
   if (owner) window->Frame()->SetupFromObject(owner, source, destination);
@@ -90,9 +93,30 @@ void LogicSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::
   if (show) window->ShowRestored();
 }
 
+void LogicLinkFieldRequest(QObject* field, Mpd_ns::ILogicID* destination, bool show) {
+  TQRBLogicSources* window = GetLogicSources();
+  if (!window || !field) return;
+  window->ApplySettings();
+  Mpd_ns::IBaseDevice* device = destination ? destination->GetOwnerDevice() : nullptr;
+  Mpd_ns::IMPObject* owner = device ? device->AsMPO() : nullptr;
+  followedLogicField = field;
+  if (owner) window->Frame()->SetupFromObject(owner, QRBLogicFrame::TLogicDropSource(field), destination);
+  else window->Frame()->Setup(0, QRBLogicFrame::TLogicDropSource(field), false, destination);
+  if (show) window->ShowRestored();
+}
+
+const QObject* GetFollowedLogicField() { return followedLogicField; }
+
 std::intptr_t LogicSourceRelease(const TSourceReleaseRecord* record) {
   QRBLogicFrame::TQRBLogicFrame* frame = GetLogicSourceFrame();
   if (!frame) return 0;
+  if (record && !record->controller && record->object) {
+    if (record->object != followedLogicField) return 0;
+    followedLogicField = nullptr;
+    frame->ReleaseDestination(nullptr);
+    return 1;
+  }
+  if (!record) followedLogicField = nullptr;
   const bool release =
       !record ||
       (record->controller && record->controller == static_cast<Qrbobjedit::IQRBEditController*>(

@@ -56,6 +56,10 @@ void DestroyLogicSources();
 // destination ID, dropped on the parameters' controller; shown when show is set.
 void LogicSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::ILogicID* destination,
                         bool show);
+// A link field of a property page asks the window to follow it (1127 and 1128 from a field): a
+// source chosen in the window goes into the field; shown when show is set.
+void LogicLinkFieldRequest(QObject* field, Mpd_ns::ILogicID* destination, bool show);
+const QObject* GetFollowedLogicField();
 // The select-source release (message 1141) of kind 2; 1 when the window let its destination go.
 std::intptr_t LogicSourceRelease(const TSourceReleaseRecord* record);
 

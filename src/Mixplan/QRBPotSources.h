@@ -7,6 +7,8 @@
 
 #include "Mixplan/SourceToolWindow.h"
 
+class QObject;
+
 namespace Mpd_ns {
 class IPotID;
 }
@@ -45,6 +47,11 @@ void DestroyPotSources();
 // The pot source request (message 1140): the window chooses a pot for the destination ID,
 // dropped on the parameters' controller, and shows.
 void PotSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::IPotID* destination);
+// A pot link field of a property page asks the window to follow it (1139 and 1140 from a field):
+// a pot chosen in the window with Assign goes into the field; shown when show is set.
+void PotLinkFieldRequest(QObject* field, Mpd_ns::IPotID* destination, bool show);
+// The field the window follows for a property page; null when it follows none.
+const QObject* GetFollowedPotField();
 // The select-source release (message 1141) of kind 3; 1 when the window let its destination go.
 std::intptr_t PotSourceRelease(const Qrbobjedit::TSourceWindowRelease* record);
 

@@ -2,7 +2,7 @@
 // How records travel inside the server's byte arrays: block objects as block "BO" of the plain
 // binary format without a file header, and the older broadcast record, whose data bytes hold a
 // device announcement in host order (as the legacy swap leaves it) with the sender's address
-// in its second word.
+// in its first word.
 #include <cstdint>
 #include <string>
 #include <vector>

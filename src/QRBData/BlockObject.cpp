@@ -216,6 +216,8 @@ TBlockObject::~TBlockObject() {
     // its entry must not outlive it.
     UnRegisterObject();
   }
+  // Objects found through this one as their ancestor are listed under it no more.
+  if (names_) ForgetListedBelow();
   // Without the framework started no registry can tell a live parent; the parent then still
   // holds this object in its child list and must lose it, or a later walk meets a dead child.
   if (parent_ && (!IsQRBDataInitialized() || IsLiveBlockObject(parent_)))

@@ -10,6 +10,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObjectPool.h"
@@ -127,7 +128,20 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   const wchar_t* GetUniqueNamePrefix() override { return Prefix(); }
   void DoAfterLoading(TBlockFilter* filter) override;
 
+ protected:
+  // The object keeps its unique name but no entry of the name map: it is listed, without its
+  // path, under its nearest named ancestor, and a look-up of its path finds it through that
+  // ancestor's entry. For the classes a project holds by the thousand, whose entries cost more
+  // than the rare look-up of one of them. Set before the object takes its first ID.
+  void SetFoundThroughAncestor() { flags_ |= kFlagFoundThroughAncestor; }
+
+ public:
+
   std::uint8_t GetFlags() const { return flags_; }
+  // Under the name map's lock: the object named name among those kept out of the map
+  // (SetFoundThroughAncestor) whose nearest named ancestor is ancestor; the one listed last
+  // where two have the name. Null when none is.
+  static TBlockObject* FindListedBelow(const TBlockObject* ancestor, std::string_view name);
   // RemoveChild that looks for the child from position hint outwards: a container that knows
   // where the element stood in its own sequence finds it at once in the child list too.
   void RemoveChildNear(IBlockObject* child, std::size_t hint);
@@ -159,6 +173,9 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
   bool ValidateChildIDs() override;
 
  private:
+  // A flag of flags_ beside the BO_FLAG_ ones: the object registers no entry of the name map.
+  static constexpr std::uint8_t kFlagFoundThroughAncestor = 0x10;
+  bool FoundThroughAncestor() const { return (flags_ & kFlagFoundThroughAncestor) != 0; }
   // The unique name and its prefix, made on first use: most objects never have either, and two
   // empty texts in every object cost 64 bytes each. An object with a prefix gets a unique name.
   struct TNames {
@@ -170,9 +187,21 @@ class TBlockObject : public Qrbutil_ns::TQRBSyncObject,
     // Under the name map's lock: the map's entry this object registered last and still holds.
     // Its removal needs neither its path nor a search; a table of them beside the map took a
     // node and a bucket for every named object.
-    std::map<std::string, TBlockObject*>::iterator entry{};
+    union {
+      std::map<std::string, TBlockObject*>::iterator entry{};
+      // Under the name map's lock, for an object found through its ancestor while holdsEntry
+      // says it is listed: the ancestor whose list holds it.
+      TBlockObject* listedIn;
+    };
     bool holdsEntry = false;
   };
+  // Under the name map's lock: an object found through its ancestor joins the list of its
+  // nearest named ancestor, leaving the one it was in.
+  void ListUnderAncestorLocked();
+  // Under the name map's lock: it leaves the list it is in.
+  void UnlistLocked();
+  // The objects listed under this one, which goes, are listed nowhere.
+  void ForgetListedBelow();
   // Under the name map's lock: entry becomes object's own; the object that held its path loses
   // it, and a later removal of that one's own leaves the entry.
   static void TakeNameEntry(std::map<std::string, TBlockObject*>::iterator entry,

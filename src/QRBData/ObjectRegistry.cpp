@@ -1,10 +1,13 @@
 #include "QRBData/ObjectRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -399,8 +402,30 @@ unsigned IBlockObject::GetInstancesCount() {
 IBlockObject* GetBlockObjectByUniqueName(const std::wstring& name) {
   const std::string key = Platform::ToUtf8(NameKey(name));
   TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("GetBlockObjectByUniqueName"));
-  auto it = UniqueNames().find(key);
-  return it == UniqueNames().end() ? nullptr : static_cast<IBlockObject*>(it->second);
+  const TBoNameMap& names = UniqueNames();
+  if (auto it = names.find(key); it != names.end()) return static_cast<IBlockObject*>(it->second);
+  // An object kept out of the map lies below the nearest ancestor that holds an entry, the
+  // longest leading part of the path that the map holds, and is found through the lists of
+  // the named objects from there down. Only the map's lock is taken: a look-up may come from a
+  // thread that holds locks of the tree.
+  for (std::size_t dot = key.rfind('.'); dot != std::string::npos && dot > 0;
+       dot = key.rfind('.', dot - 1)) {
+    const auto it = names.find(key.substr(0, dot));
+    if (it == names.end()) continue;
+    const TBlockObject* at = it->second;
+    if (!at || !IBlockObject::IsBlockObject(at, "GetBlockObjectByUniqueName")) return nullptr;
+    TBlockObject* found = nullptr;
+    for (std::size_t from = dot + 1; at && from <= key.size();) {
+      std::size_t next = key.find('.', from);
+      if (next == std::string::npos) next = key.size();
+      found = TBlockObject::FindListedBelow(at, std::string_view(key).substr(from, next - from));
+      at = found;
+      from = next + 1;
+    }
+    // A path may outlast the object that registered it: the object found must have the path.
+    return found && Platform::ToUtf8(found->GetUniquePath()) == key ? found : nullptr;
+  }
+  return nullptr;
 }
 
 unsigned FillObjectsListByUniqueName(IBlockObject* root, TObjectsList* list,
@@ -521,7 +546,14 @@ bool TBlockObject::NameUnregisteredSubtree() {
       }
       // Built in place, without a formatter: a vector's renumbering names every element.
       AssignUpperName(Names().uniqueName, base, id_);
-      RegisterObject();
+      if (FoundThroughAncestor()) {
+        // The subtree gave up its names first: the object is listed nowhere while its name
+        // changes.
+        TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+        ListUnderAncestorLocked();
+      } else {
+        RegisterObject();
+      }
       result = true;
     }
   }
@@ -564,6 +596,8 @@ std::string TBlockObject::UniquePathText() {
 }
 
 bool TBlockObject::RegisterObject() {
+  // Found through its ancestor, the object holds no entry of the map.
+  if (FoundThroughAncestor()) return false;
   std::string path = UniquePathText();
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
   TakeNameEntry(UniqueNames().try_emplace(std::move(path), this).first, this);
@@ -633,7 +667,14 @@ bool TBlockObject::MoveRootPaths() {
         IBBaseContainer* container = node->parent_ ? node->parent_->GetBaseContainer() : nullptr;
         const wchar_t* elemName = container ? container->GetElemName() : nullptr;
         if (elemName && !IsDefaultElemName(elemName)) base = elemName;
-        AssignUpperName(node->Names().uniqueName, base, node->id_);
+        if (node->FoundThroughAncestor()) {
+          // Listed, its name is read by look-ups under the map's lock.
+          TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
+          AssignUpperName(node->Names().uniqueName, base, node->id_);
+          node->ListUnderAncestorLocked();
+        } else {
+          AssignUpperName(node->Names().uniqueName, base, node->id_);
+        }
       }
     } else if (node->HasUniqueName()) {
       node->UnRegisterObject();
@@ -642,7 +683,7 @@ bool TBlockObject::MoveRootPaths() {
       if (!path.empty()) path += '.';
       path += node->names_->uniqueName;
     }
-    if (node->Prefix() && node->IsIDValid()) {
+    if (node->Prefix() && node->IsIDValid() && !node->FoundThroughAncestor()) {
       TBAutoLock mapLock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::RegisterObject"));
       const bool holds = node->HoldsNameEntry();
       if (!holds || node->names_->entry->first != path) {
@@ -666,8 +707,85 @@ bool TBlockObject::MoveRootPaths() {
   return true;
 }
 
+namespace {
+
+// Under the name map's lock: the objects found through their ancestor, by the nearest named
+// ancestor whose list holds them, in the order they were listed. A project's unit holds its
+// channels' list of a few dozen.
+using TListedBelow = std::unordered_map<const TBlockObject*, std::vector<TBlockObject*>>;
+TListedBelow& ListedBelow() {
+  static auto* lists = new TListedBelow;
+  return *lists;
+}
+// The lists' count, read without the lock by every named object that goes.
+std::atomic<std::size_t> g_listsOfListed{0};
+
+}  // namespace
+
+TBlockObject* TBlockObject::FindListedBelow(const TBlockObject* ancestor, std::string_view name) {
+  const TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(ancestor);
+  if (list == lists.end()) return nullptr;
+  for (auto at = list->second.rbegin(); at != list->second.rend(); ++at)
+    if ((*at)->names_ && (*at)->names_->uniqueName == name) return *at;
+  return nullptr;
+}
+
+void TBlockObject::ListUnderAncestorLocked() {
+  // The walk up reads the ancestors' names as a path is made (UniquePathText).
+  TBlockObject* ancestor = nullptr;
+  for (IBlockObject* at = parent_; at && !ancestor; at = static_cast<TBlockObject*>(at)->parent_)
+    if (static_cast<TBlockObject*>(at)->HasUniqueName()) ancestor = static_cast<TBlockObject*>(at);
+  TNames& names = Names();
+  if (names.holdsEntry && names.listedIn == ancestor) return;
+  UnlistLocked();
+  if (!ancestor) return;
+  TListedBelow& lists = ListedBelow();
+  auto [list, made] = lists.try_emplace(ancestor);
+  if (made) g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
+  list->second.push_back(this);
+  names.listedIn = ancestor;
+  names.holdsEntry = true;
+}
+
+void TBlockObject::UnlistLocked() {
+  if (!names_ || !names_->holdsEntry) return;
+  names_->holdsEntry = false;
+  TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(names_->listedIn);
+  if (list == lists.end()) return;
+  std::vector<TBlockObject*>& listed = list->second;
+  // From the back: the objects of a list mostly go in the reverse order of their coming.
+  for (auto at = listed.rbegin(); at != listed.rend(); ++at) {
+    if (*at != this) continue;
+    listed.erase(std::next(at).base());
+    break;
+  }
+  if (listed.empty()) {
+    lists.erase(list);
+    g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
+  }
+}
+
+void TBlockObject::ForgetListedBelow() {
+  if (g_listsOfListed.load(std::memory_order_relaxed) == 0) return;
+  TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
+  TListedBelow& lists = ListedBelow();
+  const auto list = lists.find(this);
+  if (list == lists.end()) return;
+  for (TBlockObject* listed : list->second) listed->names_->holdsEntry = false;
+  lists.erase(list);
+  g_listsOfListed.store(lists.size(), std::memory_order_relaxed);
+}
+
 bool TBlockObject::UnRegisterObject() {
   if (!HasUniqueName()) return false;
+  if (FoundThroughAncestor()) {
+    TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
+    const bool listed = names_->holdsEntry;
+    UnlistLocked();
+    return listed;
+  }
   TBAutoLock lock(NameMapLock(), true, QRB_LOCK_SITE("TBlockObject::UnRegisterObject"));
   // Only the own entry goes: a newer object registered under the same path stays findable.
   if (!HoldsNameEntry()) return false;

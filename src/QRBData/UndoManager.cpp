@@ -1,5 +1,6 @@
 #include "QRBData/UndoManager.h"
 #include "QRBData/UndoRestoring.h"
+#include "QRBData/UndoRollbackWatch.h"
 
 #include <algorithm>
 #include <ctime>
@@ -377,6 +378,67 @@ struct TUndoRestoringScope {
 
 bool IsUndoRestoring() { return t_undoRestoring != 0; }
 
+namespace {
+// Held while watchers are told, so that none is removed half-way; recursive because a watcher
+// may enter or remove others while it is told. Neither is ever destroyed: a watcher of static
+// lifetime may leave at exit.
+std::recursive_mutex& RollbackWatchLock() {
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
+}
+std::vector<IUndoRollbackWatcher*>& RollbackWatchers() {
+  static auto* watchers = new std::vector<IUndoRollbackWatcher*>;
+  return *watchers;
+}
+
+// Tells the watchers that a rollback begins, and that it ended when it goes out of scope, also
+// on an exception.
+class TRollbackWatchScope {
+ public:
+  TRollbackWatchScope(IUndoManager* manager, IBlockObject* owner) : manager_(manager), owner_(owner) {
+    std::lock_guard<std::recursive_mutex> guard(RollbackWatchLock());
+    const std::vector<IUndoRollbackWatcher*> watchers = RollbackWatchers();
+    for (IUndoRollbackWatcher* watcher : watchers)
+      if (IsEntered(watcher)) watcher->UndoRollbackBegins(manager_, owner_);
+  }
+  ~TRollbackWatchScope() {
+    std::lock_guard<std::recursive_mutex> guard(RollbackWatchLock());
+    const std::vector<IUndoRollbackWatcher*> watchers = RollbackWatchers();
+    for (IUndoRollbackWatcher* watcher : watchers)
+      if (IsEntered(watcher)) {
+        try {
+          watcher->UndoRollbackEnded(manager_, owner_);
+        } catch (...) {
+          Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"UNDO: a rollback watcher failed");
+        }
+      }
+  }
+  TRollbackWatchScope(const TRollbackWatchScope&) = delete;
+  TRollbackWatchScope& operator=(const TRollbackWatchScope&) = delete;
+
+ private:
+  static bool IsEntered(IUndoRollbackWatcher* watcher) {
+    const auto& watchers = RollbackWatchers();
+    return std::find(watchers.begin(), watchers.end(), watcher) != watchers.end();
+  }
+  IUndoManager* manager_;
+  IBlockObject* owner_;
+};
+}  // namespace
+
+void AddUndoRollbackWatcher(IUndoRollbackWatcher* watcher) {
+  if (!watcher) return;
+  std::lock_guard<std::recursive_mutex> guard(RollbackWatchLock());
+  auto& watchers = RollbackWatchers();
+  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
+}
+
+void RemoveUndoRollbackWatcher(IUndoRollbackWatcher* watcher) {
+  std::lock_guard<std::recursive_mutex> guard(RollbackWatchLock());
+  auto& watchers = RollbackWatchers();
+  watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
+}
+
 bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int16_t kind) {
   const TUndoRestoringScope restoring;
   lastError_ = L"no undo error";
@@ -392,6 +454,8 @@ bool TUndoManager::Rollback(TUndoStep* step, const std::wstring& text, std::int1
       int restored = 0;
       bool allRestored = true;
       std::wstring failed;
+      // The watchers hear of the rollback until the step is gone, also when it fails.
+      const TRollbackWatchScope watched(this, owner_);
       while (true) {
         TUndoObject* record = nullptr;
         std::size_t index = 0;

@@ -227,8 +227,33 @@ std::wstring TBVarString2::GetTypeName() {
 }
 
 std::wstring TBVarString2::GetText() {
-  LimitLength();
-  return text_;
+  // A read leaves the stored text as it is: readers share their lock, and a cut in place would
+  // write the text another reader is copying.
+  std::wstring scratch;
+  return LimitedText(scratch);
+}
+
+const std::wstring& TBVarString2::LimitedText(std::wstring& scratch) const {
+  if (WithinLimits()) return text_;
+  scratch = text_;
+  CutToLimits(scratch);
+  return scratch;
+}
+
+bool TBVarString2::WithinLimits() const {
+  const std::size_t size = text_.size();
+  if (options_ & VS_UTF8) {
+    // An ASCII text within both limits, the usual one: a character is a byte.
+    const auto maxBytes = static_cast<std::size_t>(GetMaxByteLength(false));
+    return size <= maxLength_ && (maxBytes == 0 || size <= maxBytes) &&
+           std::all_of(text_.begin(), text_.end(),
+                       [](wchar_t ch) { return static_cast<std::uint32_t>(ch) < 0x80; });
+  }
+  if (size > maxLength_) return false;
+  return std::none_of(text_.begin(), text_.end(), [](wchar_t ch) {
+    const auto c = static_cast<std::uint32_t>(ch);
+    return c == 0 || c - 0x10000u < 0x100000u;
+  });
 }
 
 bool TBVarString2::SetText(const std::wstring& text) {
@@ -329,21 +354,23 @@ std::int32_t TBVarString2::GetMaxByteLength(bool utf16) const {
   return std::min<std::int32_t>(factor * maxLength_, (options_ & VS_BIG_SIZE) ? 65535 : 255);
 }
 
-bool TBVarString2::LimitLength() {
-  if (options_ & VS_UTF8) return CutToUtf8Limits(text_, maxLength_, GetMaxByteLength(false));
-  const std::size_t before = text_.size();
+bool TBVarString2::LimitLength() { return CutToLimits(text_); }
+
+bool TBVarString2::CutToLimits(std::wstring& text) const {
+  if (options_ & VS_UTF8) return CutToUtf8Limits(text, maxLength_, GetMaxByteLength(false));
+  const std::size_t before = text.size();
   // The UTF-16 length (a character beyond 16 bits takes two units) and the first zero, in one
   // pass.
   std::size_t units = before;
   std::size_t nul = std::wstring::npos;
   for (std::size_t i = 0; i < before; ++i) {
-    const auto ch = static_cast<std::uint32_t>(text_[i]);
+    const auto ch = static_cast<std::uint32_t>(text[i]);
     if (ch - 0x10000u < 0x100000u) ++units;
     else if (ch == 0 && nul == std::wstring::npos) nul = i;
   }
-  if (units > maxLength_) text_ = Platform::CutToUtf16Units(text_, maxLength_);
-  else if (nul != std::wstring::npos) text_.resize(nul);
-  return text_.size() != before;
+  if (units > maxLength_) text = Platform::CutToUtf16Units(text, maxLength_);
+  else if (nul != std::wstring::npos) text.resize(nul);
+  return text.size() != before;
 }
 
 const TCharFilter* TBVarString2::GetCharFilter() const {
@@ -380,7 +407,9 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   // a fixed form moves whole, padding included.
   std::memset(buffer, 0, fixed || !filter ? needed : big ? 2 : 1);
   if (!filter || filter->GetDirection() != BF_DIR_WRITE) return buffer;
-  LimitLength();
+  // Written is the text within its limits; the stored one stays as it is.
+  std::wstring scratchText;
+  const std::wstring& text = LimitedText(scratchText);
 
   if (wide) {
     // A fixed-size form holds the whole maximum length; the prefixed forms what their count can
@@ -388,14 +417,14 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
     const std::size_t maxUnits = fixed ? maxLength_ : big ? 32767 : 127;
     std::uint8_t* at = buffer + (big ? 2 : fixed ? 0 : 1);
     // A text of single units only (no surrogates, nothing beyond 16 bits) is its own UTF-16.
-    const std::size_t units = std::min(text_.size(), maxUnits);
-    if (std::all_of(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(units),
+    const std::size_t units = std::min(text.size(), maxUnits);
+    if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(units),
                     [](wchar_t ch) {
                       const auto c = static_cast<std::uint32_t>(ch);
                       return c < 0xD800 || (c >= 0xE000 && c < 0x10000);
                     })) {
       for (std::size_t i = 0; i < units; ++i) {
-        const auto c = static_cast<std::uint32_t>(text_[i]);
+        const auto c = static_cast<std::uint32_t>(text[i]);
         at[2 * i] = static_cast<std::uint8_t>(c);
         at[2 * i + 1] = static_cast<std::uint8_t>(c >> 8);
       }
@@ -403,7 +432,7 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
       else if (!fixed) buffer[0] = static_cast<std::uint8_t>(2 * units);
       return buffer;
     }
-    const std::string bytes = Platform::ToUtf16LE(Platform::CutToUtf16Units(text_, maxUnits));
+    const std::string bytes = Platform::ToUtf16LE(Platform::CutToUtf16Units(text, maxUnits));
     at = buffer;
     if (big) {
       PutBigEndian16(buffer, bytes.size());
@@ -416,7 +445,7 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
     return buffer;
   }
 
-  if (text_.empty()) return buffer;
+  if (text.empty()) return buffer;
   const TCharFilter* charFilter = GetCharFilter();
   // A copy of an object (a duplicate, an undo state) keeps the text as it is: the filter is for
   // the forms that leave the program.
@@ -424,19 +453,19 @@ void* TBVarString2::GetStreamData(TBlockFilter* filter, bool wide, std::uint8_t*
   const std::size_t capacity = fixed ? maxLength_ : big ? 65535 : 255;
   std::uint8_t* at = buffer + (big ? 2 : fixed ? 0 : 1);
   const std::size_t plain =
-      PutPlainText(text_, copy ? nullptr : charFilter, at, std::min(text_.size(), capacity));
-  if (plain == text_.size()) {
+      PutPlainText(text, copy ? nullptr : charFilter, at, std::min(text.size(), capacity));
+  if (plain == text.size()) {
     const std::size_t length = std::min(plain, capacity);
     if (big) PutBigEndian16(buffer, length);
     else if (!fixed) buffer[0] = static_cast<std::uint8_t>(length);
     return buffer;
   }
   // What the plain run wrote is what the general way below writes at the same places.
-  std::wstring filtered = text_;
+  std::wstring filtered = text;
   if (!copy && charFilter->ReplaceInvalid(filtered, L'_'))
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         0x2004, L"Character Filter '%s' applied to String(%s), Original(%s)", charFilter->GetName(),
-        filtered.c_str(), text_.c_str());
+        filtered.c_str(), text.c_str());
   std::string bytes =
       (options_ & VS_UTF8) ? Platform::ToUtf8(filtered) : Platform::ToCp1252(filtered);
   const std::size_t length =

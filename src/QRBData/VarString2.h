@@ -118,6 +118,10 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
   // Applies the maximum length (in UTF-8 terms with the UTF8 option); true when the length
   // changed. Sends nothing.
   bool LimitLength();
+  // Applies the same limits to a given text, leaving this string's own as it is.
+  bool CutToLimits(std::wstring& text) const;
+  // The text within the limits: the stored one when it is, else a cut copy in scratch.
+  const std::wstring& LimitedText(std::wstring& scratch) const;
 
   const TCharFilter* GetCharFilter() const;
   std::uint32_t GetLengthAndOptions() const {
@@ -131,6 +135,8 @@ class TBVarString2 : public IQRBClass, public IBlockValue, public TBBaseStringIn
  private:
   // A new string's text, cut to what its stored form holds.
   void LimitInitialText();
+  // True when the limits would cut nothing of the stored text (false may still cut nothing).
+  bool WithinLimits() const;
 
   const TCharFilter* filter_ = nullptr;
   std::uint16_t maxLength_ = kDefaultMaxLength;

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "QRBUtil/Sanitizers.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
@@ -168,11 +167,6 @@ bool Built(QRBLogicFrame::TQRBLogicFrame& frame) {
 }
 
 TEST(MixplanLogicSources, AKeyChosenInTheWindowIsOneUndoStepWithItsFlankThatSurvivesASave) {
-#if defined(QRB_ASAN)
-  // Under AddressSanitizer and UBSan the "Source..." click hands the window a source logic ID
-  // that an undo has destroyed (not a TLogicID any more); the fault is open.
-  GTEST_SKIP() << "a destroyed source logic ID reaches the window";
-#endif
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;

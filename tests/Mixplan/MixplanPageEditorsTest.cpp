@@ -178,6 +178,8 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     ASSERT_NE(palettes, nullptr);
     Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
     ASSERT_NE(code, nullptr);
+    // The palette makes the channel colour white; another colour first lets "White" change it.
+    ASSERT_EQ(code->SetPropertyUInt32(L"RGBValue", 0xFF336699u), Bo_ns::PROP_SET_CHANGED);
     const std::uint32_t before = code->GetRGBValue();
     // At 120 dots per inch the button is 75 x 1.25 wide, truncated.
     form.App()->SetDisplayScale(1.25);
@@ -230,9 +232,13 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     // "White" writes the number of its definition.
     for (QPushButton* button : view.findChildren<QPushButton*>(QStringLiteral("EditorButton")))
       if (button->text() == QStringLiteral("White")) white = button;
+    auto* undoSteps = dynamic_cast<Bo_ns::TUndoManager*>(undo);
+    ASSERT_NE(undoSteps, nullptr);
+    const std::size_t steps = undoSteps->GetStepCount();
     QTest::mouseClick(white, Qt::LeftButton);
     QrbTest::Pump();
     EXPECT_EQ(code->GetRGBValue(), 0xFFFFFFFFu);
+    EXPECT_EQ(undoSteps->GetStepCount(), steps + 1) << "the button's write is one undo step";
     hex = view.findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(hex->text(), QStringLiteral("FFFFFF"));

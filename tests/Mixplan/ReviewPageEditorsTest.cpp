@@ -696,8 +696,9 @@ TEST(ReviewPageEditors, ThePictureListsButtonsSetItsBackgroundUnlessTheDefinitio
 
 using Mixplan::TMPMainForm;
 
+// A new or opened project takes its time under the sanitizers on a loaded machine: up to 20 s.
 bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 100 && !condition(); ++i) QrbTest::Pump(20);
+  for (int i = 0; i < 1000 && !condition(); ++i) QrbTest::Pump(20);
   return condition();
 }
 
@@ -801,9 +802,12 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    // The save runs its course before the next file command, which a running one refuses.
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
     form.Action("FileNew")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == original; })) << Platform::ToUtf8(stored());
     dialogs.names.push_back(file);
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == L"10.99.0."; })) << Platform::ToUtf8(stored());
     ClickRow(*tree, tree->Model()->index(0, 0));
@@ -822,9 +826,9 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
   }
 }
 
-// Off: the "White" button's write is undone by Ctrl+Z, but the undo manager's step count does
-// not grow with it; the fault is open.
-TEST(ReviewPageEditorsProgram, DISABLED_AColourCodesDialogColourAndWhiteButtonAreOneUndoStepEach) {
+// The channel colour's code is white as the palette makes it: it is given another colour first,
+// outside any edit, so that "White" changes it and its write is a step of its own.
+TEST(ReviewPageEditorsProgram, AColourCodesDialogColourAndWhiteButtonAreOneUndoStepEach) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -845,7 +849,9 @@ TEST(ReviewPageEditorsProgram, DISABLED_AColourCodesDialogColourAndWhiteButtonAr
     ASSERT_NE(palettes, nullptr);
     Mpd_ns::TColorCode* code = palettes->PaletteAt(0)->FindCode(22);
     ASSERT_NE(code, nullptr);
+    ASSERT_EQ(code->SetPropertyUInt32(L"RGBValue", 0xFF336699u), Bo_ns::PROP_SET_CHANGED);
     const std::uint32_t before = code->GetRGBValue();
+    ASSERT_NE(before, 0xFFFFFFFFu) << "a white colour leaves the button nothing to change";
     form.App()->SetDisplayScale(1.25);
     ASSERT_TRUE(form.ShowFrame(code->AsBO()));
     QrbTest::Pump();

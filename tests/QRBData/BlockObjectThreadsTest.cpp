@@ -82,6 +82,63 @@ TEST(BlockObjectThreads, DistinctObjectsUnderOneRootStayConsistent) {
   EXPECT_TRUE(UniqueNames().empty());
 }
 
+namespace {
+
+// A channel-like node without an entry of the name map, found through its device's.
+class TUnmappedNode : public TTestNode {
+ public:
+  TUnmappedNode(IBlockObject* parent, std::uint32_t id) : TTestNode(parent, 0, BO_OPT_UNIQUE_NAMING) {
+    SetFoundThroughAncestor();
+    SetUniqueNamePrefix(L"Chan");
+    SetID(id, 0);
+  }
+};
+
+}  // namespace
+
+// Each thread's device holds channels found only through it; while the others build, rename
+// and destroy theirs under the same root, each finds its own by their paths, old and new.
+TEST(BlockObjectThreads, ObjectsFoundThroughTheirAncestorAreFoundWhileOtherThreadsRename) {
+  QrbTest::TFrameworkScope framework;
+  TTestNode root(nullptr, 0);
+  std::atomic<int> failures{0};
+
+  auto work = [&](int thread) {
+    const std::uint32_t deviceID = 200 + thread;
+    for (int round = 0; round < kRounds; ++round) {
+      auto device = std::make_unique<TTestNode>(&root, deviceID, BO_OPT_UNIQUE_NAMING);
+      device->SetUniqueNamePrefix(L"Dev");
+      TTestNode list(device.get(), 0);
+      std::vector<std::unique_ptr<TUnmappedNode>> channels;
+      for (std::uint32_t c = 1; c <= 4; ++c) channels.push_back(std::make_unique<TUnmappedNode>(&list, c));
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"$dev%u.chan3", deviceID)) !=
+          channels[2].get())
+        ++failures;
+      channels[1]->SetID(40 + static_cast<std::uint32_t>(round), 0);
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.CHAN%d", deviceID, 40 + round)) !=
+          channels[1].get())
+        ++failures;
+      device->SetID(deviceID + 1000, 0);
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.CHAN4", deviceID + 1000)) !=
+          channels[3].get())
+        ++failures;
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.CHAN4", deviceID)) != nullptr)
+        ++failures;
+      channels.clear();
+      if (GetBlockObjectByUniqueName(Platform::FormatW(L"DEV%u.CHAN4", deviceID + 1000)) != nullptr)
+        ++failures;
+    }
+  };
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kObjectThreads; ++t) threads.emplace_back(work, t);
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(failures.load(), 0);
+  TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("test"));
+  EXPECT_TRUE(UniqueNames().empty());
+}
+
 // One object under nested read and write guards from several threads: the guards of one
 // thread nest, and no two threads are inside at the same time.
 TEST(BlockObjectThreads, NestedGuardsOnOneObjectExcludeOtherThreads) {

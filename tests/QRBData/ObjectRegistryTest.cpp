@@ -11,6 +11,7 @@
 #include "QRBData/BlockObjectPool.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBUtil/SyncObject.h"
 #include "support/LogCapture.h"
 #include "support/TestObjects.h"
 
@@ -18,6 +19,7 @@ using namespace Bo_ns;
 using QrbTest::TFrameworkScope;
 using QrbTest::TTestNode;
 using QrbTest::TTestVector;
+using Qrbutil_ns::TBAutoLock;
 
 namespace {
 
@@ -91,6 +93,89 @@ TEST_F(ObjectRegistryTest, AnIDChangeRenamesTheWholeSubtree) {
   EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY9.LED3.LAMP1.BULB5"), &spare);
   for (const wchar_t* gone : {L"KEY8", L"KEY8.LED3.LAMP1.BULB4", L"KEY8.LED3.LAMP1.BULB5"})
     EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
+}
+
+// A node whose name takes no entry of the name map: it is found through its ancestor's.
+class TAncestorNamedNode : public TTestNode {
+ public:
+  TAncestorNamedNode(IBlockObject* parent, std::uint32_t id, const wchar_t* prefix)
+      : TTestNode(parent, 0, kNamed) {
+    SetFoundThroughAncestor();
+    SetUniqueNamePrefix(prefix);
+    SetID(id, 0);
+  }
+};
+
+bool HasNameEntry(const std::wstring& path) {
+  TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("test"));
+  return UniqueNames().count(Platform::ToUtf8(path)) != 0;
+}
+
+TEST_F(ObjectRegistryTest, ObjectsWithoutEntriesAreFoundThroughTheirNearestRegisteredAncestor) {
+  TTestNode key(nullptr, 7, kNamed);
+  key.SetUniqueNamePrefix(L"Key");
+  // Levels without a name lie between the ancestor and the objects without entries.
+  TTestNode group(&key, 0);
+  TTestNode inner(&group, 0);
+  TTestNode other(&group, 9, kNamed);
+  other.SetUniqueNamePrefix(L"Chan");
+  auto channel = std::make_unique<TAncestorNamedNode>(&inner, 3, L"Chan");
+  TAncestorNamedNode sibling(&inner, 4, L"Chan");
+  TAncestorNamedNode longer(&inner, 33, L"Chan");
+  TTestNode lamp(channel.get(), 1, kNamed);
+  lamp.SetUniqueNamePrefix(L"Lamp");
+  TAncestorNamedNode bulb(&lamp, 2, L"Bulb");
+
+  EXPECT_EQ(channel->GetUniquePath(), L"KEY7.CHAN3");
+  EXPECT_FALSE(HasNameEntry(L"KEY7.CHAN3"));
+  EXPECT_TRUE(HasNameEntry(L"KEY7.CHAN9"));
+  // An object below one without an entry keeps its own.
+  EXPECT_TRUE(HasNameEntry(L"KEY7.CHAN3.LAMP1"));
+  struct Case {
+    const wchar_t* path;
+    IBlockObject* found;
+  } cases[] = {
+      {L"KEY7.CHAN3", channel.get()}, {L"$key7.chan4", &sibling},  {L"KEY7.CHAN33", &longer},
+      {L"KEY7.CHAN9", &other},        {L"KEY7.CHAN3.LAMP1", &lamp}, {L"KEY7.CHAN3.LAMP1.BULB2", &bulb},
+      {L"KEY7.CHAN5", nullptr},       {L"KEY7.CHAN", nullptr},     {L"KEY7.CHAN3.", nullptr},
+      {L"KEY7.CHAN3X", nullptr},      {L"KEY7..CHAN3", nullptr},   {L"KEY8.CHAN3", nullptr},
+      {L"CHAN3", nullptr},            {L".CHAN3", nullptr},        {L"KEY7.CHAN3.LAMP2", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetBlockObjectByUniqueName(c.path), c.found) << std::wstring(c.path);
+
+  // The paths follow a new ID of the ancestor and of the object, and leave the old ones.
+  EXPECT_TRUE(key.SetID(8, 0));
+  EXPECT_TRUE(channel->SetID(5, 0));
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN5"), channel.get());
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN5.LAMP1.BULB2"), &bulb);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN4"), &sibling);
+  for (const wchar_t* gone : {L"KEY7.CHAN3", L"KEY8.CHAN3", L"KEY7.CHAN4", L"KEY8.CHAN3.LAMP1"})
+    EXPECT_EQ(GetBlockObjectByUniqueName(gone), nullptr) << std::wstring(gone);
+  EXPECT_FALSE(HasNameEntry(L"KEY8.CHAN5"));
+
+  // An ancestor that goes leaves no list behind; an object moved away is not found under its
+  // former path.
+  {
+    auto unit = std::make_unique<TTestNode>(&key, 12, kNamed);
+    unit->SetUniqueNamePrefix(L"Unit");
+    TAncestorNamedNode moved(unit.get(), 6, L"Chan");
+    TAncestorNamedNode orphan(unit.get(), 7, L"Chan");
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN6"), &moved);
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN7"), &orphan);
+    moved.SetParent(&inner);
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN6"), nullptr);
+    orphan.SetParent(nullptr);
+    unit.reset();
+    EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.UNIT12.CHAN7"), nullptr);
+    moved.SetParent(nullptr);
+  }
+
+  // Gone, it is found no more.
+  lamp.SetParent(&inner);
+  channel.reset();
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN5"), nullptr);
+  EXPECT_EQ(GetBlockObjectByUniqueName(L"KEY8.CHAN4"), &sibling);
 }
 
 // Every entry of the name map, path and object.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/UndoRollbackWatch.h"
 #include "support/UIDTestTree.h"
 
 using Bo_ns::TUndoManager;
@@ -211,6 +213,64 @@ TEST_F(UndoFixture, AnObjectThatCannotBePutBackFailsTheUndo) {
   EXPECT_NE(undo.GetLastError(), L"no undo error");
   EXPECT_EQ(kinds.back(), 6);
   EXPECT_EQ(undo.GetStepCount(), 0u);
+}
+
+// Records what it hears, and whether the inserted node still lived at each call.
+class RollbackWatchRecorder final : public Bo_ns::IUndoRollbackWatcher {
+ public:
+  RollbackWatchRecorder(Bo_ns::IUndoManager* manager, TUIDTestRoot& root) : manager_(manager), root_(root) {
+    Bo_ns::AddUndoRollbackWatcher(this);
+  }
+  ~RollbackWatchRecorder() { Bo_ns::RemoveUndoRollbackWatcher(this); }
+  void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override {
+    if (manager != manager_) return;
+    calls.push_back(root_.nodes.GetByID(3) ? "begins, node 3 lives" : "begins");
+    owners.push_back(owner);
+  }
+  void UndoRollbackEnded(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override {
+    if (manager != manager_) return;
+    calls.push_back(root_.nodes.GetByID(3) ? "ended, node 3 lives" : "ended");
+    owners.push_back(owner);
+  }
+  std::vector<std::string> calls;
+  std::vector<Bo_ns::IBlockObject*> owners;
+
+ private:
+  Bo_ns::IUndoManager* manager_;
+  TUIDTestRoot& root_;
+};
+
+TEST_F(UndoFixture, WatchersHearOfEachRollbackBeforeItsObjectsGoAndAfterAlsoWhenItFails) {
+  RollbackWatchRecorder watcher(&undo, root);
+  root.Add(1, 11);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Insert Node", L"", L"");
+  root.Add(3, 33);
+  undo.EndEdit(L"Insert Node");
+  EXPECT_TRUE(watcher.calls.empty()) << "an edit is no rollback";
+  undo.Undo();
+  EXPECT_EQ(watcher.calls, (std::vector<std::string>{"begins, node 3 lives", "ended"}));
+  EXPECT_EQ(watcher.owners, (std::vector<Bo_ns::IBlockObject*>{&root, &root}));
+
+  // A step that cannot be put back ends for the watchers too; a removed watcher hears nothing.
+  QrbTest::TTestNode* node = root.nodes.GetByID(1);
+  ASSERT_NE(node, nullptr);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  undo.EndEdit(L"Set");
+  root.nodes.Clear();
+  watcher.calls.clear();
+  undo.Undo();
+  EXPECT_EQ(kinds.back(), 6);
+  EXPECT_EQ(watcher.calls, (std::vector<std::string>{"begins", "ended"}));
+  RollbackWatchRecorder removed(&undo, root);
+  Bo_ns::RemoveUndoRollbackWatcher(&removed);
+  undo.BeginEdit();
+  undo.SaveObject(&root.nodes, L"Insert Node", L"", L"");
+  root.Add(3, 33);
+  undo.EndEdit(L"Insert Node");
+  undo.Undo();
+  EXPECT_TRUE(removed.calls.empty());
 }
 
 void FillUndoTestPath(Bo_ns::TUID& uid, const std::vector<std::uint32_t>& ids) {

@@ -84,9 +84,9 @@ TEST(ScenarioTextThreads, ExecutorTasksReadingTextsWhileTheMainThreadSetsThemSee
   std::vector<IMPObject*> objects{device->AsMPO()};
   if (IIOUnit* unit = device->GetIOUnit(1)) objects.push_back(unit->AsMPO());
   TQRBAsynchServiceBase service;
-  std::vector<std::unique_ptr<TextReader>> readers;
+  std::vector<TQRBAsyncTaskPtr<TextReader>> readers;
   for (int i = 0; i < 3; ++i) {
-    readers.push_back(std::make_unique<TextReader>(&service, objects));
+    readers.push_back(TQRBAsyncTaskBase::Make<TextReader>(&service, objects));
     ASSERT_NE(readers.back()->GetExecutor(), nullptr);
     ASSERT_TRUE(readers.back()->Start(false));
   }

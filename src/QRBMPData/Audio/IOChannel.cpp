@@ -61,6 +61,9 @@ IQRBClass* CreateIOChannel(IBlockObject* parent, TQRBClassInfo*&) { return new T
 TIOChannel::TIOChannel(IBlockObject* parent)
     : TMPObject(parent, 0, 0, BO_OPT_UNIQUE_NAMING), TSignalProvidingObject(this, nullptr, 0) {
   SetClassInfo(&CLSID_TIOChannel);
+  // A project holds tens of thousands of channels, rarely looked up by name: each is found
+  // through its unit's entry in the name map rather than by one of its own.
+  SetFoundThroughAncestor();
   SetUniqueNamePrefix(L"IOCHANNEL");
   RegisterProperties();
 }

@@ -194,12 +194,12 @@ void TUnitTexts::InitDefaultLabel() {
 void TUnitTexts::CheckLabelChange(TQRBPropertyData& newValue) {
   TIOUnit* unit = &unit_;
   const std::wstring text = LabelTextOf(newValue);
-  const std::wstring old = unit->TMPObject::GetLabel()->GetText();
+  const std::wstring old = unit->TMPObject::GetLabelText();
   auto* vector = dynamic_cast<IBOBaseVector*>(unit->GetParent());
   bool unique = true;
   for (std::uint32_t i = 0; vector && !text.empty() && i < vector->Size(); ++i) {
     auto* other = dynamic_cast<TIOUnit*>(vector->GetByIndex(i));
-    if (other && other != unit && other->TMPObject::GetLabel()->GetText() == text) unique = false;
+    if (other && other != unit && other->TMPObject::GetLabelText() == text) unique = false;
   }
   if (!unique) {
     TextLog().ShowMessageID(kLabelInUse, L"O");
@@ -213,7 +213,7 @@ void TUnitTexts::CheckLabelChange(TQRBPropertyData& newValue) {
 
 void TUnitTexts::LabelChanged(const TQRBPropertyData& oldValue) {
   const std::wstring old = LabelTextOf(oldValue);
-  const std::wstring current = unit_.TMPObject::GetLabel()->GetText();
+  const std::wstring current = unit_.TMPObject::GetLabelText();
   if (IMPProject* project = unit_.GetProject())
     if (old != current) project->RenameStreamNames(old, current, kRenameLevel);
 }

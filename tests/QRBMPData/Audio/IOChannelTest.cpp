@@ -21,6 +21,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/CharFilter.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
@@ -39,6 +40,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/SyncObject.h"
 #include "support/BlockFormats.h"
 #include "support/DeviceFakes.h"
 #include "support/ChannelNeighbours.h"
@@ -728,6 +730,24 @@ std::vector<TIOChannel*> ChannelsOf(IBaseDevice* device) {
   return channels;
 }
 
+// The project saved into a file of its own and opened again through the manager: its first
+// device; null where the save or the open failed.
+IBaseDevice* SavedAndOpenedAgain(QrbTest::SampleNetDeviceScope& s, const std::string& stem) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("qrb-channel-" + stem + "-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::wstring file = Platform::FromUtf8((folder / "Project.qp9").string());
+  const bool opened = s.manager.SaveProject(file, false, true) &&
+                      s.manager.BeginOpenProject(file, TBlockFilterProgress{});
+  if (opened) s.manager.FinishOpenProject(0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  TMPObjectVec* devices = opened ? s.Project()->GetAllDevices() : nullptr;
+  for (std::uint32_t i = 0; devices && i < devices->Size(); ++i)
+    if (auto* device = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i))) return device;
+  return nullptr;
+}
+
 // Each registered property against the description made for that channel alone, part by part,
 // and its value against the one the fresh description reads.
 void ExpectBoundToItself(TIOChannel* channel, const std::string& where) {
@@ -813,19 +833,7 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
   EXPECT_EQ(channels[0]->GetData() & 0x3u, 1u);
   EXPECT_EQ(channels[1]->GetData() & 0x3u, 2u);
 
-  const fs::path folder =
-      fs::temp_directory_path() / ("qrb-channel-table-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::wstring file = Platform::FromUtf8((folder / "Table.qp9").string());
-  ASSERT_TRUE(s.manager.SaveProject(file, false, true));
-  ASSERT_TRUE(s.manager.BeginOpenProject(file, TBlockFilterProgress{}));
-  s.manager.FinishOpenProject(0);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  TMPObjectVec* devices = s.Project()->GetAllDevices();
-  IBaseDevice* opened = nullptr;
-  for (std::uint32_t i = 0; devices && i < devices->Size() && !opened; ++i)
-    opened = dynamic_cast<IBaseDevice*>(devices->GetByIndex(i));
+  IBaseDevice* opened = SavedAndOpenedAgain(s, "table");
   ASSERT_NE(opened, nullptr);
   std::vector<TIOChannel*> read = ChannelsOf(opened);
   ASSERT_EQ(read.size(), channels.size());
@@ -839,6 +847,41 @@ TEST(IOChannelTable, ChannelsOfInsertedAndOpenedUnitsEachBindTheirClassTableToTh
     EXPECT_TRUE(SharesTheClassTable(read[i])) << "opened #" << i;
   for (std::size_t i = 0; i < read.size(); ++i)
     ExpectBoundToItself(read[i], "opened #" + std::to_string(i));
+}
+
+// The channels of real sample units keep no entry of the name map: each is found by its path
+// through its unit's, after the insertion, a new unit ID and an open of the saved project.
+TEST(IOChannel, ChannelsOfInsertedAndOpenedUnitsAreFoundByTheirPathsWithoutEntriesOfTheirOwn) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  IIOUnit* unit = QrbTest::InsertSampleUnit(device, kPartAIO8, 30, L"Stage");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, kPartDIO8, 31, L"AES"), nullptr);
+  const auto expectFound = [](IBaseDevice* of, const char* where) {
+    const std::vector<TIOChannel*> channels = ChannelsOf(of);
+    ASSERT_GE(channels.size(), 16u) << where;
+    for (TIOChannel* channel : channels) {
+      const std::wstring path = channel->GetUniquePath();
+      ASSERT_FALSE(channel->GetUniqueName().empty()) << where;
+      ASSERT_NE(path, channel->GetUniqueName()) << where << ": the path runs through the unit";
+      EXPECT_EQ(GetBlockObjectByUniqueName(path), channel) << where << " " << Platform::ToUtf8(path);
+      Qrbutil_ns::TBAutoLock lock(NameMapLock(), false, QRB_LOCK_SITE("test"));
+      EXPECT_EQ(UniqueNames().count(Platform::ToUtf8(path)), 0u) << where;
+    }
+  };
+  expectFound(device, "inserted");
+  auto* first = dynamic_cast<TIOChannel*>(unit->GetChannels()->GetByIndex(0));
+  ASSERT_NE(first, nullptr);
+  const std::wstring before = first->GetUniquePath();
+  unit->AsMPO()->AsBO()->SetID(77, 0);
+  EXPECT_NE(first->GetUniquePath(), before);
+  EXPECT_EQ(GetBlockObjectByUniqueName(before), nullptr);
+  expectFound(device, "renumbered");
+
+  IBaseDevice* opened = SavedAndOpenedAgain(s, "names");
+  ASSERT_NE(opened, nullptr);
+  expectFound(opened, "opened");
 }
 
 }  // namespace

@@ -20,9 +20,21 @@ TQRBAsyncTaskBase::~TQRBAsyncTaskBase() {
   if (executor && executor->GetRunningTask() == static_cast<IQRBAsyncTaskProc*>(this))
     Qrbinfo_ns::InfoFormatter().PrintMessage(
         kLogTaskError,
-        L"TQRBAsyncTaskBase(%s) destroyed while its run is under way: its subclass did not detach",
+        L"TQRBAsyncTaskBase(%s) destroyed while its run is under way: it was not released "
+        L"and its subclass did not detach",
         name_.c_str());
   Detach();
+}
+
+void TQRBAsyncTaskRelease::operator()(TQRBAsyncTaskBase* task) const {
+  if (task) task->Release();
+}
+
+void TQRBAsyncTaskBase::Release() {
+  // The executor goes back first, which stops it and waits for its run: the run ends while the
+  // whole task still exists.
+  Detach();
+  delete this;
 }
 
 void TQRBAsyncTaskBase::AcquireAndBind() {

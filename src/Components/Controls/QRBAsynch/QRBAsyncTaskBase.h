@@ -3,20 +3,43 @@
 // (at once, after a cycle time, or synchronously on the caller), suspends starts while locked,
 // cancels and waits. Subclasses supply the four hooks.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "Components/Controls/QRBAsynch/QRBAsynch.h"
 
+class TQRBAsyncTaskBase;
+
+// Ends a task made by TQRBAsyncTaskBase::Make through its Release.
+struct TQRBAsyncTaskRelease {
+  void operator()(TQRBAsyncTaskBase* task) const;
+};
+
+template <class T>
+using TQRBAsyncTaskPtr = std::unique_ptr<T, TQRBAsyncTaskRelease>;
+
+// A task on the heap is made by Make and ended by Release (its pointer's deleter): Release
+// detaches the task, which waits for a run under way, before any of the subclass is destroyed.
+// A plain new or delete of a task does not compile. A task that is a member or a local of its
+// owner detaches in its own destructor (or its owner does before it goes).
 class TQRBAsyncTaskBase : public IQRBAsyncTask {
  public:
   TQRBAsyncTaskBase(std::int32_t kind, IQRBAsyncService* service, std::wstring name);
   // Gives a held executor back, so that no executor keeps a task that is gone. A run under way
-  // here would run on a task whose subclass is gone already: each subclass calls Detach in its
-  // own destructor, which waits for the run, and this one reports a subclass that did not.
+  // here would run on a task whose subclass is gone already: this one reports it.
   ~TQRBAsyncTaskBase() override;
   TQRBAsyncTaskBase(const TQRBAsyncTaskBase&) = delete;
   TQRBAsyncTaskBase& operator=(const TQRBAsyncTaskBase&) = delete;
+
+  template <class T, class... Args>
+  static TQRBAsyncTaskPtr<T> Make(Args&&... args) {
+    return TQRBAsyncTaskPtr<T>(new T(std::forward<Args>(args)...));
+  }
+  // Detaches (a run under way ends first) and deletes the task made by Make.
+  void Release();
 
   // IQRBAsyncTaskCtrl
   void SetService(IQRBAsyncService* service) override;
@@ -50,6 +73,11 @@ class TQRBAsyncTaskBase : public IQRBAsyncTask {
   bool UpdatePendingFlags(std::uint32_t mask, bool set);
   std::int32_t GetKind() const { return kind_.load(); }
   IQRBAsyncService* GetService() const { return service_.load(); }
+
+ protected:
+  // Only Make and Release reach these: a task is deleted after its run has ended.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) { ::operator delete(memory); }
 
  private:
   bool HasExecutor() const { return executor_.load() && service_.load() && kind_.load() != 0; }

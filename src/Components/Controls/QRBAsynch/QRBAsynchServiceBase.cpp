@@ -46,7 +46,7 @@ void TQRBTask_AsynchServiceBaseCycle::OnCancel() {
 }
 
 TQRBAsynchServiceBase::TQRBAsynchServiceBase()
-    : data_(std::make_unique<TQRBAsynchServiceBaseData>()) {}
+    : data_(TQRBAsyncTaskBase::Make<TQRBAsynchServiceBaseData>()) {}
 
 TQRBAsynchServiceBase::~TQRBAsynchServiceBase() {
   data_->Detach();

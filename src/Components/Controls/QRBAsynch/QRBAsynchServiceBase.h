@@ -58,5 +58,5 @@ class TQRBAsynchServiceBase : public IQRBAsyncService {
   void StartCycle();
 
   std::vector<std::unique_ptr<TQRBAsynchExecBase>> executors_;  // in creation order
-  std::unique_ptr<TQRBAsynchServiceBaseData> data_;
+  TQRBAsyncTaskPtr<TQRBAsynchServiceBaseData> data_;
 };

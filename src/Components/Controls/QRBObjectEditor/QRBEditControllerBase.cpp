@@ -55,6 +55,10 @@ TQRBECBaseData::TQRBECBaseData()
 
 }  // namespace EC_ns
 
+// In QRBEditControllerRollback.cpp: the watcher of undo rollbacks that tells every controller.
+void EnterRollbackWatch(TQRBEditControllerBase* controller);
+void LeaveRollbackWatch(TQRBEditControllerBase* controller);
+
 TQRBEditControllerBase::TQRBEditControllerBase(IQRBEC_Container* container,
                                                TQRBEditCtrlBaseInit* init)
     : data_(std::make_unique<EC_ns::TQRBECBaseData>()) {
@@ -74,9 +78,11 @@ TQRBEditControllerBase::TQRBEditControllerBase(IQRBEC_Container* container,
     SetVisualControl(init->control, false);
   }
   data_->SetText(std::wstring());
+  EnterRollbackWatch(this);
 }
 
 TQRBEditControllerBase::~TQRBEditControllerBase() {
+  LeaveRollbackWatch(this);
   // Queued messages for this window never run once it has gone.
   Platform::Dispatcher::Instance().RemoveOwned(this);
   // The bound label edit gets its own handling back before the controller goes.

@@ -122,6 +122,14 @@ class TQRBECBaseData : public Bo_ns::TBVarString2 {
   TECIndexSet dropMarks;
   TECIndexSet extraMarks;
   std::map<std::int32_t, std::int32_t> moveLevels;
+  // Across an undo rollback: the root the rollback touches, the context's path and the rows
+  // of the selection taken before it, and the context found again after it.
+  bool rollbackPending = false;
+  bool rollbackContextGone = false;
+  Bo_ns::IBlockObject* rollbackRoot = nullptr;
+  Bo_ns::IBlockObject* rollbackContext = nullptr;
+  Bo_ns::TUID rollbackContextUID;
+  TECIndexSet rollbackSelection;
 };
 
 }  // namespace EC_ns
@@ -472,6 +480,16 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   bool IsDropTargetIndex(std::uint32_t flatIndex);
   bool IsExtraMarked(Bo_ns::IQRBEditObject* element);
 
+  // ---- undo rollbacks: every controller hears of them (QRBEditControllerRollback.cpp)
+  // Before the rollback: a controller whose context lies in the rolled-back tree notes its
+  // context's path and the rows of its selection and lets go of every element it holds.
+  void RollbackBegins(Bo_ns::IBlockObject* owner);
+  // After it, first for all controllers: the context is looked up again by its path, without
+  // any other work, so that no controller reads a destroyed one while another is rebuilt.
+  void RollbackFindContext();
+  // Then: the lists are built again and the elements now on the noted rows selected.
+  void RollbackEnded();
+
   // ---- default selection
   bool GetDefaultSelection(TECIndexSet& indices, bool useDefault);
   virtual bool GetSavedSelection(TECIndexSet& indices);
@@ -688,6 +706,7 @@ TQRBEditControllerBase* EC_Util_FindEC(IQRBEC_Container* container, std::uint32_
 namespace Mpd_ns {
 class TAudioID;
 class TLogicID;
+class TPotID;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
@@ -697,7 +716,7 @@ using TECGUILockScope = TECGUILockScopeT<TQRBEditControllerBase>;
 #define QRB_EC_SET_PROPERTY_TYPES(X)                                                        \
   X(std::uint8_t) X(char) X(std::int16_t) X(std::uint16_t) X(bool) X(std::uint32_t)         \
   X(std::int32_t) X(Bo_ns::IQRBClass*) X(const Bo_ns::IQRBClass*) X(std::wstring)           \
-  X(const Mpd_ns::TAudioID*) X(const Mpd_ns::TLogicID*)
+  X(const Mpd_ns::TAudioID*) X(const Mpd_ns::TLogicID*) X(const Mpd_ns::TPotID*)
 #define QRB_EC_SET_PROPERTY(T) \
   extern template bool TQRBEditControllerBase::SetProperty(T, const wchar_t*, void*, const wchar_t*);
 QRB_EC_SET_PROPERTY_TYPES(QRB_EC_SET_PROPERTY)

@@ -250,6 +250,7 @@ template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, float);
 template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, double);
 template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TAudioID*);
 template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TLogicID*);
+template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TPotID*);
 
 Bo_ns::TQRBPropertyData TQRBEditCtrlDragObject::GetParamData(const wchar_t* name) {
   Bo_ns::TQRBPropertyData data;

@@ -27,6 +27,7 @@ class TQRBPropertyManager;
 namespace Mpd_ns {
 class TAudioID;
 class TLogicID;
+class TPotID;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
@@ -226,5 +227,6 @@ extern template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, float);
 extern template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, double);
 extern template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TAudioID*);
 extern template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TLogicID*);
+extern template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const Mpd_ns::TPotID*);
 
 }  // namespace Qrbobjedit

@@ -40,11 +40,14 @@ TGridVisualizer::TGridVisualizer(TQRBEditControllerBase* controller, Qrb_ctrls::
   };
   grid->OnTopLeftChanged = [this](Qrb_ctrls::TQRBGrid*) { OnTopLeftChanged(); };
   grid->viewport()->setMouseTracking(true);
+  // The viewport is taken once: while the grid is being destroyed its events still reach the hook,
+  // when the grid can no longer be asked.
+  QObject* viewport = grid->viewport();
   hook_ = new TVisualizerHook(
       grid,
-      [this, grid](QObject* watched, QEvent* event) {
+      [this, grid, viewport](QObject* watched, QEvent* event) {
         if (watched == grid && event->type() == QEvent::FocusIn) NotifySelection(grid);
-        if (watched != grid->viewport()) return false;
+        if (watched != viewport) return false;
         if (event->type() == QEvent::MouseMove) {
           const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
           OnMouseMove(at.x(), at.y());

@@ -184,7 +184,7 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
 
   treeData_.frame = this;
   treeData_.destination = SharedEmptyLogicID();
-  builder_ = std::make_unique<TQRBLogicTreeBuilder>(this);
+  builder_ = TQRBAsyncTaskBase::Make<TQRBLogicTreeBuilder>(this);
   builder_->SetCycleTime(200);
   SetFlankType(0);
 
@@ -196,9 +196,11 @@ TQRBLogicFrame::TQRBLogicFrame(QWidget* owner) : QFrame(owner) {
     for (std::uint32_t message : {kMsgProjectNotify, kMsgActionReport, kMsgActionState,
                                   kMsgProjectChangeCtrl, kMsgLogicTreeProgress})
       app->SetMessageDispatching(message, window_->Handle(), true, true);
+  Bo_ns::AddUndoRollbackWatcher(this);
 }
 
 TQRBLogicFrame::~TQRBLogicFrame() {
+  Bo_ns::RemoveUndoRollbackWatcher(this);
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
     app->SetMessageDispatching(0, window_->Handle(), false, false);
   builder_->Cancel();
@@ -444,6 +446,24 @@ void TQRBLogicFrame::EndBuild(const TLogicTreeData& copy) {
 }
 
 void TQRBLogicFrame::CancelBuild() { building_ = false; }
+
+// ---- undo rollbacks
+
+void TQRBLogicFrame::UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  // Widgets live on the main thread; a rollback elsewhere touches no project they show.
+  if (!Platform::Dispatcher::Instance().IsMainThread() || treeData_.flags == 0) return;
+  StopBuild();
+  DoEndDrag();
+  tree_->Clear();
+  treeData_.destination = SharedEmptyLogicID();
+  treeData_.rebuild = true;
+  assign_->setEnabled(false);
+}
+
+void TQRBLogicFrame::UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  if (!Platform::Dispatcher::Instance().IsMainThread()) return;
+  if (treeData_.flags != 0 && IsOwnerFormVisible()) RestartBuild();
+}
 
 void TQRBLogicFrame::SetCaption(const QString& text) {
   caption_ = text;

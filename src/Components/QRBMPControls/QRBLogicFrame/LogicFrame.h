@@ -13,6 +13,7 @@
 #include "Components/Controls/VTControls/VTNodeModel.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
 #include "Platform/Dispatcher.h"
+#include "QRBData/UndoRollbackWatch.h"
 
 class QAction;
 class QCheckBox;
@@ -56,7 +57,7 @@ struct TLogicDestinationPair {
   QObject* dropSource = nullptr;
 };
 
-class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
+class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndoRollbackWatcher {
   Q_OBJECT
 
  public:
@@ -116,6 +117,11 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
   void EndBuild(const TLogicTreeData& copy) override;
   void CancelBuild() override;
 
+  // ---- undo rollbacks: the destination and the nodes point into the project, which a
+  // rollback may free. The frame lets go of them before and builds again after, when shown.
+  void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
+  void UndoRollbackEnded(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
+
   // ---- state
   VTControls::TVTFilterableStringTree* Tree() const;
   TLSNodeData* NodeData(VTControls::PVirtualNode node) const;
@@ -155,7 +161,7 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost {
   TLogicTreeData treeData_;
   // Made with the first build.
   std::unique_ptr<TQRBAsynchServiceBase> service_;
-  std::unique_ptr<TQRBLogicTreeBuilder> builder_;
+  TQRBAsyncTaskPtr<TQRBLogicTreeBuilder> builder_;
   QPointer<QObject> dropSource_;
   bool followDestination_ = true;
   Qrbobjedit::TQRBEditControllerBase* controller_ = nullptr;

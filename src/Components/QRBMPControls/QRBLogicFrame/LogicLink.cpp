@@ -8,6 +8,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
+#include "Platform/Dispatcher.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
@@ -25,9 +26,21 @@ TQRBLogicLink::TQRBLogicLink(QWidget* owner) : QLineEdit(owner) {
   setReadOnly(true);
   ApplyLook();
   setText(QStringLiteral("(not assigned)"));
+  Bo_ns::AddUndoRollbackWatcher(this);
 }
 
-TQRBLogicLink::~TQRBLogicLink() = default;
+TQRBLogicLink::~TQRBLogicLink() { Bo_ns::RemoveUndoRollbackWatcher(this); }
+
+void TQRBLogicLink::UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  // Widgets live on the main thread; a rollback elsewhere touches no project they show.
+  if (!Platform::Dispatcher::Instance().IsMainThread()) return;
+  destination_ = SharedEmptyLogicID();
+}
+
+void TQRBLogicLink::UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  if (!Platform::Dispatcher::Instance().IsMainThread()) return;
+  UpdateText();
+}
 
 void TQRBLogicLink::ApplyLook() {
   setFrame(false);

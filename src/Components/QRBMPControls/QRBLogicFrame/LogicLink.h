@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Components/QRBMPControls/QRBSourceFrames/SourceDropTarget.h"
+#include "QRBData/UndoRollbackWatch.h"
 
 namespace Mpd_ns {
 class ILogicID;
@@ -19,7 +20,9 @@ namespace QRBLogicFrame {
 
 class TQRBLogicFrame;
 
-class TQRBLogicLink : public QLineEdit, public QRBSourceFrames::ISourceDropTarget {
+class TQRBLogicLink : public QLineEdit,
+                      public QRBSourceFrames::ISourceDropTarget,
+                      public Bo_ns::IUndoRollbackWatcher {
   Q_OBJECT
 
  public:
@@ -51,6 +54,11 @@ class TQRBLogicLink : public QLineEdit, public QRBSourceFrames::ISourceDropTarge
   }
   // The single logic ID the drag object carries; null otherwise.
   static Mpd_ns::ILogicID* DraggedID(Qrbobjedit::TQRBEditCtrlDragObject* source);
+
+  // ---- undo rollbacks: the destination belongs to the project, which a rollback may free.
+  // The field lets go of it before; its owner sets the destination again.
+  void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
+  void UndoRollbackEnded(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

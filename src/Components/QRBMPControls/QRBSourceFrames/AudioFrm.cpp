@@ -284,9 +284,11 @@ TQRBAudioFrm::TQRBAudioFrm(QWidget* owner) : QFrame(owner) {
     app->SetMessageDispatching(kMsgActionReport, window_->Handle(), true, true);
     app->SetMessageDispatching(kMsgProjectChangeCtrl, window_->Handle(), true, true);
   }
+  Bo_ns::AddUndoRollbackWatcher(this);
 }
 
 TQRBAudioFrm::~TQRBAudioFrm() {
+  Bo_ns::RemoveUndoRollbackWatcher(this);
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
     app->SetMessageDispatching(0, window_->Handle(), false, false);
   if (auto* link = qobject_cast<TQRBAudioLink*>(dropSource_.data()))
@@ -895,6 +897,28 @@ void TQRBAudioFrm::ShowAllDevsBoxClick() {
 
 void TQRBAudioFrm::mnuFollowDestinationClick() {
   followDestination_ = mnuFollowDestination_->isChecked();
+}
+
+// ---- undo rollbacks
+
+void TQRBAudioFrm::UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  // Widgets live on the main thread; a rollback elsewhere touches no project they show.
+  if (!Platform::Dispatcher::Instance().IsMainThread() || flags_ == 0) return;
+  DoEndDrag();
+  tree_->Clear();
+  rebuildPending_ = true;
+  assign_->setEnabled(false);
+}
+
+void TQRBAudioFrm::UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  if (!Platform::Dispatcher::Instance().IsMainThread() || flags_ == 0 || !isVisible() || reloadPosted_)
+    return;
+  // Once the undo's own notices are through, as for a burst of project notices.
+  reloadPosted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    reloadPosted_ = false;
+    if (rebuildPending_ && isVisible()) Reload();
+  });
 }
 
 // ---- notices

@@ -13,6 +13,7 @@
 
 #include "Components/Controls/VTControls/VTNodeModel.h"
 #include "Platform/Dispatcher.h"
+#include "QRBData/UndoRollbackWatch.h"
 #include "QRBMPData/Audio/AudioID.h"
 
 class QAction;
@@ -107,7 +108,7 @@ struct TAudioDestinationPair {
   QObject* dropSource = nullptr;
 };
 
-class TQRBAudioFrm : public QFrame {
+class TQRBAudioFrm : public QFrame, public Bo_ns::IUndoRollbackWatcher {
   Q_OBJECT
 
  public:
@@ -171,6 +172,11 @@ class TQRBAudioFrm : public QFrame {
   void DoEndDrag();
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam,
                             Platform::LParam lParam);
+
+  // ---- undo rollbacks: the nodes point into the project, which a rollback may free. The frame
+  // lets go of them before, and a shown frame is built again after.
+  void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
+  void UndoRollbackEnded(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
 
   // ---- state
   VTControls::TVTFilterableStringTree* Tree() const;

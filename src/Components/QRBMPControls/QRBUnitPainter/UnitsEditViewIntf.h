@@ -1,21 +1,67 @@
 #pragma once
 // The view interface of a unit view (the unit painter), through which its bound unit edit
-// controller talks to it. Neither side owns the other. Free of Qt.
+// controller talks to it, and the controller's callback interface that the view calls. Neither
+// side owns the other. Free of Qt.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
+
+namespace Bo_ns {
+class IQRBEditObject;
+class TObjectsList;
+}  // namespace Bo_ns
+
+namespace Mpd_ns {
+class IIOUnit;
+class TBUnitItemIdent;
+}  // namespace Mpd_ns
 
 namespace Unitpainter_ns {
 
 class TQRBUnitsEditViewInterf;
 
-// The controller's side: what a unit view calls on the controller bound to it.
+using TUnitItemIdentList = std::vector<Mpd_ns::TUnitItemIdent>;
+
+// The controller's side: what a unit view calls on the controller bound to it, in the
+// controller's order. The queries that a view may leave unanswered answer nothing here.
 class TQRBUnitsEditViewCBInterf {
  public:
+  // Runs one edit described by the edit object; handled may be null.
+  virtual void OnEditCB(Bo_ns::IQRBEditObject* /*edit*/, bool* /*handled*/) {}
+  virtual std::int32_t AcceptEditCB(Bo_ns::IQRBEditObject* /*edit*/, std::uint32_t /*a*/,
+                                    std::uint32_t /*b*/, std::uint32_t /*c*/) {
+    return 0;
+  }
+  virtual void NotifyEditCB(Bo_ns::IQRBEditObject* /*edit*/, std::uint32_t /*a*/,
+                            std::uint32_t /*b*/, std::uint32_t /*c*/, std::uint32_t /*d*/) {}
+  virtual void OnViewSelectionChanged(TQRBUnitsEditViewInterf* view) = 0;
+  virtual void GetConnectableUnits(const Mpd_ns::TUnitItemIdent& /*ident*/,
+                                   TUnitItemIdentList& /*list*/, bool /*checkPort*/) {}
+  virtual std::uint32_t ListConnectableUnits(const Mpd_ns::TUnitItemIdent& /*ident*/,
+                                             Bo_ns::TObjectsList* /*list*/, bool /*checkPort*/) {
+    return 0;
+  }
+  virtual void GetCompatibleUnits(std::uint32_t /*partType*/, std::uint32_t /*modeBits*/,
+                                  const std::wstring& /*resource*/,
+                                  TUnitItemIdentList& /*list*/) {}
   // True when the controller took the view.
   virtual bool AddView(TQRBUnitsEditViewInterf* view) = 0;
   virtual void RemoveView(TQRBUnitsEditViewInterf* view) = 0;
-  virtual void OnViewSelectionChanged(TQRBUnitsEditViewInterf* view) = 0;
+  virtual std::uint32_t GetUnitCount() { return 0; }
+  virtual Mpd_ns::IIOUnit* GetUnit(std::uint32_t /*index*/) { return nullptr; }
+  virtual Mpd_ns::IIOUnit* GetUnitByID(std::uint32_t /*id*/) { return nullptr; }
+  virtual Mpd_ns::TUnitItemIdent GetConnectedIdent(bool /*toParent*/) { return {}; }
+  virtual std::uint32_t GetSelectedItemType() { return 0; }
+  virtual bool IsUnitPortConnected(std::uint32_t /*port*/) { return false; }
+  virtual bool IsSelectedPortConnected() { return false; }
+  virtual Mpd_ns::IIOUnit* GetSelectedUnit() { return nullptr; }
+  virtual const Mpd_ns::TBUnitItemIdent* GetSelectedIdent() { return nullptr; }
+  virtual std::int32_t ConnectUnit(const Mpd_ns::TUnitItemIdent& /*ident*/) { return 0; }
+  virtual std::int32_t ReConnectUnit(const Mpd_ns::TUnitItemIdent& /*ident*/) { return 0; }
+  virtual std::int32_t DisconnectUnit() { return 0; }
+  virtual std::int32_t GetLastEditResult() { return 0; }
 
  protected:
   ~TQRBUnitsEditViewCBInterf() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "Components/Controls/QRBAsynch/QRBAsynchExecBase.h"
@@ -179,6 +180,15 @@ class WritingTask : public TQRBAsyncTaskBase {
   std::vector<int> numbers_;
 };
 
+// Whether a plain new of the task compiles: a task on the heap is made by Make and ended by its
+// Release (a plain delete is refused as well, which g++ does not tell a concept).
+template <class T>
+concept AsyncTaskPlainNew = requires(IQRBAsyncService* service, std::atomic<bool>& ended) {
+  new T(service, ended);
+};
+static_assert(!AsyncTaskPlainNew<WritingTask>);
+static_assert(std::is_constructible_v<WritingTask, IQRBAsyncService*, std::atomic<bool>&>);
+
 }  // namespace
 
 // The destruction of a task whose run is under way waits for the run before the subclass's
@@ -189,7 +199,7 @@ TEST(QRBAsyncTask, ATaskDestroyedWhileItRunsWaitsForTheRunFirst) {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     std::atomic<bool> ended{false};
-    auto task = std::make_unique<WritingTask>(&service, ended);
+    auto task = TQRBAsyncTaskBase::Make<WritingTask>(&service, ended);
     ASSERT_NE(task->GetExecutor(), nullptr);
     ASSERT_TRUE(task->Start(false));
     ASSERT_TRUE(PumpUntil([&] { return task->started.load(); }));

@@ -287,10 +287,9 @@ TEST_F(ReviewMoveAndDragFaderChannels, TheOwnDragObjectIsAcceptedByTheMoveAction
   controller.SetVisualControl(nullptr, false);
 }
 
-// Off: after an undo run on the manager alone, the controller's selection still holds the channel
-// the undo deleted, and the next list update reads it (AddressSanitizer: a cast on freed memory);
-// the fault is open.
-TEST_F(ReviewMoveAndDragFaderChannels, DISABLED_ADropOnTheDropRowAddsAChannelThatUndoes) {
+// The undo runs on the manager alone: the controller hears of the rollback itself, lets go of the
+// channel the undo deletes and lists and selects what is left.
+TEST_F(ReviewMoveAndDragFaderChannels, ADropOnTheDropRowAddsAChannelThatUndoes) {
   controller.SetOption(Qrbobjedit::eco_DropTarget, true);
   controller.Support(1);
   controller.Support(54);
@@ -316,9 +315,26 @@ TEST_F(ReviewMoveAndDragFaderChannels, DISABLED_ADropOnTheDropRowAddsAChannelTha
   EXPECT_EQ(drag->HitObjects().Count(), 0u) << "the hit objects are cleared";
   EXPECT_EQ(undoManager->GetStepCount(), steps + 1);
   controller.DoEndDrag(nullptr);
+  Bo_ns::IQRBEditObject* added = Channel(5);
+  ASSERT_NE(added, nullptr);
+  controller.Select(added, false);
+  ASSERT_TRUE(controller.IsSelected(added));
   undoManager->Undo();
-  controller.UpdateObjectsList();
   EXPECT_EQ(channels->Size(), 5u) << "the undo takes the added channel away";
+  // Without being asked, the controller lists the five channels and the drop row again, and
+  // its selection holds only channels that are still there.
+  EXPECT_EQ(controller.GetElementCount(nullptr, false, false), 6u);
+  EXPECT_TRUE(controller.IsDropTargetIndex(5));
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(controller.GetElementAt(nullptr, i), Channel(i)) << i;
+  Bo_ns::TObjectsList& selected = controller.GetSelectedList();
+  for (std::uint32_t i = 0; i < selected.Count(); ++i) {
+    Bo_ns::IQRBEditObject* held = selected.GetItem(i).TryGetEditObject();
+    bool listed = false;
+    for (std::uint32_t c = 0; c < channels->Size(); ++c) listed = listed || held == Channel(c);
+    EXPECT_TRUE(listed) << "selected entry " << i << " is no channel of the vector";
+  }
+  controller.UpdateObjectsList();
+  EXPECT_EQ(channels->Size(), 5u);
   EXPECT_EQ(Order(), L"ABCDE");
 }
 

@@ -1,7 +1,8 @@
 // The logic source frame and the logic link field over a real device of the built-in sample
 // database: the panels a destination's flags ask for, the background build with its caption,
 // the set-up that rebuilds only when it must, a build stopped before its end, Assign into a link
-// field with the checked flank type, and the link field's texts and drops.
+// field with the checked flank type, an undo that frees the destination, and the link field's
+// texts and drops.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPClassFactory.h"
@@ -206,6 +209,47 @@ TEST(LogicSourceFrame, AssignHandsTheSourceWithTheCheckedFlankToTheLinkFieldAndM
   EXPECT_FALSE(assign->isEnabled());
   h.frame->AssignClick();
   EXPECT_EQ(changes, 1);
+}
+
+// The destination is the source of a logic function that an undo takes away: the frame and the
+// link field let go of it before the rollback frees it, the shown frame builds again, and the
+// next set-up reads only live IDs.
+TEST(LogicSourceFrame, AnUndoThatFreesTheDestinationLeavesFrameAndLinkFieldTheEmptyID) {
+  Host h;
+  Mpd_ns::IBaseDevice* device = h.app.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  Bo_ns::TUndoManager* undo = h.app.Manager()->GetActiveProject()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
+  undo->BeginEdit();
+  undo->SaveObject(functions->GetBlockObject(), L"Insert Logic Function", L"", L"");
+  auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->InsertNew(-1));
+  ASSERT_NE(function, nullptr);
+  function->GetSourceIDs()->InsertNewValue(static_cast<std::uint32_t>(-1));
+  undo->EndEdit(L"Insert Logic Function");
+  Mpd_ns::ILogicID* destination = function->Sources().At(0);
+  ASSERT_NE(destination, nullptr);
+  TQRBLogicLink link(&h.form);
+  link.SetLogicID(destination);
+  h.frame->Setup(Number(device), &link, false, destination);
+  ASSERT_TRUE(h.Built());
+  ASSERT_EQ(h.frame->GetDestination(), destination);
+  const int rebuilds = h.frame->GetRebuildCount();
+
+  undo->Undo();
+  EXPECT_EQ(functions->Size(), 0u) << "the undo took the function away";
+  EXPECT_EQ(h.frame->GetDestination(), SharedEmptyLogicID());
+  EXPECT_EQ(link.GetLogicID(), SharedEmptyLogicID());
+  EXPECT_EQ(link.text().toStdWString(), SharedEmptyLogicID()->GetDisplayName(false, false));
+  EXPECT_TRUE(h.frame->IsBuilding()) << "the shown frame builds again";
+  ASSERT_TRUE(h.Built());
+  EXPECT_GT(h.frame->GetRebuildCount(), rebuilds);
+  EXPECT_NE(h.Find(L"System Functions"), nullptr);
+
+  // A set-up after the undo compares against the empty ID, not the freed one.
+  h.frame->Setup(Number(device), &link, false, nullptr);
+  ASSERT_TRUE(h.Built());
+  EXPECT_EQ(h.frame->GetDestination(), SharedEmptyLogicID());
 }
 
 TEST(LogicLinkField, ShowsTheEmptyIDWithoutDestinationAndForcedDropsNotifyEveryTime) {

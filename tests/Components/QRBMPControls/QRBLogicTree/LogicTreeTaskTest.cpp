@@ -62,7 +62,7 @@ struct Task {
   QrbTest::RunningApp app;
   Host host;
   TQRBAsynchServiceBase service;
-  std::unique_ptr<TQRBLogicTreeBuilder> builder;
+  TQRBAsyncTaskPtr<TQRBLogicTreeBuilder> builder;
   Mpd_ns::IBaseDevice* device = nullptr;
 
   Task() {
@@ -82,7 +82,7 @@ struct Task {
     host.data.rebuild = true;
     host.data.destination = SharedEmptyLogicID();
     service.SetThreadCount(1, 1);
-    builder = std::make_unique<TQRBLogicTreeBuilder>(&host);
+    builder = TQRBAsyncTaskBase::Make<TQRBLogicTreeBuilder>(&host);
     builder->SetService(&service);
   }
   ~Task() { builder.reset(); }

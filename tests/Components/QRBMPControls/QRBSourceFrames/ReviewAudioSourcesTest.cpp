@@ -668,10 +668,9 @@ std::vector<std::wstring> InputUnits(TQRBAudioFrm& frame) {
   return inputs ? Texts(frame, inputs) : std::vector<std::wstring>();
 }
 
-// Off: the notice that an undo read objects again comes from the program's undo handling (the
-// main window's, ReviewAudioSourcesWindow.AUnitDeletedAndUndoneWhileTheWindowShowsIsListedAgain);
-// an undo run on the manager alone tells the frame nothing.
-TEST(ReviewAudioSourceFrame, DISABLED_AShownTreeFollowsAUnitDeletedAndBroughtBackByUndo) {
+// The undo runs on the manager alone, without the program's notices: the frame hears of the
+// rollback itself.
+TEST(ReviewAudioSourceFrame, AShownTreeFollowsAUnitDeletedAndBroughtBackByUndo) {
   SampleProject p;
   Mpd_ns::IBaseDevice* hall = p.Add(L"Hall", 1);
   Bo_ns::TUndoManager* undo = p.app.Undo();

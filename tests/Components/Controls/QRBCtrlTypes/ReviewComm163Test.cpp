@@ -1,0 +1,35 @@
+// C5: the control type map's description names keep the Part's spelling ("Int", "String").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Platform/Text.h"
+
+namespace {
+
+// "The control types' names read "INT" and "STRING" (Part 21.121 gives "Int" and "String"): a
+// description name of the control-type map keeps the Part's spelling where it is shown or
+// written."
+// Disabled: the property core upper-cases every description name, so these read "INT" and "STRING".
+TEST(ReviewComm163ControlTypes, DISABLED_TheIntAndStringDescriptionsAreNamedAsThePartSpellsThem) {
+  Qrb_ctrls::RegisterControlTypes();
+  const auto& map = Qrb_ctrls::GetControlTypes();
+  const struct {
+    const std::type_info& type;
+    const char* name;
+  } cases[] = {
+      {typeid(int), "Int"},        {typeid(unsigned int), "UInt"},   {typeid(bool), "Bool"},
+      {typeid(double), "Double"},  {typeid(std::wstring), "String"}, {typeid(const wchar_t*), "String"},
+      {typeid(wchar_t*), "String"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* description = map.Find(c.type);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(Platform::ToUtf8(description->GetName()), c.name);
+  }
+}
+
+}  // namespace
