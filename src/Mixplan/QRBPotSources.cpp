@@ -56,15 +56,6 @@ void DestroyPotSources() {
   delete window;
 }
 
-void PotSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::IPotID* destination) {
-  TQRBPotSourceFrm* window = GetPotSources();
-  if (!window) return;
-  Qrbobjedit::TPotLinkSource source;
-  source.parameters = parameters;
-  window->Frame()->SetupFromObject(nullptr, source, destination);
-  window->ShowRestored();
-}
-
 void PotLinkFieldRequest(QObject* field, Mpd_ns::IPotID* destination, bool show) {
   TQRBPotSourceFrm* window = GetPotSources();
   auto* link = qobject_cast<QRBSourceFrames::TQRBPotLink*>(field);

@@ -13,7 +13,6 @@ namespace Mpd_ns {
 class IPotID;
 }
 namespace Qrbobjedit {
-class TQRBEditCtrlDragObject;
 struct TSourceWindowRelease;
 }  // namespace Qrbobjedit
 namespace QRBSourceFrames {
@@ -44,9 +43,6 @@ TQRBPotSourceFrm* GetPotSources();
 TQRBPotSourceFrm* CreatePotSources(QWidget* owner);
 void DestroyPotSources();
 
-// The pot source request (message 1140): the window chooses a pot for the destination ID,
-// dropped on the parameters' controller, and shows.
-void PotSourceRequest(Qrbobjedit::TQRBEditCtrlDragObject* parameters, Mpd_ns::IPotID* destination);
 // A pot link field of a property page asks the window to follow it (1139 and 1140 from a field):
 // a pot chosen in the window with Assign goes into the field; shown when show is set.
 void PotLinkFieldRequest(QObject* field, Mpd_ns::IPotID* destination, bool show);
