@@ -192,7 +192,7 @@ TEST(PotLinkField, TakesOnePotIDEveryDropNotifiesAndAQuietSameValueDoesNothing) 
   EXPECT_EQ(changes, 2);
   link.AssignPotID(&dropped, false);
   EXPECT_EQ(changes, 2);
-  EXPECT_NE(link.GetPendingID(), &dropped) << "a quiet assign of the shown value does nothing";
+  EXPECT_EQ(link.GetPendingID(), link.GetPotID()) << "a quiet assign of the shown value does nothing";
   Mpd_ns::TPotID other(0u);
   link.AssignPotID(&other, false);
   EXPECT_EQ(changes, 2) << "no notice without notify";
