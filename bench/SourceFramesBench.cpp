@@ -1,12 +1,15 @@
 // The audio source frame's set-up with a forced rebuild for a device of 500 units with some
 // 2,000 input sources (goal: under 200 ms), and its filter pass alone over the built tree
-// (goal: under 50 ms). Offscreen, over the built-in sample database.
+// (goal: under 50 ms); the device link ports tree over 16 devices with 32 MADI-64 units each,
+// every level listed and filtered (goal: under 100 ms). Offscreen, over the built-in sample
+// database.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
+#include "Components/QRBMPControls/QRBSourceFrames/PortsFrm.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -14,7 +17,10 @@
 #include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPLogic/CtrlDeviceLinkPortsTree.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
 #include "support/RunningApp.h"
+#include "support/SampleNetDevice.h"
 
 namespace {
 
@@ -82,5 +88,41 @@ void BM_FilterPass(benchmark::State& state) {
   state.counters["sources"] = Sources(frame);
 }
 BENCHMARK(BM_FilterPass)->Unit(benchmark::kMillisecond);
+
+struct LinkedDevices {
+  LinkedDevices() {
+    for (int d = 0; d < 16; ++d)
+      if (Mpd_ns::IBaseDevice* device = app.AddNetDevice())
+        for (std::uint32_t u = 0; u < 32; ++u) QrbTest::InsertSampleUnit(device, 1301, 100 + u, L"MADI");
+  }
+  QrbTest::RunningApp app;
+};
+
+std::uint32_t VisiblePorts(Qrbobjedit::TEditControllerDeviceLinkPortsTree& tree, Bo_ns::TObjectsList* list) {
+  std::uint32_t count = 0;
+  if (!list) return 0;
+  for (auto it = list->Begin(); it != list->End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    if (tree.IsElementVisible(element)) ++count;
+    std::uint32_t children = 0;
+    count += VisiblePorts(tree, tree.GetChildList(element, &children));
+  }
+  return count;
+}
+
+void BM_PortsTree(benchmark::State& state) {
+  EnsureApplication();
+  static LinkedDevices* linked = new LinkedDevices;
+  (void)linked;
+  Qrbobjedit::TMPCtrlFactory factory;
+  QRBSourceFrames::TQRBPortsFrm frame(nullptr, &factory);
+  std::uint32_t visible = 0;
+  for (auto _ : state) {
+    frame.Setup(Qrbobjedit::kPortsChooseOutput, 0, Mp_ctrls::kPortNodeOther, Mpd_ns::EmptyAudioID, true);
+    visible = VisiblePorts(*frame.Controller(), frame.Controller()->GetRootList());
+  }
+  state.counters["visible"] = visible;
+}
+BENCHMARK(BM_PortsTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,7 @@ namespace Mpd_ns {
 class TMP5App;
 class IAudioID;
 class ILogicID;
+class IPotID;
 class IMPProjectManager;
 class IMPObject;
 class IBaseDevice;

@@ -27,6 +27,8 @@
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPorts.h"
+#include "Mixplan/QRBPotSources.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
@@ -245,6 +247,9 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("ShowLogicSources", QStringLiteral("Logic Sources"),
                      findChild<QMenu*>(QStringLiteral("View1"))),
           &QAction::triggered, this, [this] { ShowLogicSourcesExecute(sender()); });
+  connect(MakeAction("ShowPotSources", QStringLiteral("Potentiometer/Encoder Sources"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowPotSourcesExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -381,15 +386,15 @@ void TMPMainForm::StartMixplan() {
     LogicSourceRequest(parameters, destination, show);
   };
   FMP5App->OnLinkFieldRequest = [](std::int32_t kind, QObject* field, void* id, bool show) {
-    // The pot source window is not part of the program yet: a pot field's request reaches no
-    // window.
     if (kind == 1) AudioLinkFieldRequest(field, static_cast<Mpd_ns::IAudioID*>(id), show);
     else if (kind == 2) LogicLinkFieldRequest(field, static_cast<Mpd_ns::ILogicID*>(id), show);
+    else if (kind == 3) PotLinkFieldRequest(field, static_cast<Mpd_ns::IPotID*>(id), show);
   };
   FMP5App->OnSelectSource = [](const void* record, std::int32_t kind) -> Platform::LResult {
     const auto* release = static_cast<const TSourceReleaseRecord*>(record);
     if (kind == 1) return AudioSourceRelease(release);
     if (kind == 2) return LogicSourceRelease(release);
+    if (kind == 3) return PotSourceRelease(release);
     return 0;
   };
   FMP5App->SetMessageDispatching(1424, window_->Handle(), true, true);
@@ -599,6 +604,10 @@ void TMPMainForm::ShowLogicSourcesExecute(QObject*) {
   sources->ShowRestored();
 }
 
+void TMPMainForm::ShowPotSourcesExecute(QObject*) {
+  if (TQRBPotSourceFrm* sources = GetPotSources()) sources->ShowRestored();
+}
+
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
@@ -674,6 +683,8 @@ void TMPMainForm::Shutdown() {
   toolFrames_.clear();
   DestroyLogicSources();
   DestroyAudioSources();
+  DestroyPotSources();
+  DestroyPorts();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

@@ -78,6 +78,7 @@ class TMPMainForm : public QMainWindow {
   void ShowAudioSourcesExecute(QObject* sender);
   // The "Logic Sources" window shown, restored from minimised.
   void ShowLogicSourcesExecute(QObject* sender);
+  void ShowPotSourcesExecute(QObject* sender);
   void Shutdown();
 
   // ---- project file commands

@@ -18,6 +18,8 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPorts.h"
+#include "Mixplan/QRBPotSources.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBUtil/Assert.h"
@@ -105,6 +107,8 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     form->StartMixplan();
     CreateLogicSources(form);
     CreateAudioSources(form);
+    CreatePotSources(form);
+    CreatePorts(form);
     form->show();
     form->raise();
     form->activateWindow();

@@ -373,10 +373,11 @@ TEST(MixplanAudioSources, ARequestBindsTheWindowToTheControllerAndItsReleaseLets
     EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, reinterpret_cast<Platform::WParam>(&own), 1), 1);
     EXPECT_EQ(browser.GetDestination(), Mpd_ns::EmptyAudioID);
     EXPECT_EQ(browser.GetController(), nullptr);
-    // Kind 2 goes to the logic window, which a null record lets go; the pot window's kind 3
-    // reaches no window yet.
+    // Kind 2 goes to the logic window and kind 3 to the pot window, which a null record lets
+    // go; a kind of no window answers 0.
     EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 2), 1);
-    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 3), 0);
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 3), 1);
+    EXPECT_EQ(Qrbapp::SendWindowMessage(app, 1141, 0, 4), 0);
 
     // Closing the window lets its destination go; the window only hides.
     parameters = props.CreateActionParams(0, nullptr, false, false);

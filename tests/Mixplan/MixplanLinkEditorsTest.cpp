@@ -26,6 +26,7 @@
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
+#include "Components/QRBMPControls/QRBSourceFrames/PotFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/PotLink.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/BaseFrame.h"
@@ -44,6 +45,7 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorGUIFrame.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPotSources.h"
 #include "Mixplan/SourceLinkMessages.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
@@ -449,8 +451,7 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
     SaveLinkGrab(*audioWindow, "mixplan-link-audio-window");
     SaveLinkGrab(form, "mixplan-link-level-detect");
 
-    // ---- the pot control's control: its window is not part of the program yet; the field asks
-    // for it with its own messages.
+    // ---- the pot control's control: the field asks for the pot window with its own messages.
     TLinkListFrm* pots = OpenLinkRow(form, QStringLiteral("Potentiometer Control"));
     ASSERT_NE(pots, nullptr);
     EXPECT_EQ(LinkEditorsNotFound(pots), "");
@@ -470,9 +471,10 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
       EXPECT_EQ(reinterpret_cast<void*>(recorder.messages[0].lParam),
                 static_cast<void*>(dynamic_cast<Mpd_ns::IPotID*>(potID)));
     }
-    // The real application window takes the pot request, and no window answers it.
+    // The real application window takes the pot request: the pot window follows the field.
     QTest::mouseClick(potSelect, Qt::LeftButton);
     QrbTest::Pump();
+    EXPECT_EQ(Mixplan::GetFollowedPotField(), potLink);
     auto* starts = pots->findChild<VTControls::TVTFilterableStringTree*>(QStringLiteral("EditorLinkList"));
     ASSERT_NE(starts, nullptr);
     EXPECT_EQ(starts->RootNode()->Children.size(), 2u) << "\"LogicID\" and \"LogicID2\"";
@@ -530,6 +532,109 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
   Mixplan::RegisterMainListPages();
 }
 
+
+// The pot control's "PotID" through the pot window: "Select..." shows the window on the page's
+// field, a pot chosen there with Assign reaches the page's editor as one undo step, Ctrl+Z takes
+// it back, and the page's end lets the window go.
+TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::LogCapture log;
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TFaderChannelLinkFrm>(L"TFaderChannelFrm");
+    Mixplan::RegisterFrameClass<TPotControlLinkFrm>(L"TPotControlFrm");
+    ASSERT_TRUE(BuildLinkProject(form));
+    // A soft pot: the pot control takes it, where it refuses a fader channel's pot.
+    Bo_ns::IUndoManager* undo = LinkActiveProject()->GetUndoManager();
+    undo->BeginEdit();
+    const bool soft = LinkFirstDevice()->GetAudio()->AddSoftPot() != nullptr;
+    undo->EndEdit(L"Insert Soft Pot");
+    ASSERT_TRUE(soft);
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QrbTest::Pump();
+    Mixplan::TQRBPotSourceFrm* potWindow = Mixplan::GetPotSources();
+    ASSERT_NE(potWindow, nullptr);
+    QRBSourceFrames::TQRBPotFrm& browser = *potWindow->Frame();
+    auto potID = [] {
+      return dynamic_cast<Mpd_ns::IPotID*>(LinkFirstOf(LinkPotControls())->GetPropertyObject(L"PotID"));
+    };
+    ASSERT_NE(potID(), nullptr);
+    ASSERT_EQ(potID()->GetValue(), 0u);
+
+    TLinkListFrm* pots = OpenLinkRow(form, QStringLiteral("Potentiometer Control"));
+    ASSERT_NE(pots, nullptr);
+    auto* potLink = pots->findChild<QRBSourceFrames::TQRBPotLink*>(QStringLiteral("EditorPotLink"));
+    auto* potSelect = pots->findChild<QPushButton*>(QStringLiteral("EditorPotSelect"));
+    ASSERT_TRUE(potLink && potSelect);
+    QTest::mouseClick(potSelect, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_TRUE(potWindow->isVisible());
+    EXPECT_EQ(Mixplan::GetFollowedPotField(), potLink);
+    EXPECT_EQ(browser.Controller()->GetLinkSource().potLink,
+              static_cast<Qrbobjedit::IQRBPotDropControl*>(potLink));
+    EXPECT_EQ(browser.Controller()->GetEditMode(), Qrbobjedit::cmEdit);
+
+    // A pot the property takes, among the ones the window offers.
+    std::vector<Qrbobjedit::TPotNodeInfo*> offered;
+    std::function<void(Bo_ns::TObjectsList*)> collect = [&](Bo_ns::TObjectsList* list) {
+      if (!list) return;
+      for (auto it = list->Begin(); it != list->End(); ++it) {
+        auto* node = dynamic_cast<Qrbobjedit::TPotNodeInfo*>(it->TryGetEditObject());
+        if (!node) continue;
+        if (node->IsPot() && node->GetPotID() && node->GetPotID()->IsAssigned() &&
+            browser.Controller()->IsElementVisible(node) && potID()->IsAcceptedFrom(node->GetPotID()))
+          offered.push_back(node);
+        std::uint32_t count = 0;
+        collect(browser.Controller()->GetChildList(node, &count));
+      }
+    };
+    collect(browser.Controller()->GetRootList());
+    ASSERT_FALSE(offered.empty()) << "the soft pot is offered";
+    Qrbobjedit::TPotNodeInfo* chosen = offered.front();
+    {
+      Qrbobjedit::TECGUILockScope lock(*browser.Controller());
+      browser.Controller()->ClearSelection(false);
+      browser.Controller()->Select(chosen, true);
+    }
+    QrbTest::PumpUntil([&] {
+      QrbTest::Pump();
+      return browser.AssignButton()->isEnabled();
+    });
+    const Bo_ns::IUndoStep* before = undo->GetLastStep();
+    QTest::mouseClick(browser.AssignButton(), Qt::LeftButton);
+    QrbTest::Pump();
+    // The Assign reaches the page's editor, whose set-property action is the one undo step.
+    ASSERT_NE(undo->GetLastStep(), before) << "the Assign is an undo step";
+    SaveLinkGrab(*potWindow, "mixplan-link-pot-window");
+    SaveLinkGrab(form, "mixplan-link-pot-assigned");
+
+    // Ctrl+Z in the main window takes the pot back in one step.
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    if (undo->GetLastStep() != before) form.Action("ActnUndo")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(potID()->GetValue(), 0u);
+    EXPECT_EQ(undo->GetLastStep(), before);
+
+    // Another row's frame takes the page's place: the window lets the field go.
+    ASSERT_NE(ShowChannelFrame(form), nullptr);
+    QrbTest::Pump();
+    EXPECT_EQ(Mixplan::GetFollowedPotField(), nullptr);
+    EXPECT_FALSE(browser.Controller()->GetLinkSource().IsSet());
+    potWindow->close();
+    QrbTest::Pump();
+  });
+  for (const wchar_t* name : {L"TFaderChannelFrm", L"TPotControlFrm"})
+    Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(log.Contains(L"NOT found"));
+  Mixplan::RegisterMainListPages();
+}
 
 // The editors over the sample's objects, made as a frame makes them: the audio link's phase box
 // follows "EnablePhase" and the ID; the multi lists show the names the object has, keep their row

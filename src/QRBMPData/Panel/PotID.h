@@ -137,6 +137,8 @@ class TPotID : public Bo_ns::IQRBClass,
   bool Accepts(IPotID* source, TIDSourceInfo* info) override;
   IEncoder* GetEncoder() override;
   bool IsModuleChannelOrGlobal() override;
+  // A pot the console only shows: a valid ID of a module, channel, fader or global pot.
+  bool IsDisplayOnly() { return IsModuleChannelOrGlobal(); }
 
   // Edit object: the display name; a text is never taken.
   std::wstring GetEditText() override { return GetDisplayName(0, false); }

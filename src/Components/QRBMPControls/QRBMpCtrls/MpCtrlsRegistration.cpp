@@ -22,8 +22,10 @@ Bo_ns::IQRBClass* CreateHWPartData(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClass
 Bo_ns::IQRBClass* CreateIOUnitBrowseData(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
   return CreateNode<TCtrlIOUnitBrowseData>(parent, CLSID_TCtrlIOUnitBrowseData);
 }
-Bo_ns::IQRBClass* CreatePortNodeData(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {
-  return CreateNode<TCtrlPortNodeData>(parent, CLSID_TCtrlPortNodeData);
+Bo_ns::IQRBClass* CreatePortNodeData(Bo_ns::IBlockObject*, Bo_ns::TQRBClassInfo*&) {
+  auto* node = new TCtrlPortNodeData();
+  node->SetClassInfo(&CLSID_TCtrlPortNodeData);
+  return node;
 }
 
 // A new object of the class made by the class broker, with the source's fields.
@@ -134,10 +136,6 @@ bool TCtrlIOUnitBrowseData::RemoveObjectTag() {
   Mpd_ns::IQRBTaggableObject* taggable = Taggable();
   return taggable && taggable->RemoveObjectTag();
 }
-
-// ---- TCtrlPortNodeData
-
-TCtrlPortNodeData::TCtrlPortNodeData(Bo_ns::IBlockObject*) : Bo_ns::IQRBClass(&CLSID_TCtrlPortNodeData) {}
 
 // ---- the start-up step
 

@@ -12,6 +12,8 @@
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Project/QRBTaggableObject.h"
+// The port of a device link, TCtrlPortNodeData, is the device link ports tree's element.
+#include "QRBMPLogic/CtrlDeviceLinkPortsTree.h"
 
 namespace Hwinfo_ns {
 class IHWPartInfo;
@@ -27,8 +29,6 @@ inline constexpr Bo_ns::TQRBClassID CLSID_TCtrlHWPartData = Bo_ns::MakeClassID(
     0x401E3105, 0x36B3, 0x4E19, {0xA6, 0xE3, 0x9A, 0x7C, 0xCF, 0x8C, 0x0B, 0x22});
 inline constexpr Bo_ns::TQRBClassID CLSID_TCtrlIOUnitBrowseData = Bo_ns::MakeClassID(
     0x3E3DEC33, 0x62D1, 0x498F, {0xA1, 0x9D, 0x52, 0xAE, 0x67, 0x2C, 0x78, 0x29});
-inline constexpr Bo_ns::TQRBClassID CLSID_TCtrlPortNodeData = Bo_ns::MakeClassID(
-    0x907B2004, 0xAE83, 0x43DD, {0x8F, 0x53, 0x93, 0x96, 0x83, 0xFD, 0x69, 0xD6});
 
 // A hardware part (or another entry) of the parts browser.
 class TCtrlHWPartData : public Bo_ns::IQRBClass, public Bo_ns::TQRBEditObject {
@@ -97,17 +97,6 @@ class TCtrlIOUnitBrowseData : public Mpd_ns::TBUnitItemIdent, public Mpd_ns::IQR
  private:
   Mpd_ns::IQRBTaggableObject* Taggable() const;
   Bo_ns::TListObject model_;
-};
-
-// A port of a device link; only its class is registered here.
-class TCtrlPortNodeData : public Bo_ns::IQRBClass, public Bo_ns::TQRBEditObject {
- public:
-  explicit TCtrlPortNodeData(Bo_ns::IBlockObject* parent);
-  TCtrlPortNodeData(const TCtrlPortNodeData&) = delete;
-  TCtrlPortNodeData& operator=(const TCtrlPortNodeData&) = delete;
-  std::wstring GetName() override { return std::wstring(); }
-  bool SetLabel(const std::wstring&) override { return false; }
-  bool AssignFrom(Bo_ns::IQRBEditObject*) override { return false; }
 };
 
 // Registers the three classes with the class broker and the action-parameter types of the

@@ -10,6 +10,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Project/MPClassFactory.h"
 
 namespace QRBSourceFrames {
@@ -78,6 +79,10 @@ void TQRBPotLink::UpdateText() {
 Mpd_ns::IPotID* TQRBPotLink::DraggedID(Qrbobjedit::TQRBEditCtrlDragObject* source) {
   if (!source || source->SrcObjects().Count() != 1) return nullptr;
   Bo_ns::IQRBEditObject* object = source->SrcObjects().GetItemConst(0).TryGetEditObject();
+  if (!object) return nullptr;
+  // The pot browser's drag object carries its tree node, which holds the pot's ID.
+  if (auto* node = dynamic_cast<Qrbobjedit::TPotNodeInfo*>(object))
+    return node->IsPot() ? node->GetPotID() : nullptr;
   return dynamic_cast<Mpd_ns::IPotID*>(object);
 }
 
@@ -93,6 +98,10 @@ void TQRBPotLink::DragDropHandler(QObject*, Qrbobjedit::TQRBEditCtrlDragObject* 
   std::unique_ptr<Bo_ns::IQRBClass> clone(id->AsClass()->Clone());
   auto* copy = dynamic_cast<Mpd_ns::IPotID*>(clone.get());
   if (!copy) return;
+  // A clone keeps value and owner but not the project a bare ID finds its provider through.
+  if (auto* from = dynamic_cast<Mpd_ns::TPotID*>(id))
+    if (auto* to = dynamic_cast<Mpd_ns::TPotID*>(copy))
+      if (!to->GetProject()) to->SetProject(from->GetProject());
   AssignPotID(copy, true);
   if (pending_ == copy) pending_ = current_;
 }

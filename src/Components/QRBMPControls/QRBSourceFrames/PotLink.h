@@ -1,13 +1,15 @@
 #pragma once
 // TQRBPotLink: the read-only field that shows the pot ID of a property and takes a pot dropped on
-// it (from the pot source window or any controller's drag object that carries one pot ID). It
-// writes nothing itself: its owner hears OnIDChange, reads GetPendingID inside that event, writes
-// the property and sets the field's ID again.
+// it (from the pot source window or any controller's drag object that carries one pot ID), or one
+// handed by the pot browser's Assign. It writes nothing itself: its owner hears OnIDChange, reads
+// GetPendingID inside that event, writes the property and sets the field's ID again.
 #include <QLineEdit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "Components/QRBMPControls/QRBSourceFrames/SourceDropTarget.h"
+#include "QRBMPLogic/CtrlPotSourceTree.h"
 
 namespace Mpd_ns {
 class IPotID;
@@ -15,7 +17,9 @@ class IPotID;
 
 namespace QRBSourceFrames {
 
-class TQRBPotLink : public QLineEdit, public ISourceDropTarget {
+class TQRBPotLink : public QLineEdit,
+                    public ISourceDropTarget,
+                    public Qrbobjedit::IQRBPotDropControl {
   Q_OBJECT
 
  public:
@@ -48,7 +52,15 @@ class TQRBPotLink : public QLineEdit, public ISourceDropTarget {
   void DragDropSource(QObject* sender, Qrbobjedit::TQRBEditCtrlDragObject* source) override {
     DragDropHandler(sender, source);
   }
-  // The single pot ID the drag object carries as an edit object; null otherwise.
+  // The pot browser's Assign hands its own drag object, whose one source object is a pot node.
+  bool HasDropHandlers() override { return true; }
+  bool PotDragOver(Qrbobjedit::TQRBEditCtrlDragObject* drag, std::int32_t, std::int32_t) override {
+    return DragOverHandler(nullptr, drag);
+  }
+  void PotDragDrop(Qrbobjedit::TQRBEditCtrlDragObject* drag, std::int32_t, std::int32_t) override {
+    DragDropHandler(nullptr, drag);
+  }
+  // The single pot ID the drag object carries as an edit object or in a pot node; null otherwise.
   static Mpd_ns::IPotID* DraggedID(Qrbobjedit::TQRBEditCtrlDragObject* source);
 
  protected:
