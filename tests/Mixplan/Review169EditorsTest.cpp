@@ -279,7 +279,7 @@ TEST(Review169Editors, TheCountdownBoxNegatesTheShownDurationAndTheControlsSitWh
   ASSERT_TRUE(edit && countdown && editor->GetContainer() && editor->GetSignLabel());
   EXPECT_EQ(edit->text(), QStringLiteral("0:10:00"));
   EXPECT_EQ(countdown->text(), QStringLiteral("Countdown"));
-  // The panel is the Part's 380 wide, grown so that it holds the whole "Countdown" box, which
+  // The panel is 380 wide, grown so that it holds the whole "Countdown" box, which
   // starts at 305 and is 100 wide: the box is not cut.
   EXPECT_GE(editor->GetContainer()->width(), 380);
   EXPECT_EQ(editor->GetContainer()->width(), countdown->x() + countdown->width());

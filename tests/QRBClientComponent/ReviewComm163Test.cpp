@@ -105,8 +105,8 @@ class ReviewComm163 : public ::testing::Test {
   QrbTest::MessageBoxRecorder boxes_;
 };
 
-// C1: "After the mend: state 8 with "QRBCS program init failed", and the next call that needs
-// the server tries again, so that a restarted server is used without restarting the program."
+// A failed reconnect leaves state 8 with "QRBCS program init failed", and the next call that needs
+// the server tries again, so that a restarted server is used without restarting the program.
 // Two rounds of a server killed under a connected client: each time the client stays in state 8
 // (CloseConnection does not make it "Not connected"), ShowConnectionDialog answers 7 without
 // showing a dialog, calls in state 8 end quickly, and once a server runs again the device is
@@ -177,7 +177,7 @@ TEST_F(ReviewComm163, EachFailedReconnectIsFinalUntilALaterCallFindsTheRestarted
   (void)dialogsMade;
 }
 
-// C2: the older generation's error record carries its sender's IP in its first word. A second
+// The older generation's error record carries its sender's IP in its first word. A second
 // word that holds another address (a record of a sender that fills both) does not name it.
 TEST_F(ReviewComm163, AnOlderErrorRecordIsNamedByItsFirstWordWhateverTheSecondHolds) {
   CcTest::InProcessSimulator simulator(CcTest::kDeviceScenario);
@@ -215,8 +215,8 @@ TEST_F(ReviewComm163, AnOlderErrorRecordIsNamedByItsFirstWordWhateverTheSecondHo
   }
 }
 
-// C2: the device announcement read from an older record: sender IP from byte 0, serial number
-// from byte 12, DID 16, PID 20, time stamp 24, name 28 (Part 20.121's row offsets), as the
+// The device announcement read from an older record: sender IP from byte 0, serial number
+// from byte 12, DID 16, PID 20, time stamp 24, name 28 (the record's row offsets), as the
 // record the simulator process lists carries them.
 TEST_F(ReviewComm163, AnOlderAnnouncementOfTheSimulatorProcessReadsEachFieldFromItsOffset) {
   CcTest::SimulatorProcess simulator(R"({"version": "5.2.0.0",
@@ -243,9 +243,8 @@ TEST_F(ReviewComm163, AnOlderAnnouncementOfTheSimulatorProcessReadsEachFieldFrom
   EXPECT_EQ(client.GetDeviceNameByIP(0x0A000315u), L"Far Desk");
 }
 
-// C2: "A record whose length word at byte 172 is 0 yields no name and no device; no Part sets
-// that bound." The announcement's fields are read from their offsets whatever the length word
-// says.
+// A record whose length word at byte 172 is 0 still names its sender and device: nothing bounds
+// the announcement's fields by that word, so they are read from their offsets whatever it says.
 TEST(ReviewComm163Records, AnAnnouncementWhoseLengthWordIsZeroStillGivesItsNameAndAddress) {
   TUDPMsg record = MakeLegacyBroadcastRecord({0x0A000109u, 77, 3, 0x4C4D3838u, 99, "Old Desk"});
   ASSERT_EQ(LegacyRecordName(record), L"Old Desk");
@@ -311,8 +310,7 @@ std::size_t Comm163Lines(const std::wstring& text) {
 
 }  // namespace
 
-// Finding 4: "It keeps no more than it was sent (a sparse store or a bound with a clear
-// refusal)". Forty handles of one connection each declare a write of 64 MiB (2.5 GiB in all)
+// The simulator keeps no more than it was sent. Forty handles of one connection each declare a write of 64 MiB (2.5 GiB in all)
 // and send three blocks, at its start, its middle and its end: the simulator stays alive, its
 // resident memory grows by little, and it still answers.
 TEST_F(ReviewComm163, FortyHandlesWithHugeDeclaredFilesAddOnlyWhatWasSent) {
@@ -355,7 +353,7 @@ TEST_F(ReviewComm163, FortyHandlesWithHugeDeclaredFilesAddOnlyWhatWasSent) {
       << opened << " handles opened, " << accepted << " writes accepted; resident KiB before " << before << ", after " << after;
 }
 
-// Finding 4: "its list of received calls is bounded". Many calls leave a list of no more lines
+// The simulator's list of received calls is bounded. Many calls leave a list of no more lines
 // than half as many calls left, and the latest call is in it.
 TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest) {
   CcTest::SimulatorProcess simulator(kComm163Answering);
@@ -393,7 +391,7 @@ TEST_F(ReviewComm163, TheSimulatorsListOfReceivedCallsIsBoundedAndKeepsTheLatest
   }
 }
 
-// Finding 4: "a device handle belongs to the connection that opened it". While another
+// A device handle belongs to the connection that opened it. While another
 // connection polls the owner's handle (and is told 11), the blocks the owner's device answers
 // still reach the owner, and a write start that the other sends under the handle starts no
 // transfer for the owner.
@@ -447,7 +445,7 @@ std::wstring Comm163FullyQualifiedName() {
 
 }  // namespace
 
-// C5: "GetSessionInfo answers the host name, not the fully qualified name." Part 20.120: the
+// The session info names the computer fully: the
 // user and the fully qualified DNS name as "%s|%s|", then the MAC words of the devices seen in
 // hexadecimal, separated by ";"; false.
 TEST_F(ReviewComm163, TheSessionInfoNamesTheComputerByItsFullyQualifiedNameAndListsTheDevices) {

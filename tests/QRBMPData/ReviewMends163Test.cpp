@@ -406,7 +406,7 @@ bool Mends163Import(TMPProjectManager& manager, IBaseDevice* target, const std::
   return result;
 }
 
-// Part 5.132: a failed Prepare changes nothing. The palette refusal (0xA1020049) of a view
+// A failed Prepare changes nothing. The palette refusal (0xA1020049) of a view
 // file leaves the whole project as it was, byte for byte, with no undo step; and so does the
 // same import refused a second time.
 TEST(ReviewMends163TFTImport, ARefusedImportLeavesTheWholeProjectByteEqual) {
@@ -445,8 +445,8 @@ TEST(ReviewMends163TFTImport, ARefusedImportLeavesTheWholeProjectByteEqual) {
   }
 }
 
-// The scheme's Part copies the source's week-day block "in both passes": an import that is
-// accepted still takes the source's day names, with its view.
+// An import that is accepted still takes the source's week-day block, its day names, with its
+// view.
 TEST(ReviewMends163TFTImport, AnAcceptedImportStillTakesTheSourcesDayNames) {
   QrbTest::SampleNetDeviceScope s;
   QrbTest::ScratchFolder scratch;
@@ -658,9 +658,8 @@ TEST(ReviewMends163Secrets, DISABLED_ThePINAndTokenTextsAViewShowsAreMasked) {
 
 namespace {
 
-// Finding 6 as the issue first states it: the PIN and the token in no project form in the clear
-// (the XML stream's "<PIN>", the token in JSON and in the device file). The mend may keep them
-// where the device needs the clear value back; this case shows whether it did.
+// The PIN and the token in no project form in the clear (the XML stream's "<PIN>", the token in
+// JSON and in the device file), unless the device needs the clear value back.
 // Disabled: the device takes the PIN and token back from the configuration; no view of the
 // program shows them; dumps, listings and the log mask them.
 TEST(ReviewMends163Secrets, DISABLED_ThePINAndTokenAreInNoSavedFormInTheClear) {

@@ -66,8 +66,7 @@ class TComm163NoDetachTask : public TQRBAsyncTaskBase {
 
 }  // namespace
 
-// C4: "Make a running task impossible to destroy under its executor (wait for it, or detach
-// before the subclass goes)".
+// A running task cannot be destroyed under its executor: its run ends first.
 TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRun) {
   auto body = []() -> int {
     int code = 0;

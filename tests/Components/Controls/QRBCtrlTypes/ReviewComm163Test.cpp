@@ -1,4 +1,4 @@
-// C5: the control type map's description names keep the Part's spelling ("Int", "String").
+// The control type map's description names as they are registered ("Int", "String").
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +9,8 @@
 
 namespace {
 
-// "The control types' names read "INT" and "STRING" (Part 21.121 gives "Int" and "String"): a
-// description name of the control-type map keeps the Part's spelling where it is shown or
-// written."
+// A description name of the control-type map keeps its registered spelling where it is shown or
+// written.
 // Disabled: the property core upper-cases every description name, so these read "INT" and "STRING".
 TEST(ReviewComm163ControlTypes, DISABLED_TheIntAndStringDescriptionsAreNamedAsThePartSpellsThem) {
   Qrb_ctrls::RegisterControlTypes();
