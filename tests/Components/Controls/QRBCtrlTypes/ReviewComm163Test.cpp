@@ -12,7 +12,7 @@ namespace {
 // A description name of the control-type map keeps its registered spelling where it is shown or
 // written.
 // Disabled: the property core upper-cases every description name, so these read "INT" and "STRING".
-TEST(ReviewComm163ControlTypes, DISABLED_TheIntAndStringDescriptionsAreNamedAsThePartSpellsThem) {
+TEST(ReviewComm163ControlTypes, DISABLED_TheIntAndStringDescriptionsKeepTheirRegisteredSpelling) {
   Qrb_ctrls::RegisterControlTypes();
   const auto& map = Qrb_ctrls::GetControlTypes();
   const struct {
