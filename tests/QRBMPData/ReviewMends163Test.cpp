@@ -374,11 +374,12 @@ bool Mends163Export(IBaseDevice* source, const std::wstring& file) {
 
 // The whole project as the 32-bit binary filter writes it.
 std::vector<std::uint8_t> Mends163ProjectBytes(IMPProject* project) {
-  // Every write stamps the project's time of change after it: the comparisons hold it fixed, so
-  // that two writes on either side of a second's turn still compare.
+  // Every write stamps the project's time of change after it, and a file header carries the time
+  // of writing: the comparisons hold the one fixed and leave the other out, so that two writes on
+  // either side of a second's turn still compare.
   project->AsMPO()->AsPM()->SetPropertyUInt32(L"LastChange", 1);
   Platform::MemoryStream stream;
-  EXPECT_LT(QrbTest::MakeBlockFilter(BlockFormat::Binary32, &stream, 0)
+  EXPECT_LT(QrbTest::MakeBlockFilter(BlockFormat::Binary32, &stream, Bo_ns::BF_MODE_NO_FILE_HEADER)
                 ->Write(L"QP9", project->AsMPO()->AsBO()),
             Bo_ns::BF_FIRST_ERROR);
   return stream.Bytes();
