@@ -103,17 +103,7 @@ bool TEditControllerLogicFct::IsActionEnabled(std::uint32_t actionID,
     case 3:
     case 5:
     case 7: enabled = GetSelectedCount() > 0; break;
-    case 4: {
-      IQRBEditClipboard* clipboard = GetEditClipboard();
-      const std::uint64_t after =
-          static_cast<std::uint64_t>(FunctionCount()) + (clipboard ? clipboard->GetCount() : 0);
-      // Cut functions go into another function list only: their own still holds them.
-      const bool cutHere = clipboard && clipboard->GetMode() == 5 &&
-                           clipboard->GetContext() == GetContext();
-      enabled = functions_ && FunctionCount() < maximum_ && after <= maximum_ &&
-                GetClipboardState() != 0 && !cutHere;
-      break;
-    }
+    case 4: enabled = functions_ && CanPasteWithin(FunctionCount(), maximum_); break;
     case 50:
     case 52:
     case 53:

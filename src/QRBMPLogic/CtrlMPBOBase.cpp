@@ -425,4 +425,11 @@ void TEditControllerMPBOBase::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TL
   TQRBEditControllerBlockObject::FillChildList(list, parent, level);
 }
 
+bool TEditControllerMPBOBase::CanPasteWithin(std::uint32_t count, std::uint32_t maximum) {
+  IQRBEditClipboard* clipboard = GetEditClipboard();
+  const std::uint64_t after = static_cast<std::uint64_t>(count) + (clipboard ? clipboard->GetCount() : 0);
+  const bool cutHere = clipboard && clipboard->GetMode() == 5 && clipboard->GetContext() == GetContext();
+  return count < maximum && after <= maximum && GetClipboardState() != 0 && !cutHere;
+}
+
 }  // namespace Qrbobjedit

@@ -94,6 +94,10 @@ class TEditControllerMPBOBase : public TQRBEditControllerBlockObject {
   bool CanPasteIDRanges(Bo_ns::IBlockObject* target);
   // The undo manager of the context, as the last context change found it.
   Bo_ns::IUndoManager* GetContextUndoManager() const { return contextUndo_; }
+  // Paste of the clipboard into a list of count elements within maximum: the clipboard holds
+  // something to paste, the list keeps within maximum with it, and a cut is not pasted back into
+  // the list it was cut from (that list still holds the cut objects).
+  bool CanPasteWithin(std::uint32_t count, std::uint32_t maximum);
 
   // The owner's word for the listed elements; the base's word without it.
   std::wstring GetElementTypeName() override;

@@ -146,17 +146,7 @@ bool TEditControllerPotCtrl::IsActionEnabled(std::uint32_t actionID,
     case 3:
     case 5:
     case 7: enabled = GetSelectedCount() > 0; break;
-    case 4: {
-      IQRBEditClipboard* clipboard = GetEditClipboard();
-      const std::uint64_t after =
-          static_cast<std::uint64_t>(PotControlCount()) + (clipboard ? clipboard->GetCount() : 0);
-      // Cut pot controls go into another device's list only: their own still holds them.
-      const bool cutHere = clipboard && clipboard->GetMode() == 5 &&
-                           clipboard->GetContext() == GetContext();
-      enabled = potControls_ && PotControlCount() < maximum_ && after <= maximum_ &&
-                GetClipboardState() != 0 && !cutHere;
-      break;
-    }
+    case 4: enabled = potControls_ && CanPasteWithin(PotControlCount(), maximum_); break;
     case 50:
     case 52:
     case 53:
