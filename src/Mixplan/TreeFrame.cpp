@@ -21,10 +21,14 @@
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Mixplan/CloneStartFrm.h"
 #include "Mixplan/MP5App.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -328,8 +332,7 @@ bool TTreeFrm::BeforeTreeAction(std::uint32_t actionID,
     runs = Qrbinfo_ns::InfoFormatter().ShowMessageBox(kTreeFrmAskConvert, text, L"YN") ==
            Qrbinfo_ns::kAnswerYes;
   } else if (actionID == 108) {
-    // Without the clone start window no count of clones is asked for: nothing is cloned.
-    runs = false;
+    runs = AskCloneStart();
   }
   if (!runs) return false;
   auto busy = busyTexts_.find(actionID);
@@ -340,6 +343,22 @@ bool TTreeFrm::BeforeTreeAction(std::uint32_t actionID,
   return true;
 }
 
+bool TTreeFrm::AskCloneStart() {
+  // One dialog per clone action, kept until the action has stopped; without a selected device
+  // it is not shown and nothing is cloned.
+  cloneStart_ = std::make_unique<TCloneStartFrm>(this);
+  auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(controller_->GetFirstSelected());
+  auto* helper = dynamic_cast<Bo_ns::IQRBPropertyManager*>(cloneStart_->GetConfigHelper());
+  if (!device || !helper) return false;
+  // A draft is named by the device's item-ID provider, as the clones name theirs.
+  Bo_ns::IItemIDProviding* providing = device->AsItemIDProviding();
+  Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+  helper->SetPropertyObject(L"Draft", provider && provider->AsClass()
+                                          ? provider->AsClass()
+                                          : dynamic_cast<Bo_ns::IQRBClass*>(device));
+  return cloneStart_->exec() == TCloneStartFrm::kResultContinue;
+}
+
 void TTreeFrm::EndBusy(std::uint32_t actionID) {
   if (busyTexts_.count(actionID) == 0 || busyAction_ != actionID) return;
   busyAction_ = 0;
@@ -347,9 +366,15 @@ void TTreeFrm::EndBusy(std::uint32_t actionID) {
 }
 
 void TTreeFrm::AfterTreeAction(Qrbobjedit::TQRBEditControllerBase* controller,
-                               Qrbobjedit::TQRBEditCtrlDragObject*, std::uint32_t kind,
-                               std::uint32_t actionID) {
+                               Qrbobjedit::TQRBEditCtrlDragObject* parameters,
+                               std::uint32_t kind, std::uint32_t actionID) {
   if (!controller || controller->GetControllerTypeID() != Qrbobjedit::kCtrlTypeMPProjectTree) return;
+  if (actionID == 108 && cloneStart_) {
+    // The clone action collects the dialog's choices, and frees the dialog when it has stopped.
+    if (kind == Qrbobjedit::eatActionEnter) cloneStart_->GetCloneParams(parameters);
+    if (kind == Qrbobjedit::eatActionDone || kind == Qrbobjedit::eatActionStopped)
+      cloneStart_.reset();
+  }
   const bool deviceAction = actionID == 7 || (actionID >= 100 && actionID <= 103) ||
                             actionID == 110 || actionID == 111;
   if (kind == Qrbobjedit::eatActionSucceeded && deviceAction) EndBusy(actionID);

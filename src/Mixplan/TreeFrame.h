@@ -35,6 +35,7 @@ class TVTFilterableStringTree;
 namespace Mixplan {
 
 using ProjectNavController = Qrbobjedit::TCtrlMPProjectTree;
+class TCloneStartFrm;
 class TTreeFrm;
 
 // The project tree as its rows stand: indices of the tree's own nodes, each node showing the
@@ -93,6 +94,10 @@ class TTreeFrm : public QWidget {
 
   // Whether the action may run (the questions asked before it).
   bool BeforeTreeAction(std::uint32_t actionID, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
+  // Shows the dialog that asks for the clones' number and draft; true on "Continue".
+  bool AskCloneStart();
+  // The dialog of the running clone action.
+  TCloneStartFrm* CloneStart() const { return cloneStart_.get(); }
   void AfterTreeAction(Qrbobjedit::TQRBEditControllerBase* controller,
                        Qrbobjedit::TQRBEditCtrlDragObject* parameters, std::uint32_t kind,
                        std::uint32_t actionID);
@@ -115,6 +120,7 @@ class TTreeFrm : public QWidget {
   // The busy texts by action ID.
   std::map<std::uint32_t, std::wstring> busyTexts_;
   std::uint32_t busyAction_ = 0;
+  std::unique_ptr<TCloneStartFrm> cloneStart_;
   ProjectNavController* controller_ = nullptr;
   // Whether the project's node was opened for the project shown.
   bool rootOpened_ = false;

@@ -1,10 +1,14 @@
 #include "QRBMPLogic/CtrlMPProjectBase.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockValue.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/ResultInfo.h"
@@ -361,8 +365,55 @@ bool TCtrlMPProjectBase::DuplicateDevice(TQRBEditCtrlDragObject* parameters) {
   return true;
 }
 
+Mpd_ns::IBaseDevice* TCtrlMPProjectBase::ProjectDeviceOf(Bo_ns::IQRBClass* object) {
+  Mpd_ns::TMPObjectVec* devices = project_ && object ? project_->GetAllDevices() : nullptr;
+  if (!devices) return nullptr;
+  // A reference names its provider, or at least the provider's number (a reference outside
+  // the project's tree finds no provider of its own); an object parameter carries the number as
+  // its text.
+  std::uint32_t number = 0;
+  bool byNumber = false;
+  if (auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(object)) {
+    if (Bo_ns::IItemIDProvider* named = reference->GetProvider(nullptr)) {
+      object = named->AsClass();
+    } else if (reference->IsSet()) {
+      number = reference->GetID();
+      byNumber = true;
+    }
+  } else if (auto* value = dynamic_cast<Bo_ns::IBlockValue*>(object)) {
+    const std::wstring text = value->GetAsText(false);
+    if (!text.empty() && text.size() <= 10 &&
+        text.find_first_not_of(L"0123456789") == std::wstring::npos) {
+      const unsigned long long parsed = std::wcstoull(text.c_str(), nullptr, 10);
+      if (parsed <= 0xFFFFFFFFull) {
+        number = static_cast<std::uint32_t>(parsed);
+        byNumber = true;
+      }
+    }
+  }
+  const std::uint32_t count = devices->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(devices->GetByIndex(i));
+    if (!device) continue;
+    // A draft is named by the device itself or by its item-ID provider.
+    Bo_ns::IItemIDProviding* providing = device->AsItemIDProviding();
+    Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+    if (byNumber) {
+      if (provider && provider->GetID() == number) return device;
+    } else if (dynamic_cast<Bo_ns::IQRBClass*>(device) == object ||
+               (provider && provider->AsClass() == object)) {
+      return device;
+    }
+  }
+  return nullptr;
+}
+
 bool TCtrlMPProjectBase::CloneDevice(TQRBEditCtrlDragObject* parameters) {
-  Mpd_ns::IBaseDevice* source = FirstSourceDevice(parameters);
+  // The draft chosen for the clones, when it is a device of this project; else the first
+  // source object.
+  Mpd_ns::IBaseDevice* source =
+      parameters ? ProjectDeviceOf(parameters->GetParamObj(L"Draft")) : nullptr;
+  if (!source) source = FirstSourceDevice(parameters);
   Mpd_ns::IMPProjectManager* manager = project_ ? project_->GetProjectManager() : nullptr;
   if (!source || !manager) return false;
   const std::uint32_t count = parameters->GetParamUInt(L"NumberOfDevices");

@@ -10,6 +10,7 @@
 #include "QRBMPLogic/CtrlMPBOBase.h"
 
 namespace Bo_ns {
+class IQRBClass;
 class TListObject;
 class TUID;
 }  // namespace Bo_ns
@@ -67,6 +68,8 @@ class TCtrlMPProjectBase : public TEditControllerMPBOBase {
   bool AddDevice(std::int32_t kind);
   bool DuplicateDevice(TQRBEditCtrlDragObject* parameters);
   bool CloneDevice(TQRBEditCtrlDragObject* parameters);
+  // The device of the project that the object is, or null.
+  Mpd_ns::IBaseDevice* ProjectDeviceOf(Bo_ns::IQRBClass* object);
 
   Mpd_ns::IMPProject* GetProject() const { return project_; }
   std::uint32_t GetDeviceLimit() const { return deviceLimit_; }

@@ -1,8 +1,8 @@
 // The project tree frame in the running program: the sample project as one root with its two
 // data nodes and its devices, each not connected; "Add ..." adds a device of kind 7 and selects
 // it; Remove asks with the device's name and removes it on OK, Ctrl+Z brings it back; Duplicate
-// shows its busy text and ends it; a right click opens the tree's menu; a selected node's name
-// stands above the editor area.
+// shows its busy text and ends it; Clone asks first and a cancel clones nothing; a right click
+// opens the tree's menu; a selected node's name stands above the editor area.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Mixplan/CloneStartFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
@@ -160,8 +162,18 @@ TEST(MixplanProjectTree, TheFrameAddsRemovesAndDuplicatesDevicesThroughTheTreeCo
     EXPECT_EQ(QrbTest::TreeDeviceCount(model), 4);
     using Notice = std::pair<bool, std::wstring>;
     EXPECT_EQ(busy, (std::vector<Notice>{{true, L"Duplicating Device ..."}, {false, L""}}));
-    // Clone has no start window to ask for a count: nothing is cloned.
+    // Clone asks for the number of clones and their draft first: cancelled, nothing is cloned.
+    auto* cancel = new QTimer(frame);
+    QObject::connect(cancel, &QTimer::timeout, [cancel] {
+      if (auto* dialog = dynamic_cast<Mixplan::TCloneStartFrm*>(QApplication::activeModalWidget())) {
+        cancel->stop();
+        dialog->done(Mixplan::TCloneStartFrm::kResultCancel);
+      }
+    });
+    cancel->start(10);
     EXPECT_FALSE(frame->RunTreeAction(108));
+    EXPECT_FALSE(cancel->isActive()) << "the dialog was shown";
+    cancel->stop();
     EXPECT_EQ(QrbTest::TreeDeviceCount(model), 4);
 
     // A right click on a node opens the tree's menu.

@@ -42,6 +42,9 @@ class TCloneConfigHelper : public TMPXMLObject {
  public:
   explicit TCloneConfigHelper(Bo_ns::IBlockObject* owner);
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TCloneConfigHelper"; }
+  // The helper's choices belong to the dialog that asks for them, not to the project: they are
+  // no steps of the project's undo list, which may outlive the helper.
+  Bo_ns::IQRBUndoRecorder* GetUndoManager() override { return nullptr; }
 };
 
 Bo_ns::IQRBClass* CreateCloneDeviceConfig(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);

@@ -9,6 +9,8 @@
 #include "QRBData/ResultInfo.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/CloneDeviceConfig.h"
+#include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObject.h"
@@ -214,8 +216,12 @@ bool TMPProjectManager::AddCloneDevices(IBaseDevice* draft, std::uint32_t count)
       draft->AsItemIDProviding() ? draft->AsItemIDProviding()->GetItemIDProvider() : nullptr;
   for (std::uint32_t i = 0; i < count; ++i) {
     IBaseDevice* clone = AddDevice(12, nullptr, TBlockFilterProgress{});
-    if (clone && provider && provider->AsClass())
-      clone->AsMPO()->AsPM()->SetPropertyObject(L"Draft", provider->AsClass());
+    if (!clone || !provider || !provider->AsClass()) continue;
+    // The draft is a property of the clone's configuration, not of the device itself.
+    auto* cloneDevice = dynamic_cast<TCloneDevice*>(clone);
+    TCloneDeviceConfig* config = cloneDevice ? cloneDevice->GetCloneDeviceConfig() : nullptr;
+    Bo_ns::IQRBPropertyManager* target = config ? config : clone->AsMPO()->AsPM();
+    target->SetPropertyObject(L"Draft", provider->AsClass());
   }
   return true;
 }
