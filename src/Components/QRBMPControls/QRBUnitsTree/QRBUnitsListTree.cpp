@@ -245,6 +245,8 @@ void TQRBUnitsTree::SetDisplayKind(std::int32_t kind, std::uint32_t filter, bool
   const std::uint32_t count = FillRootLevel();
   UpdateColumns();
   VSTIOUnits->SetFullRowSelect(kind == 6 || kind == 7);
+  // The flat lists of kinds 6 and 7 need no room for expanders.
+  VSTIOUnits->setRootIsDecorated(kind != 6 && kind != 7);
   PVirtualNode root = VSTIOUnits->RootNode();
   VSTIOUnits->SetChildCount(root, static_cast<int>(count));
   for (auto& child : root->Children) VSTIOUnitsInitNode(root, child.get());
