@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <memory>
 #include <QTest>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
@@ -157,6 +163,11 @@ TEST_F(UnitsTree, EachDisplayKindListsItsRootsChildrenAndColumns) {
       EXPECT_EQ(tree.Tree()->ColumnCount(), 0);
     }
   }
+  // The stage unit with its ports and signals, opened, for a look.
+  tree.FSelIdent = TBUnitItemIdent(10, 0, 1, nullptr, Number());
+  tree.SetDisplayKind(3, kUTAllUnits, true);
+  tree.Tree()->FullExpand();
+  EXPECT_TRUE(tree.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/units-tree-kind3.png")));
   // Kind 7 lists every unit of the device, hidden unless its type is in the filter.
   tree.SetDisplayKind(7, kUTAllUnits, true);
   EXPECT_EQ(tree.Tree()->RootNode()->Children.size(), device->GetIOUnits()->Size());
@@ -265,6 +276,11 @@ TEST_F(UnitsTree, AnUnchangedKindAndFilterDoNothingWithoutForce) {
   ASSERT_EQ(changes.size(), 5u);
   EXPECT_EQ(changes.back(), TQRBUnitsTree::NodeData(third));
   EXPECT_EQ(tree.GetSelectedNodeData(), TQRBUnitsTree::NodeData(third));
+  // A right click selects the node under the pointer.
+  PVirtualNode second = tree.Tree()->RootNode()->Children[1].get();
+  QTest::mouseClick(tree.Tree()->viewport(), Qt::RightButton, {},
+                    tree.Tree()->visualRect(tree.Tree()->IndexOf(second)).center());
+  EXPECT_EQ(tree.GetSelectedNodeData(), TQRBUnitsTree::NodeData(second));
 }
 
 // ---- drag and drop
@@ -361,6 +377,35 @@ TEST_F(UnitsTreeDrag, AnOwnDragOntoAFreePortReconnectsInOneUndoStep) {
   frame = device->GetIOUnit(20);
   EXPECT_EQ(Peer(frame, 1), device->GetIOUnit(21));
   EXPECT_EQ(Peer(frame, 2), nullptr);
+}
+
+TEST_F(UnitsTreeDrag, QtsDragEventsOverTheTreeCarryTheDragObjectToTheDrop) {
+  TQRBUnitDragCtrlObj* drag = StartOwnDrag(0);
+  Qrbobjedit::TQRBDragManager& manager = Qrbobjedit::TQRBDragManager::Instance();
+  std::unique_ptr<QMimeData> data(manager.CreateMimeData(drag));
+  ASSERT_NE(data, nullptr);
+  QWidget* viewport = tree.Tree()->viewport();
+  QDragEnterEvent enter(At(1), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  // Over the port itself nothing is offered; over the free slot 2 the move is.
+  QDragMoveEvent self(At(0), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &self);
+  EXPECT_FALSE(self.isAccepted());
+  QDragMoveEvent move(At(1), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &move);
+  EXPECT_TRUE(move.isAccepted());
+  QDropEvent drop(QPointF(At(1)), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(Peer(frame, 2), faderA);
+  EXPECT_EQ(LastStep(), L"Reconnect IOUnit");
+  manager.Forget(drag);
+  // Data of no drag names no object: the tree takes no part in it.
+  QMimeData foreign;
+  foreign.setData(QString::fromLatin1(Qrbobjedit::kEditCtrlDragMimeType), "not a token");
+  QDragEnterEvent stranger(At(2), Qt::MoveAction, &foreign, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &stranger);
+  EXPECT_FALSE(stranger.isAccepted());
 }
 
 TEST_F(UnitsTreeDrag, AnOwnDragOntoAConnectedPortSwapsTheUnits) {

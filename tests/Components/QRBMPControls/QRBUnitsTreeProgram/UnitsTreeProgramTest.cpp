@@ -129,6 +129,22 @@ std::set<std::uint32_t> UTPEmbedPorts(TQRBUnitPainter& painter, std::uint16_t un
   return ports;
 }
 
+// The lines of severity critical or error among the texts. The painter's own reports of the
+// sample's command kinds it does not draw yet and of metafiles it cannot render are left out:
+// they come with every drawing of the console, whatever the tree does.
+std::vector<std::wstring> UTPErrorLines(const std::vector<std::wstring>& texts) {
+  std::vector<std::wstring> lines;
+  for (const std::wstring& text : texts) {
+    if (text.find(L"CRIT  ") == std::wstring::npos && text.find(L"ERROR ") == std::wstring::npos)
+      continue;
+    if (text.find(L"not handled for paintdata init!") != std::wstring::npos ||
+        text.find(L"DrawWMF/Image - failed to draw image!") != std::wstring::npos)
+      continue;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
 std::vector<std::wstring> UTPRows(TQRBUnitsTree& units, int column) {
   std::vector<std::wstring> rows;
   for (auto& node : units.Tree()->RootNode()->Children)
@@ -217,6 +233,7 @@ TEST(UnitsTreeProgram, ADropInTheTreeMovesTheFaderAsOneUndoStepThatSurvivesTheRe
     ASSERT_FALSE(manager->IsModified());
     QAction* undo = form.Action("ActnUndo");
 
+    QrbTest::LogCapture log;
     ASSERT_TRUE(UTPDragSlot1OntoSlot2(units));
     QrbTest::Pump(50);
     Mpd_ns::IBaseDevice* device = UTPDeviceWithFrame(form);
@@ -251,6 +268,8 @@ TEST(UnitsTreeProgram, ADropInTheTreeMovesTheFaderAsOneUndoStepThatSurvivesTheRe
     ASSERT_TRUE(UTPDragSlot1OntoSlot2(*shown->units));
     QrbTest::Pump(50);
     EXPECT_TRUE(manager->SaveProject(path, false, false));
+    Qrbinfo_ns::InfoFormatter().Flush();
+    EXPECT_EQ(UTPErrorLines(log.Texts()), std::vector<std::wstring>{});
   });
   ASSERT_EQ(exitCode, 0);
 
