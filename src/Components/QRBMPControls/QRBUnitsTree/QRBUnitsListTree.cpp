@@ -328,6 +328,8 @@ void TQRBUnitsTree::UpdateColumns() {
     VSTIOUnits->SetHeaderVisible(true);
   } else {
     VSTIOUnits->SetColumns({});
+    // The one column takes the tree's whole width.
+    VSTIOUnits->header()->setStretchLastSection(true);
     VSTIOUnits->SetHeaderVisible(false);
   }
   VSTIOUnits->EndUpdate();

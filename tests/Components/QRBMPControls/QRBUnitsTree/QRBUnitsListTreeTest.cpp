@@ -161,6 +161,8 @@ TEST_F(UnitsTree, EachDisplayKindListsItsRootsChildrenAndColumns) {
       EXPECT_FALSE(header->sectionsMovable());
     } else {
       EXPECT_EQ(tree.Tree()->ColumnCount(), 0);
+      // The one column fills the tree, also after kind 6 set its widths.
+      EXPECT_TRUE(header->stretchLastSection());
     }
   }
   // The stage unit with its ports and signals, opened, for a look.
