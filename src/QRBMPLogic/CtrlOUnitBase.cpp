@@ -17,7 +17,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-constexpr const wchar_t* kOUnitCategory = L"EditController";
 // The logic-ID flags of a unit destination.
 constexpr std::uint32_t kOUnitLogicIDFlags = 5;
 

@@ -474,3 +474,37 @@ TEST(CtrlIOUnitDrops, APartDroppedOnTheCoreIsAddedAndConnected) {
   painterSide->OnSelectableTypesChanged = nullptr;
   EXPECT_EQ(items.GetDefaultIdentTypes(), 1u);
 }
+
+// The selection and the painter go together through the unit edit controller: a selected key
+// identifier becomes the painter's current one, an item the painter reports is selected in the
+// list, and a unit context selects its own row by the remembered identifier.
+TEST(CtrlIOUnitDrops, TheSelectionFollowsThePainterAndBack) {
+  ActScope s;
+  TEditControllerMPIOUnit items(nullptr, nullptr);
+  items.SetIdentTypes(kIOUnitItemKeys);
+  s.Prepare(items, s.Unit(21)->AsMPO()->AsBO());
+  ASSERT_GE(items.GetElementCount(nullptr, false, false), 3u);
+  Unitslink_ns::TQRBUnitEditController* edit = items.GetUnitEditController(true);
+  ASSERT_NE(edit, nullptr);
+  items.ClearSelection(true);
+  items.SelectByIndex(1);
+  auto* second = UnitItemIdentOf(items.GetElementAt(nullptr, 1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(edit->GetSelectedIdent()->GetIdent(), second->GetIdent());
+
+  auto* third = UnitItemIdentOf(items.GetElementAt(nullptr, 2));
+  ASSERT_NE(third, nullptr);
+  bool answered = false;
+  ASSERT_TRUE(edit->OnSelect);
+  edit->OnSelect(edit, *third, answered);
+  EXPECT_EQ(items.GetSelectedIndex(), 2);
+  // A report from elsewhere is not the painter's.
+  items.OnPainterItemSelected(nullptr, *second);
+  EXPECT_EQ(items.GetSelectedIndex(), 2);
+
+  TQRBEditCtrlOUnitBase units(nullptr, nullptr);
+  s.Prepare(units, s.Unit(10)->AsMPO()->AsBO());
+  std::set<std::uint32_t> indices;
+  EXPECT_TRUE(units.GetSavedSelection(indices));
+  EXPECT_EQ(indices, (std::set<std::uint32_t>{0}));
+}
