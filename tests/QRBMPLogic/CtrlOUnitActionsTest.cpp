@@ -508,3 +508,43 @@ TEST(CtrlIOUnitDrops, TheSelectionFollowsThePainterAndBack) {
   EXPECT_TRUE(units.GetSavedSelection(indices));
   EXPECT_EQ(indices, (std::set<std::uint32_t>{0}));
 }
+
+// An action of 111 to 124 that finds nothing to change still succeeds and leaves the device as
+// it was: 114 always, 119 on a sample unit (the sample units carry no mute logics), 111 and
+// 115 without a selected unit, 118 with the name the bus has, 121 without a label.
+TEST(CtrlOUnitActions, ActionsThatFindNothingToChangeSucceedAndChangeNothing) {
+  ActScope s;
+  TEditControllerMPIOUnit items(nullptr, nullptr);
+  items.SetIdentTypes(kIOUnitItemKeys);
+  s.Prepare(items, s.Unit(21)->AsMPO()->AsBO());
+  items.ClearSelection(true);
+  items.SelectByIndex(0);
+  const std::wstring before = ActUnitList(s.device) + ActChannels(s.Unit(10)) + ActChannels(s.dio) +
+                              s.device->GetEncoderBusText(1) + s.Unit(10)->GetInterfaceName(2);
+  const struct {
+    const char* name;
+    std::uint32_t action;
+    std::function<void(TQRBEditCtrlDragObject&)> fill;
+  } cases[] = {
+      {"114", 114, [](TQRBEditCtrlDragObject&) {}},
+      {"119 without mute logics", 119,
+       [](TQRBEditCtrlDragObject& p) { p.SetParam(L"LogicIndex", std::uint32_t{1}); }},
+      {"111 without units", 111, [](TQRBEditCtrlDragObject& p) { p.SetParam(L"ChGroup", std::uint32_t{1}); }},
+      {"115 without units", 115, [](TQRBEditCtrlDragObject& p) { p.SetParam(L"Level", std::uint32_t{3}); }},
+      {"118 the same name", 118,
+       [&](TQRBEditCtrlDragObject& p) {
+         p.SetParam(L"EncBusID", std::uint32_t{1});
+         p.SetParam(L"EncBusName", s.device->GetEncoderBusText(1));
+       }},
+      {"121 without a label", 121, [](TQRBEditCtrlDragObject&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQRBEditCtrlDragObject parameters(nullptr, &items);
+    c.fill(parameters);
+    EXPECT_TRUE(items.ExecuteAction(c.action, &parameters));
+    EXPECT_EQ(ActUnitList(s.device) + ActChannels(s.Unit(10)) + ActChannels(s.dio) +
+                  s.device->GetEncoderBusText(1) + s.Unit(10)->GetInterfaceName(2),
+              before);
+  }
+}
