@@ -553,7 +553,8 @@ void TQRBEditCtrlOUnitBase::DoAfterExecuteAction(std::uint32_t actionID,
                                                  TQRBEditCtrlDragObject* parameters, bool& handled,
                                                  bool success, bool& refresh) {
   TEditControllerMPBOBase::DoAfterExecuteAction(actionID, parameters, handled, success, refresh);
-  if (handled) return;
+  // The flag is the one the action's handler set, and every handler of this class sets it: the
+  // steps after an action run whatever it says.
   Qrbinfo_ns::TFunctionProf profile(L"TQRBEditCtrlOUnitBase::DoAfterExecuteAction", this, actionID,
                                     true);
   TQRBUnitDragCtrlObj* drag = OUnitActDrag(parameters);

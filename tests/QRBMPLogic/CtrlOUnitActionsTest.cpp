@@ -548,3 +548,49 @@ TEST(CtrlOUnitActions, ActionsThatFindNothingToChangeSucceedAndChangeNothing) {
               before);
   }
 }
+
+// The identifier at the other end of the context port, as the unit edit controller finds it:
+// taken once, the same again is no change, and another port clears it.
+TEST(CtrlOUnitActions, TheRemoteIdentifierOfTheContextPort) {
+  ActScope s;
+  Mpd_ns::IIOUnit* unit = nullptr;
+  std::uint32_t port = 0, peerPort = 0;
+  Mpd_ns::IIOUnit* peer = nullptr;
+  for (const QrbTest::TUnitRecord& record : QrbTest::UnitRecords(s.device)) {
+    for (std::uint32_t p = 1; p < 16 && !peer; ++p)
+      if ((peer = s.Unit(record.id)->GetPeerAtPort(p, peerPort))) port = p;
+    if (peer) {
+      unit = s.Unit(record.id);
+      break;
+    }
+  }
+  ASSERT_NE(unit, nullptr) << "the sample device has a connection";
+  TQRBEditCtrlOUnitBase units(nullptr, nullptr);
+  s.Prepare(units, unit->AsMPO()->AsBO());
+  EXPECT_FALSE(units.UpdateContextRemoteIdent()) << "no port";
+  ASSERT_TRUE(units.SetPort(static_cast<std::uint16_t>(port), false));
+  EXPECT_TRUE(units.IsContextConnected());
+  EXPECT_TRUE(units.UpdateContextRemoteIdent());
+  EXPECT_EQ(units.GetRemoteIdent().GetUnit(), peer->AsMPO()->AsBO()->GetID());
+  EXPECT_EQ(units.GetRemoteIdent().GetPort(), peerPort);
+  EXPECT_EQ(units.GetRemoteIdent().GetType(), Mpd_ns::UNIT_ITEM_UNIT_OR_PORT);
+  EXPECT_FALSE(units.UpdateContextRemoteIdent()) << "the same again";
+  units.SetPort(0, false);
+  EXPECT_EQ(units.GetRemoteIdent().GetUnit(), 0);
+}
+
+// After an add and connect the list holds the new unit and selects it.
+TEST(CtrlOUnitActions, TheAddedUnitIsListedAndSelected) {
+  ActScope s;
+  TQRBEditCtrlOUnitBase units(nullptr, nullptr);
+  s.Prepare(units, s.device->AsMPO()->AsBO());
+  const std::uint32_t rows = units.GetElementCount(nullptr, false, false);
+  Mpd_ns::TBUnitItemIdent made;
+  ASSERT_TRUE(units.AddAndConnectPart(QrbTest::kSampleAIO8, nullptr, nullptr, &made));
+  EXPECT_EQ(units.GetElementCount(nullptr, false, false), rows + 1);
+  ASSERT_EQ(units.GetSelectedCount(), 1u);
+  auto* selected = dynamic_cast<Mpd_ns::IIOUnit*>(units.GetFirstSelected());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->AsMPO()->AsBO()->GetID(), made.GetUnit());
+  EXPECT_EQ(units.GetGUILockLevel(), 0);
+}
