@@ -15,6 +15,10 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "Components/QRBMPControls/QRBUnitsLink/PartsBrowseViewIntf.h"
+#include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
+#include "QRBData/DataObjectsProvider.h"
+#include "QRBData/UID.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/CallTrace.h"
 
@@ -50,6 +54,23 @@ std::uint32_t IOUnitPlaceOffset(Mpd_ns::IIOUnit* unit, const wchar_t* name) {
   return value == kIOUnitOffsetMarker ? 0 : value;
 }
 
+// The classes a project object may refer to that this controller lists: TKey and TIOUnit.
+constexpr Bo_ns::TQRBClassID kIOUnitKeyClassID = Bo_ns::MakeClassID(
+    0x87111385, 0x3019, 0x4573, {0x93, 0x5D, 0x58, 0x37, 0x07, 0x60, 0x6B, 0x50});
+constexpr Bo_ns::TQRBClassID kIOUnitUnitClassID = Bo_ns::MakeClassID(
+    0x052976A7, 0x92F8, 0x4357, {0xBA, 0xF7, 0x87, 0x3C, 0x8D, 0xE8, 0x55, 0xAB});
+// The master link to a parts browser: its update reasons and the actions it forwards.
+constexpr std::uint32_t kIOUnitBrowserReasons = 0x210;
+const TECActionIDs& IOUnitBrowserActions() {
+  static const TECActionIDs ids{7, 100, 101, 102, 103, 105, 106, 107, 108};
+  return ids;
+}
+// The process-wide default of the item types.
+std::uint32_t& IOUnitDefaultIdentTypes() {
+  static std::uint32_t value = 1;
+  return value;
+}
+
 std::uint32_t IOUnitItemNumber(const Bo_ns::TListObject& entry) {
   Hwinfo_ns::IHWInfo* info = entry.GetHWInfo<Hwinfo_ns::IHWInfo>();
   Bo_ns::IBlockObject* object = info ? info->GetBlockObject() : nullptr;
@@ -81,7 +102,206 @@ std::uint32_t TEditControllerMPIOUnit::SetIdentTypes(std::uint32_t types) {
   if (types == identTypes_) return types;
   identTypes_ = types;
   UpdateObjectsList();
+  FireItemSelectionChanged();
+  if (OnSelectableTypesChanged) OnSelectableTypesChanged();
   return types;
+}
+
+void TEditControllerMPIOUnit::FireItemSelectionChanged() {
+  if (OnItemSelectionChanged) OnItemSelectionChanged(this);
+}
+
+std::uint32_t TEditControllerMPIOUnit::GetDefaultIdentTypes() { return IOUnitDefaultIdentTypes(); }
+
+void TEditControllerMPIOUnit::SetPartsBrowser(TQRBEditControllerBase* browser) {
+  if (browser == partsBrowser_) return;
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(false);
+  if (partsBrowser_) {
+    if (edit) edit->SetPartsBrowseView(nullptr);
+    UpdateMasterLink(partsBrowser_, false, kIOUnitBrowserReasons, IOUnitBrowserActions());
+    partsBrowser_ = nullptr;
+  }
+  auto* view = browser ? dynamic_cast<Unitslink_ns::TQRBPartsBrowseViewInterf*>(browser) : nullptr;
+  if (!view) return;
+  partsBrowser_ = browser;
+  UpdateMasterLink(browser, true, kIOUnitBrowserReasons, IOUnitBrowserActions());
+  if (edit) edit->SetPartsBrowseView(view);
+}
+
+void TEditControllerMPIOUnit::MountPart(std::uint32_t partTypeID, Hwinfo_ns::IHWPartInfo* part,
+                                        const std::wstring& name) {
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(false);
+  if (!edit) return;
+  edit->MountPart(partTypeID, part, itemSelection_, name);
+  FireItemSelectionChanged();
+}
+
+void TEditControllerMPIOUnit::MoveItemSelection(const Mpd_ns::TBUnitItemIdent& ident) {
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(false);
+  if (!edit) return;
+  edit->MoveItemSelection(ident, itemSelection_);
+  FireItemSelectionChanged();
+}
+
+void TEditControllerMPIOUnit::ClearItemSelection() {
+  itemSelection_.clear();
+  FireItemSelectionChanged();
+}
+
+bool TEditControllerMPIOUnit::ContainsObject(Bo_ns::IQRBEditObject*& object) {
+  if (!object) return false;
+  if (dynamic_cast<Mpd_ns::IKey*>(object) || dynamic_cast<Mpd_ns::IIOUnit*>(object)) return true;
+  auto* block = dynamic_cast<Bo_ns::IBlockObject*>(object);
+  Bo_ns::TQRBDataObjectsProvider* provider = Bo_ns::GetQRBDataObjectsProvider();
+  Bo_ns::TUID uid;
+  if (!block || !provider || !block->GetUIDAsTUID(&uid)) return false;
+  for (const Bo_ns::TQRBClassID* classID : {&kIOUnitKeyClassID, &kIOUnitUnitClassID}) {
+    Bo_ns::IBlockObject* found = nullptr;
+    if (!provider->FindReferencedObject(classID, &uid, found, static_cast<std::uint32_t>(-1)) ||
+        !found)
+      continue;
+    auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(found);
+    if (!edit || !(dynamic_cast<Mpd_ns::IKey*>(found) || dynamic_cast<Mpd_ns::IIOUnit*>(found)))
+      continue;
+    object = edit;
+    return true;
+  }
+  return false;
+}
+
+std::int32_t TEditControllerMPIOUnit::HandleDrop(TQRBEditCtrlDragObject* drag) {
+  auto* unitDrag = drag ? dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(drag) : nullptr;
+  if (!unitDrag) return -1;
+  const std::uint32_t count = unitDrag->SrcObjects().Count();
+  if (count != 1) return static_cast<std::int32_t>(count);
+  return ExecuteAction(unitDrag->ActionID, unitDrag) ? 1 : 0;
+}
+
+bool TEditControllerMPIOUnit::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
+  auto* unitDrag = drag ? dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(drag) : nullptr;
+  if (!unitDrag) return TQRBEditCtrlOUnitBase::CanAcceptDrop(drag);
+  unitDrag->Accept = false;
+  unitDrag->Result = Unitslink_ns::uer_UnknownResult;
+  bool handled = false;
+  Bo_ns::TObjectsList& sources = unitDrag->SrcObjects();
+  if (sources.Count() == 1) {
+    Bo_ns::IQRBEditObject* first = sources.GetItem(0).TryGetEditObject();
+    Mpd_ns::TBUnitItemIdent* sourceIdent = UnitItemIdentOf(first);
+    Hwinfo_ns::IHWPartInfo* part = sourceIdent ? nullptr : unitDrag->Part;
+    Mpd_ns::TBUnitItemIdent* hit =
+        unitDrag->HitObjects().Count() > 0
+            ? UnitItemIdentOf(unitDrag->HitObjects().GetItem(0).TryGetEditObject())
+            : nullptr;
+    auto test = [&](std::int32_t kind) {
+      unitDrag->Kind = kind;
+      bool done = false;
+      if (Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true))
+        edit->OnEditCB(unitDrag, &done);
+    };
+    auto identOf = [](const Mpd_ns::TBUnitItemIdent& ident) {
+      return Mpd_ns::TUnitItemIdent(ident.GetDevice(), ident.GetUnit(), ident.GetPort());
+    };
+    if (part && hit) {
+      unitDrag->SetSrcIdent(identOf(*hit));
+      unitDrag->SrcItemType = hit->GetType();
+      unitDrag->ActionID = 105;
+      test(Unitslink_ns::uet_AddConnectPartAccept);
+      if (unitDrag->Result == Unitslink_ns::uer_Accepted) {
+        unitDrag->ActionID = 106;
+        unitDrag->Kind = Unitslink_ns::uet_AddConnectPart;
+      } else {
+        unitDrag->Kind = Unitslink_ns::uet_AddConnectPartAccept;
+      }
+      MountPart(part->GetTypeID(), part, L"MOUNT");
+      handled = true;
+    } else if ((!part || unitDrag->DragState != eds_Enter) && sourceIdent && hit) {
+      if (sourceIdent->GetUnit() != 0) {
+        unitDrag->SetDstIdent(identOf(*sourceIdent));
+        unitDrag->DstItemType = sourceIdent->GetType();
+        unitDrag->SetSrcIdent(Mpd_ns::TUnitItemIdent());
+        unitDrag->ActionID = 105;
+        test(Unitslink_ns::uet_IsPortConnected);
+        if (unitDrag->Result == Unitslink_ns::uer_PortConnected) {
+          MoveItemSelection(*sourceIdent);
+          const bool toUnit = hit->GetUnit() != 0;
+          unitDrag->SetDstIdent(identOf(*sourceIdent));
+          unitDrag->SetSrcIdent(identOf(*hit));
+          unitDrag->Result = Unitslink_ns::uer_UnknownResult;
+          test(toUnit ? Unitslink_ns::uet_ReConnectUnitAccept : Unitslink_ns::uet_DisconnectUnitAccept);
+          if (unitDrag->Result == Unitslink_ns::uer_Accepted) {
+            unitDrag->ActionID = toUnit ? 107 : 108;
+            unitDrag->Kind = toUnit ? Unitslink_ns::uet_ReConnectUnit : Unitslink_ns::uet_DisconnectUnit;
+          } else {
+            unitDrag->ActionID = 105;
+            unitDrag->Kind =
+                toUnit ? Unitslink_ns::uet_ConnectUnitAccept : Unitslink_ns::uet_DisconnectUnitAccept;
+          }
+        }
+      }
+      handled = true;
+    } else if (part && unitDrag->DragState == eds_Enter && !hit) {
+      MountPart(part->GetTypeID(), part, L"MOUNT");
+      handled = true;
+    }
+  } else if (sources.Count() > 1) {
+    handled = true;
+  }
+  unitDrag->Accept = unitDrag->Result == Unitslink_ns::uer_Accepted;
+  if (!handled) return TQRBEditCtrlOUnitBase::CanAcceptDrop(drag);
+  return true;
+}
+
+void TEditControllerMPIOUnit::OnObjectRemoved(TQRBEditControllerBase* object) {
+  if (object && object == GetContextMaster()) SetContextMaster(nullptr);
+}
+
+void TEditControllerMPIOUnit::UEC_HandelEditStop(void* sender) {
+  Qrbinfo_ns::TFunctionProf profile(L"TEditControllerMPIOUnit::UEC_HandelEditStop", this, 0, true);
+  std::int32_t kind = Unitslink_ns::uet_Unkown;
+  std::int32_t result = Unitslink_ns::uer_UnknownResult;
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(false);
+  if (sender && sender == edit) {
+    kind = edit->GetLastEditKind();
+    result = edit->GetLastEditResult();
+  } else if (auto* drag = sender ? dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(
+                                       static_cast<Bo_ns::IQRBEditObject*>(sender))
+                                 : nullptr) {
+    kind = drag->Kind;
+    result = drag->Result;
+  }
+  if (result != Unitslink_ns::uer_Success) return;
+  switch (kind) {
+    case 4:
+    case 12:
+    case 16:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+      UpdateObjectsList();
+      profile.AddCheckpoint(L"UpdateObjectsList()", false);
+      break;
+    default: break;
+  }
+}
+
+void TEditControllerMPIOUnit::CreateUnitEditController() {
+  TQRBEditCtrlOUnitBase::CreateUnitEditController();
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(false);
+  if (!edit) return;
+  edit->SetItemStatusMask(GetItemStatusFilter());
+  edit->OnViewUpdate = [](void*) {};
+  if (!edit->OnEditStop) edit->OnEditStop = [this](void* sender) { UEC_HandelEditStop(sender); };
+  if (partsBrowser_)
+    if (auto* view = dynamic_cast<Unitslink_ns::TQRBPartsBrowseViewInterf*>(partsBrowser_))
+      edit->SetPartsBrowseView(view);
+}
+
+void TEditControllerMPIOUnit::DoAfterExecuteAction(std::uint32_t actionID,
+                                                   TQRBEditCtrlDragObject* parameters,
+                                                   bool& handled, bool success, bool& refresh) {
+  if (actionID == 101 || actionID == 102) itemSelection_.clear();
+  TQRBEditCtrlOUnitBase::DoAfterExecuteAction(actionID, parameters, handled, success, refresh);
 }
 
 void TEditControllerMPIOUnit::SetKeyAuthView(bool on) {

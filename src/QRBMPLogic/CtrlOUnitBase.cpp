@@ -17,7 +17,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-constexpr const wchar_t* kOUnitCategory = L"EditController";
 // The logic-ID flags of a unit destination.
 constexpr std::uint32_t kOUnitLogicIDFlags = 5;
 
@@ -154,6 +153,94 @@ void TQRBEditCtrlOUnitBase::CreateUnitEditController() {
   ident.SetPort(0);
   unitEditCtrl_->SetSelectedIdent(ident, false);
   unitEditCtrl_->OnGetUndoManager = [this](void*) { return GetUndoManager(); };
+  unitEditCtrl_->OnSelect = [this](void* sender, const Mpd_ns::TBUnitItemIdent& selected,
+                                   bool& result) {
+    OnPainterItemSelected(sender, selected);
+    result = true;
+  };
+}
+
+bool TQRBEditCtrlOUnitBase::IsContextConnected() {
+  if (port_ == 0 || !unit_) return false;
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true);
+  return edit && edit->IsUnitPortConnected(port_);
+}
+
+bool TQRBEditCtrlOUnitBase::UpdateContextRemoteIdent() {
+  if (!IsContextConnected()) return false;
+  std::uint32_t peerPort = 0;
+  Mpd_ns::IIOUnit* peer = unit_->GetPeerAtPort(port_, peerPort);
+  Mpd_ns::TBUnitItemIdent::TIdent reported;
+  reported.device = OUnitDeviceNumber(device_);
+  reported.type = Mpd_ns::UNIT_ITEM_UNIT_OR_PORT;
+  reported.unit = OUnitNumber(peer);
+  reported.index = static_cast<std::uint16_t>(peerPort);
+  Mpd_ns::TBUnitItemIdent::TIdent known = remoteIdent_.GetIdent();
+  known.type = Mpd_ns::UNIT_ITEM_UNIT_OR_PORT;
+  remoteIdent_.SetIdent(known);
+  if (known == reported) return false;
+  remoteIdent_.SetIdent(reported);
+  return true;
+}
+
+bool TQRBEditCtrlOUnitBase::AdjustPainterIdent(Mpd_ns::TBUnitItemIdent&) { return false; }
+
+void TQRBEditCtrlOUnitBase::OnPainterItemSelected(void* sender,
+                                                  const Mpd_ns::TBUnitItemIdent& reported) {
+  if (!sender || sender != unitEditCtrl_) return;
+  Mpd_ns::TBUnitItemIdent ident(reported);
+  AdjustPainterIdent(ident);
+  Mpd_ns::TBUnitItemIdent* first = GetSelectedCount() > 0 ? UnitItemIdentOf(GetFirstSelected()) : nullptr;
+  if (first && OUnitIdentKey(*first) == OUnitIdentKey(ident)) return;
+  const std::uint32_t count = GetElementCount(nullptr, false, false);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Mpd_ns::TBUnitItemIdent* element = UnitItemIdentOf(GetElementAt(nullptr, i));
+    if (element && OUnitIdentKey(*element) == OUnitIdentKey(ident)) {
+      ClearSelection(false);
+      SelectByIndex(i);
+      return;
+    }
+  }
+}
+
+void TQRBEditCtrlOUnitBase::DoOnSelectChange() {
+  TEditControllerMPBOBase::DoOnSelectChange();
+  Mpd_ns::TBUnitItemIdent* first = GetSelectedCount() > 0 ? UnitItemIdentOf(GetFirstSelected()) : nullptr;
+  if (GetSelectedCount() > 0 && !first) return;
+  // Switched off or asleep the controller keeps no unit edit controller.
+  if (GetEditMode() == cmOff || IsSleepingMode(GetEditMode())) return;
+  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true);
+  if (!edit) return;
+  const Mpd_ns::TBUnitItemIdent empty;
+  const Mpd_ns::TBUnitItemIdent& wanted = first ? *first : empty;
+  if (OUnitIdentKey(*edit->GetSelectedIdent()) != OUnitIdentKey(wanted))
+    edit->SetSelectedIdent(wanted, false);
+}
+
+bool TQRBEditCtrlOUnitBase::DoAutoSelect(std::set<std::uint32_t>& indices) {
+  if (GetEditMode() != cmEdit || unitCtxtIdents_->Count() == 0) return false;
+  Mpd_ns::TBUnitItemIdent* wanted =
+      UnitItemIdentOf(unitCtxtIdents_->GetItemConst(0).TryGetEditObject());
+  if (!wanted) return true;
+  const std::uint32_t count = GetElementCount(nullptr, false, false);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, i);
+    Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(element);
+    auto* unit = !ident && element ? dynamic_cast<Mpd_ns::IIOUnit*>(element) : nullptr;
+    const bool matches = ident ? OUnitIdentKey(*ident) == OUnitIdentKey(*wanted)
+                               : unit && wanted->GetUnit() != 0 &&
+                                     OUnitNumber(unit) == wanted->GetUnit();
+    if (matches) {
+      indices.insert(i);
+      break;
+    }
+  }
+  return true;
+}
+
+bool TQRBEditCtrlOUnitBase::GetSavedSelection(std::set<std::uint32_t>& indices) {
+  if (DoAutoSelect(indices)) return true;
+  return TEditControllerMPBOBase::GetSavedSelection(indices);
 }
 
 Unitslink_ns::TQRBUnitEditController* TQRBEditCtrlOUnitBase::GetUnitEditController(bool create) {
@@ -237,39 +324,6 @@ std::wstring TQRBEditCtrlOUnitBase::GetElementText(Bo_ns::IQRBEditObject* elemen
   return TEditControllerMPBOBase::GetElementText(element, column);
 }
 
-std::wstring TQRBEditCtrlOUnitBase::GetActionName(std::uint32_t actionID) {
-  if (actionID == 7) return L"Remove";
-  return TEditControllerMPBOBase::GetActionName(actionID);
-}
-
-bool TQRBEditCtrlOUnitBase::IsActionEnabled(std::uint32_t actionID,
-                                            TQRBEditCtrlDragObject* parameters) {
-  bool enabled;
-  switch (actionID) {
-    case 7: {
-      // One unit only, and one that the unit edit controller lets go.
-      Mpd_ns::IIOUnit* unit = nullptr;
-      if (GetSelectedCount() == 1) {
-        Mpd_ns::IMPObject* object = EditObjectToMPObject(GetFirstSelected());
-        unit = object ? dynamic_cast<Mpd_ns::IIOUnit*>(object) : nullptr;
-      }
-      Unitslink_ns::TQRBUnitEditController* edit = unit ? GetUnitEditController(true) : nullptr;
-      enabled = edit && edit->IsTopLevelUnit(OUnitNumber(unit));
-      break;
-    }
-    case 50:
-    case 109: enabled = true; break;
-    default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
-  }
-  if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
-  return enabled;
-}
-
-void TQRBEditCtrlOUnitBase::DoCreateActions() {
-  AddAction(7, L"ECA_UNITDEL", L"Remove", [this](TQRBECAction* sender) { OnEditExecute(sender); },
-            L"", kOUnitCategory);
-}
-
 bool TQRBEditCtrlOUnitBase::SetElementLabel(Bo_ns::IQRBEditObject* element,
                                             const std::wstring& text) {
   auto* unit = element ? dynamic_cast<Mpd_ns::IIOUnit*>(element) : nullptr;
@@ -334,7 +388,8 @@ bool TQRBEditCtrlOUnitBase::InitContext(TQRBEditControllerBase* remote) {
       unitCtxtIdents_->Last().SetEditObject(&current, true);
     }
   }
-  return changed;
+  if (resting) return changed;
+  return UpdateContextRemoteIdent() || changed;
 }
 
 bool TQRBEditCtrlOUnitBase::GetContextFromMaster(TQRBEditControllerBase* master,
@@ -420,67 +475,6 @@ bool TQRBEditCtrlOUnitBase::DeleteElementFromContext(TListObjectInfo& entry) {
   entry.listObject->ReleaseObject();
   if (unit == unit_) unit_ = nullptr;
   return edit->DeleteUnit(unit) == Unitslink_ns::uer_Success;
-}
-
-// ---- unit mode
-
-bool TQRBEditCtrlOUnitBase::SetUnitMode(Mpd_ns::IIOUnit* unit, std::uint32_t mode,
-                                        std::uint32_t mask) {
-  if (!unit) return false;
-  TECGUILockScope lock(*this);
-  Unitslink_ns::TQRBUnitDragCtrlObj parameters(nullptr, this);
-  parameters.SrcObjects().Add(Bo_ns::TListObject(0, L""));
-  parameters.SrcObjects().Last().SetEditObject(unit->AsMPO()->AsEO(), false);
-  parameters.Kind = Unitslink_ns::uet_SetUnitMode;
-  parameters.Value = static_cast<std::int32_t>(mode);
-  parameters.Mode = static_cast<std::int32_t>(mask);
-  const bool done = ExecuteAction(109, &parameters);
-  return done && parameters.Result == Unitslink_ns::uer_Success;
-}
-
-bool TQRBEditCtrlOUnitBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
-                                       bool& handled, bool& refresh) {
-  if (actionID != 109) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
-  handled = true;
-  auto* edit = parameters ? dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(parameters) : nullptr;
-  if (!edit || edit->SrcObjects().Count() != 1) return false;
-  Bo_ns::IQRBEditObject* source = edit->SrcObjects().GetItem(0).TryGetEditObject();
-  auto* unit = source ? dynamic_cast<Mpd_ns::IIOUnit*>(source) : nullptr;
-  if (!unit) return false;
-  const bool ok = Handle_OnDoSetUnitMode(edit, unit, static_cast<std::uint32_t>(edit->Mode),
-                                         static_cast<std::uint32_t>(edit->Value));
-  edit->Result = ok ? Unitslink_ns::uer_Success : Unitslink_ns::uer_Failed;
-  refresh = ok;
-  return ok;
-}
-
-bool TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode(TQRBEditCtrlDragObject* parameters,
-                                                   Mpd_ns::IIOUnit* unit, std::uint32_t mask,
-                                                   std::uint32_t mode) {
-  Qrbinfo_ns::InfoFormatter().PrintMessage(
-      0x804, L"TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode EC(%s) - Edit-BO: 0x%08X",
-      GetDiagName().c_str(),
-      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(unit->AsMPO()->AsBO())));
-  const std::int32_t selectedIndex = GetSelectedIndex();
-  const bool selected = GetCurrentIOUnit() == unit;
-  if (selected) ClearSelection(false);
-  parameters->SrcObjects().Clear();
-  // The list is rebuilt and the selection taken back also when the edit throws.
-  struct TReselect {
-    TQRBEditCtrlOUnitBase& owner;
-    bool active;
-    std::int32_t index;
-    ~TReselect() {
-      if (!active) return;
-      owner.UpdateObjectsList();
-      if (index >= 0) owner.SelectByIndex(static_cast<std::uint32_t>(index));
-    }
-  } reselect{*this, selected, selectedIndex};
-  Unitslink_ns::TQRBUnitEditController* edit = GetUnitEditController(true);
-  const bool ok = edit && edit->SetUnitMode(unit, mode, mask);
-  if (ok)
-    if (Mpd_ns::IBaseDevice* device = unit->AsMPO()->GetDevice()) device->UpdateHWFitting(false);
-  return ok;
 }
 
 Mpd_ns::IMPObject* TQRBEditCtrlOUnitBase::ListObjectToMPObject(const Bo_ns::TListObject* entry) {

@@ -161,7 +161,7 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   controller.ClearSelection(true);
   controller.SelectByIndex(static_cast<std::uint32_t>(aio));
   ASSERT_TRUE(controller.IsActionEnabled(7));
-  EXPECT_EQ(controller.GetActionName(7), L"Remove");
+  EXPECT_EQ(controller.GetActionName(7), L"Delete selected IOUnit");
   const std::size_t steps = s.app.Undo()->GetStepCount();
   ASSERT_TRUE(controller.ExecuteAction(7, nullptr));
   EXPECT_EQ(s.device->GetIOUnit(10), nullptr);
@@ -169,7 +169,7 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   EXPECT_EQ(s.IndexOfUnit(controller, 10), -1) << "the list follows";
   ASSERT_NE(s.app.Undo()->GetLastUndoStep(), nullptr);
   // A unit row is no item identifier, so its type name is the empty identifier's.
-  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Remove Empty IOUnitIdent");
+  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Delete selected IOUnit Empty IOUnitIdent");
 
   s.app.Undo()->Undo();
   EXPECT_NE(s.device->GetIOUnit(10), nullptr);

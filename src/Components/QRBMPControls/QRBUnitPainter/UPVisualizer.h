@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBVisualizers/VisualizerBase.h"
+#include "Components/QRBMPControls/QRBUnitPainter/EditControllerMPIOUnitIntf.h"
 #include "QRBData/UID.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 
@@ -30,22 +31,6 @@ namespace Unitpainter_ns {
 
 class TQRBUnitPainter;
 struct TQrbUPDataNode;
-
-// What the visualizer needs of an I/O unit edit controller beside its edit-controller base: the
-// compatible unit items and the selectable item types it highlights in the painter, the view
-// it shows, and the two change events, which the visualizer sets and clears. A controller lists
-// this interface before its edit-controller base, so that the interface still stands when the
-// base's destructor lets the visualizer go.
-class IEditControllerMPIOUnit {
- public:
-  virtual ~IEditControllerMPIOUnit() = default;
-  virtual const std::vector<Mpd_ns::TUnitItemIdent>& CompatibleIdents() = 0;
-  virtual std::uint32_t SelectableTypes() = 0;
-  virtual std::uint32_t GetViewType() = 0;
-
-  std::function<void()> OnCompatibleIdentsChanged;
-  std::function<void()> OnSelectableTypesChanged;
-};
 
 // The painter's zoom and view position for one context.
 struct TUPVViewSetupData {

@@ -93,6 +93,13 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   std::int32_t GetLastEditResult() override { return lastEditResult_; }
 
   virtual bool IsTopLevelUnit(std::uint32_t unitID);
+  // The painter's item selection of a unit's items: carried to a moved item, and a part
+  // mounted at it. The painter that shows the selection does both; without it they change
+  // nothing.
+  virtual void MoveItemSelection(const Mpd_ns::TBUnitItemIdent& /*ident*/,
+                                 TUnitItemIdentList& /*selection*/) {}
+  virtual void MountPart(std::uint32_t /*partTypeID*/, Hwinfo_ns::IHWPartInfo* /*part*/,
+                         TUnitItemIdentList& /*selection*/, const std::wstring& /*name*/) {}
 
   // ---- TQRBPartsBrowseViewCBInterf
   void RequestCompatibleParts(const TPartIDModeIDList& parts,
