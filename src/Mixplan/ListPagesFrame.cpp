@@ -91,6 +91,7 @@ void RegisterMainListPages() {
   logicFcts.contextOf = &Qrbobjedit::LogicFctContextOf;
   RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
   RegisterPotListPages();
+  RegisterHardwareListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -171,8 +172,19 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> init =
       page.def.makeInit ? page.def.makeInit() : std::make_unique<Qrbobjedit::TQRBEditCtrlBaseInit>();
   init->control = static_cast<QWidget*>(page.tree);
-  Qrbobjedit::IQRBEditController* made =
-      factory ? factory->CreateController(GetECContainer(), page.def.controllerKind, init.get()) : nullptr;
+  Qrbobjedit::IQRBEditController* made = nullptr;
+  if (page.def.make) {
+    // A controller the factory does not make: the frame constructs it and announces it as the
+    // factory would.
+    Qrbobjedit::IQRBEC_Container* container = GetECContainer();
+    if (Qrbobjedit::TQRBEditControllerBase* own = page.def.make(container, init.get())) {
+      own->Initialize();
+      if (container) container->OnControllerCreated(own);
+      made = own;
+    }
+  } else if (factory) {
+    made = factory->CreateController(GetECContainer(), page.def.controllerKind, init.get());
+  }
   page.controller = dynamic_cast<Qrbobjedit::TQRBEditControllerBase*>(made);
   if (!page.controller) {
     auto* missing = new QLabel(QStringLiteral("This list is not available."), page.widget);

@@ -25,6 +25,7 @@ class IBlockObject;
 }
 
 namespace Qrbobjedit {
+class IQRBEC_Container;
 struct TQRBEditCtrlBaseInit;
 class TQRBEditControllerBase;
 class TQRBEditorContainer;
@@ -66,6 +67,11 @@ struct TListPageDef {
   // The init record the page's controller is made with, when it needs more than its tree;
   // the page sets the record's control.
   std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
+  // Makes the page's controller where the factory does not make its kind (a frame constructs
+  // it directly); null takes the factory's.
+  std::function<Qrbobjedit::TQRBEditControllerBase*(Qrbobjedit::IQRBEC_Container*,
+                                                     Qrbobjedit::TQRBEditCtrlBaseInit*)>
+      make;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -76,6 +82,8 @@ const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
 void RegisterMainListPages();
 // The pages of the pot controls and of the potentiometers.
 void RegisterPotListPages();
+// The pages of a device's units and of the items of the selected unit.
+void RegisterHardwareListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -321,6 +321,10 @@ std::wstring TQRBEditCtrlOUnitBase::GetElementTypeName() {
 std::wstring TQRBEditCtrlOUnitBase::GetElementText(Bo_ns::IQRBEditObject* element,
                                                    std::int32_t column) {
   if (Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(element)) return ident->GetLabelText();
+  // A unit of the device's list reads as its name, the caption its entry holds (the base has
+  // no text for it).
+  if (auto* unit = element ? dynamic_cast<Mpd_ns::IIOUnit*>(element) : nullptr)
+    return unit->AsMPO()->AsEO()->GetName();
   return TEditControllerMPBOBase::GetElementText(element, column);
 }
 

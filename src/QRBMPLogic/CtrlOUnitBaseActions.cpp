@@ -109,8 +109,11 @@ bool TQRBEditCtrlOUnitBase::IsActionEnabled(std::uint32_t actionID,
   switch (actionID) {
     case 7: {
       // One unit only, and one that the unit edit controller lets go.
+      // An item identifier that is no unit (a key, a display, an encoder) names no unit to
+      // remove, though it resolves to the unit that holds it.
       Mpd_ns::IIOUnit* unit = nullptr;
-      if (GetSelectedCount() == 1) {
+      Mpd_ns::TBUnitItemIdent* ident = GetSelectedCount() == 1 ? UnitItemIdentOf(GetFirstSelected()) : nullptr;
+      if (GetSelectedCount() == 1 && (!ident || ident->IsUnit())) {
         Mpd_ns::IMPObject* object = EditObjectToMPObject(GetFirstSelected());
         unit = object ? dynamic_cast<Mpd_ns::IIOUnit*>(object) : nullptr;
       }

@@ -1,0 +1,56 @@
+// The list pages of a device's "Hardware" row: "Units", the device's I/O units in their vector's
+// order (renamed in the name field, removed with "Remove"), and "Items", the keys, displays and
+// encoders of the unit selected there.
+#include <utility>
+
+#include "Mixplan/ListPagesFrame.h"
+#include "QRBData/BaseObject.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/CtrlIOUnit.h"
+#include "QRBMPLogic/CtrlOUnitBase.h"
+
+namespace Mixplan {
+
+namespace {
+
+// The device that owns the row's units: the object itself or its nearest owner that is one.
+Bo_ns::IBlockObject* HardwareDeviceOf(Bo_ns::IBlockObject* object) {
+  for (int depth = 0; object && depth < 8; ++depth) {
+    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(object)) return device->AsMPO()->AsBO();
+    object = object->GetParent();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterHardwareListPages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TListPageDef units;
+  units.caption = L"Units";
+  units.name = L"IOUnits";
+  units.controllerKind = Qrbobjedit::kCtrlTypeOUnitBase;
+  units.columns = {{L"Unit", 320}};
+  units.buttons = {7};
+  units.contextOf = &HardwareDeviceOf;
+  // The factory does not make the unit list: the frame does.
+  units.make = [](Qrbobjedit::IQRBEC_Container* container,
+                  Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
+    return new Qrbobjedit::TQRBEditCtrlOUnitBase(container, init);
+  };
+  RegisterListPage(L"THWDefFrm", std::move(units));
+
+  TListPageDef items;
+  items.caption = L"Items";
+  items.name = L"IOUnitItems";
+  items.controllerKind = Qrbobjedit::kCtrlTypeIOUnit;
+  items.columns = {{L"Item", 320}};
+  // The unit selected on the first page is this page's context.
+  items.contextMasterPage = 0;
+  RegisterListPage(L"THWDefFrm", std::move(items));
+}
+
+}  // namespace Mixplan
