@@ -66,6 +66,9 @@ struct TListPageDef {
   // The init record the page's controller is made with, when it needs more than its tree;
   // the page sets the record's control.
   std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
+  // The GUI definition the editors below the list are built from; empty keeps the
+  // container's own.
+  std::wstring guiDefName;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -76,6 +79,8 @@ const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
 void RegisterMainListPages();
 // The pages of the pot controls and of the potentiometers.
 void RegisterPotListPages();
+// The pages of the level detects and of a mixer's timers.
+void RegisterLogicListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
@@ -93,6 +98,8 @@ class TListPagesFrm : public TBaseFrame {
     std::unique_ptr<Qrb_ctrls::TECActionBinder> binder;
     std::unique_ptr<Qrb_ctrls::TLabelEditBinding> labelBinding;
     std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors;
+    // The context the page was last given, taken up again when the frame is enabled again.
+    Bo_ns::IBlockObject* lastContext = nullptr;
   };
 
   TListPagesFrm(QWidget* owner, const std::wstring& frameClass);
