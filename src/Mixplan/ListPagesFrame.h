@@ -79,7 +79,7 @@ const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
 void RegisterMainListPages();
 // The pages of the pot controls and of the potentiometers.
 void RegisterPotListPages();
-// The pages of the level detects and of a mixer's timers.
+// The page of the level detects.
 void RegisterLogicListPages();
 
 class TListPagesFrm : public TBaseFrame {

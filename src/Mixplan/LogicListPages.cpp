@@ -1,10 +1,8 @@
-// The list pages of the level detects ("Level Detects": the list of the vector that holds the
-// object shown, the selected detect's editors below) and of a mixer's timers ("Timers": the
-// mixer's timers, the selected timer's editors below). Both list their elements by caption
-// through the generic vector controller, which has no records of its own to add or remove.
+// The list page of the level detects ("Level Detects"): the list of the vector that holds the
+// object shown, the selected detect's editors below. It lists the detects by caption through the
+// generic vector controller, which has no records of its own to add or remove.
 #include "Mixplan/ListPagesFrame.h"
 #include "QRBData/BaseObject.h"
-#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 
 namespace Mixplan {
@@ -17,16 +15,6 @@ Bo_ns::IBlockObject* LevelDetectsContextOf(Bo_ns::IBlockObject* object) {
   for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
     if (auto* vector = dynamic_cast<Bo_ns::IBOBaseVector*>(at))
       return vector->GetBlockObject() ? vector->GetBlockObject() : at;
-  return nullptr;
-}
-
-// The timers of the mixer shown, or of the mixer that holds the timer shown.
-Bo_ns::IBlockObject* MixerTimersContextOf(Bo_ns::IBlockObject* object) {
-  for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
-    if (auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at)) {
-      Bo_ns::IBOBaseVector* timers = mixer->GetTimers();
-      return timers ? timers->GetBlockObject() : nullptr;
-    }
   return nullptr;
 }
 
@@ -43,15 +31,6 @@ void RegisterLogicListPages() {
   detects.columns = {{L"Label", 290}};
   detects.contextOf = &LevelDetectsContextOf;
   RegisterListPage(L"TLevelDetectFrm", std::move(detects));
-
-  TListPageDef timers;
-  timers.caption = L"Timers";
-  timers.name = L"TimerList";
-  timers.controllerKind = Qrbobjedit::kCtrlTypePropManVec;
-  timers.columns = {{L"Label", 290}};
-  timers.contextOf = &MixerTimersContextOf;
-  timers.guiDefName = L"GUI_TIMER_LOGIC";
-  RegisterListPage(L"TVirtualMixerFrm", std::move(timers));
 }
 
 }  // namespace Mixplan

@@ -371,8 +371,9 @@ TEST(MixplanChoiceEditors, ModeBlendLevelAndPresetTimeAreChosenUndoneSavedAndSho
     EXPECT_EQ(timer->GetPropertyInt32(L"PresetTime"), 5400);
     EXPECT_EQ(time->text(), QStringLiteral("1:30:00"));
   });
-  // The three frames are the program's list frames again.
-  for (const wchar_t* name : {L"TLevelDetectFrm", L"TVirtualMixerFrm", L"TPotControlFrm"})
+  // The program makes no mixer frame; the other two are its list frames again.
+  Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
+  for (const wchar_t* name : {L"TLevelDetectFrm", L"TPotControlFrm"})
     Mixplan::RegisterFrameClass(name, [name](QWidget* owner) -> Mixplan::TBaseFrame* {
       return new Mixplan::TListPagesFrm(owner, name);
     });

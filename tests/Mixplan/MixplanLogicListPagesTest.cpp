@@ -1,7 +1,9 @@
-// The program's own list pages of the level detects, the pot controls and a mixer's timers, as a
-// user reaches them from the project tree: a detect added through the model and a pot control
-// with its page's "Add" button, the detect's mode chosen and undone, the pot control's editors below its list,
-// a timer's preset time typed, undone and typed again; saved, reopened and shown again.
+// The program's own list pages of the level detects and the pot controls, as a user reaches them
+// from the project tree: a detect added through the model and a pot control with its page's
+// "Add" button, the detect's mode chosen and undone, the pot control's editors below its list and
+// its knob turned and undone. A mixer's timers on a list page of the test's own (the mixer's
+// row shows the mixer's properties until the program has a mixer frame): a timer's preset time
+// typed, undone and typed again; saved, reopened and shown again.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +18,7 @@
 
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -31,6 +34,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "support/LogCapture.h"
 
 namespace logiclistpages {
@@ -62,6 +66,26 @@ Mpd_ns::TMPObjectVec* Timers() {
   Mpd_ns::TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
   auto* mixer = mixers && mixers->Size() ? dynamic_cast<Mpd_ns::IVirtualMixer*>(mixers->GetByIndex(0)) : nullptr;
   return mixer ? dynamic_cast<Mpd_ns::TMPObjectVec*>(mixer->GetTimers()) : nullptr;
+}
+
+// The timers of the mixer shown, or of the mixer that holds the object shown.
+Bo_ns::IBlockObject* MixerTimersOf(Bo_ns::IBlockObject* object) {
+  for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
+    if (auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at))
+      return mixer->GetTimers() ? mixer->GetTimers()->GetBlockObject() : nullptr;
+  return nullptr;
+}
+
+// The mixer's row as a list page of its timers with the timer's editors below.
+void RegisterTimersPage() {
+  Mixplan::TListPageDef timers;
+  timers.caption = L"Timers";
+  timers.name = L"TimerList";
+  timers.controllerKind = Qrbobjedit::kCtrlTypePropManVec;
+  timers.columns = {{L"Label", 290}};
+  timers.contextOf = &MixerTimersOf;
+  timers.guiDefName = L"GUI_TIMER_LOGIC";
+  Mixplan::RegisterListPage(L"TVirtualMixerFrm", std::move(timers));
 }
 
 Bo_ns::IQRBPropertyManager* FirstOf(Mpd_ns::TMPObjectVec* objects) {
@@ -154,6 +178,7 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
   QrbTest::LogCapture log;
   const std::wstring file = Platform::FromUtf8(folders.File("pages.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    RegisterTimersPage();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
     ASSERT_TRUE(LevelDetects() && PotControls() && Timers());
     ASSERT_EQ(LevelDetects()->Size(), 0u);
@@ -224,7 +249,8 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     EXPECT_EQ(pots->Page(0).tree->model()->rowCount(), static_cast<int>(PotControls()->Size()));
     SaveGrab(form, "mixplan-pages-potcontrols");
 
-    // The mixer's timers: the first one's preset time typed, undone, typed again.
+    // The mixer's timers (the test's page): the first one's preset time typed, undone, typed
+    // again.
     Mixplan::TListPagesFrm* mixer = OpenRow(form, QStringLiteral("Mixer 1"));
     ASSERT_NE(mixer, nullptr);
     ASSERT_EQ(mixer->PageCount(), 1u);
@@ -280,6 +306,8 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text(), QStringLiteral("1:30:00"));
   });
+  // The program makes no mixer frame: the later cases of this process see none.
+  Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   for (const wchar_t* type : {L"RadioButton", L"RadioGroup", L"Potentiometer", L"TimeStr"})
     EXPECT_FALSE(log.Contains(std::wstring(L"EditorType-\"") + type + L"\" NOT found")) << Platform::ToUtf8(type);
