@@ -232,7 +232,12 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     QrbTest::Pump();
     ASSERT_EQ(PotControls()->Size(), potsBefore + 1);
     ClickListRow(pots->Page(0), 0);
-    EXPECT_NE(pots->findChild<QWidget*>(QStringLiteral("EditorRadioGroup")), nullptr);
+    auto* blend = pots->findChild<QWidget*>(QStringLiteral("EditorRadioGroup"));
+    ASSERT_NE(blend, nullptr);
+    // The blend modes read as words, not as the database's names of their values.
+    QStringList modes;
+    for (QRadioButton* mode : blend->findChildren<QRadioButton*>(QStringLiteral("EditorRadioEntry"))) modes << mode->text();
+    EXPECT_EQ(modes, (QStringList{QStringLiteral("Linear"), QStringLiteral("Smooth"), QStringLiteral("Step")}));
     auto* knob = pots->findChild<Qrbpotctrl::TQRBPotCtrl*>(QStringLiteral("EditorPot"));
     ASSERT_NE(knob, nullptr);
     EXPECT_TRUE(knob->isVisibleTo(pots));
