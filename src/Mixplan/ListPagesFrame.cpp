@@ -92,6 +92,7 @@ void RegisterMainListPages() {
   RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
   RegisterPotListPages();
   RegisterHardwareListPages();
+  RegisterLogicListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -249,6 +250,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
 
   page.editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
       Qrbobjedit::kCtrlTypePropMan, page.widget, page.controller, EditorProvider());
+  if (!page.def.guiDefName.empty()) page.editors->SetGUIDefName(page.def.guiDefName);
   if (QScrollArea* host = page.editors->GetHostFrame()) {
     host->setObjectName(QStringLiteral("Editors") + stem);
     splitter->addWidget(host);
@@ -295,6 +297,7 @@ void TListPagesFrm::SelectObject(Bo_ns::IBlockObject* object) {
     if (!controller || page->def.contextMasterPage >= 0) continue;
     Bo_ns::IBlockObject* context = page->def.contextOf ? page->def.contextOf(object) : object;
     if (!context) continue;
+    page->lastContext = context;
     if (controller->GetEditMode() != Qrbobjedit::cmEdit) controller->SetEditMode(Qrbobjedit::cmEdit);
     controller->SetContext(context, context != controller->GetContext(), nullptr);
     // Edits of the list are steps of its project's undo list.
@@ -324,6 +327,20 @@ std::wstring TListPagesFrm::GetFrameCaption() {
 }
 
 void TListPagesFrm::InitFrame() {
+  // Enabled again without an object to show (as after an undo): each page edits the context
+  // it last had, when that is still there.
+  for (auto& page : pages_) {
+    Qrbobjedit::TQRBEditControllerBase* controller = page->controller;
+    if (!controller || !page->lastContext || controller->GetContext() == page->lastContext) continue;
+    if (!Bo_ns::IBlockObject::IsBlockObject(page->lastContext, "TListPagesFrm::InitFrame")) {
+      page->lastContext = nullptr;
+      continue;
+    }
+    if (controller->GetEditMode() != Qrbobjedit::cmEdit) controller->SetEditMode(Qrbobjedit::cmEdit);
+    controller->SetContext(page->lastContext, true, nullptr);
+    if (auto* project = dynamic_cast<Qrbobjedit::TEditControllerMPBOBase*>(controller))
+      controller->SetUndoManager(project->GetContextUndoManager());
+  }
   for (auto& page : pages_)
     if (page->editors && !page->editors->IsActive() && page->controller &&
         page->controller->GetContext())

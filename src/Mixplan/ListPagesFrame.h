@@ -72,6 +72,9 @@ struct TListPageDef {
   std::function<Qrbobjedit::TQRBEditControllerBase*(Qrbobjedit::IQRBEC_Container*,
                                                      Qrbobjedit::TQRBEditCtrlBaseInit*)>
       make;
+  // The GUI definition the editors below the list are built from; empty keeps the
+  // container's own.
+  std::wstring guiDefName;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -84,6 +87,8 @@ void RegisterMainListPages();
 void RegisterPotListPages();
 // The pages of a device's units and of the items of the selected unit.
 void RegisterHardwareListPages();
+// The page of the level detects.
+void RegisterLogicListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
@@ -101,6 +106,8 @@ class TListPagesFrm : public TBaseFrame {
     std::unique_ptr<Qrb_ctrls::TECActionBinder> binder;
     std::unique_ptr<Qrb_ctrls::TLabelEditBinding> labelBinding;
     std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors;
+    // The context the page was last given, taken up again when the frame is enabled again.
+    Bo_ns::IBlockObject* lastContext = nullptr;
   };
 
   TListPagesFrm(QWidget* owner, const std::wstring& frameClass);

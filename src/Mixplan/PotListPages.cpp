@@ -50,6 +50,7 @@ void RegisterPotListPages() {
   potControls.columns = {{L"#", 50}, {L"Label", 240}};
   potControls.buttons = {1, 7, 100};
   potControls.contextOf = &Qrbobjedit::PotCtrlContextOf;
+  potControls.guiDefName = L"GUI_POTCONTROL_CONFIG";
   potControls.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
     auto init = std::make_unique<Qrbobjedit::TQRBEditCtrlInitTypeSingleLogic>();
     init->logicFrame = &LogicSourcesPicker();

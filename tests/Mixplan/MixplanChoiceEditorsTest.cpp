@@ -127,7 +127,7 @@ class TPotControlListFrm : public TListEditorsFrm {
 };
 class TTimerListFrm : public TListEditorsFrm {
  public:
-  explicit TTimerListFrm(QWidget* owner) : TListEditorsFrm(owner, Timers, L"GUI_FADERTIMER") {}
+  explicit TTimerListFrm(QWidget* owner) : TListEditorsFrm(owner, Timers, L"GUI_TIMER_LOGIC") {}
 };
 
 // The row below parent (recursively, expanding as it goes) whose text is the caption.
@@ -367,18 +367,16 @@ TEST(MixplanChoiceEditors, ModeBlendLevelAndPresetTimeAreChosenUndoneSavedAndSho
     ASSERT_NE(time, nullptr);
     timer = FirstOf(Timers());
     ASSERT_NE(timer, nullptr);
-    // The timer streams only its own fields, not the values its sample class adds: the field
-    // shows what the reopened timer holds.
-    EXPECT_EQ(time->text().toStdWString(),
-              Qrbobjedit::FormatTimeText(1, timer->GetPropertyInt32(L"PresetTime")));
+    // The value the timer's class adds is kept with the timer.
+    EXPECT_EQ(timer->GetPropertyInt32(L"PresetTime"), 5400);
+    EXPECT_EQ(time->text(), QStringLiteral("1:30:00"));
   });
-  // The program does not make these frames itself: the later cases of this process see none.
-  for (const wchar_t* name : {L"TLevelDetectFrm", L"TVirtualMixerFrm"})
-    Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
-  // The pot controls' frame is the program's list frame again.
-  Mixplan::RegisterFrameClass(L"TPotControlFrm", [](QWidget* owner) -> Mixplan::TBaseFrame* {
-    return new Mixplan::TListPagesFrm(owner, L"TPotControlFrm");
-  });
+  // The program makes no mixer frame; the other two are its list frames again.
+  Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
+  for (const wchar_t* name : {L"TLevelDetectFrm", L"TPotControlFrm"})
+    Mixplan::RegisterFrameClass(name, [name](QWidget* owner) -> Mixplan::TBaseFrame* {
+      return new Mixplan::TListPagesFrm(owner, name);
+    });
   EXPECT_EQ(exitCode, 0);
   for (const wchar_t* type : {L"RadioButton", L"RadioGroup", L"Potentiometer", L"TimeStr"})
     EXPECT_FALSE(log.Contains(std::wstring(L"EditorType-\"") + type + L"\" NOT found")) << Platform::ToUtf8(type);

@@ -1,6 +1,6 @@
 // The virtual mixers of a real network device end to end: a second mixer added, the first one
 // renamed with its snapshot group, settings of both changed (one cut to its field), a timer
-// added, each edit undoing to the byte-equal project; the project is saved and opened again in
+// added and given a preset time, each edit undoing to the byte-equal project; the project is saved and opened again in
 // every format with the same mixers and settings, and the log stays free of errors.
 #include <gtest/gtest.h>
 
@@ -55,8 +55,9 @@ std::wstring MixerRecord(IMPProject* project, bool blockIDs = true) {
     text += Platform::FormatW(L" timers %u snapshot options %u", mixer->GetTimers()->Size(),
                               mixer->GetSnapshotOptions()->Size());
     for (std::uint32_t t = 0; t < mixer->GetTimers()->Size(); ++t)
-      if (auto* timer = dynamic_cast<IMPObject*>(mixer->GetTimers()->GetByIndex(t)))
-        text += L" timer '" + timer->AsEO()->GetName() + L"'";
+      if (auto* timer = dynamic_cast<TMixerTimer*>(mixer->GetTimers()->GetByIndex(t)))
+        text += L" timer '" + timer->AsEO()->GetName() +
+                Platform::FormatW(L"' preset %d", timer->GetPropertyInt32(L"PresetTime"));
     text += Platform::FormatW(L" channels %d faders %d consoles %d\n",
                               mixer->GetFaderChannels()->GetCount(), mixer->GetFaders()->GetCount(),
                               mixer->GetConsoleNets()->GetCount());
@@ -104,6 +105,13 @@ TEST(ScenarioMixer, TheMixersOfADeviceSurviveTheSaveAndTheOpenAndEveryEditUndoes
     IMPObject* timer = GetOrAddElement(timers, 1, -1);
     return timer && timer->AsEO()->SetLabel(L"Show");
   }));
+  // A value the timer's class adds, kept beside the timer's own fields.
+  EXPECT_TRUE(build.Edit(L"Set the preset time of \"Show\"", [&] {
+    auto* timer = dynamic_cast<TMixerTimer*>(MixerOf(build.Project(), 0)->GetTimers()->GetByID(1));
+    if (!timer) return false;
+    build.Project()->GetUndoManager()->SaveObject(timer, L"Change", L"", L"");
+    return timer->SetPropertyInt32(L"PresetTime", 5400) == Bo_ns::PROP_SET_CHANGED;
+  }));
 
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = MixerRecord(project);
@@ -114,7 +122,7 @@ TEST(ScenarioMixer, TheMixersOfADeviceSurviveTheSaveAndTheOpenAndEveryEditUndoes
   EXPECT_NE(record.find(L"mixer 'Studio' group 'Studio' number 1"), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"ssopLoadMode=5"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"timer 'Show'"), std::wstring::npos) << Platform::ToUtf8(record);
+  EXPECT_NE(record.find(L"timer 'Show' preset 5400"), std::wstring::npos) << Platform::ToUtf8(record);
   EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(project->AsMPO()->AsBO())), "");
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "Mixer", [](IMPProject* opened, bool blockIDs) {

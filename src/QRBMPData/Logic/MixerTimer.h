@@ -1,6 +1,8 @@
 #pragma once
 // A timer of a virtual mixer: started, stopped and reset by three logic signals, with a label
-// and an options word that holds the timer mode (bits 0-2) and stop at zero (bit 3).
+// and an options word that holds the timer mode (bits 0-2) and stop at zero (bit 3). Values
+// that the timer's class definition adds (a preset time) follow its own fields in a block of
+// their own, written only while one of them differs from its default.
 #include <cstdint>
 #include <string>
 
@@ -27,13 +29,19 @@ class TMixerTimer : public TMPXMLObject, public IMixerTimer {
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMixerTimer"; }
 
   IMPObject* AsMPO() override { return this; }
-  // "Start", "Stop", "Reset", "Label" and "Options" only, whatever the class definition adds.
+  // "Start", "Stop", "Reset", "Label" and "Options", then the class definition's values.
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
+  // Whether a value of the class definition differs from its type's default; a value held as
+  // an object always counts, it has no plain default to compare with.
+  bool HoldsClassValues();
   std::wstring GetTypeName() override { return L"Timer"; }
 
   std::uint32_t GetOptions() const { return options_; }
 
  private:
+  void DoIOClassValues(Bo_ns::TBlockFilter* filter);
+  void ResetClassValues();
+
   std::uint32_t options_ = 0;
 };
 

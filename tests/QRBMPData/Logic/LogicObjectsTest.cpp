@@ -687,6 +687,58 @@ TEST(MixerTimer, TheOptionsWordCarriesModeAndStopAtZeroInOneField) {
   }
 }
 
+// The sample's timer class adds a preset time: it follows the timer's own fields in a block of
+// its own in every format, only while it is set, so a timer without one writes the bytes it
+// always wrote; a stream without the block (an older file, an undo's record) reads it as none.
+TEST(MixerTimer, APresetTimeOfItsClassIsKeptInEveryFormatAndATimerWithoutOneKeepsItsBytes) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  QrbTest::TMixerStandIn mixer(device);
+  TMixerTimer fresh(&mixer);
+  ASSERT_NE(fresh.GetProperty(L"PresetTime", false), nullptr) << "the sample class adds it";
+  // The class's value for no preset time (its "0" needs the application's evaluator, which
+  // this scope does not start; the scenario test has it).
+  const std::int32_t none = fresh.GetPropertyInt32(L"PresetTime");
+  EXPECT_FALSE(fresh.HoldsClassValues());
+  TMixerTimer timer(&mixer);
+  timer.SetPropertyInt32(L"PresetTime", 5400);
+  EXPECT_TRUE(timer.HoldsClassValues());
+  EXPECT_EQ(Fields(&timer), Upper(std::vector<std::wstring>{L"Values", L"Start", L"Stop", L"Reset",
+                                                            L"Label", L"Options", L"ClassValues",
+                                                            L"Timer", L"PresetTime"}));
+  auto bytesOf = [&](TFormat format, TMixerTimer& written) {
+    Platform::MemoryStream stream;
+    auto writer = FilterFor(format, &stream, s.manager.GetVersionRecord());
+    EXPECT_EQ(writer->Write(L"Timer", &written), 0);
+    writer.reset();
+    return stream.Bytes();
+  };
+  for (TFormat format : kAllFormats) {
+    SCOPED_TRACE(NameOf(format));
+    const auto withPreset = bytesOf(format, timer);
+    Platform::MemoryStream in(withPreset);
+    TMixerTimer read(&mixer);
+    auto reader = FilterFor(format, &in, s.manager.GetVersionRecord());
+    EXPECT_LT(reader->Read(L"Timer", &read), 999);
+    EXPECT_EQ(read.GetPropertyInt32(L"PresetTime"), 5400);
+    reader.reset();
+
+    // Set and set back: the bytes of a timer that never had one.
+    TMixerTimer back(&mixer);
+    back.SetPropertyInt32(L"PresetTime", 90);
+    back.SetPropertyInt32(L"PresetTime", none);
+    const auto without = bytesOf(format, fresh);
+    EXPECT_EQ(bytesOf(format, back), without);
+    EXPECT_NE(withPreset, without);
+
+    // A stream without the block read into a timer that holds a preset time.
+    Platform::MemoryStream old(without);
+    auto again = FilterFor(format, &old, s.manager.GetVersionRecord());
+    EXPECT_LT(again->Read(L"Timer", &read), 999);
+    EXPECT_EQ(read.GetPropertyInt32(L"PresetTime"), none);
+  }
+}
+
 // The device's logic lists give each element made by InsertNewObject an ID of its own, so that
 // the unique names ("LF" and the ID) differ; a level detect names its correlation signal "LC"
 // and its level signal "LV", by its place in the list and its label.
