@@ -193,11 +193,13 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
   ASSERT_NE(frame, nullptr);
   UECFltrPartsView view;
   // A long run: the I/O card, which the frame does not take, is asked again every time.
-  for (int i = 0; i < 3000; ++i) view.parts.push_back(Part(QrbTest::kSampleAIO8));
+  for (int i = 0; i < 2000; ++i) view.parts.push_back(Part(QrbTest::kSampleAIO8));
   view.parts.push_back(Part(QrbTest::kSampleFader4));
   controller.SetItemStatusMask(1);
   controller.SetSelectedIdent(TBUnitItemIdent(20, 0, 1, nullptr, 0), false);
   controller.SetPartsBrowseView(&view);
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     view.delivered.clear();
@@ -205,7 +207,8 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
     // The begin step showed an empty list; the result is not there before the queue is pumped.
     ASSERT_EQ(view.delivered.size(), 1u);
     EXPECT_TRUE(view.delivered.front().empty());
-    // The edit: the frame's mode set to the one it has.
+    // The edit, once the loop is under way: the frame's mode set to the one it has.
+    QrbTest::PumpFor(std::chrono::milliseconds(20));
     controller.SetUnitMode(frame, frame->GetModeBits(), 0xFFFFFFFFu);
     ASSERT_TRUE(QrbTest::PumpUntil([&] {
       for (const TPartIDModeIDList& list : view.delivered)
@@ -221,6 +224,7 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
     }
     EXPECT_EQ(results, 1u) << "the canceled run delivers nothing";
   }
+  EXPECT_TRUE(log.Contains(L"UECFltrCmpt::Loop canceled.")) << "no edit met a run under way";
   controller.SetPartsBrowseView(nullptr);
   controller.SetAsyncExecutor(nullptr);
   EXPECT_EQ(task->GetExecutor(), nullptr);
