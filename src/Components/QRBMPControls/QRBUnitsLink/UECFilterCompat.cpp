@@ -1,6 +1,8 @@
 #include "Components/QRBMPControls/QRBUnitsLink/UECFilterCompat.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
@@ -72,6 +74,9 @@ void TUECFilterCompat::DoBeginTask() {
 }
 
 void TUECFilterCompat::TaskRunLoop() {
+  // The profile keeps its checkpoints' names as pointers until it reports: they live here,
+  // beyond it.
+  std::deque<std::wstring> checkpoints;
   Qrbinfo_ns::TFunctionProf profile(L"TUECFilterCompat::TaskRunLoop", this, 0, true);
   auto& log = Qrbinfo_ns::InfoFormatter();
   Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
@@ -89,9 +94,9 @@ void TUECFilterCompat::TaskRunLoop() {
             passes = (FItemStatusFilter & (1u << (static_cast<std::uint32_t>(status.Value) % 32u))) != 0;
         }
         if (passes && device_) {
-          const std::wstring call = Platform::FormatW(
-              L"Connectable(Unit(%hu), Part(%u), \"\", 0)", UECFltrUnitID(FFilterIOUnit), candidate.PartTypeID);
-          profile.AddCheckpoint(call.c_str(), false);
+          checkpoints.push_back(Platform::FormatW(L"Connectable(Unit(%hu), Part(%u), \"\", 0)",
+                                                  UECFltrUnitID(FFilterIOUnit), candidate.PartTypeID));
+          profile.AddCheckpoint(checkpoints.back().c_str(), false);
           if (device_->IsConnectable(FFilterIOUnit, candidate.PartTypeID, std::wstring(), nullptr))
             result_.push_back(candidate);
         }

@@ -183,6 +183,9 @@ TEST_F(UECFilterCompatTest, SwitchableModesOfAMADI64UnitAndOfAnUnlistedOne) {
 // queued call; an edit cancels the run under way and waits for it before it changes the
 // device, then starts the filter again, whose result alone reaches the view.
 TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) {
+  // Set before any thread starts and put back after the last has ended.
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
   TQRBAsynchServiceBase service;
   IQRBAsyncExec* executor = service.AcquireExecutor(1);
   ASSERT_NE(executor, nullptr);
@@ -198,8 +201,6 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
   controller.SetItemStatusMask(1);
   controller.SetSelectedIdent(TBUnitItemIdent(20, 0, 1, nullptr, 0), false);
   controller.SetPartsBrowseView(&view);
-  QrbTest::ProtocolMask mask;
-  QrbTest::LogCapture log;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     view.delivered.clear();
