@@ -19,11 +19,9 @@
 
 namespace Bo_ns {
 class IUndoManager;
-}
-
-namespace Bo_ns {
 class TObjectsList;
 }
+
 namespace Mpd_ns {
 class IBaseDevice;
 class IIOUnit;
