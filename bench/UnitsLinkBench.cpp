@@ -1,9 +1,12 @@
 // The unit edit controller: uet_AddConnectPart of a Fader-4 without a source unit on a device of
 // 500 units of the sample, whose first free top-level unit that takes it is a Frame-4 at the end
-// of the device's units (goal: under 50 ms for the search, the insertion and the connection).
+// of the device's units (goal: under 50 ms for the search, the insertion and the connection);
+// the compatible-parts filter of the frame over 2,000 candidates of the sample's parts on a
+// device of 500 units (goal: under 200 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
@@ -56,5 +59,31 @@ void BM_AddConnectPartWithoutSource500Units(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddConnectPartWithoutSource500Units)->Unit(benchmark::kMillisecond);
+
+void BM_FilterCompatibleParts2000Candidates500Units(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  for (std::uint32_t id = 100; id < 600; ++id)
+    QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, id);
+  if (Mpd_ns::TMPObjectVec* units = device->GetIOUnits(); !units || units->Size() < 500)
+    return state.SkipWithError("fewer than 500 units");
+  Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+  const std::uint32_t types[] = {QrbTest::kSampleAIO8, QrbTest::kSampleFrame4,
+                                 QrbTest::kSampleFader4, QrbTest::kSampleCentral};
+  // Distinct entries: each part in 500 modes, so that no candidate is skipped as a duplicate.
+  Unitslink_ns::TPartIDModeIDList candidates;
+  for (std::uint32_t mode = 0; mode < 500; ++mode)
+    for (std::uint32_t type : types)
+      candidates.push_back(Unitslink_ns::TPartIDModeID{type, mode, db->GetPartInfo(type)});
+  Unitslink_ns::TQRBUnitEditController controller;
+  controller.SetDevice(device);
+  controller.SetSelectedIdent(Mpd_ns::TBUnitItemIdent(20, 0, 1, nullptr, 0), false);
+  controller.SetItemStatusMask(0xFFFFFFFFu);
+  Unitslink_ns::TPartIDModeIDList result;
+  for (auto _ : state) controller.DoListCompatibleParts(candidates, result);
+  if (result.empty()) state.SkipWithError("nothing compatible");
+}
+BENCHMARK(BM_FilterCompatibleParts2000Candidates500Units)->Unit(benchmark::kMillisecond);
 
 }  // namespace

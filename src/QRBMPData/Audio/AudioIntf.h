@@ -72,6 +72,8 @@ class IAudio {
   virtual ISignalProvidingObject* GetSignalProvidingObject() { return nullptr; }
   // The first I/O channel of the unit (0: any unit) that one of the output routings feeds.
   virtual IMPChannel* FindRoutedChannel(std::uint32_t /*unitID*/) { return nullptr; }
+  // The audio ID the audio system keeps for a unit's ID; 0 when it keeps none.
+  virtual std::uint32_t GetUnitAudioID(std::uint32_t /*unitID*/) { return 0; }
   // The child vectors; null where a system has none.
   virtual Bo_ns::IBOBaseVector* GetFixedProcs() { return nullptr; }
   virtual Bo_ns::IBOBaseVector* GetFaders() = 0;

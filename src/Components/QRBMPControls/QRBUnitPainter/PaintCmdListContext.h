@@ -78,6 +78,8 @@ struct TPaintCmdListContext {
   // Pens and brushes built in the last pass.
   std::uint32_t PensBuilt = 0;
   std::uint32_t BrushesBuilt = 0;
+  // The last pass put the frame before it back instead of drawing.
+  bool FrameReused = false;
 };
 
 }  // namespace Unitpainter_ns

@@ -30,7 +30,7 @@ const char* GraphicsOpName(TUPGraphicsOp op) {
                                            "Line",        "FillEllipse", "DrawEllipse",
                                            "FillPolygon", "DrawPolygon", "FillPie",
                                            "FillPath",    "Text",        "Image",
-                                           "PixelImage",  "PixelRect"};
+                                           "PixelImage",  "PixelRect",   "Frame"};
   return kNames[static_cast<int>(op)];
 }
 
@@ -131,6 +131,24 @@ void TUPQtGraphics::DrawPixelImage(const QRect& box, const QImage& image) {
   painter_->save();
   painter_->resetTransform();
   painter_->drawImage(box, image);
+  painter_->restore();
+}
+
+bool TUPQtGraphics::GrabFrame(QImage& frame, int width, int height) {
+  const QPaintDevice* device = painter_->device();
+  if (!device || device->devType() != QInternal::Image || width <= 0 || height <= 0) return false;
+  const auto* image = static_cast<const QImage*>(device);
+  if (image->width() < width || image->height() < height) return false;
+  frame = image->copy(0, 0, width, height);
+  return !frame.isNull();
+}
+
+void TUPQtGraphics::PutFrame(const QImage& frame) {
+  painter_->save();
+  painter_->resetTransform();
+  painter_->setClipping(false);
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->drawImage(QPoint(0, 0), frame);
   painter_->restore();
 }
 
@@ -251,6 +269,14 @@ bool TUPRecordingGraphics::DrawImage(const QRectF& box, const QImage& image) {
 void TUPRecordingGraphics::DrawPixelImage(const QRect& box, const QImage&) {
   Add(TUPGraphicsOp::PixelImage).Rect = box;
 }
+
+bool TUPRecordingGraphics::GrabFrame(QImage& frame, int width, int height) {
+  if (!KeepsFrames || width <= 0 || height <= 0) return false;
+  frame = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+  return true;
+}
+
+void TUPRecordingGraphics::PutFrame(const QImage&) { Add(TUPGraphicsOp::Frame); }
 
 void TUPRecordingGraphics::FillPixelRect(const QRect& box, const QBrush& brush) {
   TUPGraphicsRecord& r = Add(TUPGraphicsOp::PixelRect);

@@ -35,6 +35,7 @@ enum class TUPGraphicsOp {
   Image,
   PixelImage,
   PixelRect,
+  Frame,
 };
 
 const char* GraphicsOpName(TUPGraphicsOp op);
@@ -71,6 +72,11 @@ class TUPGraphics {
   // In pixels of the target, outside the world transform.
   virtual void DrawPixelImage(const QRect& box, const QImage& image) = 0;
   virtual void FillPixelRect(const QRect& box, const QBrush& brush) = 0;
+  // A copy of the target's pixels from (0, 0), width x height; false when the target keeps
+  // none that can be read back.
+  virtual bool GrabFrame(QImage& frame, int width, int height) = 0;
+  // Puts a grabbed frame back in place at (0, 0), replacing what is there.
+  virtual void PutFrame(const QImage& frame) = 0;
 };
 
 class TUPQtGraphics final : public TUPGraphics {
@@ -98,6 +104,8 @@ class TUPQtGraphics final : public TUPGraphics {
   bool DrawImage(const QRectF& box, const QImage& image) override;
   void DrawPixelImage(const QRect& box, const QImage& image) override;
   void FillPixelRect(const QRect& box, const QBrush& brush) override;
+  bool GrabFrame(QImage& frame, int width, int height) override;
+  void PutFrame(const QImage& frame) override;
 
  private:
   QPainter* painter_;
@@ -150,11 +158,15 @@ class TUPRecordingGraphics final : public TUPGraphics {
   bool DrawImage(const QRectF& box, const QImage& image) override;
   void DrawPixelImage(const QRect& box, const QImage& image) override;
   void FillPixelRect(const QRect& box, const QBrush& brush) override;
+  // Grabs a one-pixel stand-in frame only when KeepsFrames is set; PutFrame records a Frame.
+  bool GrabFrame(QImage& frame, int width, int height) override;
+  void PutFrame(const QImage& frame) override;
 
   // The records of one kind, in drawing order.
   std::vector<const TUPGraphicsRecord*> Of(TUPGraphicsOp op) const;
   std::vector<TUPGraphicsRecord> Records;
   bool HighQuality = false;
+  bool KeepsFrames = false;
 
  private:
   TUPGraphicsRecord& Add(TUPGraphicsOp op);

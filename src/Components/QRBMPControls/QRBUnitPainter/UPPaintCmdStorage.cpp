@@ -31,6 +31,7 @@ TPaintCmdsGroup& TPaintCmdStorage::GetOrAdd(TPaintCmdsMap& map, std::uint32_t ke
 
 TPaintCmd* TPaintCmdStorage::StoreCmd(std::uint32_t key, const TPaintCmd& command,
                                       bool withItemMaps) {
+  ++Generation;
   Cmds.emplace_back(command);
   TPaintCmd* stored = &Cmds.back();
   stored->InitPaintData();
@@ -58,6 +59,7 @@ TPaintCmd* TPaintCmdStorage::StoreToolCmd(const TPaintCmd& command) {
 }
 
 void TPaintCmdStorage::Clear() {
+  ++Generation;
   if (CmdsClient)
     for (TPaintCmd& command : Cmds) CmdsClient->RemoveCmd(command.DataNodeIndex, &command);
   ByEmbedKey.clear();
@@ -76,6 +78,7 @@ void TPaintCmdStorage::Clear() {
 
 void TPaintCmdStorage::RemoveCmd(TPaintCmd* command) {
   if (!command) return;
+  ++Generation;
   const auto unlink = [command](TPaintCmdsGroup& group) {
     group.Cmds.erase(std::remove(group.Cmds.begin(), group.Cmds.end(), command), group.Cmds.end());
   };

@@ -122,6 +122,9 @@ class TPaintCmdStorage {
   TPaintCmdsGroup CompatibleGroup;
   TPaintCmdsGroup BlinkingGroup;
   IQRBUnitPainterCmdsClient* CmdsClient = nullptr;
+  // Goes up whenever a command enters or leaves the store (tool commands aside), so that a
+  // frame drawn from an earlier content is never shown for a later one.
+  std::uint64_t Generation = 0;
 
  private:
   static TPaintCmdsGroup* Find(TPaintCmdsMap& map, std::uint32_t key);

@@ -18,6 +18,7 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UnitsEditViewIntf.h"
 #include "QRBUtil/SyncObject.h"
 
+class QImage;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -431,6 +432,9 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   // One on-screen pass into the graphics of a paint area of width x height pixels; DoRender
   // runs it on the renderer's back buffer.
   void RenderPass(TUPGraphics& graphics, std::int32_t width, std::int32_t height);
+  // What the picture of an on-screen pass depends on, folded into one number.
+  std::uint64_t FrameKey(const TPaintCmdListContext& context, std::int32_t width,
+                         std::int32_t height) const;
   // Draws the current unit's view at pixel offset (x, y); out gets the drawing bounds in pixels.
   void PaintTo(std::int32_t x, std::int32_t y, Qrbpaint_ns::TQRBRect* out, QPainter* canvas);
   void PaintTo(std::int32_t x, std::int32_t y, Qrbpaint_ns::TQRBRect* out, TUPGraphics& graphics);
@@ -622,6 +626,10 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool FCollectingNodes = false;
   // The enabled state as the render thread reads it.
   std::atomic<bool> FEnabledShared{true};
+  // The picture of the last on-screen pass drawn in full and what it was drawn from: a pass
+  // that finds nothing changed puts it back instead of drawing again.
+  std::shared_ptr<QImage> FLastFrame;
+  std::uint64_t FLastFrameKey = 0;
 };
 
 }  // namespace Unitpainter_ns

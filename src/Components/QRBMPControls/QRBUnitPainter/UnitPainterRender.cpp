@@ -3,12 +3,14 @@
 // step of each command, the scroll bars, and the formatter selectors and compatible idents
 // that a pass applies first.
 #include <QBrush>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "Components/Controls/QRBPaint/QRBPaint.h"
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
@@ -148,17 +150,28 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
   FRegisterAction = false;
 
   c.ConCircleWidth = FConCircleWidth;
+  const bool sizeChanged = c.ViewWidth != FViewWidth || c.ViewHeight != FViewHeight;
+  // A pass that draws what the last full one drew, collects no hit areas and has no tool
+  // commands puts that frame back: the drawing is the whole cost of a pass.
+  c.FrameReused = FLastFrame && !sizeChanged && c.ChangeFlags == 0 && !c.CellActions &&
+                  FStorage.ToolsGroup.Cmds.empty() && FrameKey(c, width, height) == FLastFrameKey;
   graphics.SetQuality(c.Details);
-  graphics.Clear(Opaque(Qrbpaint_ns::ColorToARGB(static_cast<Qrbpaint_ns::TColor>(FBackgroundColor))));
+  if (!c.FrameReused)
+    graphics.Clear(Opaque(Qrbpaint_ns::ColorToARGB(static_cast<Qrbpaint_ns::TColor>(FBackgroundColor))));
   QTransform transform;
   transform.scale(c.Scale, c.Scale);
   transform.translate(c.ViewPosX, c.ViewPosY);
   graphics.SetTransform(transform);
   if (!c.Matrix) c.CreateMatrix();
   *c.Matrix = transform;
-  if (c.ViewWidth != FViewWidth || c.ViewHeight != FViewHeight) c.ChangeFlags |= PLC_VIEWSIZE;
+  if (sizeChanged) c.ChangeFlags |= PLC_VIEWSIZE;
   c.ViewWidth = FViewWidth;
   c.ViewHeight = FViewHeight;
+  if (c.FrameReused) {
+    graphics.PutFrame(*FLastFrame);
+    c.Canvas = nullptr;
+    return;
+  }
 
   for (auto& [key, group] : FStorage.ByOwner) {
     c.Unit = group.Unit;
@@ -182,7 +195,124 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
       if (dragged.GetWord() != 0) EnableCellActions(caDragOver, true, false, dragged);
     }
   }
+  // A frame with tool commands on it lives for this pass only.
+  auto frame = std::make_shared<QImage>();
+  if (FStorage.ToolsGroup.Cmds.empty() && graphics.GrabFrame(*frame, width, height)) {
+    FLastFrame = std::move(frame);
+    // Taken again after drawing: the pass cleared the commands' change words.
+    FLastFrameKey = FrameKey(c, width, height);
+  } else {
+    FLastFrame.reset();
+  }
   c.Canvas = nullptr;
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value folded in.
+struct TUPFrameHash {
+  std::uint64_t Value = 0xCBF29CE484222325ull;
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) Value = (Value ^ p[i]) * 0x100000001B3ull;
+  }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&value, sizeof value);
+  }
+  void Add(const std::wstring& text) {
+    Add(text.size());
+    Bytes(text.data(), text.size() * sizeof(wchar_t));
+  }
+  void Add(const Qrbpaint_ns::TQRBRect& r) {
+    Add(r.left);
+    Add(r.top);
+    Add(r.right);
+    Add(r.bottom);
+  }
+  void Add(const Mpd_ns::TUnitItemIdent& ident) { Add(ident.GetWord()); }
+};
+
+}  // namespace
+
+std::uint64_t TQRBUnitPainter::FrameKey(const TPaintCmdListContext& c, std::int32_t width,
+                                        std::int32_t height) const {
+  TUPFrameHash h;
+  h.Add(width);
+  h.Add(height);
+  h.Add(FViewWidth);
+  h.Add(FViewHeight);
+  h.Add(c.ViewPosX);
+  h.Add(c.ViewPosY);
+  h.Add(c.Scale);
+  h.Add(c.Zoom);
+  h.Add(c.DiagramRect);
+  h.Add(c.Details);
+  h.Add(c.SelectableMask);
+  h.Add(c.SelectedIdent);
+  h.Add(c.SelectedCategory);
+  h.Add(c.DestIdent);
+  h.Add(c.DestCategory);
+  h.Add(c.MovingOwnerIdent);
+  h.Add(c.ActiveModes);
+  h.Add(c.ConCircleWidth);
+  h.Add(c.CacheWMFBitmaps);
+  h.Add(c.Part);
+  h.Add(FBackgroundColor);
+  h.Add(FHighlightedCmd);
+  h.Add(FStorage.Generation);
+  for (std::int32_t i = 0; i < c.Formatters.Count(); ++i) {
+    const TUPCmdFormatters::TEntry& entry = c.Formatters.Entry(i);
+    h.Add(entry.Pen);
+    h.Add(entry.Brush);
+    h.Add(entry.InUse);
+  }
+  h.Add(c.SelectedCmds.size());
+  for (const TPaintCmd* command : c.SelectedCmds) h.Add(command);
+  for (const auto& [key, group] : FStorage.ByOwner) {
+    h.Add(key);
+    h.Add(group.Unit);
+    h.Add(group.Bounds);
+    h.Add(group.Cmds.size());
+  }
+  for (const TPaintCmd& command : FStorage.Cmds) {
+    h.Add(command.Command);
+    h.Add(command.StateFlags & ~(PCF_SELECTED | PCF_PORTSELECTED));
+    h.Add(command.ChangeFlags);
+    h.Add(command.FormatterIndex);
+    h.Add(command.PColor);
+    h.Add(command.BColor);
+    h.Add(command.X1);
+    h.Add(command.Y1);
+    h.Add(command.X2);
+    h.Add(command.Y2);
+    h.Add(command.Options);
+    h.Add(command.Angle);
+    h.Add(command.DrawOrder);
+    h.Add(command.Facing);
+    h.Add(command.Image);
+    h.Add(command.Text);
+    for (const TPaintCmdData& data : command.PaintData) {
+      h.Add(data.Position.x);
+      h.Add(data.Position.y);
+      h.Add(data.Angle);
+    }
+    if (const TKeyDrawInfo* info = command.GetKeyDrawInfo()) {
+      h.Add(info->Text.Length);
+      h.Bytes(info->Text.Buffer, sizeof info->Text.Buffer);
+      h.Add(info->Flags);
+      h.Add(info->FontStyle);
+      h.Add(info->FontPoints);
+      h.Add(info->FrameColor);
+      h.Add(info->EdgeColor);
+      h.Add(info->TextColor);
+      h.Add(info->PKWidth);
+      h.Add(info->PKHeight);
+      h.Add(info->Bitmaps.Bitmap);
+    }
+  }
+  return h.Value;
 }
 
 // ---- drawing into a foreign canvas

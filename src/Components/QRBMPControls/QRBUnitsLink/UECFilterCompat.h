@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Components/Controls/QRBAsynch/QRBAsynch.h"
+
 #include "Components/Controls/QRBAsynch/QRBAsyncTaskBase.h"
 #include "Components/QRBMPControls/QRBUnitsLink/PartsBrowseViewIntf.h"
 
@@ -29,6 +31,18 @@ class TUECAsyncTaskBase : public TQRBAsyncTaskBase {
 
  protected:
   TQRBUnitEditController* owner_;
+};
+
+// Lends the one executor a controller was given to its filter task, and takes it back from the
+// task without stopping it for good: the executor belongs to whoever gave it.
+class TUECExecutorLender final : public IQRBAsyncService {
+ public:
+  explicit TUECExecutorLender(IQRBAsyncExec* executor) : executor_(executor) {}
+  IQRBAsyncExec* AcquireExecutor(std::int32_t kind) override { return kind == 1 ? executor_ : nullptr; }
+  void ReleaseExecutor(IQRBAsyncExec* executor) override;
+
+ private:
+  IQRBAsyncExec* executor_;
 };
 
 class TUECFilterCompat final : public TUECAsyncTaskBase {

@@ -93,6 +93,14 @@ void TQRBUnitEditController::SetAsyncExecutor(IQRBAsyncExec* executor) {
   DoChangeAsyncManager();
 }
 
+void TQRBUnitEditController::DoChangeAsyncManager() {
+  // The task lets go of the old lender before it goes.
+  filterTask_->SetService(nullptr);
+  filterTask_->Detach();
+  executorLender_.reset(executor_ ? new TUECExecutorLender(executor_) : nullptr);
+  if (executorLender_) filterTask_->SetService(executorLender_.get());
+}
+
 void TQRBUnitEditController::SetItemStatusMask(std::uint32_t mask) {
   if (mask == itemStatusMask_) return;
   itemStatusMask_ = mask;

@@ -19,6 +19,7 @@
 
 namespace Bo_ns {
 class IUndoManager;
+class TObjectsList;
 }
 
 namespace Mpd_ns {
@@ -128,10 +129,14 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   // A synchronous run of the filter task over the parts (the parts-browse view's listed parts
   // take their place when there is a view); a background run is canceled first.
   virtual void DoListCompatibleParts(const TPartIDModeIDList& parts, TPartIDModeIDList& compatible);
+  // The modes of the selected unit's part that it may be switched to; a mode that is offered but
+  // cannot be chosen gets sub-value 1. Always uer_Success.
+  std::int32_t FilterSwitchableModes(Bo_ns::TObjectsList* modes);
   // The compatible-parts filter "AT_UEC_FCP".
   TUECFilterCompat* GetFilterTask() const { return filterTask_.get(); }
   virtual std::int32_t DoAcceptEdit() { return uer_NotAccepted; }
-  virtual void DoChangeAsyncManager() {}
+  // Attaches the filter task to the controller's executor (none: the task runs synchronously).
+  virtual void DoChangeAsyncManager();
   virtual void OnItemStatusMaskChanged() { UpdateCompatibleParts(false); }
 
   void SetAsyncExecutor(IQRBAsyncExec* executor);
@@ -203,6 +208,7 @@ class TQRBUnitEditController : public TQRBUnitsEditViewCBInterf,
   Qrbobjedit::TQRBECActionList actions_;
   Qrbobjedit::TQRBECAction* newUnitAction_ = nullptr;
   IQRBAsyncExec* executor_ = nullptr;
+  std::unique_ptr<IQRBAsyncService> executorLender_;
   Mpd_ns::IIOUnit* selectedUnit_ = nullptr;
   std::int32_t lastEditKind_ = uet_Unkown;
   std::int32_t lastEditResult_ = uer_UnknownResult;

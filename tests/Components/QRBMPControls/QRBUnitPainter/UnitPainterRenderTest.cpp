@@ -9,9 +9,12 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
@@ -92,6 +95,157 @@ TEST_F(UnitPainterRender, ASecondPassWithNothingChangedBuildsNoPenOrBrush) {
   painter.GetStorage().Cmds.front().SetHighlighted(true);
   painter.RenderPass(second, 900, 600);
   EXPECT_EQ(context.PensBuilt, 1u);
+}
+
+// A pass that finds nothing changed puts the last frame back; each kind of change draws anew.
+TEST_F(UnitPainterRender, APassWithNothingChangedPutsTheLastFrameBack) {
+  TPaintCmdListContext& context = painter.GetListContext();
+  TPaintCmd* key = nullptr;
+  for (TPaintCmd& command : painter.GetStorage().Cmds)
+    if (!key && command.Command == PCK_KEY && command.GetKeyDrawInfo()) key = &command;
+  ASSERT_NE(key, nullptr);
+  struct TChange {
+    const char* name;
+    std::function<void()> apply;
+  };
+  Mpd_ns::IIOUnit* unit = frame;
+  const std::vector<TChange> changes = {
+      {"nothing", [] {}},
+      {"view moved", [&] { painter.MoveViewTo({-10, 0}); }},
+      {"zoom", [&] { painter.SetZoom(0.8f); }},
+      {"selection", [&] { painter.DoSelect(key, false); }},
+      {"highlight", [&] { painter.SetHighlightedCmd(key); }},
+      {"blink", [&] { key->ToggleBlink(); }},
+      {"compatible", [&] { painter.SetCompatibleIdents({key->ItemIdent}); }},
+      {"background", [&] { painter.SetBackgroundColor(0x102030); }},
+      {"command moved", [&] { painter.GetStorage().Cmds.back().Move(5, 0); }},
+      {"view built again",
+       [&] { painter.SetPartView(unit->AsMPO()->AsBO(), nullptr, false, {}, 0.8f, 1); }},
+  };
+  TUPRecordingGraphics warm;
+  warm.KeepsFrames = true;
+  painter.RenderPass(warm, 800, 600);
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    TUPRecordingGraphics settle;
+    settle.KeepsFrames = true;
+    painter.RenderPass(settle, 800, 600);
+    change.apply();
+    TUPRecordingGraphics g;
+    g.KeepsFrames = true;
+    painter.RenderPass(g, 800, 600);
+    const bool nothing = std::string(change.name) == "nothing";
+    EXPECT_EQ(context.FrameReused, nothing);
+    ASSERT_FALSE(g.Records.empty());
+    if (nothing) {
+      ASSERT_EQ(g.Records.size(), 1u);
+      EXPECT_EQ(g.Records[0].Op, Op::Frame);
+      EXPECT_EQ(context.PensBuilt, 0u);
+    } else {
+      EXPECT_EQ(g.Records[0].Op, Op::Clear);
+      EXPECT_GT(g.Records.size(), 100u);
+    }
+    TUPRecordingGraphics again;
+    again.KeepsFrames = true;
+    painter.RenderPass(again, 800, 600);
+    EXPECT_TRUE(context.FrameReused) << "the pass after the change";
+  }
+  // A pass that collects hit areas, has tool commands or has a new paint-area size draws.
+  const std::uint32_t types = painter.GetSelectableTypes();
+  painter.SetSelectableTypes(0);
+  painter.SetSelectableTypes(types);
+  TUPRecordingGraphics asked;
+  asked.KeepsFrames = true;
+  painter.RenderPass(asked, 800, 600);
+  EXPECT_FALSE(context.FrameReused);
+  painter.RenderPass(asked, 800, 600);
+  TPaintCmd tool(std::uint32_t{0});
+  tool.SetCommand(21);
+  tool.Text = L"tool";
+  painter.GetStorage().StoreToolCmd(tool);
+  painter.RenderPass(asked, 800, 600);
+  EXPECT_TRUE(context.FrameReused) << "a tool command stored before the pass is emptied first";
+  painter.RenderPass(asked, 801, 600);
+  EXPECT_FALSE(context.FrameReused);
+  // A target that keeps no readable pixels always draws.
+  painter.MoveViewTo({-20, 0});
+  TUPRecordingGraphics plain;
+  painter.RenderPass(plain, 801, 600);
+  painter.RenderPass(plain, 801, 600);
+  EXPECT_FALSE(context.FrameReused);
+}
+
+// The frame put back is the picture a full pass draws, pixel for pixel.
+TEST_F(UnitPainterRender, TheFramePutBackIsTheDrawnPicture) {
+  QImage drawn(640, 480, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter canvas(&drawn);
+    TUPQtGraphics g(&canvas);
+    painter.RenderPass(g, 640, 480);
+    painter.RenderPass(g, 640, 480);
+  }
+  QImage reused(640, 480, QImage::Format_ARGB32_Premultiplied);
+  reused.fill(Qt::magenta);
+  {
+    QPainter canvas(&reused);
+    TUPQtGraphics g(&canvas);
+    painter.RenderPass(g, 640, 480);
+  }
+  EXPECT_TRUE(painter.GetListContext().FrameReused);
+  EXPECT_EQ(reused, drawn);
+  // A moved view shows at once.
+  painter.MoveViewTo({-100, 0});
+  {
+    QPainter canvas(&reused);
+    TUPQtGraphics g(&canvas);
+    painter.RenderPass(g, 640, 480);
+  }
+  EXPECT_FALSE(painter.GetListContext().FrameReused);
+  EXPECT_NE(reused, drawn);
+}
+
+// Each key, display and encoder of a drawn module has a face of its own: no two faces of
+// different items overlap.
+TEST_F(UnitPainterRender, ADrawnModuleHasNoOverlappingFaces) {
+  painter.MoveViewTo({0, 0});
+  TUPRecordingGraphics g;
+  painter.RenderPass(g, 1600, 1000);
+  const std::vector<TUPCellAction>* actions = painter.GetCellActions();
+  ASSERT_NE(actions, nullptr);
+  std::vector<const TUPCellAction*> faces;
+  for (const TUPCellAction& action : *actions) {
+    const std::uint32_t kind = action.Cmd->Command;
+    if (action.ActionType == caClick && (kind == PCK_KEY || kind == PCK_DISPLAY || kind == PCK_ENCODER))
+      faces.push_back(&action);
+  }
+  // Both modules' 16 keys, 4 displays and 4 encoders.
+  ASSERT_GE(faces.size(), 2u * 24);
+  const auto overlap = [](const Qrbpaint_ns::TQRBRect& a, const Qrbpaint_ns::TQRBRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      const TPaintCmd& a = *faces[i]->Cmd;
+      const TPaintCmd& b = *faces[j]->Cmd;
+      if (&a == &b) continue;
+      EXPECT_FALSE(overlap(faces[i]->Rect, faces[j]->Rect))
+          << PaintCmdKindName(a.Command) << " " << a.ItemIdent.unit << "/" << a.ItemIdent.port
+          << " and " << PaintCmdKindName(b.Command) << " " << b.ItemIdent.unit << "/"
+          << b.ItemIdent.port;
+    }
+  // The view's own key, display and encoder commands stand on the faces of their items.
+  for (const TPaintCmd& command : painter.GetStorage().Cmds) {
+    if (!command.Source || (command.Command != PCK_KEY && command.Command != PCK_DISPLAY &&
+                            command.Command != PCK_ENCODER))
+      continue;
+    bool onItem = false;
+    for (const TPaintCmd& item : painter.GetStorage().Cmds)
+      onItem = onItem || (!item.Source && item.Command == command.Command &&
+                          item.OwnerIdent == command.OwnerIdent && item.X1 == command.X1 &&
+                          item.Y1 == command.Y1);
+    EXPECT_TRUE(onItem) << PaintCmdKindName(command.Command) << " at " << command.X1 << ","
+                        << command.Y1;
+  }
 }
 
 TEST_F(UnitPainterRender, ToolCommandsLiveForOnePassAndTheInfoLabelIsOne) {

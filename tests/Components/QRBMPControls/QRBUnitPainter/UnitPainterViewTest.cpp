@@ -156,7 +156,10 @@ TEST_F(UnitPainterFrame, ConsoleWithTwoModulesEmbedsTheirViewsAtTheirSlots) {
   // The view's key command and the key the view shows, which alone is drawn with a cap.
   ASSERT_EQ(key6->Cmds.size(), 2u);
   EXPECT_EQ(key6->Cmds[0]->Command, PCK_KEY);
-  EXPECT_FLOAT_EQ(key6->Cmds[0]->X1, 2500 + 390);
+  // It stands at the key's own place.
+  EXPECT_FLOAT_EQ(key6->Cmds[0]->X1, 2500 + 450);
+  EXPECT_FLOAT_EQ(key6->Cmds[0]->X1, key6->Cmds[1]->X1);
+  EXPECT_FLOAT_EQ(key6->Cmds[0]->Y1, key6->Cmds[1]->Y1);
   EXPECT_EQ(key6->Cmds[0]->GetKeyDrawInfo(), nullptr);
   EXPECT_EQ(key6->Cmds[1]->Command, PCK_KEY);
   EXPECT_NE(key6->Cmds[1]->GetKeyDrawInfo(), nullptr);

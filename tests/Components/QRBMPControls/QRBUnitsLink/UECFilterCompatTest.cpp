@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBAsynch/QRBAsynchServiceBase.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -16,7 +18,9 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBData/ObjectsList.h"
 #include "support/LogCapture.h"
+#include "support/MainThreadPump.h"
 #include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
@@ -134,6 +138,98 @@ TEST_F(UECFilterCompatTest, TheViewGetsAnEmptyListFirstAndItsListedPartsAreTheCa
   controller.DoListCompatibleParts({Part(QrbTest::kSampleAIO8)}, result);
   EXPECT_EQ(Types(result), (std::vector<std::uint32_t>{QrbTest::kSampleFader4, QrbTest::kSampleCentral}));
   controller.SetPartsBrowseView(nullptr);
+}
+
+// The switchable modes: every mode of the selected unit's part, none marked unselectable while
+// nothing asks the unit's channels to reach further (a MADI-64 without a device link), and none
+// for a part that is not listed for mode switches; no list or no unit changes nothing.
+TEST_F(UECFilterCompatTest, SwitchableModesOfAMADI64UnitAndOfAnUnlistedOne) {
+  constexpr std::uint32_t kMADI64 = 1301;
+  ASSERT_NE(QrbTest::InsertSampleUnit(device, kMADI64, 40), nullptr);
+  struct Row {
+    std::uint16_t unit;
+    std::vector<std::wstring> modes;
+  };
+  const std::vector<Row> rows = {{40, {L"64 ch", L"56 ch"}}, {20, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.unit);
+    controller.SetSelectedIdent(TBUnitItemIdent(row.unit, 0, 1, nullptr, 0), false);
+    ASSERT_NE(controller.GetSelectedUnit(), nullptr);
+    Bo_ns::TObjectsList modes;
+    EXPECT_EQ(controller.FilterSwitchableModes(&modes), static_cast<std::int32_t>(uer_Success));
+    Hwinfo_ns::IHWPartInfo* part = controller.GetSelectedUnit()->GetPartInfo();
+    Bo_ns::TObjectsList all;
+    db->ListPartModes(part, all);
+    EXPECT_EQ(modes.Count(), all.Count());
+    std::vector<std::wstring> names;
+    for (std::uint32_t i = 0; i < modes.Count(); ++i) {
+      EXPECT_EQ(modes.GetItem(i).GetSubValue(), 0) << i;
+      Hwinfo_ns::IHWInfo* info = modes.GetItem(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+      ASSERT_NE(info, nullptr);
+      names.push_back(info->GetPropertyManager()->GetPropertyValueText(L"Name", 0, std::wstring()));
+    }
+    if (!row.modes.empty()) {
+      EXPECT_EQ(names, row.modes);
+    }
+  }
+  EXPECT_EQ(controller.FilterSwitchableModes(nullptr), static_cast<std::int32_t>(uer_Success));
+  controller.SetSelectedIdent(TBUnitItemIdent(), false);
+  Bo_ns::TObjectsList untouched;
+  EXPECT_EQ(controller.FilterSwitchableModes(&untouched), static_cast<std::int32_t>(uer_Success));
+  EXPECT_EQ(untouched.Count(), 0u);
+}
+
+// On the controller's executor the loop runs off the main thread and its result arrives as a
+// queued call; an edit cancels the run under way and waits for it before it changes the
+// device, then starts the filter again, whose result alone reaches the view.
+TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) {
+  // Set before any thread starts and put back after the last has ended.
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  TQRBAsynchServiceBase service;
+  IQRBAsyncExec* executor = service.AcquireExecutor(1);
+  ASSERT_NE(executor, nullptr);
+  controller.SetAsyncExecutor(executor);
+  TUECFilterCompat* task = controller.GetFilterTask();
+  ASSERT_EQ(task->GetExecutor(), executor);
+  Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+  ASSERT_NE(frame, nullptr);
+  UECFltrPartsView view;
+  // A long run: the I/O card, which the frame does not take, is asked again every time.
+  for (int i = 0; i < 2000; ++i) view.parts.push_back(Part(QrbTest::kSampleAIO8));
+  view.parts.push_back(Part(QrbTest::kSampleFader4));
+  controller.SetItemStatusMask(1);
+  controller.SetSelectedIdent(TBUnitItemIdent(20, 0, 1, nullptr, 0), false);
+  controller.SetPartsBrowseView(&view);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    view.delivered.clear();
+    controller.UpdateCompatibleParts(true);
+    // The begin step showed an empty list; the result is not there before the queue is pumped.
+    ASSERT_EQ(view.delivered.size(), 1u);
+    EXPECT_TRUE(view.delivered.front().empty());
+    // The edit, once the loop is under way: the frame's mode set to the one it has.
+    QrbTest::PumpFor(std::chrono::milliseconds(20));
+    controller.SetUnitMode(frame, frame->GetModeBits(), 0xFFFFFFFFu);
+    ASSERT_TRUE(QrbTest::PumpUntil([&] {
+      for (const TPartIDModeIDList& list : view.delivered)
+        if (!list.empty()) return true;
+      return false;
+    }));
+    QrbTest::PumpFor(std::chrono::milliseconds(20));
+    std::size_t results = 0;
+    for (const TPartIDModeIDList& list : view.delivered) {
+      if (list.empty()) continue;
+      ++results;
+      EXPECT_EQ(Types(list), (std::vector<std::uint32_t>{QrbTest::kSampleFader4}));
+    }
+    EXPECT_EQ(results, 1u) << "the canceled run delivers nothing";
+  }
+  EXPECT_TRUE(log.Contains(L"UECFltrCmpt::Loop canceled.")) << "no edit met a run under way";
+  controller.SetPartsBrowseView(nullptr);
+  controller.SetAsyncExecutor(nullptr);
+  EXPECT_EQ(task->GetExecutor(), nullptr);
+  service.ReleaseExecutor(executor);
 }
 
 }  // namespace
