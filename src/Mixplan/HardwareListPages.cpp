@@ -14,6 +14,9 @@ namespace Mixplan {
 
 namespace {
 
+// Keys, displays and encoders.
+constexpr std::uint32_t kHardwareItemTypes = 2 | 4 | 8;
+
 // The device that owns the row's units: the object itself or its nearest owner that is one.
 Bo_ns::IBlockObject* HardwareDeviceOf(Bo_ns::IBlockObject* object) {
   for (int depth = 0; object && depth < 8; ++depth) {
@@ -48,9 +51,17 @@ void RegisterHardwareListPages() {
   items.name = L"IOUnitItems";
   items.controllerKind = Qrbobjedit::kCtrlTypeIOUnit;
   items.columns = {{L"Item", 320}};
-  // The unit selected on the first page is this page's context.
+  // The unit selected on the first page is this page's context; the page lists its keys,
+  // displays and encoders.
   items.contextMasterPage = 0;
+  items.make = [](Qrbobjedit::IQRBEC_Container* container,
+                  Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
+    auto* controller = new Qrbobjedit::TEditControllerMPIOUnit(container, init);
+    controller->SetIdentTypes(kHardwareItemTypes);
+    return controller;
+  };
   RegisterListPage(L"THWDefFrm", std::move(items));
+
 }
 
 }  // namespace Mixplan

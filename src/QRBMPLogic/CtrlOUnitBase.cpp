@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
@@ -320,7 +321,19 @@ std::wstring TQRBEditCtrlOUnitBase::GetElementTypeName() {
 
 std::wstring TQRBEditCtrlOUnitBase::GetElementText(Bo_ns::IQRBEditObject* element,
                                                    std::int32_t column) {
-  if (Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(element)) return ident->GetLabelText();
+  if (Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(element)) {
+    if (!ident->GetLabelText().empty()) return ident->GetLabelText();
+    // An item without a label of its own reads as its kind and number.
+    const wchar_t* kind = nullptr;
+    switch (ident->GetType()) {
+      case 2: kind = L"Key"; break;
+      case 4: kind = L"Display"; break;
+      case 8: kind = L"Encoder"; break;
+      default: break;
+    }
+    return kind ? Platform::FormatW(L"%s %u", kind, static_cast<unsigned>(ident->GetPort()))
+                : ident->GetLabelText();
+  }
   // A unit of the device's list reads as its name, the caption its entry holds (the base has
   // no text for it).
   if (auto* unit = element ? dynamic_cast<Mpd_ns::IIOUnit*>(element) : nullptr)

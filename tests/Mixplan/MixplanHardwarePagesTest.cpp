@@ -1,7 +1,8 @@
 // A device's "Hardware" row in the running program, on a saved project of two sample devices:
 // its frame lists the device's units in their vector's order and, for the unit selected there,
-// the unit's items; a unit renamed in the name field and another removed with "Remove", Ctrl+Z
-// bringing it back; saved and reopened, the new name stays. The grabbed window is saved.
+// the unit's items (a Fader-4's key positions among them); a unit renamed in the name field and
+// another removed with "Remove", Ctrl+Z bringing it back; saved and reopened, the new name stays.
+// The grabbed window is saved.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "support/SampleNetDevice.h"
 
 namespace {
 
@@ -88,6 +92,8 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 3));
+    // A Fader-4 of the sample, whose key positions the items list.
+    ASSERT_NE(QrbTest::InsertSampleUnit(HardwareFirstDevice(form), QrbTest::kSampleFader4, 21, L"fader A"), nullptr);
     tree->Refresh();
     form.resize(1100, 700);
     form.show();
@@ -127,6 +133,23 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
     ASSERT_NE(itemsController, nullptr);
     ASSERT_NE(itemsController->GetIOUnit(), nullptr);
     EXPECT_EQ(itemsController->GetIOUnit()->AsMPO()->AsEO()->GetName(), names[1]);
+    frame->Tabs()->setCurrentIndex(0);
+    QrbTest::Pump();
+
+    // The fader's items: its key positions among them.
+    const auto fader = std::find(names.begin(), names.end(), L"fader A");
+    ASSERT_NE(fader, names.end());
+    SelectHardwareRow(*units, static_cast<int>(fader - names.begin()));
+    frame->Tabs()->setCurrentIndex(1);
+    QrbTest::Pump();
+    Mpd_ns::IIOUnit* faderUnit = itemsController->GetIOUnit();
+    ASSERT_TRUE(faderUnit && faderUnit->AsMPO()->AsEO()->GetName() == L"fader A");
+    std::size_t keyRows = 0;
+    for (std::uint32_t i = 0; i < items->controller->GetElementCount(nullptr, false, false); ++i) {
+      auto* ident = dynamic_cast<Mpd_ns::TBUnitItemIdent*>(items->controller->GetElementAt(nullptr, i));
+      if (ident && ident->GetType() == 2) ++keyRows;
+    }
+    EXPECT_GE(keyRows, 4u) << "the fader's key positions are listed";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-hardware-items.png")));
     frame->Tabs()->setCurrentIndex(0);
     QrbTest::Pump();

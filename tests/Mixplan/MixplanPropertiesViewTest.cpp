@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
@@ -34,20 +35,26 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlOUnitBase.h"
 
 namespace {
 
 using Mixplan::TMPMainForm;
 
-// The texts of the visible editor lines on the right.
-std::vector<std::wstring> ShownLines(Mixplan::ObjectPropertiesView& view) {
+// The texts of the visible editor lines of an editor container.
+std::vector<std::wstring> ShownLines(Qrbobjedit::TQRBEditorContainer* editors) {
   std::vector<std::wstring> lines;
-  QScrollArea* host = view.Container()->GetHostFrame();
+  QScrollArea* host = editors ? editors->GetHostFrame() : nullptr;
   if (!host || !host->widget()) return lines;
   for (QLabel* label : host->widget()->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
     if (label->isVisibleTo(host->widget()) && !label->text().isEmpty())
       lines.push_back(label->text().toStdWString());
   return lines;
+}
+
+// The texts of the visible editor lines on the right.
+std::vector<std::wstring> ShownLines(Mixplan::ObjectPropertiesView& view) {
+  return ShownLines(view.Container());
 }
 
 // The text field of the editor whose caption reads so.
@@ -60,15 +67,17 @@ QLineEdit* FieldOf(Mixplan::ObjectPropertiesView& view, const std::wstring& capt
   return nullptr;
 }
 
-bool Shows(Mixplan::ObjectPropertiesView& view, const std::wstring& line) {
-  for (const std::wstring& shown : ShownLines(view))
+template <typename Shown>
+bool Shows(Shown&& shownIn, const std::wstring& line) {
+  for (const std::wstring& shown : ShownLines(shownIn))
     if (shown == line) return true;
   return false;
 }
 
-std::string Joined(Mixplan::ObjectPropertiesView& view) {
+template <typename Shown>
+std::string Joined(Shown&& shownIn) {
   std::string text;
-  for (const std::wstring& line : ShownLines(view)) text += Platform::ToUtf8(line) + " | ";
+  for (const std::wstring& line : ShownLines(shownIn)) text += Platform::ToUtf8(line) + " | ";
   return text;
 }
 
@@ -143,8 +152,9 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
     EXPECT_FALSE(Shows(view, L"Customer")) << Joined(view);
 
-    // Units: the AIO-8's class has a GUI frame in the sample, a unit of another type has none,
-    // so nothing shows and the message is gone.
+    // Units: a unit opens its device's "Hardware" frame with the unit selected in its unit list,
+    // and the list's editors show its properties. The AIO-8's class has a GUI frame in the
+    // sample, a unit of another type has none, so nothing shows for it.
     Mpd_ns::IMPProject* active = form.App()->GetProjManager()->GetActiveProject();
     auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);
@@ -165,22 +175,31 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
       form.ShowFrame(object);
       QrbTest::Pump();
     };
+    auto unitPage = [&]() -> Mixplan::TListPagesFrm::TPage* {
+      auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+      return frame ? frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase) : nullptr;
+    };
     select(aio);
-    EXPECT_EQ(view.GetObject(), aio->AsBO());
+    Mixplan::TListPagesFrm::TPage* units = unitPage();
+    ASSERT_TRUE(units && units->controller && units->editors);
+    EXPECT_EQ(units->controller->GetFirstSelected(), aio->AsEO());
     const std::wstring label = aio->AsPM()->GetPropertyText(L"Label", nullptr, L"");
     EXPECT_FALSE(label.empty());
-    EXPECT_TRUE(Shows(view, L"Name\t" + label)) << Joined(view);
-    EXPECT_TRUE(Shows(view, L"Type\t1101")) << Joined(view);
+    EXPECT_TRUE(Shows(units->editors.get(), L"Name\t" + label)) << Joined(units->editors.get());
+    EXPECT_TRUE(Shows(units->editors.get(), L"Type\t1101")) << Joined(units->editors.get());
     bool numbered = false;
-    for (const std::wstring& line : ShownLines(view)) numbered = numbered || line.rfind(L"Unit number\t", 0) == 0;
-    EXPECT_TRUE(numbered) << Joined(view);
-    EXPECT_FALSE(Shows(view, L"Please select an element")) << Joined(view);
+    for (const std::wstring& line : ShownLines(units->editors.get()))
+      numbered = numbered || line.rfind(L"Unit number\t", 0) == 0;
+    EXPECT_TRUE(numbered) << Joined(units->editors.get());
+    EXPECT_FALSE(Shows(units->editors.get(), L"Please select an element")) << Joined(units->editors.get());
     const QImage unitShown = form.grab().toImage();
     EXPECT_TRUE(unitShown.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-unit.png")));
 
     select(other);
-    EXPECT_EQ(view.GetObject(), other->AsBO());
-    EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
+    units = unitPage();
+    ASSERT_TRUE(units && units->controller);
+    EXPECT_EQ(units->controller->GetFirstSelected(), other->AsEO());
+    EXPECT_TRUE(ShownLines(units->editors.get()).empty()) << Joined(units->editors.get());
 
     // A unit that an undo takes away is let go.
     undo->BeginEdit();
@@ -188,10 +207,16 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     undo->EndEdit(L"Insert unit");
     ASSERT_NE(added, nullptr);
     select(added->AsMPO());
-    EXPECT_EQ(view.GetObject(), added->AsMPO()->AsBO());
+    units = unitPage();
+    ASSERT_TRUE(units && units->controller);
+    EXPECT_EQ(units->controller->GetFirstSelected(), added->AsMPO()->AsEO());
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    EXPECT_EQ(view.GetObject(), nullptr);
+    units = unitPage();
+    // The list follows the device, which no longer holds the added unit.
+    device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
+    ASSERT_TRUE(units && units->controller && device);
+    EXPECT_EQ(units->controller->GetElementCount(nullptr, false, false), device->GetIOUnits()->Size());
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
 
     // A device is no XML-defined object: nothing shows and the view holds no object.
