@@ -268,13 +268,30 @@ IQRBProperty* TQRBPropertyManager::FindOwn(const wchar_t* name, std::size_t leng
   return table_[it->second];
 }
 
+namespace {
+
+bool ClassRegistersPropertyName(const TQRBClassDescriptions& descriptions, const wchar_t* name) {
+  const std::wstring_view key(name);
+  for (const wchar_t* registered : descriptions.Names())
+    if (EqualNoCase(key, registered)) return true;
+  return false;
+}
+
+}  // namespace
+
 IQRBProperty* TQRBPropertyManager::GetProperty(const wchar_t* name, bool searchParents) {
   if (!name) return nullptr;
   IQRBProperty* found = nullptr;
   const wchar_t* dot = std::wcschr(name, L'.');
   if (!dot) {
-    TLock lock(*this, false, LockSite());
-    found = FindOwn(name, std::wcslen(name));
+    // A table still waiting to be made holds a property only under a name its class
+    // registers: asking for any other name does not make it (a channel of a new unit is asked
+    // for the values of its part's options, which most channels do not have).
+    const TQRBClassDescriptions* waiting = onDemand_.load(std::memory_order_acquire);
+    if (!waiting || !waiting->SharedWhole() || ClassRegistersPropertyName(*waiting, name)) {
+      TLock lock(*this, false, LockSite());
+      found = FindOwn(name, std::wcslen(name));
+    }
   } else {
     // The head's value may come from a getter, which runs without this table's lock.
     std::wstring head(name, dot);
@@ -717,7 +734,12 @@ std::uint32_t TQRBPropertyManager::CopyValuesFrom(IQRBPropertyManager* other) {
 
 bool TQRBPropertyManager::CopyValuesByName(IQRBPropertyManager* other, TObjectsList& names,
                                            bool notify, bool stop) {
-  Made();
+  // A table waiting to be made is made only when one of the names is its class's.
+  const TQRBClassDescriptions* waiting = onDemand_.load(std::memory_order_acquire);
+  bool anyRegistered = !waiting || !waiting->SharedWhole();
+  for (auto it = names.Begin(); !anyRegistered && it != names.End(); ++it)
+    anyRegistered = ClassRegistersPropertyName(*waiting, it->GetCaption());
+  if (anyRegistered) Made();
   Qrbutil_ns::TOuterLocks outer(EditObjectLock(), true, LockSite());
   TEditLock lock(*this, LockSite());
   bool answer = true;

@@ -379,6 +379,21 @@ const taccevents* EventsOf(IQRBProperty* property) {
   return access ? access->GetEvents() : nullptr;
 }
 
+// The after-change actions of a value in the class the object has now. A value kept when the
+// class changed was made with the former class's definition, whose actions may differ.
+const std::wstring* AfterChangeScriptOf(IQRBProperty* property, const taccevents* events,
+                                        const TXMLClassDef* current) {
+  const std::wstring* script = events ? &events->afterChangeScript : nullptr;
+  const std::uint32_t id = property->GetTag();
+  if (!current || id == 0) return script;
+  for (const TXMLPropGroupDef& entry : current->groups) {
+    if (!entry.second) continue;
+    for (const TXMLPropDef* definition : entry.second->properties)
+      if (definition && definition->uniqueID == id) return &definition->afterChange;
+  }
+  return script;
+}
+
 }  // namespace
 
 void TQRBXMLDefined::BeforeChangeCallback(void* object, IQRBProperty* property,
@@ -399,9 +414,9 @@ void TQRBXMLDefined::AfterChangeCallback(void* object, IQRBProperty* property,
   if (!self) return;
   const taccevents* events = EventsOf(property);
   if (eventKind == PROP_EVENT_AFTER_CHANGE) {
-    if (events && !events->afterChangeScript.empty())
-      self->RunPropertyScript(property, PROP_EVENT_AFTER_CHANGE, events->afterChangeScript,
-                              oldValue, newValue);
+    const std::wstring* script = AfterChangeScriptOf(property, events, self->builtFrom_);
+    if (script && !script->empty())
+      self->RunPropertyScript(property, PROP_EVENT_AFTER_CHANGE, *script, oldValue, newValue);
     self->XMLPropertyChanged(property, oldValue, newValue);
   } else if (eventKind == PROP_EVENT_AFTER_READ) {
     if (events && !events->afterReadScript.empty()) {

@@ -719,6 +719,101 @@ TEST(ReviewMendsIITFTElement, ANewUpDownsPotIsNamedAfterItsType) {
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
 
+// Relabelling an up/down element renames its pot in the same undo step, also after a save and
+// reopen; the undo gives the project back as it was, pot name and all.
+TEST(ReviewMendsIITFTElement, RelabellingAnUpDownRenamesItsPotAndTheUndoNamesItBack) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  EXPECT_TRUE(build.Edit(L"Add a view with an up/down element", [&] {
+    TTFTView* view = AddLabelledView(build.Project(), L"Relabel");
+    return view && view->AddControl(TFT_ELEM_UPDOWN, TTFTRect{0, 0, 20, 20}, -1);
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  TTFTControl* upDown = ControlAt(ViewNamed(project, L"Relabel"), 0);
+  ASSERT_TRUE(upDown && upDown->GetPotProvider());
+  const std::uint16_t address = upDown->GetPotProvider()->GetFirstAddress();
+  ASSERT_EQ(PotLabel(DeviceOf(project)->GetPotByID(address)), "UpDown");
+  const std::vector<std::uint8_t> before = QrbTest::ProjectBytes(project);
+
+  const auto relabel = [&] {
+    return build.Edit(L"Label the up/down element", [&] {
+      TTFTControl* element = ControlAt(ViewNamed(build.Project(), L"Relabel"), 0);
+      return element && element->SetPropertyText(L"label", L"Gain") == Bo_ns::PROP_SET_CHANGED;
+    });
+  };
+  EXPECT_TRUE(relabel());
+  EXPECT_EQ(PotLabel(DeviceOf(project)->GetPotByID(address)), "Gain")
+      << "the pot keeps its name when its element is labelled";
+  project->GetUndoManager()->Undo();
+  EXPECT_EQ(PotLabel(DeviceOf(project)->GetPotByID(address)), "UpDown");
+  EXPECT_TRUE(QrbTest::ProjectBytes(project) == before) << "the undo does not give the project back";
+
+  EXPECT_TRUE(relabel());
+  const std::wstring file = app.File("TFTPotRelabel.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(PotLabel(DeviceOf(opened)->GetPotByID(address)), "Gain");
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+// A new transparent label shows while its device runs: its "Logic1" names the device's "Device
+// Running" signal. A saved one keeps the signal it was given, and the undo of its insertion
+// leaves the project as it was.
+TEST(ReviewMendsIITFTElement, ANewTransparentLabelShowsWhileItsDeviceRuns) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  IBaseDevice* device = build.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  IMPProject* project = manager->GetActiveProject();
+  auto* signals = dynamic_cast<ILogicIDProviding*>(device->GetLogic());
+  ILogicProviderID* running = signals ? signals->GetLogicProvider(3, 0) : nullptr;
+  ASSERT_TRUE(running && running->GetFirstLogicID());
+  const std::uint32_t expected = running->GetFirstLogicID()->GetValue();
+  ASSERT_NE(expected & 0xFFFF, 0u) << "the device's system functions have no addresses";
+  EXPECT_EQ(device->GetNewLogicID(3), expected);
+  const std::vector<std::uint8_t> before = QrbTest::ProjectBytes(project);
+
+  const auto addLabel = [&] {
+    return build.Edit(L"Add a view with a transparent label", [&] {
+      TTFTView* view = AddLabelledView(build.Project(), L"Shown");
+      return view && view->AddControl(TFT_ELEM_TRANSPARENT, TTFTRect{0, 0, 20, 10}, -1);
+    });
+  };
+  EXPECT_TRUE(addLabel());
+  TTFTControl* label = ControlAt(ViewNamed(project, L"Shown"), 0);
+  ASSERT_TRUE(label && label->HasProperty(L"Logic1", false));
+  EXPECT_EQ(label->GetPropertyUInt32(L"Logic1"), expected);
+  auto* logic = dynamic_cast<ILogicID*>(label->GetPropertyObject(L"Logic1"));
+  ASSERT_NE(logic, nullptr);
+  EXPECT_NE(Platform::ToUtf8(logic->GetDisplayName(false, false)).find("Device Running"),
+            std::string::npos)
+      << Platform::ToUtf8(logic->GetDisplayName(false, false));
+  project->GetUndoManager()->Undo();
+  EXPECT_TRUE(QrbTest::ProjectBytes(project) == before) << "the undo does not give the project back";
+
+  EXPECT_TRUE(addLabel());
+  const std::wstring file = app.File("TFTTransparent.qp9");
+  ASSERT_TRUE(manager->SaveProject(file, false, true));
+  TMPProjectManager reader(false);
+  IMPProject* opened = app.OpenInFreshManager(reader, file);
+  ASSERT_NE(opened, nullptr);
+  TTFTControl* reopened = ControlAt(ViewNamed(opened, L"Shown"), 0);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetPropertyUInt32(L"Logic1"), expected);
+  reader.CloseProject();
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
 // A new element's fader selection is its definition's default 0x40FC (mode 1, bits 0-13 0xFC):
 // the mode-1 field that comes with it keeps its storage's bits. The value survives a save and
 // reopen; a mode written afterwards still sets the selection its rule gives.

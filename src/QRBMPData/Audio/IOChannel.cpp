@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/Parts/HWSignal.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectsList.h"
@@ -120,6 +121,60 @@ void TIOChannel::MakeDescriptions(std::vector<TQRBPropertyInfoTypesEx>& out) {
   };
   out.reserve(std::size(d));
   for (TQRBPropertyInfoTypesEx& description : d) out.push_back(std::move(description));
+}
+
+namespace {
+
+// The channel's plain fields as its properties describe them: word 0 is data_, 1 data2_.
+struct TIOChannelPlainField {
+  const wchar_t* name;
+  std::uint8_t word;
+  std::uint8_t offset;
+  std::uint8_t size;
+  bool isSigned;
+};
+constexpr TIOChannelPlainField kIOChannelPlainFields[] = {
+    {L"Dither", 0, 0, 2, false},     {L"AES", 0, 2, 1, false},      {L"FixedCh", 0, 3, 1, false},
+    {L"OutputMode", 0, 4, 1, false}, {L"SRC", 0, 5, 1, false},      {L"DirectACI", 0, 6, 1, false},
+    {L"P48V", 0, 7, 1, false},       {L"Headroom", 0, 8, 8, true},  {L"MaxLevel", 1, 0, 8, true},
+    {L"AudioGroup", 1, 8, 8, false},
+};
+
+const TIOChannelPlainField* IOChannelPlainField(const wchar_t* name) {
+  for (const TIOChannelPlainField& field : kIOChannelPlainFields)
+    if (Platform::CompareNoCase(name, field.name) == 0) return &field;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TIOChannel::PlainFieldHolds(const wchar_t* name, std::int32_t value) const {
+  const TIOChannelPlainField* field = name ? IOChannelPlainField(name) : nullptr;
+  if (!field) return false;
+  const std::int32_t low = field->isSigned ? -(1 << (field->size - 1)) : 0;
+  const std::int32_t high = field->isSigned ? (1 << (field->size - 1)) - 1 : (1 << field->size) - 1;
+  return value >= low && value <= high;
+}
+
+bool TIOChannel::SetPlainField(const wchar_t* name, std::int32_t value) {
+  if (!PlainFieldHolds(name, value)) return false;
+  const TIOChannelPlainField* field = IOChannelPlainField(name);
+  std::uint16_t& word = field->word == 0 ? data_ : data2_;
+  const auto mask = static_cast<std::uint16_t>(((1u << field->size) - 1) << field->offset);
+  word = static_cast<std::uint16_t>((word & ~mask) |
+                                    ((static_cast<std::uint32_t>(value) << field->offset) & mask));
+  return true;
+}
+
+bool TIOChannel::GetPlainField(const wchar_t* name, std::int32_t& value) const {
+  const TIOChannelPlainField* field = name ? IOChannelPlainField(name) : nullptr;
+  if (!field) return false;
+  const std::uint16_t word = field->word == 0 ? data_ : data2_;
+  const std::uint32_t bits = (word >> field->offset) & ((1u << field->size) - 1);
+  value = field->isSigned && (bits & (1u << (field->size - 1)))
+              ? static_cast<std::int32_t>(bits) - (1 << field->size)
+              : static_cast<std::int32_t>(bits);
+  return true;
 }
 
 void TIOChannel::RegisterProperties() {

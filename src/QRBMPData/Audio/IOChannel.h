@@ -98,6 +98,16 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
 
   std::uint16_t GetData() const { return data_; }
   std::uint16_t GetData2() const { return data2_; }
+  // While its unit makes it, a new channel takes its starting values straight into its fields:
+  // nothing has shown or recorded its properties yet, so its property table stays unmade (a
+  // unit has many channels). Set by the unit around the making only.
+  void SetBeingMade(bool on) { beingMade_ = on; }
+  bool TakesFieldsDirectly() const { return beingMade_ && !MadeOnDemand(); }
+  // A field that is a property of its own without actions ("Dither", "Headroom", "MaxLevel"
+  // and so on), by name; false for another name or a value the field cannot hold.
+  bool SetPlainField(const wchar_t* name, std::int32_t value);
+  bool PlainFieldHolds(const wchar_t* name, std::int32_t value) const;
+  bool GetPlainField(const wchar_t* name, std::int32_t& value) const;
   // The channel's single range; null until the unit gave it one.
   IAudioIDProvider* GetChannelProvider();
   // The descriptions of the channel's properties made for this channel alone, in their order:
@@ -145,6 +155,7 @@ class TIOChannel : public TMPObject, public TSignalProvidingObject, public IMPCh
 
   std::uint16_t data_ = 0;
   std::uint16_t data2_ = 0;
+  bool beingMade_ = false;
   std::atomic<Hwinfo_ns::IHWChannel*> channelInfo0_{nullptr};
   std::atomic<Hwinfo_ns::IHWChannel*> channelInfo1_{nullptr};
   std::atomic<Hwinfo_ns::IHWSignal*> signalInfo_{nullptr};

@@ -306,18 +306,37 @@ void TIOChannel::InitPropsByHWCh(Hwinfo_ns::IHWChannel* channel) {
     names.SetName(L"IOC_INTPROP_L");
     database->ListKeyTerms(L"IOCh_InitPropsByHWCh", names, nullptr);
   };
+  // A channel being made takes the values into its fields when every one of them is a plain
+  // field that holds it; otherwise they are copied as values, up to the first that fails.
+  auto copy = [this, values](TObjectsList& names) {
+    if (TakesFieldsDirectly()) {
+      std::vector<std::pair<const wchar_t*, std::int32_t>> fields;
+      bool fit = names.Count() != 0;
+      for (auto it = names.Begin(); fit && it != names.End(); ++it) {
+        TQRBPropertyData data;
+        const wchar_t* name = it->GetCaption();
+        fit = values->GetPropertyValue(name, data) && PlainFieldHolds(name, data.ToInt32());
+        if (fit) fields.emplace_back(name, data.ToInt32());
+      }
+      if (fit) {
+        for (const auto& [name, value] : fields) SetPlainField(name, value);
+        return;
+      }
+    }
+    CopyValuesByName(values, names, true, true);
+  };
   // Within a rebuild the list is read once for all the unit's channels.
   if (TSpanCache* cache = SpanCacheFor(database)) {
     if (!cache->initPropNames) {
       cache->initPropNames = std::make_unique<TObjectsList>();
       listNames(*cache->initPropNames);
     }
-    CopyValuesByName(values, *cache->initPropNames, true, true);
+    copy(*cache->initPropNames);
     return;
   }
   TObjectsList names;
   listNames(names);
-  CopyValuesByName(values, names, true, true);
+  copy(names);
 }
 
 // ---- labels from the hardware
@@ -410,9 +429,15 @@ void TIOChannel::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyD
 
 bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
   const std::wstring oldLabel = TMPObject::GetLabel()->GetText();
-  if (IQRBUndoRecorder* undo = GetUndoManager())
-    undo->SaveObject(this, L"Change IOChannel Label", L"", L"");
-  if (SetPropertyText(L"Label", text) == 0) return false;
+  // A channel being made takes its label straight into its text, unless it is a stream output,
+  // whose label must be unique and names its stream.
+  if (TakesFieldsDirectly() && static_cast<std::uint8_t>(GetIOType()) != IOTYPE_STREAM_OUT) {
+    TMPObject::GetLabel()->SetText(text);
+  } else {
+    if (IQRBUndoRecorder* undo = GetUndoManager())
+      undo->SaveObject(this, L"Change IOChannel Label", L"", L"");
+    if (SetPropertyText(L"Label", text) == 0) return false;
+  }
   if (TMPObject::GetLabel()->GetText() == oldLabel) return false;
   if (IMPChannel* linked = DeviceLinkedChannel()) CopySettingsTo(linked);
   PropagateLabel(oldLabel, TMPObject::GetLabel()->GetText(), propagate);

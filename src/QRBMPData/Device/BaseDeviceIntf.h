@@ -154,6 +154,9 @@ class IBaseDevice {
   virtual IFittingProcessor* GetFittingProcessor() = 0;
   virtual IAudio* GetAudio() = 0;
   virtual ILogic* GetLogic() = 0;
+  // The value of a new logic ID that names the device's own signal of the kind (the logic
+  // container's signal provider at that index: 3 is "Device Running"); 0 when there is none.
+  virtual std::uint32_t GetNewLogicID(std::uint32_t kind) = 0;
   virtual IWebConfig* GetWebConfig() = 0;
   virtual TMPObjectVec* GetVirtualMixers() = 0;
   virtual TMPObjectVec* GetThirdPartyUnits() = 0;

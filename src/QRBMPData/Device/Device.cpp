@@ -350,6 +350,12 @@ ILogicProviderID* TBaseDevice::GetLogicProvider(std::uint32_t index, std::uint8_
   return providing ? providing->GetLogicProvider(index, selector) : nullptr;
 }
 
+std::uint32_t TBaseDevice::GetNewLogicID(std::uint32_t kind) {
+  ILogicProviderID* provider = GetLogicProvider(kind, 0);
+  ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
+  return first ? first->GetValue() : 0;
+}
+
 IBlockObject* TBaseDevice::ElementByID(TMPObjectVec& vector, std::uint32_t id) {
   return static_cast<IBOBaseVector&>(vector).GetByID(id);
 }

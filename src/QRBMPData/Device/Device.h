@@ -160,6 +160,7 @@ class TBaseDevice : public TAllocProvider,
   IFittingProcessor* GetFittingProcessor() override { return fittingProcessor_; }
   IAudio* GetAudio() override { return audio_; }
   ILogic* GetLogic() override { return logic_; }
+  std::uint32_t GetNewLogicID(std::uint32_t kind) override;
   IWebConfig* GetWebConfig() override { return webConfig_; }
   TMPObjectVec* GetVirtualMixers() override { return &virtualMixers_; }
   TMPObjectVec* GetThirdPartyUnits() override { return &thirdPartyUnits_; }

@@ -5,6 +5,7 @@
 #include "QRBData/BOVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -50,7 +51,12 @@ bool SetHeadroomOf(IMPChannel* channel, IQRBPropertyManager* values, std::uint32
                    std::int8_t level, IIOUnit* unit) {
   if (!unit) unit = channel->AsMPO()->GetIOUnit();
   if (!unit) return false;
-  const std::int32_t maxLevel = values->GetPropertyInt8(L"MaxLevel");
+  // A channel being made keeps its table unmade: its fields are read and written directly.
+  auto* made = dynamic_cast<TIOChannel*>(channel);
+  const bool direct = made && made->TakesFieldsDirectly();
+  std::int32_t maxLevel = 0;
+  if (!direct || !made->GetPlainField(L"MaxLevel", maxLevel))
+    maxLevel = values->GetPropertyInt8(L"MaxLevel");
   std::int32_t headroom = 0;
   if (IsAnalogue(type)) {
     headroom = level < maxLevel ? level - maxLevel : 0;
@@ -67,6 +73,11 @@ bool SetHeadroomOf(IMPChannel* channel, IQRBPropertyManager* values, std::uint32
   }
   // Computed at full width: a difference beyond 8 bits would otherwise wrap.
   headroom = std::clamp(headroom, -128, 127);
+  if (direct) {
+    std::int32_t before = 0;
+    if (made->GetPlainField(L"Headroom", before) && made->SetPlainField(L"Headroom", headroom))
+      return before != headroom;
+  }
   return values->SetPropertyInt8(L"Headroom", static_cast<std::int8_t>(headroom)) == 1;
 }
 

@@ -428,6 +428,14 @@ void TIOUnit::InitSignalChannels(Hwinfo_ns::IHWSignal* signal, std::uint32_t sig
       IMPChannel* channel = existing;
       if (create) channel = Qrbutil_ns::InterfaceCast<IMPChannel>(channels_.InsertNew(-1));
       if (!channel) continue;
+      // A channel made here takes its starting values into its fields (see TIOChannel).
+      struct TBeingMade {
+        TIOChannel* channel;
+        ~TBeingMade() {
+          if (channel) channel->SetBeingMade(false);
+        }
+      } beingMade{create ? dynamic_cast<TIOChannel*>(channel->AsMPO()) : nullptr};
+      if (beingMade.channel) beingMade.channel->SetBeingMade(true);
       if (existing) aside.erase(found);
       TAudioIDCreationInfo own(type, format, range, output, base + offset, offset, true);
       // The channel's ID first: its range is found in the unit's through its place.

@@ -12,6 +12,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/VarString2.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/TFTView/TFTControl.h"
@@ -26,6 +27,8 @@ namespace {
 
 // Streams from this version on carry a new element's set-up values.
 constexpr std::uint32_t kTFTRulesSetUpVersion = 0x07630000;
+// The device's own signal that a new transparent label is shown on.
+constexpr std::uint32_t kDeviceRunningLogicKind = 3;
 
 bool HasAction(const std::wstring& actions, const wchar_t* keyword) {
   return actions.find(keyword) != std::wstring::npos;
@@ -66,7 +69,13 @@ bool TTFTControl::HandlePropertyEvent(IQRBProperty* property, int eventKind,
   bool result = false;
 
   if (eventKind == XMLDEF_EVENT_AFTER_INIT) {
-    if (type == TFT_ELEM_BUTTON && PropertyNameIs(name, L"LPID")) {
+    if (type == TFT_ELEM_TRANSPARENT) {
+      // A new label shows while the device runs; a stored one keeps its own signal.
+      if (!ReadFromVersionOrLater(kTFTRulesSetUpVersion) && HasProperty(L"Logic1", false))
+        if (IBaseDevice* device = GetDevice())
+          if (const std::uint32_t logic = device->GetNewLogicID(kDeviceRunningLogicKind))
+            SetPropertyUInt32(L"Logic1", logic);
+    } else if (type == TFT_ELEM_BUTTON && PropertyNameIs(name, L"LPID")) {
       ITFTView* view = GetView();
       auto* lpid = dynamic_cast<ILogicProviderID*>(GetPropertyObject(L"LPID"));
       if (lpid && view) {
@@ -130,6 +139,13 @@ bool TTFTControl::HandlePropertyEvent(IQRBProperty* property, int eventKind,
       UpdateButtonListInfo();
       result = true;
     }
+  } else if (type == TFT_ELEM_UPDOWN && HasAction(actions, L"UPDATEENCODER")) {
+    // The pot shown on the device is named as the element is labelled.
+    if (IPotProviderID* pots = GetPotProvider()) {
+      TBVarString2* label = GetLabel();
+      pots->CreateEncoder(label ? label->GetText() : std::wstring(), false);
+    }
+    result = true;
   } else if ((type == TFT_ELEM_PPM || type == TFT_ELEM_PPM51) && HasAction(actions, L"HANDLESOURCECHANGE")) {
     SetPropertyUInt32(L"ppm_source_point", 0);
     result = true;

@@ -38,6 +38,7 @@ class ITFTScheme;
 // A view's "viewtype" when it belongs to no container type.
 constexpr std::uint8_t TFT_VIEWTYPE_NONE = 255;
 // Element types that the view model itself tells apart.
+constexpr std::uint16_t TFT_ELEM_TRANSPARENT = 1;
 constexpr std::uint16_t TFT_ELEM_BUTTON = 2;
 constexpr std::uint16_t TFT_ELEM_PPM = 4;
 constexpr std::uint16_t TFT_ELEM_COMPRESSOR = 13;

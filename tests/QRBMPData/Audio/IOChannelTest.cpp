@@ -884,6 +884,64 @@ TEST(IOChannel, ChannelsOfInsertedAndOpenedUnitsAreFoundByTheirPathsWithoutEntri
   expectFound(opened, "opened");
 }
 
+// The channels of a new unit take their starting values (the hardware's "Dither" and "SRC", the
+// device level's headroom, the hardware's label) without making their property tables; the
+// values are those that the ordinary way through the properties gives them, which changes
+// nothing when it runs again on the made tables. Saved and opened, they read the same.
+TEST(IOChannel, ChannelsOfANewUnitTakeTheirStartingValuesWithoutMakingTheirPropertyTables) {
+  QrbTest::SampleNetDeviceScope s;
+  TNetDevice* device = s.AddSampleDevice(L"Hall");
+  ASSERT_NE(device, nullptr);
+  for (std::uint32_t part : {kPartAIO8, std::uint32_t{1102}, kPartDIO8})
+    ASSERT_NE(device->InsertIOUnit(part, 0, 0x3, 0xFFFFFFFF), nullptr) << part;
+  struct TStart {
+    std::uint16_t data;
+    std::uint16_t data2;
+    std::wstring label;
+  };
+  std::vector<TStart> start;
+  const std::vector<TIOChannel*> channels = ChannelsOf(device);
+  ASSERT_GE(channels.size(), 40u);
+  int dithered = 0;
+  int withHeadroom = 0;
+  int labelled = 0;
+  for (TIOChannel* channel : channels) {
+    EXPECT_FALSE(channel->MadeOnDemand()) << Platform::ToUtf8(channel->GetUniquePath());
+    start.push_back({channel->GetData(), channel->GetData2(), channel->TMPObject::GetLabel()->GetText()});
+    dithered += (channel->GetData() & 0x3) != 0 ? 1 : 0;
+    withHeadroom += (channel->GetData() >> 8) != 0 ? 1 : 0;
+    labelled += start.back().label.empty() ? 0 : 1;
+  }
+  EXPECT_GT(labelled, 0) << "no channel took its hardware's label";
+  EXPECT_GT(dithered, 0) << "no channel took a dither value from its hardware";
+  EXPECT_GT(withHeadroom, 0) << "no channel took a headroom from the device level";
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    TIOChannel* channel = channels[i];
+    SCOPED_TRACE(Platform::ToUtf8(channel->GetUniquePath()));
+    EXPECT_EQ(channel->GetPropertyUInt8(L"Dither"), start[i].data & 0x3u);
+    EXPECT_EQ(channel->GetPropertyInt8(L"Headroom"), static_cast<std::int8_t>(start[i].data >> 8));
+    EXPECT_TRUE(channel->MadeOnDemand());
+    channel->InitPropsByHWCh(channel->GetChannelInfo(false));
+    device->ApplyLevelToChannel(channel, channel->AsMPO()->GetIOUnit());
+    // Only the parts that name their channels give them the hardware's labels.
+    if (!start[i].label.empty()) {
+      EXPECT_FALSE(channel->SetLabel(channel->GetHWLabel(false), false));
+    }
+    EXPECT_EQ(channel->GetData(), start[i].data);
+    EXPECT_EQ(channel->GetData2(), start[i].data2);
+    EXPECT_EQ(channel->TMPObject::GetLabel()->GetText(), start[i].label);
+  }
+  IBaseDevice* opened = SavedAndOpenedAgain(s, "starting-values");
+  ASSERT_NE(opened, nullptr);
+  const std::vector<TIOChannel*> read = ChannelsOf(opened);
+  ASSERT_EQ(read.size(), channels.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i]->GetData(), start[i].data);
+    EXPECT_EQ(read[i]->GetData2(), start[i].data2);
+    EXPECT_EQ(read[i]->TMPObject::GetLabel()->GetText(), start[i].label);
+  }
+}
+
 }  // namespace
 
 namespace {

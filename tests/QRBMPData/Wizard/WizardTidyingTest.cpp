@@ -247,6 +247,8 @@ TEST(WizardTidying, TheModesShowViewKeysAndCoreStateLogicsComeFromTheDatabase) {
     element->SetID(30 + i, 0);
     elements[i] = element;
   }
+  // A new label shows on the device's running signal until the wizard gives it another.
+  const std::uint32_t made = elements[1]->GetPropertyUInt32(L"Logic1");
   IBOBaseVector* logics = scope.device->GetIOUnit(1)->GetGPIs();
   ASSERT_EQ(logics->Size(), 5u) << "the database's last index is the number of the core's logics";
   auto* logic = dynamic_cast<TInputLogic*>(logics->GetByIndex(1));
@@ -270,13 +272,15 @@ TEST(WizardTidying, TheModesShowViewKeysAndCoreStateLogicsComeFromTheDatabase) {
     const char* what;
     Bo_ns::IQRBPropertyManager* element;
     std::uint32_t logic;
+    std::uint32_t condition;
   };
-  const ElementRow elementRows[] = {{"index 1", elements[0], first->GetValue()},
-                                    {"index equal to the count", elements[1], 0u}};
+  const ElementRow elementRows[] = {
+      {"index 1", elements[0], first->GetValue(), first->GetValue()},
+      {"index equal to the count", elements[1], made, 0u}};
   for (const ElementRow& row : elementRows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(row.element->GetPropertyUInt32(L"Logic1"), row.logic);
-    EXPECT_EQ(row.element->GetPropertyUInt32(L"ShowCondition"), row.logic);
+    EXPECT_EQ(row.element->GetPropertyUInt32(L"ShowCondition"), row.condition);
   }
   EXPECT_FALSE(WizApplyShowViewKeys(nullptr));
   EXPECT_FALSE(WizApplyCoreStateLogics(nullptr));
