@@ -313,14 +313,19 @@ TEST(MixplanCloneStart, ClonesOfTheChosenDraftAreOneUndoStepAndSurviveASaveAndRe
     EXPECT_TRUE(reached);
     EXPECT_EQ(DraftNames(form), std::vector<std::wstring>(2, second));
 
+    // Each command as a user gives it: once its menu entry is enabled again.
+    auto command = [&](const char* name) {
+      EXPECT_TRUE(PumpUntilClone([&] { return form.Action(name)->isEnabled(); })) << name;
+      form.Action(name)->trigger();
+    };
     dialogs.names.push_back(file);
-    form.Action("FileSaveAs")->trigger();
+    command("FileSaveAs");
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(file));
-    form.Action("FileNew")->trigger();
+    command("FileNew");
     EXPECT_TRUE(PumpUntilClone([&] { return CloneCount(form) == 0; }));
     dialogs.names.push_back(file);
-    form.Action("FileOpen")->trigger();
+    command("FileOpen");
     EXPECT_TRUE(PumpUntilClone([&] { return CloneCount(form) == 2; }));
     EXPECT_EQ(DraftNames(form), std::vector<std::wstring>(2, second));
   });
