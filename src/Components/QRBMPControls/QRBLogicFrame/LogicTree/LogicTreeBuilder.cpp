@@ -4,11 +4,14 @@
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -173,6 +176,21 @@ Bo_ns::IBOBaseVector* SubscribersOf(Bo_ns::IBlockObject* resource) {
   return global ? global->GetSubscribers() : nullptr;
 }
 
+// The kind mask by which the device's logic source collector lists the inputs of a category:
+// error inputs for "Status Logics", GPIO inputs for the second "GPIs", logic ports.
+std::uint32_t InputLogicMaskOf(std::uint8_t kind) {
+  switch (kind) {
+    case kLSKindStatusLogics: return 0x8;
+    case kLSKindGPIs: return 0x40000002;
+    case kLSKindLogicPorts: return 0x20;
+    default: return 0;
+  }
+}
+
+// The device's logic source collector: its I/O configuration, which lists the input logics of
+// its units in the device's unit order; null for a device without one.
+IIOConfig* LogicSourceCollectorOf(IBaseDevice* device) { return device ? device->GetIOConfig() : nullptr; }
+
 }  // namespace
 
 Mpd_ns::ILogicID* SharedEmptyLogicID() {
@@ -219,6 +237,7 @@ void TQRBLogicTreeBuilder::DoBeginTask() {
   filterText_ = filterKey_.GetText();
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
   progressTarget_ = app ? &app->GetDispatcher() : nullptr;
+  PrepareCollectors();
   frame_->BeginBuild();
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
@@ -254,6 +273,17 @@ void TQRBLogicTreeBuilder::DoCancelTask() {
   carriers_.clear();
   mixerCarriers_.clear();
   if (frame_) frame_->CancelBuild();
+}
+
+// A device's logic source collector makes the device's stored unit order when it is missing:
+// asked once here, on the main thread, it leaves the worker a project to read, not to write.
+void TQRBLogicTreeBuilder::PrepareCollectors() {
+  TMPObjectVec* all = copy_.project ? copy_.project->GetAllDevices() : nullptr;
+  for (std::uint32_t i = 0; all && i < all->Size(); ++i)
+    if (IIOConfig* collector = LogicSourceCollectorOf(dynamic_cast<IBaseDevice*>(all->GetByIndex(i)))) {
+      Bo_ns::TObjectsList none(nullptr, L"LogicSourceTreeNodeObjs");
+      collector->ListPortSignals(TUnitItemIdent{}, 0, none);
+    }
 }
 
 // ---- layout
@@ -444,6 +474,17 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
     if (provider) data.number = static_cast<std::uint16_t>(provider->GetFirstAddress());
   };
   switch (up->kind) {
+    case kLSKindStatusLogics: case kLSKindGPIs: case kLSKindLogicPorts: {
+      Bo_ns::IBlockObject* object = i < up->objects.size() ? up->objects[i] : nullptr;
+      auto* input = dynamic_cast<IMPObject*>(object);
+      SetLeaf(data, OutputOf(object, 0), 0xFF);
+      data.labelled = !LabelOf(object).empty();
+      if (input) data.number = static_cast<std::uint16_t>(input->AsBO()->GetID());
+      auto* port = dynamic_cast<TIOLogic*>(object);
+      if (up->kind == kLSKindLogicPorts && !data.labelled && port) data.text = port->GetHWLabel(true);
+      else data.text = input ? input->GetDescriptionText() : std::wstring();
+      break;
+    }
     case 134: case 162: channel(0, 3); break;
     case 136: case 160: channel(1, 5); break;
     case 135: case 164: channel(2, 4); break;
@@ -587,6 +628,16 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
       return several && data.mixer ? RedirectedCount(data.mixer->GetFaders()) : 0;
     case 145: return one && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
     case 159: return several && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
+    case kLSKindStatusLogics: case kLSKindGPIs: case kLSKindLogicPorts: {
+      data.objects.clear();
+      IIOConfig* collector = LogicSourceCollectorOf(device);
+      if (!collector) return 0;
+      Bo_ns::TObjectsList inputs(nullptr, L"LogicSourceTreeNodeObjs");
+      collector->ListPortSignals(TUnitItemIdent{}, InputLogicMaskOf(data.kind), inputs);
+      for (std::uint32_t i = 0; i < inputs.Count(); ++i)
+        if (auto* input = inputs.GetItemConst(i).GetMPObject<IMPObject>()) data.objects.push_back(input->AsBO());
+      return static_cast<std::uint32_t>(data.objects.size());
+    }
     case 149: case 150: return SizeOf(TalkbackMembersOf(global, device));
     case kLSKindGlobalResource: return SizeOf(SubscribersOf(data.object));
     case 137: return logic ? SizeOf(logic->GetLogicFcts()) : 0;
