@@ -28,6 +28,7 @@
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -95,7 +96,8 @@ TLSNode* Child(TLSNode* node, const std::wstring& text) {
 }
 
 std::uint32_t KeyCarriers(Mpd_ns::IBaseDevice* device) {
-  std::uint32_t count = device->GetVirtualKeysCarrier() ? 1 : 0;
+  Mpd_ns::IKeyCarrier* virtualKeys = device->GetVirtualKeysCarrier();
+  std::uint32_t count = virtualKeys && virtualKeys->GetKeyCount() ? 1 : 0;
   Mpd_ns::TMPObjectVec* units = device->GetIOUnits();
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
@@ -504,7 +506,7 @@ TEST(LogicSourceTree, TwoMixersListAUnitsKeysBelowItsMixer) {
 }
 
 // A view of the device's TFT scheme with buttons carries their keys: it is a key carrier of the
-// device after its units, named by the view, each key named by the view and listed with its own
+// device after its units and virtual keys, named by the view, each key named by the view and listed with its own
 // signal. The view's carrier counts its buttons' keys.
 TEST(LogicSourceTree, ATFTViewWithButtonsListsTheirKeys) {
   Layout l;
@@ -524,6 +526,13 @@ TEST(LogicSourceTree, ATFTViewWithButtonsListsTheirKeys) {
   }
   Mpd_ns::IKeyCarrier* carrier = view->AsKeyCarrier();
   ASSERT_EQ(carrier->GetKeyCount(), 3u);
+  // A virtual key of the device: its collector comes before the view.
+  auto* collector = dynamic_cast<Mpd_ns::IKeyCarrierCollector*>(device->GetVirtualKeysCarrier());
+  ASSERT_NE(collector, nullptr);
+  Mpd_ns::IKeyCarrier* virtualKey = collector->InsertVKeyCarrier();
+  ASSERT_NE(virtualKey, nullptr);
+  ASSERT_NE(virtualKey->GetOrInsertKey(1, true), nullptr);
+  ASSERT_GT(device->GetVirtualKeysCarrier()->GetKeyCount(), 0u);
   for (std::uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(carrier->GetKeyByIndex(i), keys[i]) << i;
     EXPECT_EQ(carrier->GetIndexOfKey(keys[i]), static_cast<std::int32_t>(i)) << i;
@@ -540,8 +549,12 @@ TEST(LogicSourceTree, ATFTViewWithButtonsListsTheirKeys) {
       at = k;
     }
   ASSERT_NE(node, nullptr) << "the view is one of the device's key carriers";
-  for (std::uint32_t k = 0; k < at; ++k)
-    EXPECT_EQ(root->children[3 + k]->data->kind, kLSKindUnitKeys) << "units come first";
+  ASSERT_GE(at, 1u);
+  EXPECT_EQ(root->children[3 + at - 1]->data->kind, kLSKindVirtualKeys) << "the virtual keys before the view";
+  for (std::uint32_t k = 0; k < at; ++k) {
+    const std::uint8_t kind = root->children[3 + k]->data->kind;
+    EXPECT_TRUE(kind == kLSKindUnitKeys || kind == kLSKindVirtualKeys) << "units and virtual keys come first";
+  }
   EXPECT_EQ(node->data->kind, kLSKindTFTKeys);
   EXPECT_EQ(node->data->text, view->GetName());
   EXPECT_EQ(node->data->number, view->GetID());

@@ -305,8 +305,9 @@ std::uint32_t TQRBLogicTreeBuilder::RootCount() {
   return static_cast<std::uint32_t>(CarriersOf(device).size()) + MixerCount(device) + 27;
 }
 
-// The device's key carriers over all mixers: its units that carry keys in list order, its TFT
-// views that carry keys in the scheme's order, then the collector of its virtual keys.
+// The device's key carriers over all mixers: its units that carry keys in list order, the
+// collector of its virtual keys when it holds keys, then its TFT views that carry keys in the
+// scheme's order.
 const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::CarriersOf(
     IBaseDevice* device) {
   auto found = carriers_.find(device);
@@ -327,6 +328,14 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
     list.push_back(std::move(entry));
   }
+  if (IKeyCarrier* keys = device->GetVirtualKeysCarrier(); keys && keys->GetKeyCount() != 0) {
+    TCarrier entry;
+    entry.carrier = keys;
+    entry.object = keys->AsMPO();
+    entry.kind = kLSKindVirtualKeys;
+    entry.text = L"Virtual Keys";
+    list.push_back(std::move(entry));
+  }
   ITFTScheme* scheme = device->GetTFTScheme();
   Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
   for (std::uint32_t i = 0; views && i < views->Size(); ++i) {
@@ -342,19 +351,11 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.text = model->AsEO()->GetName();
     list.push_back(std::move(entry));
   }
-  if (IKeyCarrier* keys = device->GetVirtualKeysCarrier()) {
-    TCarrier entry;
-    entry.carrier = keys;
-    entry.object = keys->AsMPO();
-    entry.kind = kLSKindVirtualKeys;
-    entry.text = L"Virtual Keys";
-    list.push_back(std::move(entry));
-  }
   return list;
 }
 
 // The key carriers of one mixer: the device's units of the mixer's number that carry keys, in
-// list order, then the mixer's virtual keys.
+// list order, then the mixer's virtual keys when they hold keys.
 const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCarriersOf(
     IBaseDevice* device, IVirtualMixer* mixer) {
   auto found = mixerCarriers_.find(mixer);
@@ -378,7 +379,7 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCa
     entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
     list.push_back(std::move(entry));
   }
-  if (IKeyCarrier* keys = mixer->GetKeyCarrier()) {
+  if (IKeyCarrier* keys = mixer->GetKeyCarrier(); keys && keys->GetKeyCount() != 0) {
     TCarrier entry;
     entry.carrier = keys;
     entry.object = keys->AsMPO();
