@@ -208,6 +208,14 @@ TEST(LogicSourceTree, FaderModuleKeysAreNamedByTheirNumberAndLabel) {
     if (child->data->kind == kLSKindUnitKeys) unit = child.get();
   ASSERT_NE(unit, nullptr);
   ASSERT_FALSE(unit->children.empty());
+  // The unit's row: its hardware label and description, without a blank before a missing label.
+  auto* model = dynamic_cast<Mpd_ns::IMPObject*>(unit->data->object);
+  ASSERT_NE(model, nullptr);
+  const std::wstring label = model->GetHWLabel();
+  EXPECT_EQ(unit->data->text, label.empty() ? model->GetDescriptionText()
+                                            : label + L" " + model->GetDescriptionText());
+  ASSERT_FALSE(unit->data->text.empty());
+  EXPECT_NE(unit->data->text.front(), L' ');
   Mpd_ns::IKeyCarrier* carrier = unit->data->carrier;
   for (std::size_t i = 0; i < unit->children.size(); ++i) {
     auto* key = dynamic_cast<Mpd_ns::IKey*>(carrier->GetKeys()->GetByIndex(static_cast<std::uint32_t>(i)));

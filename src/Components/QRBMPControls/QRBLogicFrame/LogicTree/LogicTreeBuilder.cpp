@@ -138,6 +138,14 @@ bool BelongsToAMixer(IBaseDevice* device, Bo_ns::IBlockObject* object) {
   return false;
 }
 
+// A unit's hardware label, a blank and its description; the description alone for a unit that
+// gives no hardware label.
+std::wstring UnitCarrierText(IMPObject* unit) {
+  const std::wstring label = unit->GetHWLabel();
+  const std::wstring description = unit->GetDescriptionText();
+  return label.empty() ? description : label + L" " + description;
+}
+
 std::wstring DisplayName(TLSNodeData& data) { return data.logicID->GetDisplayName(false, false); }
 
 std::uint32_t RedirectedCount(IMPRedirector* list) {
@@ -325,7 +333,7 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.object = model;
     entry.kind = kLSKindUnitKeys;
     entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
-    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    entry.text = UnitCarrierText(model);
     list.push_back(std::move(entry));
   }
   if (IKeyCarrier* keys = device->GetVirtualKeysCarrier(); keys && keys->GetKeyCount() != 0) {
@@ -376,7 +384,7 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCa
     entry.object = model;
     entry.kind = kLSKindMixerKeys;
     entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
-    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    entry.text = UnitCarrierText(model);
     list.push_back(std::move(entry));
   }
   if (IKeyCarrier* keys = mixer->GetKeyCarrier(); keys && keys->GetKeyCount() != 0) {
