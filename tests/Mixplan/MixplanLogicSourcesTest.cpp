@@ -3,7 +3,7 @@
 // button: the button opens the window on the function's device; a double click on a key of a
 // master Fader-4 assigns the key's signal with the checked flank type in one undo step, Ctrl+Z
 // takes it back, and a redone choice survives a save and a reopen. The window is reached from
-// the View menu too.
+// the View menu too. A GPI of a fitted unit is chosen the same way.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -133,21 +133,26 @@ bool BuildLogicProject(TMPMainForm& form) {
   return master && logic && logic->Sources().At(0);
 }
 
-// The first visible key of the fader module, expanded and scrolled to.
-PVirtualNode FirstFaderKey(QRBLogicFrame::TQRBLogicFrame& frame) {
+// The first visible child of the first shown root of the kind, expanded and scrolled to.
+PVirtualNode FirstLeafOf(QRBLogicFrame::TQRBLogicFrame& frame, std::uint8_t kind) {
   VTControls::TVTFilterableStringTree* tree = frame.Tree();
   for (auto& owned : tree->RootNode()->Children) {
     PVirtualNode node = owned.get();
     QRBLogicFrame::TLSNodeData* data = frame.NodeData(node);
-    if (data->kind != QRBLogicFrame::kLSKindUnitKeys || !node->Visible) continue;
+    if (data->kind != kind || !node->Visible) continue;
     tree->SetExpanded(node, true);
-    for (auto& key : node->Children)
-      if (key->Visible) {
-        tree->ScrollIntoView(key.get(), true);
-        return key.get();
+    for (auto& leaf : node->Children)
+      if (leaf->Visible) {
+        tree->ScrollIntoView(leaf.get(), true);
+        return leaf.get();
       }
   }
   return nullptr;
+}
+
+// The first visible key of the fader module.
+PVirtualNode FirstFaderKey(QRBLogicFrame::TQRBLogicFrame& frame) {
+  return FirstLeafOf(frame, QRBLogicFrame::kLSKindUnitKeys);
 }
 
 void DoubleClick(QRBLogicFrame::TQRBLogicFrame& frame, PVirtualNode node) {
@@ -270,6 +275,108 @@ TEST(MixplanLogicSources, AKeyChosenInTheWindowIsOneUndoStepWithItsFlankThatSurv
     Built(browser);
   });
   EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(reopenedValue, savedValue);
+  Mixplan::RegisterMainListPages();
+}
+
+// The stage unit's first GPI, reached under "GPIs" in the window that the function's
+// "Source..." opens: a double click makes it the function's source in one undo step, Ctrl+Z
+// takes it back, and chosen again it survives a save and a reopen.
+TEST(MixplanLogicSources, AGPIOfAFittedUnitChosenInTheWindowIsUndoneAndSurvivesASave) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("gpi.qp9").string());
+  std::uint32_t savedValue = 0;
+  std::uint32_t reopenedValue = 1;
+  std::wstring gpiText;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TLogicFctStandInFrm>(L"TLogicFctsFrm");
+    form.show();
+    Mixplan::TQRBLogicSources* window = Mixplan::GetLogicSources();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(BuildLogicProject(form));
+    Mpd_ns::IBaseDevice* device = LogicDevice(form);
+    // The stage unit: the device's first unit of the sample's analogue I/O part.
+    Mpd_ns::IIOUnit* stage = nullptr;
+    for (std::uint32_t i = 0; i < device->GetIOUnits()->Size() && !stage; ++i) {
+      auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(device->GetIOUnits()->GetByIndex(i));
+      if (unit && unit->GetTypeID() == QrbTest::kSampleAIO8) stage = unit;
+    }
+    ASSERT_NE(stage, nullptr);
+    ASSERT_GE(stage->GetGPIs()->Size(), 1u);
+    auto* gpi = dynamic_cast<Mpd_ns::ILogicIDProviding*>(stage->GetGPIs()->GetByIndex(0));
+    ASSERT_NE(gpi, nullptr);
+    const std::uint32_t gpiAddress = gpi->GetLogicProvider(0, 0)->GetFirstAddress();
+    Bo_ns::TUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+    Mpd_ns::TLogicFct* function = FirstFunction(form);
+    ASSERT_NE(function, nullptr);
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    ASSERT_TRUE(form.ShowFrame(function->AsBO()));
+    QrbTest::Pump();
+    auto* frame = dynamic_cast<TLogicFctStandInFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QRBLogicFrame::TQRBLogicFrame& browser = *window->Frame();
+
+    // Every GPI the device's units offer, the stage unit's among them.
+    auto chooseGpi = [&]() -> PVirtualNode {
+      QTest::mouseClick(frame->button, Qt::LeftButton);
+      if (!Built(browser)) return nullptr;
+      PVirtualNode leaf = FirstLeafOf(browser, QRBLogicFrame::kLSKindGPIs);
+      if (!leaf) return nullptr;
+      for (auto& at : leaf->Parent->Children)
+        if (at->Visible && (browser.NodeData(at.get())->logicID->GetValue() & 0x3FFFFF) == (gpiAddress & 0x3FFFFF)) {
+          browser.Tree()->ScrollIntoView(at.get(), true);
+          return at.get();
+        }
+      return nullptr;
+    };
+    PVirtualNode node = chooseGpi();
+    ASSERT_NE(node, nullptr) << "the stage unit's GPI is offered under GPIs";
+    gpiText = browser.NodeData(node)->text;
+    EXPECT_NE(gpiText.find(L"GPI"), std::wstring::npos) << Platform::ToUtf8(gpiText);
+    auto* pulse = browser.findChild<QRadioButton*>(QStringLiteral("FT_On"));
+    ASSERT_NE(pulse, nullptr);
+    if (pulse->isVisibleTo(window)) QTest::mouseClick(pulse, Qt::LeftButton);
+    const Bo_ns::IUndoStep* before = undo->GetLastStep();
+    DoubleClick(browser, node);
+    EXPECT_EQ(FirstSource(form) & 0xFF3FFFFF, (device->AsMPO()->AsBO()->GetID() << 24) | (gpiAddress & 0x3FFFFF));
+    ASSERT_NE(undo->GetLastStep(), before) << "one undo step";
+    EXPECT_EQ(frame->link->text().toStdWString().find(L"GPI") != std::wstring::npos, true)
+        << frame->link->text().toStdString();
+    SavePicture(*window, "mixplan-logic-sources-gpi");
+
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    if (FirstSource(form) != 0) form.Action("ActnUndo")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(FirstSource(form), 0u);
+    EXPECT_EQ(undo->GetLastStep(), before);
+
+    function = FirstFunction(form);
+    ASSERT_TRUE(form.ShowFrame(function->AsBO()));
+    QrbTest::Pump();
+    frame = dynamic_cast<TLogicFctStandInFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->SelectObject(function->AsBO());
+    node = chooseGpi();
+    ASSERT_NE(node, nullptr);
+    DoubleClick(browser, node);
+    savedValue = FirstSource(form);
+    EXPECT_EQ(savedValue & 0x3FFFFF, gpiAddress & 0x3FFFFF);
+    dialogs.names.push_back(file);
+    EXPECT_TRUE(form.DoFileSave(Mpd_ns::PFT_PROJECT, true));
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    QrbTest::Pump();
+    reopenedValue = FirstSource(form);
+    Built(browser);
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(savedValue, 0u);
   EXPECT_EQ(reopenedValue, savedValue);
   Mixplan::RegisterMainListPages();
 }

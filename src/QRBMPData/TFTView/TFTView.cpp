@@ -417,6 +417,40 @@ std::int32_t TTFTView::CountControlsOfType(std::uint16_t type) {
   return count;
 }
 
+// ---- the view's keys: those of its elements, in element order
+
+IKey* TTFTView::GetKeyByIndex(std::uint32_t index) {
+  std::uint32_t before = 0;
+  for (std::uint32_t i = 0, size = elements_.Size(); i < size; ++i) {
+    auto* carrier = dynamic_cast<IKeyCarrier*>(elements_.GetByIndex(i));
+    if (!carrier) continue;
+    const std::uint32_t count = carrier->GetKeyCount();
+    if (index < before + count) return carrier->GetKeyByIndex(index - before);
+    before += count;
+  }
+  return nullptr;
+}
+
+std::int32_t TTFTView::GetIndexOfKey(IKey* key) {
+  if (!key) return -1;
+  std::uint32_t before = 0;
+  for (std::uint32_t i = 0, size = elements_.Size(); i < size; ++i) {
+    auto* carrier = dynamic_cast<IKeyCarrier*>(elements_.GetByIndex(i));
+    if (!carrier) continue;
+    const std::int32_t at = carrier->GetIndexOfKey(key);
+    if (at >= 0) return static_cast<std::int32_t>(before) + at;
+    before += carrier->GetKeyCount();
+  }
+  return -1;
+}
+
+std::uint32_t TTFTView::GetKeyCount() {
+  std::uint32_t count = 0;
+  for (std::uint32_t i = 0, size = elements_.Size(); i < size; ++i)
+    if (auto* carrier = dynamic_cast<IKeyCarrier*>(elements_.GetByIndex(i))) count += carrier->GetKeyCount();
+  return count;
+}
+
 bool TTFTView::GetKeyListNumber(IKey* key, std::uint32_t& number) {
   for (std::uint32_t i = 0; key && i < elements_.Size(); ++i) {
     auto* control = dynamic_cast<ITFTControl*>(elements_.GetByIndex(i));

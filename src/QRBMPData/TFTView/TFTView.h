@@ -86,6 +86,10 @@ class TTFTView : public TKeyCarrier,
 
   // IKeyCarrierCollector
   Bo_ns::IBOBaseVector* GetCarrierVector() override { return &elements_; }
+  // IKeyCarrier: the keys of the view's elements, in element order.
+  IKey* GetKeyByIndex(std::uint32_t index) override;
+  std::int32_t GetIndexOfKey(IKey* key) override;
+  std::uint32_t GetKeyCount() override;
 
   // ITFTView
   ITFTControl* GetControl(std::uint32_t id) override;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "Components/Controls/QRBAsynch/QRBAsynchServiceBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -66,10 +67,26 @@ class TLogicSourceTree : public TVTFilterableStringTree {
   explicit TLogicSourceTree(TQRBLogicFrame* frame) : TVTFilterableStringTree(frame), frame_(frame) {}
 
  protected:
-  void startDrag(Qt::DropActions) override {
-    if (!frame_->VST_LogicFrmStartDrag()) return;
-    Qrbobjedit::TQRBDragManager::Instance().Execute(frame_->GetDragObject(), this, Qt::CopyAction);
-    frame_->DoEndDrag();
+  // The frame starts its drags itself, at its own distance: Qt's start distance does not apply.
+  void startDrag(Qt::DropActions) override {}
+  void mousePressEvent(QMouseEvent* event) override {
+    TVTFilterableStringTree::mousePressEvent(event);
+    pressed_ = event->button() == Qt::LeftButton;
+    pressAt_ = event->position().toPoint();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    pressed_ = false;
+    TVTFilterableStringTree::mouseReleaseEvent(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
+      pressed_ = false;
+      TVTFilterableStringTree::mouseMoveEvent(event);
+      return;
+    }
+    // While the button is held the selection stays on the pressed row.
+    if (frame_->VST_LogicFrmMouseMove(event->buttons(), event->position().toPoint() - pressAt_))
+      pressed_ = false;
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     TVTFilterableStringTree::mouseDoubleClickEvent(event);
@@ -83,6 +100,8 @@ class TLogicSourceTree : public TVTFilterableStringTree {
 
  private:
   TQRBLogicFrame* frame_;
+  bool pressed_ = false;
+  QPoint pressAt_;
 };
 
 // ---- construction
@@ -543,6 +562,16 @@ bool TQRBLogicFrame::VST_LogicFrmStartDrag() {
   drag->SetFlags(Qrbobjedit::edo_OwnedSrcObjects, false);
   drag->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(data->logicID.get()), 0, L""));
   treeData_.selectID = data->logicID->GetValue();
+  return true;
+}
+
+bool TQRBLogicFrame::VST_LogicFrmMouseMove(Qt::MouseButtons buttons, const QPoint& moved) {
+  if (!(buttons & Qt::LeftButton)) return false;
+  if (std::abs(moved.x()) < kLogicDragDistance && std::abs(moved.y()) < kLogicDragDistance) return false;
+  if (!VST_LogicFrmStartDrag()) return true;
+  ++dragCount_;
+  Qrbobjedit::TQRBDragManager::Instance().Execute(GetDragObject(), tree_, Qt::CopyAction);
+  DoEndDrag();
   return true;
 }
 

@@ -41,6 +41,10 @@ namespace QRBLogicFrame {
 
 class TLogicSourceTree;
 
+// How far, in pixels along either axis, the mouse moves with the button held before a drag of
+// a source begins.
+inline constexpr int kLogicDragDistance = 5;
+
 // Where a chosen source goes: a control (a link field or any control that takes source drops)
 // or a controller's parameter object whose "DropProperty" names the property to write.
 struct TLogicDropSource {
@@ -106,6 +110,10 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndo
   void VST_LogicFrmChange(VTControls::PVirtualNode node);
   void VST_LogicFrmDblClick(const QPoint& at);
   bool VST_LogicFrmStartDrag();
+  // The mouse moved by the offset from where the button went down: with the left button held a
+  // drag of the selected source begins after kLogicDragDistance pixels. True when the move
+  // ended the wait for a drag (a drag ran, or the selection offers none).
+  bool VST_LogicFrmMouseMove(Qt::MouseButtons buttons, const QPoint& moved);
   static int VSTCompareNodes(const std::wstring& a, const std::wstring& b);
   void DoEndDrag() override;
   Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam,
@@ -135,6 +143,8 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndo
   QObject* GetDropSource() const { return dropSource_.data(); }
   // Whether a build was started and has not ended or been cancelled.
   bool IsBuilding() const { return building_; }
+  // How many drags of a source began.
+  int GetDragCount() const { return dragCount_; }
   // How many builds laid the tree out anew.
   int GetRebuildCount() const { return rebuildCount_; }
   QString GetCaption() const { return caption_; }
@@ -169,6 +179,7 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndo
   bool updating_ = false;
   bool building_ = false;
   int rebuildCount_ = 0;
+  int dragCount_ = 0;
   QString caption_;
   // A controller's report re-targets the frame with the object's own logic ID, or this one.
   std::unique_ptr<Qrbapp::MessageWindow> window_;

@@ -1,11 +1,12 @@
 // The logic source frame and the logic link field over a real device of the built-in sample
 // database: the panels a destination's flags ask for, the background build with its caption,
 // the set-up that rebuilds only when it must, a build stopped before its end, Assign into a link
-// field with the checked flank type, an undo that frees the destination, and the link field's
-// texts and drops.
+// field with the checked flank type, a drag that begins after 5 pixels, an undo that frees the
+// destination, and the link field's texts and drops.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -209,6 +210,67 @@ TEST(LogicSourceFrame, AssignHandsTheSourceWithTheCheckedFlankToTheLinkFieldAndM
   EXPECT_FALSE(assign->isEnabled());
   h.frame->AssignClick();
   EXPECT_EQ(changes, 1);
+}
+
+// The mouse moved with the left button held, as the tree's viewport receives it.
+void MoveHeld(QWidget* viewport, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+}
+
+// A drag of a source begins once the mouse went 5 pixels along either axis from the press, not
+// at Qt's start distance; a category offers none, and a move without the button starts none.
+TEST(LogicSourceFrame, ADragOfASourceBeginsAfterFivePixels) {
+  ASSERT_GT(QApplication::startDragDistance(), kLogicDragDistance) << "Qt's own distance differs";
+  Host h;
+  Mpd_ns::IBaseDevice* device = h.app.AddNetDevice();
+  h.frame->Setup(Number(device), nullptr, false, nullptr);
+  ASSERT_TRUE(h.Built());
+  PVirtualNode system = h.Find(L"System Functions");
+  ASSERT_NE(system, nullptr);
+  h.frame->Tree()->SetExpanded(system, true);
+  PVirtualNode leaf = nullptr;
+  for (auto& child : system->Children)
+    if (child->Visible && !leaf) leaf = child.get();
+  ASSERT_NE(leaf, nullptr);
+  h.frame->Tree()->ScrollIntoView(leaf, false);
+  QWidget* viewport = h.frame->Tree()->viewport();
+  struct Case {
+    const char* what;
+    PVirtualNode node;
+    QPoint offset;
+    bool dragged;
+  };
+  const Case cases[] = {
+      {"4 pixels", leaf, {4, 0}, false},
+      {"4 pixels each way", leaf, {4, -4}, false},
+      {"5 pixels across", leaf, {5, 0}, true},
+      {"5 pixels up", leaf, {0, -5}, true},
+      {"a category", system, {0, 8}, false},
+  };
+  for (const Case& c : cases) {
+    const QPoint at = h.frame->Tree()->visualRect(h.frame->Tree()->IndexOf(c.node)).center();
+    const int before = h.frame->GetDragCount();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    MoveHeld(viewport, at + c.offset);
+    EXPECT_EQ(h.frame->GetDragCount() - before, c.dragged ? 1 : 0) << c.what;
+    if (c.dragged) {
+      EXPECT_EQ(h.frame->GetTreeData().selectID, h.frame->NodeData(c.node)->logicID->GetValue())
+          << c.what << ": the next build selects the dragged source";
+    }
+    // Further on: a source that waited begins its drag now, once a press; a category never.
+    MoveHeld(viewport, at + c.offset * 3);
+    EXPECT_EQ(h.frame->GetDragCount() - before, c.node == leaf ? 1 : 0) << c.what << ": one drag a press";
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at + c.offset * 3);
+  }
+  // Without the button held nothing starts.
+  const int before = h.frame->GetDragCount();
+  const QPoint at = h.frame->Tree()->visualRect(h.frame->Tree()->IndexOf(leaf)).center();
+  QMouseEvent move(QEvent::MouseMove, at + QPoint(9, 0), viewport->mapToGlobal(at + QPoint(9, 0)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  EXPECT_EQ(h.frame->GetDragCount(), before);
 }
 
 // The destination is the source of a logic function that an undo takes away: the frame and the

@@ -1,7 +1,7 @@
 // The builder as the background task "AT_LOGICTREE" over a real device with key carriers and
 // logic functions: the begin and end steps run on the main thread and the layout on the
 // executor thread, the end step hands over the whole filtered tree and the progress arrives as
-// posted messages; a build stopped before its end runs no end step and keeps the rebuild for
+// posted messages, the GPIs of an I/O unit among the sources; a build stopped before its end runs no end step and keeps the rebuild for
 // the next one; a build without the rebuild flag lays nothing out. ThreadSanitizer runs these.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,8 @@ struct Task {
           QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 40 + i, L"Fader"));
       if (unit) unit->SetPropertyUInt8(L"PFader", 255);
     }
+    // An I/O unit whose GPIs the worker lists through the device's I/O configuration.
+    QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 10, L"Stage");
     for (int i = 0; i < 20; ++i)
       if (Bo_ns::IBlockObject* f = device->GetLogic()->GetLogicFcts()->InsertNew(-1))
         f->SetID(static_cast<std::uint32_t>(i + 1), 0);
@@ -113,6 +115,13 @@ TEST(LogicTreeTask, TheWorkerLaysOutTheTreeAndTheMainThreadTakesItAtTheEnd) {
   ASSERT_NE(t.host.tree, nullptr);
   EXPECT_EQ(Count(t.host.tree.get()), t.builder->GetNodeCount());
   EXPECT_GT(t.host.tree->children.size(), 27u);
+  std::size_t gpis = 0;
+  for (auto& child : t.host.tree->children)
+    if (child->data->kind == kLSKindGPIs) {
+      gpis = child->children.size();
+      EXPECT_TRUE(child->data->objects.empty()) << "the end step lets go of the collected inputs";
+    }
+  EXPECT_GE(gpis, 2u) << "the stage unit's GPIs";
   // The percentages rise and each is posted once.
   ASSERT_FALSE(posted.empty());
   for (std::size_t i = 1; i < posted.size(); ++i) EXPECT_LT(posted[i - 1], posted[i]);

@@ -2,8 +2,8 @@
 // device by its key carriers and mixers, the device categories and their fixed sources, the
 // mixer categories with two mixers, the key texts of a fader module, the roots of all devices,
 // a device of another kind, the layers on the faders, the clean feeds by output, the talkback
-// members of the matrix device, the subscribers of a global resource, the match cache and the
-// progress of a build.
+// members of the matrix device, the subscribers of a global resource, the inputs of the fitted
+// units, the match cache and the progress of a build.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,6 +18,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Global/GlobalResource.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -27,9 +28,13 @@
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
@@ -91,7 +96,8 @@ TLSNode* Child(TLSNode* node, const std::wstring& text) {
 }
 
 std::uint32_t KeyCarriers(Mpd_ns::IBaseDevice* device) {
-  std::uint32_t count = device->GetVirtualKeysCarrier() ? 1 : 0;
+  Mpd_ns::IKeyCarrier* virtualKeys = device->GetVirtualKeysCarrier();
+  std::uint32_t count = virtualKeys && virtualKeys->GetKeyCount() ? 1 : 0;
   Mpd_ns::TMPObjectVec* units = device->GetIOUnits();
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
@@ -202,6 +208,14 @@ TEST(LogicSourceTree, FaderModuleKeysAreNamedByTheirNumberAndLabel) {
     if (child->data->kind == kLSKindUnitKeys) unit = child.get();
   ASSERT_NE(unit, nullptr);
   ASSERT_FALSE(unit->children.empty());
+  // The unit's row: its hardware label and description, without a blank before a missing label.
+  auto* model = dynamic_cast<Mpd_ns::IMPObject*>(unit->data->object);
+  ASSERT_NE(model, nullptr);
+  const std::wstring label = model->GetHWLabel();
+  EXPECT_EQ(unit->data->text, label.empty() ? model->GetDescriptionText()
+                                            : label + L" " + model->GetDescriptionText());
+  ASSERT_FALSE(unit->data->text.empty());
+  EXPECT_NE(unit->data->text.front(), L' ');
   Mpd_ns::IKeyCarrier* carrier = unit->data->carrier;
   for (std::size_t i = 0; i < unit->children.size(); ++i) {
     auto* key = dynamic_cast<Mpd_ns::IKey*>(carrier->GetKeys()->GetByIndex(static_cast<std::uint32_t>(i)));
@@ -497,6 +511,161 @@ TEST(LogicSourceTree, TwoMixersListAUnitsKeysBelowItsMixer) {
       EXPECT_TRUE(key->data->logicID->IsAssigned());
     }
   }
+}
+
+// A view of the device's TFT scheme with buttons carries their keys: it is a key carrier of the
+// device after its units and virtual keys, named by the view, each key named by the view and listed with its own
+// signal. The view's carrier counts its buttons' keys.
+TEST(LogicSourceTree, ATFTViewWithButtonsListsTheirKeys) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(1, 1, 0);
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  std::vector<Mpd_ns::IKey*> keys;
+  for (std::int32_t i = 0; i < 3; ++i) {
+    auto* button = dynamic_cast<Mpd_ns::TTFTControl*>(
+        view->AddControl(Mpd_ns::TFT_ELEM_BUTTON, Mpd_ns::TTFTRect{0, 20 * i, 20, 20 * i + 10}, -1));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetKey(), nullptr);
+    keys.push_back(button->GetKey());
+  }
+  Mpd_ns::IKeyCarrier* carrier = view->AsKeyCarrier();
+  ASSERT_EQ(carrier->GetKeyCount(), 3u);
+  // A virtual key of the device: its collector comes before the view.
+  auto* collector = dynamic_cast<Mpd_ns::IKeyCarrierCollector*>(device->GetVirtualKeysCarrier());
+  ASSERT_NE(collector, nullptr);
+  Mpd_ns::IKeyCarrier* virtualKey = collector->InsertVKeyCarrier();
+  ASSERT_NE(virtualKey, nullptr);
+  ASSERT_NE(virtualKey->GetOrInsertKey(1, true), nullptr);
+  ASSERT_GT(device->GetVirtualKeysCarrier()->GetKeyCount(), 0u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(carrier->GetKeyByIndex(i), keys[i]) << i;
+    EXPECT_EQ(carrier->GetIndexOfKey(keys[i]), static_cast<std::int32_t>(i)) << i;
+  }
+  EXPECT_EQ(carrier->GetKeyByIndex(3), nullptr);
+
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  const std::uint32_t carriers = KeyCarriers(device);
+  TLSNode* node = nullptr;
+  std::uint32_t at = 0;
+  for (std::uint32_t k = 0; k < carriers; ++k)
+    if (root->children[3 + k]->data->carrier == carrier) {
+      node = root->children[3 + k].get();
+      at = k;
+    }
+  ASSERT_NE(node, nullptr) << "the view is one of the device's key carriers";
+  ASSERT_GE(at, 1u);
+  EXPECT_EQ(root->children[3 + at - 1]->data->kind, kLSKindVirtualKeys) << "the virtual keys before the view";
+  for (std::uint32_t k = 0; k < at; ++k) {
+    const std::uint8_t kind = root->children[3 + k]->data->kind;
+    EXPECT_TRUE(kind == kLSKindUnitKeys || kind == kLSKindVirtualKeys) << "units and virtual keys come first";
+  }
+  EXPECT_EQ(node->data->kind, kLSKindTFTKeys);
+  EXPECT_EQ(node->data->text, view->GetName());
+  EXPECT_EQ(node->data->number, view->GetID());
+  ASSERT_EQ(node->children.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    TLSNodeData& leaf = *node->children[i]->data;
+    Mpd_ns::ILogicProviderID* provider = keys[i]->AsLogicIDProviding()->GetLogicProvider(0, 0);
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(leaf.logicID->GetAddress(), provider->GetFirstAddress()) << i;
+    EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(device)) << i;
+    EXPECT_LE(leaf.kind, 31);
+    const std::wstring label = keys[i]->GetText();
+    EXPECT_EQ(leaf.text, carrier->GetKeyIDStr(keys[i], false) + (label.empty() ? L"" : L": " + label)) << i;
+    EXPECT_EQ(leaf.labelled, !label.empty()) << i;
+    EXPECT_FALSE(leaf.text.empty()) << i;
+  }
+}
+
+constexpr std::uint32_t kSampleLinkEth = 1601;
+
+Mpd_ns::TInputLogic* InputOf(Mpd_ns::IIOUnit* unit, std::uint32_t index) {
+  Bo_ns::IBOBaseVector* inputs = unit ? unit->GetGPIs() : nullptr;
+  return inputs && index < inputs->Size() ? dynamic_cast<Mpd_ns::TInputLogic*>(inputs->GetByIndex(index))
+                                          : nullptr;
+}
+
+// The inputs of the device's units by their part's logic type, in the device's unit order: the
+// GPIO inputs under the second "GPIs", the error inputs under "Status Logics", the logic ports
+// under "Logic Ports"; each names the input's own signal. A logic port without a label shows
+// its part's name with the unit's path.
+TEST(LogicSourceTree, InputsOfTheFittedUnitsListByTheirLogicType) {
+  Layout l;
+  Mpd_ns::IBaseDevice* device = l.AddDevice(1, 0, 0);
+  ASSERT_NE(device, nullptr);
+  if (!device->GetIOUnit(1)) QrbTest::InsertSampleUnit(device, QrbTest::kSampleCoreL, 1);
+  Mpd_ns::IIOUnit* core = device->GetIOUnit(1);
+  Mpd_ns::IIOUnit* stage = QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 10, L"Stage");
+  Mpd_ns::IIOUnit* link = QrbTest::InsertSampleUnit(device, kSampleLinkEth, 12, L"Link");
+  ASSERT_TRUE(core && stage && link);
+  ASSERT_EQ(core->GetGPIs()->Size(), 5u) << "four GPIs and the fault input";
+  ASSERT_EQ(stage->GetGPIs()->Size(), 2u);
+  ASSERT_EQ(link->GetGPIs()->Size(), 2u);
+  InputOf(core, 1)->GetLabel()->SetText(L"");
+  InputOf(link, 1)->GetLabel()->SetText(L"");
+
+  TLSNode* root = l.Build(Number(device), kLTFlagInitialised);
+  struct Row {
+    const wchar_t* category;
+    std::uint8_t kind;
+    std::vector<Mpd_ns::TInputLogic*> inputs;
+  };
+  const Row rows[] = {
+      {L"GPIs", kLSKindGPIs,
+       {InputOf(core, 0), InputOf(core, 1), InputOf(core, 2), InputOf(core, 3), InputOf(stage, 0),
+        InputOf(stage, 1)}},
+      {L"Status Logics", kLSKindStatusLogics, {InputOf(core, 4)}},
+      {L"Logic Ports", kLSKindLogicPorts, {InputOf(link, 0), InputOf(link, 1)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Platform::ToUtf8(row.category));
+    TLSNode* category = nullptr;
+    for (auto& child : root->children)
+      if (child->data->kind == row.kind) category = child.get();
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->data->text, row.category);
+    ASSERT_EQ(category->children.size(), row.inputs.size());
+    for (std::size_t i = 0; i < row.inputs.size(); ++i) {
+      Mpd_ns::TInputLogic* input = row.inputs[i];
+      ASSERT_NE(input, nullptr) << i;
+      TLSNodeData& leaf = *category->children[i]->data;
+      Mpd_ns::ILogicProviderID* provider = input->GetLogicProvider(0, 0);
+      ASSERT_NE(provider, nullptr);
+      EXPECT_EQ(leaf.logicID->GetAddress(), provider->GetFirstAddress()) << i;
+      EXPECT_EQ(leaf.logicID->GetDeviceID(), Number(device)) << i;
+      EXPECT_EQ(leaf.logicID->GetProviderObject(), static_cast<Mpd_ns::IMPObject*>(input)) << i;
+      EXPECT_EQ(static_cast<std::uint32_t>(leaf.kind), provider->GetType() & 31u) << i;
+      EXPECT_EQ(leaf.number, input->GetID()) << i;
+      const bool labelled = !input->GetLabel()->GetText().empty();
+      EXPECT_EQ(leaf.labelled, labelled) << i;
+      const std::wstring text = row.kind == kLSKindLogicPorts && !labelled ? input->GetHWLabel(true)
+                                                                           : input->GetDescriptionText();
+      EXPECT_EQ(leaf.text, text) << i;
+      EXPECT_FALSE(leaf.text.empty()) << i;
+    }
+  }
+  EXPECT_EQ(Child(root, L"Logic Ports")->children[1]->data->text.find(L"Link logic 2") != std::wstring::npos, true)
+      << Platform::ToUtf8(Child(root, L"Logic Ports")->children[1]->data->text);
+  // The first "GPIs" lists nothing; the lists of the nodes are let go after the build.
+  EXPECT_TRUE(root->children[3 + KeyCarriers(device) + 1]->children.empty());
+  l.builder.ClearNodeLists();
+  for (auto& child : root->children) EXPECT_TRUE(child->data->objects.empty());
+
+  // A device without a link unit lists no logic ports; the category hides.
+  Mpd_ns::IBaseDevice* bare = l.AddDevice(1, 0, 0);
+  TLSNode* bareRoot = l.Build(Number(bare), kLTFlagInitialised);
+  Mpd_ns::TLogicID destination(0u, Mpd_ns::LOGICID_DETACHED);
+  l.builder.SetFilterKey(Mpd_ns::TLogicDestInfo(&destination, false));
+  l.builder.ApplyFilter(nullptr);
+  for (auto& child : bareRoot->children)
+    if (child->data->kind == kLSKindLogicPorts) {
+      EXPECT_TRUE(child->children.empty());
+      EXPECT_FALSE(child->visible);
+    }
 }
 
 TEST(LogicTreeBuilder, TheFilterPassEvaluatesEachPatternOnceAndHidesEmptyCategories) {

@@ -4,11 +4,14 @@
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -135,6 +138,14 @@ bool BelongsToAMixer(IBaseDevice* device, Bo_ns::IBlockObject* object) {
   return false;
 }
 
+// A unit's hardware label, a blank and its description; the description alone for a unit that
+// gives no hardware label.
+std::wstring UnitCarrierText(IMPObject* unit) {
+  const std::wstring label = unit->GetHWLabel();
+  const std::wstring description = unit->GetDescriptionText();
+  return label.empty() ? description : label + L" " + description;
+}
+
 std::wstring DisplayName(TLSNodeData& data) { return data.logicID->GetDisplayName(false, false); }
 
 std::uint32_t RedirectedCount(IMPRedirector* list) {
@@ -172,6 +183,21 @@ Bo_ns::IBOBaseVector* SubscribersOf(Bo_ns::IBlockObject* resource) {
   auto* global = dynamic_cast<IGlobalResource*>(resource);
   return global ? global->GetSubscribers() : nullptr;
 }
+
+// The kind mask by which the device's logic source collector lists the inputs of a category:
+// error inputs for "Status Logics", GPIO inputs for the second "GPIs", logic ports.
+std::uint32_t InputLogicMaskOf(std::uint8_t kind) {
+  switch (kind) {
+    case kLSKindStatusLogics: return 0x8;
+    case kLSKindGPIs: return 0x40000002;
+    case kLSKindLogicPorts: return 0x20;
+    default: return 0;
+  }
+}
+
+// The device's logic source collector: its I/O configuration, which lists the input logics of
+// its units in the device's unit order; null for a device without one.
+IIOConfig* LogicSourceCollectorOf(IBaseDevice* device) { return device ? device->GetIOConfig() : nullptr; }
 
 }  // namespace
 
@@ -219,6 +245,7 @@ void TQRBLogicTreeBuilder::DoBeginTask() {
   filterText_ = filterKey_.GetText();
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
   progressTarget_ = app ? &app->GetDispatcher() : nullptr;
+  PrepareCollectors();
   frame_->BeginBuild();
   root_ = std::make_unique<TLSNode>();
   carriers_.clear();
@@ -256,6 +283,17 @@ void TQRBLogicTreeBuilder::DoCancelTask() {
   if (frame_) frame_->CancelBuild();
 }
 
+// A device's logic source collector makes the device's stored unit order when it is missing:
+// asked once here, on the main thread, it leaves the worker a project to read, not to write.
+void TQRBLogicTreeBuilder::PrepareCollectors() {
+  TMPObjectVec* all = copy_.project ? copy_.project->GetAllDevices() : nullptr;
+  for (std::uint32_t i = 0; all && i < all->Size(); ++i)
+    if (IIOConfig* collector = LogicSourceCollectorOf(dynamic_cast<IBaseDevice*>(all->GetByIndex(i)))) {
+      Bo_ns::TObjectsList none(nullptr, L"LogicSourceTreeNodeObjs");
+      collector->ListPortSignals(TUnitItemIdent{}, 0, none);
+    }
+}
+
 // ---- layout
 
 IBaseDevice* TQRBLogicTreeBuilder::SingleDevice() {
@@ -275,8 +313,9 @@ std::uint32_t TQRBLogicTreeBuilder::RootCount() {
   return static_cast<std::uint32_t>(CarriersOf(device).size()) + MixerCount(device) + 27;
 }
 
-// The device's key carriers over all mixers: its units that carry keys in list order, its TFT
-// views that carry keys in the scheme's order, then the collector of its virtual keys.
+// The device's key carriers over all mixers: its units that carry keys in list order, the
+// collector of its virtual keys when it holds keys, then its TFT views that carry keys in the
+// scheme's order.
 const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::CarriersOf(
     IBaseDevice* device) {
   auto found = carriers_.find(device);
@@ -294,7 +333,15 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.object = model;
     entry.kind = kLSKindUnitKeys;
     entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
-    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    entry.text = UnitCarrierText(model);
+    list.push_back(std::move(entry));
+  }
+  if (IKeyCarrier* keys = device->GetVirtualKeysCarrier(); keys && keys->GetKeyCount() != 0) {
+    TCarrier entry;
+    entry.carrier = keys;
+    entry.object = keys->AsMPO();
+    entry.kind = kLSKindVirtualKeys;
+    entry.text = L"Virtual Keys";
     list.push_back(std::move(entry));
   }
   ITFTScheme* scheme = device->GetTFTScheme();
@@ -312,19 +359,11 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::Carrier
     entry.text = model->AsEO()->GetName();
     list.push_back(std::move(entry));
   }
-  if (IKeyCarrier* keys = device->GetVirtualKeysCarrier()) {
-    TCarrier entry;
-    entry.carrier = keys;
-    entry.object = keys->AsMPO();
-    entry.kind = kLSKindVirtualKeys;
-    entry.text = L"Virtual Keys";
-    list.push_back(std::move(entry));
-  }
   return list;
 }
 
 // The key carriers of one mixer: the device's units of the mixer's number that carry keys, in
-// list order, then the mixer's virtual keys.
+// list order, then the mixer's virtual keys when they hold keys.
 const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCarriersOf(
     IBaseDevice* device, IVirtualMixer* mixer) {
   auto found = mixerCarriers_.find(mixer);
@@ -345,10 +384,10 @@ const std::vector<TQRBLogicTreeBuilder::TCarrier>& TQRBLogicTreeBuilder::MixerCa
     entry.object = model;
     entry.kind = kLSKindMixerKeys;
     entry.number = static_cast<std::uint16_t>(model->AsBO()->GetID());
-    entry.text = model->GetHWLabel() + L" " + model->GetDescriptionText();
+    entry.text = UnitCarrierText(model);
     list.push_back(std::move(entry));
   }
-  if (IKeyCarrier* keys = mixer->GetKeyCarrier()) {
+  if (IKeyCarrier* keys = mixer->GetKeyCarrier(); keys && keys->GetKeyCount() != 0) {
     TCarrier entry;
     entry.carrier = keys;
     entry.object = keys->AsMPO();
@@ -444,6 +483,17 @@ void TQRBLogicTreeBuilder::VSTInitNode(TLSNode* parent, TLSNode* node) {
     if (provider) data.number = static_cast<std::uint16_t>(provider->GetFirstAddress());
   };
   switch (up->kind) {
+    case kLSKindStatusLogics: case kLSKindGPIs: case kLSKindLogicPorts: {
+      Bo_ns::IBlockObject* object = i < up->objects.size() ? up->objects[i] : nullptr;
+      auto* input = dynamic_cast<IMPObject*>(object);
+      SetLeaf(data, OutputOf(object, 0), 0xFF);
+      data.labelled = !LabelOf(object).empty();
+      if (input) data.number = static_cast<std::uint16_t>(input->AsBO()->GetID());
+      auto* port = dynamic_cast<TIOLogic*>(object);
+      if (up->kind == kLSKindLogicPorts && !data.labelled && port) data.text = port->GetHWLabel(true);
+      else data.text = input ? input->GetDescriptionText() : std::wstring();
+      break;
+    }
     case 134: case 162: channel(0, 3); break;
     case 136: case 160: channel(1, 5); break;
     case 135: case 164: channel(2, 4); break;
@@ -587,6 +637,16 @@ std::uint32_t TQRBLogicTreeBuilder::VSTInitChildren(TLSNode* node) {
       return several && data.mixer ? RedirectedCount(data.mixer->GetFaders()) : 0;
     case 145: return one && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
     case 159: return several && data.mixer ? 4 * RedirectedCount(data.mixer->GetCleanFeeds()) : 0;
+    case kLSKindStatusLogics: case kLSKindGPIs: case kLSKindLogicPorts: {
+      data.objects.clear();
+      IIOConfig* collector = LogicSourceCollectorOf(device);
+      if (!collector) return 0;
+      Bo_ns::TObjectsList inputs(nullptr, L"LogicSourceTreeNodeObjs");
+      collector->ListPortSignals(TUnitItemIdent{}, InputLogicMaskOf(data.kind), inputs);
+      for (std::uint32_t i = 0; i < inputs.Count(); ++i)
+        if (auto* input = inputs.GetItemConst(i).GetMPObject<IMPObject>()) data.objects.push_back(input->AsBO());
+      return static_cast<std::uint32_t>(data.objects.size());
+    }
     case 149: case 150: return SizeOf(TalkbackMembersOf(global, device));
     case kLSKindGlobalResource: return SizeOf(SubscribersOf(data.object));
     case 137: return logic ? SizeOf(logic->GetLogicFcts()) : 0;

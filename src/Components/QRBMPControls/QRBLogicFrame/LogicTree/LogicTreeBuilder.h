@@ -71,6 +71,9 @@ inline constexpr std::uint32_t kMsgLogicTreeProgress = 1357;
 // Node kinds: 0 to 31 sources, 129 to 172 categories.
 inline constexpr std::uint8_t kLSKindDevice = 129;
 inline constexpr std::uint8_t kLSKindUnitKeys = 130;
+inline constexpr std::uint8_t kLSKindStatusLogics = 132;
+inline constexpr std::uint8_t kLSKindGPIs = 133;
+inline constexpr std::uint8_t kLSKindLogicPorts = 169;
 inline constexpr std::uint8_t kLSKindMixer = 156;
 inline constexpr std::uint8_t kLSKindMixerKeys = 157;
 inline constexpr std::uint8_t kLSKindTFTKeys = 167;
@@ -112,7 +115,8 @@ struct TLSNodeData {
   TLSNodeData& operator=(const TLSNodeData&) = delete;
 
   std::wstring text;
-  // The input logics a category collects for its children; emptied after the build.
+  // The input logics a category collects for its children ("GPIs", "Status Logics", "Logic
+  // Ports"); emptied after the build.
   std::vector<Bo_ns::IBlockObject*> objects;
   // Detached: no registry, its end announced to nobody; never null.
   std::unique_ptr<Mpd_ns::TLogicID> logicID;
@@ -179,6 +183,9 @@ class TQRBLogicTreeBuilder : public TQRBAsyncTaskBase {
   }
   // Where progress goes; null posts nothing.
   void SetProgressTarget(Platform::Dispatcher* target) { progressTarget_ = target; }
+  // Lets every device's logic source collector make what it keeps (main thread, before a
+  // layout on another thread).
+  void PrepareCollectors();
   // Posts the percentage of the root node at index when it changed since the last post.
   void ReportProgress(std::uint32_t index, std::uint32_t count);
   // How many nodes the last layout made.
