@@ -14,6 +14,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
 #include "Components/Controls/QRBVisualizers/GridVisualizer.h"
+#include "Components/Controls/QRBVisualizers/TFTDesignerIntf.h"
+#include "Components/Controls/QRBVisualizers/TFTViewVisualizer.h"
 #include "Components/Controls/QRBVisualizers/VisualizerHook.h"
 
 namespace Qrbobjedit {
@@ -279,6 +281,12 @@ IVisualizer* CreateTextVisualizer(TQRBEditControllerBase* controller, void* cont
   return rich ? new TVisualizerText(controller, rich) : nullptr;
 }
 
+// The TFT view designer is the control that implements the designer's interface.
+IVisualizer* CreateTFTViewVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* designer = dynamic_cast<ITFTConfigCtrl*>(WidgetOf(control));
+  return designer ? new TTFTViewVisualizer(controller, designer) : nullptr;
+}
+
 }  // namespace
 
 void RegisterControlVisualizers() {
@@ -286,6 +294,7 @@ void RegisterControlVisualizers() {
   RegisterVisualizerCreator(&CreateTABVisualizer);
   RegisterVisualizerCreator(&CreateGridVisualizer);
   RegisterVisualizerCreator(&CreateTextVisualizer);
+  RegisterVisualizerCreator(&CreateTFTViewVisualizer);
 }
 
 }  // namespace Qrbobjedit
