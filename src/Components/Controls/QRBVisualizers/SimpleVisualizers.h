@@ -62,7 +62,6 @@ class TTABVisualizer : public TVisualizerBase {
   QPointer<QTabBar> tabs_;
   QPointer<QObject> hook_;
   bool filling_ = false;
-  bool hiddenForFill_ = false;
   bool pendingFill_ = false;
 };
 
