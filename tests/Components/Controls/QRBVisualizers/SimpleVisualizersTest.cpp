@@ -257,7 +257,9 @@ TEST(SimpleVisualizers, ARefillOfFewerOrMoreElementsShowsAndChoosesExactlyTheNew
     for (int i = 0; i < t.control.count(); ++i) {
       EXPECT_TRUE(t.control.isTabVisible(i)) << i;
       EXPECT_FALSE(t.control.tabRect(i).isEmpty()) << i;
-      if (i > 0) EXPECT_EQ(t.control.tabRect(i).left(), t.control.tabRect(i - 1).right() + 1) << i;
+      if (i > 0) {
+        EXPECT_EQ(t.control.tabRect(i).left(), t.control.tabRect(i - 1).right() + 1) << i;
+      }
     }
   };
   t.data.b->name = L"Bee";

@@ -116,7 +116,9 @@ TEST(CtrlMenuFunctions, ItemMenuCallbackSeesThePartAndItsModesFunctionBlocksAndS
         const std::uint32_t expected =
             mode ? mode->GetHWInfo()->GetPropertyManager()->GetPropertyUInt32(L"ActiveFctBlockBits") : 0xFFFFFFFFu;
         seen.push_back({element.GetValue(),
-                        element.GetQRBClass() == dynamic_cast<Bo_ns::IQRBClass*>(part->GetHWInfo()), bits, expected});
+                        element.GetQRBClass() != nullptr &&
+                            element.GetQRBClass() == dynamic_cast<Bo_ns::IQRBClass*>(part->GetHWInfo()),
+                        bits, expected});
         caption = L"Part " + std::to_wstring(element.GetValue());
         image = element.GetValue() % 7;
         enabled = seen.size() % 2 == 1;
