@@ -352,7 +352,7 @@ TEST(TFTViewVisualizer, ArrowKeysMoveResizeOrSelectTheNeighbourAndARefusedMoveLe
 // A drag of the controller's own over the designer reaches the elements controller at the cell
 // it points at (x as target index, y as target column); entering clears its hit objects and
 // marks them owned as the controller's option says; a drop hands the cell on and focuses the
-// designer; another drag does nothing.
+// designer; another drag does nothing. A drag starts only where the controller drags.
 TEST(TFTViewVisualizer, DragsOverAndOntoTheDesignerReachTheElementsControllerAtTheirCell) {
   TFTVFixture t;
   t.controller.SetOption(Qrbobjedit::eco_OwnedObjects, true);
@@ -372,6 +372,14 @@ TEST(TFTViewVisualizer, DragsOverAndOntoTheDesignerReachTheElementsControllerAtT
   t.designer.OnDragDrop(&t.designer, drag, 7, 9);
   EXPECT_EQ(t.controller.calls, (std::vector<std::string>{"over 3/5", "over 4/6", "drop 7/9"}));
   EXPECT_EQ(t.designer.focused, 1);
+
+  // A drag may start from the designer exactly when the controller drags (action 54).
+  bool allow = true;
+  t.designer.OnDragAllowed(&t.designer, allow);
+  EXPECT_FALSE(allow);
+  t.controller.Support(54);
+  t.designer.OnDragAllowed(&t.designer, allow);
+  EXPECT_TRUE(allow);
 
   t.controller.calls.clear();
   accept = true;
