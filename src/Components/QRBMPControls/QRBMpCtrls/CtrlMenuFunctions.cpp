@@ -19,6 +19,7 @@
 #include "Platform/Format.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 
 namespace Mp_ctrls {
 
@@ -78,15 +79,18 @@ std::wstring CtrlMenuClassName(const Bo_ns::TListObject& element) {
   return std::wstring(name.begin(), name.end());
 }
 
-// The object's name; with anyClass also of an object held as another interface whose class
-// has the edit object's name.
+// The object's name; with anyClass also of an object held as a class, block object or model
+// object whose class has the edit object's name. Each is read as the interface it was added
+// as, so that no read is logged as one of another type.
 bool CtrlMenuObjectText(const Bo_ns::TListObject& element, bool anyClass, std::wstring& text) {
   Bo_ns::IQRBEditObject* edit = element.TryGetEditObject();
   if (!edit && anyClass && element.GetObjectPointer()) {
     if (element.IsAddedAs(typeid(Bo_ns::IQRBClass)))
       edit = dynamic_cast<Bo_ns::IQRBEditObject*>(element.GetQRBClass());
-    else
-      edit = element.GetObject<Bo_ns::IQRBEditObject>();
+    else if (element.IsAddedAs(typeid(Bo_ns::IBlockObject)))
+      edit = dynamic_cast<Bo_ns::IQRBEditObject*>(element.GetBlockObject());
+    else if (element.IsAddedAs(typeid(Mpd_ns::IMPObject)))
+      edit = dynamic_cast<Bo_ns::IQRBEditObject*>(element.GetMPObject());
   }
   if (!edit) return false;
   text = edit->GetName();

@@ -49,7 +49,8 @@ void ClearMenuItems(QMenu* menu);
 // disables are left out, without it they are added disabled.
 void FillObjectMenu(QMenu* menu, const TMenuClickHandler& click, const TMenuEntryCallback& callback,
                     void* userData, const Bo_ns::TObjectsList& list, bool onlyEnabled);
-// The same for a list whose elements hold objects of any class with a name.
+// The same for a list whose elements hold objects of any class with a name (held as a class,
+// a block object or a model object).
 void FillListObjectMenu(QMenu* menu, const TMenuClickHandler& click, const TMenuEntryCallback& callback,
                         void* userData, const Bo_ns::TObjectsList& list, bool onlyEnabled);
 // The element an entry of these menus stands for; null for any other action.

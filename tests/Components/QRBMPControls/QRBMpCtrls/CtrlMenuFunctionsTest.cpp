@@ -24,6 +24,8 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "support/ProtocolLog.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -202,6 +204,7 @@ TEST(CtrlMenuFunctions, ObjectMenusCaptionFilterAndNameTheirEntries) {
   list.Add(Bo_ns::TListObject(5, L"Named"));
   list.Add(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(nullptr), 7, nullptr));
   list.Add(Bo_ns::TListObject(made[1], 8, nullptr));
+  list.Add(Bo_ns::TListObject(dynamic_cast<Mpd_ns::IMPObject*>(made[0]), 9, nullptr));
   const std::wstring guitar = dynamic_cast<Bo_ns::IQRBEditObject*>(made[1])->GetName();
   const std::wstring vocals = dynamic_cast<Bo_ns::IQRBEditObject*>(made[0])->GetName();
 
@@ -217,18 +220,23 @@ TEST(CtrlMenuFunctions, ObjectMenusCaptionFilterAndNameTheirEntries) {
     std::vector<std::wstring> captions;
     std::vector<bool> enabled;
   } cases[] = {
-      {"edit objects, all", false, false, {vocals, guitar, L"Named", L"IBlockObject-7", L"IBlockObject-8"},
-       {true, false, true, true, true}},
-      {"edit objects, only enabled", false, true, {vocals, L"Named", L"IBlockObject-7", L"IBlockObject-8"},
-       {true, true, true, true}},
-      {"any objects, only enabled", true, true, {vocals, L"Named", L"IBlockObject-7"}, {true, true, true}},
+      {"edit objects, all", false, false,
+       {vocals, guitar, L"Named", L"IBlockObject-7", L"IBlockObject-8", L"IMPObject-9"},
+       {true, false, true, true, true, true}},
+      {"edit objects, only enabled", false, true,
+       {vocals, L"Named", L"IBlockObject-7", L"IBlockObject-8", L"IMPObject-9"}, {true, true, true, true, true}},
+      {"any objects, only enabled", true, true, {vocals, L"Named", L"IBlockObject-7", vocals}, {true, true, true, true}},
   };
   QMenu menu;
   menu.setObjectName(QStringLiteral("miFavourites"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.listObjects) Mp_ctrls::FillListObjectMenu(&menu, nullptr, disableGuitar, nullptr, list, c.onlyEnabled);
-    else Mp_ctrls::FillObjectMenu(&menu, nullptr, disableGuitar, nullptr, list, c.onlyEnabled);
+    // Each element is read as the interface it was added as: nothing is logged as read as another.
+    const std::vector<std::wstring> lines = QrbTest::CaptureLog([&] {
+      if (c.listObjects) Mp_ctrls::FillListObjectMenu(&menu, nullptr, disableGuitar, nullptr, list, c.onlyEnabled);
+      else Mp_ctrls::FillObjectMenu(&menu, nullptr, disableGuitar, nullptr, list, c.onlyEnabled);
+    });
+    EXPECT_FALSE(QrbTest::AnyContains(lines, L"but read as"));
     EXPECT_EQ(CtrlMenuCaptions(menu), c.captions);
     std::vector<bool> enabled;
     for (QAction* entry : menu.actions()) {
