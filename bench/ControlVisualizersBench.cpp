@@ -1,14 +1,24 @@
 // The visualizers of the plain controls offscreen: a combo box and a tab bar filled with
-// 1,000 elements (goal: under 20 ms each; the tab bar's refill keeps its tabs, while the first
-// fill of an empty bar is Qt's, which lays all tabs out again at every insert), a grid of 128 x
-// 128 cells refilled (goal: under 10 ms) and its visible cells painted by the controller (goal: under 30 ms).
+// 1,000 elements (goal: under 20 ms each, the tab bar both refilled and filled from empty), a
+// grid of 128 x 128 cells refilled (goal: under 10 ms) and its visible cells painted by the
+// controller (goal: under 30 ms); and the item menu of the unit browser filled with the parts of
+// the sample hardware database (goal: under 10 ms). After the runs each figure is printed
+// against its goal.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 #include <QTabBar>
+#include <cstdio>
 #include <string>
+
+#include "BenchRatios.h"
+#include "BenchSampleDatabase.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlMenuFunctions.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "QRBData/ObjectsList.h"
 
 #include "Components/Controls/QRBCtrls/QRBGrid.h"
 #include "Components/Controls/QRBObjectEditor/ECTestFixture.h"
@@ -81,7 +91,7 @@ void BM_FillTabBar(benchmark::State& state) {
 }
 BENCHMARK(BM_FillTabBar)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The first fill of an empty bar: Qt lays every tab out again at each tab it inserts.
+// The first fill of an empty bar, which adds every tab.
 void BM_FillEmptyTabBar(benchmark::State& state) {
   Bound<QTabBar> bound(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -114,5 +124,51 @@ void BM_PaintVisibleGridCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintVisibleGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
 
+// The unit browser's item menu of every part of the sample database, each entry asked of a
+// callback as the browser asks it.
+void BM_FillItemIDMenuOfTheSampleParts(benchmark::State& state) {
+  EnsureApplication();
+  if (!Database().ok) {
+    state.SkipWithError("the sample database did not load");
+    return;
+  }
+  Bo_ns::TObjectsList parts;
+  Hwinfo_ns::GetHWInfoDB()->ListParts(parts);
+  QMenu menu;
+  menu.setObjectName(QStringLiteral("miInsertUnit"));
+  const Mp_ctrls::TMenuEntryCallback callback = [](void*, Bo_ns::TListObject&, std::uint32_t bits, std::wstring&,
+                                                   std::int32_t&, bool& enabled) { enabled = bits != 0; };
+  for (auto _ : state) Mp_ctrls::FillItemIDMenu(&menu, nullptr, callback, nullptr, parts);
+  state.counters["entries"] = static_cast<double>(menu.actions().size());
+  if (menu.actions().isEmpty()) state.SkipWithError("the menu has no entries");
+  Mp_ctrls::ClearMenuItems(&menu);
+}
+BENCHMARK(BM_FillItemIDMenuOfTheSampleParts)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return BenchRatios::Main(argc, argv, [](const BenchRatios::TReporter& reporter) {
+    struct Goal {
+      const char* run;
+      const char* what;
+      double milliseconds;
+    } goals[] = {
+        {"BM_FillComboBox/1000", "combo box of 1,000 elements filled", 20},
+        {"BM_FillTabBar/1000", "tab bar of 1,000 elements refilled", 20},
+        {"BM_FillEmptyTabBar/1000", "empty tab bar filled with 1,000 elements", 20},
+        {"BM_RefillGrid/128", "128 x 128 grid refilled", 10},
+        {"BM_PaintVisibleGridCells/128", "visible cells of the 128 x 128 grid painted", 30},
+        {"BM_FillItemIDMenuOfTheSampleParts", "item menu of the sample's parts filled", 10},
+    };
+    std::printf("\nAgainst the goals (CPU time, least of the repetitions):\n");
+    for (const Goal& goal : goals) {
+      const double seconds = reporter.CpuSeconds(goal.run);
+      if (seconds < 0) continue;
+      const double ms = seconds * 1000;
+      std::printf("  %-48s %9.3f ms, goal under %g ms: %s\n", goal.what, ms, goal.milliseconds,
+                  ms < goal.milliseconds ? "met" : "MISSED");
+    }
+  });
+}
 

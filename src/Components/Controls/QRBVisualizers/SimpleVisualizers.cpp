@@ -14,6 +14,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
 #include "Components/Controls/QRBVisualizers/GridVisualizer.h"
+#include "Components/Controls/QRBVisualizers/TFTDesignerIntf.h"
+#include "Components/Controls/QRBVisualizers/TFTViewVisualizer.h"
 #include "Components/Controls/QRBVisualizers/VisualizerHook.h"
 
 namespace Qrbobjedit {
@@ -41,6 +43,41 @@ TCBVisualizer::TDropDownAdjuster& DropDownAdjuster() {
   static TCBVisualizer::TDropDownAdjuster adjuster = nullptr;
   return adjuster;
 }
+
+// Qt's tab bar lays all its visible tabs out at every tab it inserts, renames or removes (an
+// insert also hit-tests the mouse position against the laid-out tabs), so that a fill of n
+// tabs costs n layouts of up to n tabs. A hidden tab costs a layout almost nothing, and showing
+// a tab, or hiding one that is not the current one, only marks the layout as out of date. So
+// before its first change the fill hides every tab, the current one last, works on hidden
+// tabs, and at its end shows them all again and has the bar lay them out once.
+class TTabBarLayoutDeferral {
+ public:
+  explicit TTabBarLayoutDeferral(QTabBar* tabs) : tabs_(tabs) {}
+  ~TTabBarLayoutDeferral() {
+    if (!deferred_) return;
+    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, true);
+    // Renaming a tab to its own text lays the bar out and tells its layout of the new size.
+    if (tabs_->count() > 0) tabs_->setTabText(tabs_->count() - 1, tabs_->tabText(tabs_->count() - 1));
+  }
+  TTabBarLayoutDeferral(const TTabBarLayoutDeferral&) = delete;
+  TTabBarLayoutDeferral& operator=(const TTabBarLayoutDeferral&) = delete;
+
+  // Called before each change of the tabs.
+  void Defer() {
+    if (deferred_) return;
+    deferred_ = true;
+    const int current = tabs_->currentIndex();
+    for (int i = tabs_->count() - 1; i >= 0; --i)
+      if (i != current) tabs_->setTabVisible(i, false);
+    if (current >= 0) tabs_->setTabVisible(current, false);
+  }
+  // An added tab is hidden until the end.
+  void Added(int index) { tabs_->setTabVisible(index, false); }
+
+ private:
+  QTabBar* tabs_;
+  bool deferred_ = false;
+};
 
 // Announces the selection when the control takes the focus.
 QObject* MakeEnterHook(QWidget* control, TVisualizerBase* visualizer) {
@@ -131,13 +168,8 @@ QWidget* TTABVisualizer::ControlWidget() { return tabs_.data(); }
 void TTABVisualizer::DoClearView(TQRBEditControllerBase*) {
   if (!tabs_) return;
   tabs_->setUpdatesEnabled(false);
-  // A shown tab bar lays all its tabs out again at every tab added or removed; hidden it does
-  // so once when shown. A bar with the focus stays shown, so that the focus stays with it.
-  hiddenForFill_ = tabs_->isVisible() && !tabs_->hasFocus();
-  if (hiddenForFill_) tabs_->setVisible(false);
   // The tabs stay until the fill: it gives the kept ones their new texts and elements and adds
-  // or removes only the difference, since every tab Qt inserts lays out all the others again.
-  // Until then the bar counts no elements.
+  // or removes only the difference. Until then the bar counts no elements.
   pendingFill_ = true;
 }
 
@@ -148,27 +180,35 @@ void TTABVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
   TFinally finish{[this, tabs] {
     filling_ = false;
     pendingFill_ = false;
-    if (hiddenForFill_) tabs->setVisible(true);
-    hiddenForFill_ = false;
     tabs->setUpdatesEnabled(true);
   }};
   TQRBEditControllerBase* controller = GetController();
-  int kept = 0;
-  if (controller) {
-    for (std::uint32_t i = 0; i < controller->GetElementCount(controller->GetRootListObject(), false, false); ++i) {
-      Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
-      if (!element) continue;
-      const QString text = QString::fromStdWString(controller->GetElementText(element, 0));
-      if (kept < tabs->count()) {
-        if (tabs->tabText(kept) != text) tabs->setTabText(kept, text);
-      } else {
-        tabs->addTab(text);
+  {
+    TTabBarLayoutDeferral deferral(tabs);
+    int kept = 0;
+    if (controller) {
+      for (std::uint32_t i = 0; i < controller->GetElementCount(controller->GetRootListObject(), false, false); ++i) {
+        Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
+        if (!element) continue;
+        const QString text = QString::fromStdWString(controller->GetElementText(element, 0));
+        if (kept < tabs->count()) {
+          if (tabs->tabText(kept) != text) {
+            deferral.Defer();
+            tabs->setTabText(kept, text);
+          }
+        } else {
+          deferral.Defer();
+          deferral.Added(tabs->addTab(text));
+        }
+        tabs->setTabData(kept, ElementData(element));
+        ++kept;
       }
-      tabs->setTabData(kept, ElementData(element));
-      ++kept;
+    }
+    while (tabs->count() > kept) {
+      deferral.Defer();
+      tabs->removeTab(tabs->count() - 1);
     }
   }
-  while (tabs->count() > kept) tabs->removeTab(tabs->count() - 1);
   if (!controller) return;
   const std::int32_t selected = controller->GetSelectedIndex();
   tabs->setCurrentIndex(selected >= 0 && selected < tabs->count() ? selected : (tabs->count() > 0 ? 0 : -1));
@@ -279,6 +319,12 @@ IVisualizer* CreateTextVisualizer(TQRBEditControllerBase* controller, void* cont
   return rich ? new TVisualizerText(controller, rich) : nullptr;
 }
 
+// The TFT view designer is the control that implements the designer's interface.
+IVisualizer* CreateTFTViewVisualizer(TQRBEditControllerBase* controller, void* control) {
+  auto* designer = dynamic_cast<ITFTConfigCtrl*>(WidgetOf(control));
+  return designer ? new TTFTViewVisualizer(controller, designer) : nullptr;
+}
+
 }  // namespace
 
 void RegisterControlVisualizers() {
@@ -286,6 +332,7 @@ void RegisterControlVisualizers() {
   RegisterVisualizerCreator(&CreateTABVisualizer);
   RegisterVisualizerCreator(&CreateGridVisualizer);
   RegisterVisualizerCreator(&CreateTextVisualizer);
+  RegisterVisualizerCreator(&CreateTFTViewVisualizer);
 }
 
 }  // namespace Qrbobjedit

@@ -62,7 +62,6 @@ class TTABVisualizer : public TVisualizerBase {
   QPointer<QTabBar> tabs_;
   QPointer<QObject> hook_;
   bool filling_ = false;
-  bool hiddenForFill_ = false;
   bool pendingFill_ = false;
 };
 
@@ -96,8 +95,8 @@ class TVisualizerText : public TVisualizerBase {
   bool filling_ = false;
 };
 
-// Adds the creators of the combo box, tab bar and rich text view and of the drawn grid to the
-// visualizer factory; a second call adds nothing.
+// Adds the creators of the combo box, tab bar and rich text view, of the drawn grid and of the
+// TFT view designer to the visualizer factory; a second call adds nothing.
 void RegisterControlVisualizers();
 
 }  // namespace Qrbobjedit

@@ -253,6 +253,14 @@ TEST(SimpleVisualizers, ARefillOfFewerOrMoreElementsShowsAndChoosesExactlyTheNew
     EXPECT_EQ(t.Visualizer()->GetElementCount(), 0u) << "no elements until the fill";
     t.Visualizer()->EndUpdateView(&t.controller);
     QApplication::processEvents();
+    // The fill works on hidden tabs: every tab is shown again and laid out side by side.
+    for (int i = 0; i < t.control.count(); ++i) {
+      EXPECT_TRUE(t.control.isTabVisible(i)) << i;
+      EXPECT_FALSE(t.control.tabRect(i).isEmpty()) << i;
+      if (i > 0) {
+        EXPECT_EQ(t.control.tabRect(i).left(), t.control.tabRect(i - 1).right() + 1) << i;
+      }
+    }
   };
   t.data.b->name = L"Bee";
   refill({L"C"});
