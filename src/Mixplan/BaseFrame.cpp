@@ -100,6 +100,9 @@ class TTreeLayout : public Qrbapp::IMPConfigTreeView, public Qrbapp::IMPConfigCo
   VTControls::TVTFilterableStringTree* tree_;
 };
 
+// The least size of a splitter's pane, as the frames' styles set it.
+constexpr int kSplitterPaneLeast = 30;
+
 // The settings' view of a splitter: its position is the size of the pane before the handle
 // (the width beside a vertical bar, the height above a horizontal one).
 class TSplitterLayout : public Qrbapp::IMPConfigControl {
@@ -115,7 +118,10 @@ class TSplitterLayout : public Qrbapp::IMPConfigControl {
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() < 2) return;
     const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-    const int first = std::clamp(Horizontal() ? width : height, 0, total);
+    // Neither pane is given less than a pane's least size: a position stored from a larger
+    // frame, or from one whose second pane was hidden, would leave the second one nothing.
+    const int least = std::min(kSplitterPaneLeast, total / 2);
+    const int first = std::clamp(Horizontal() ? width : height, least, std::max(least, total - least));
     const int rest = sizes[1] + sizes[0] - first;
     sizes[0] = first;
     sizes[1] = std::max(rest, 0);
@@ -439,11 +445,11 @@ void TBaseFrame::ApplyControlStyles() {
       const QColor color = ToQColor(Qrbpaint_ns::AdjustColorBrightness(border, shade));
       splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
                                   .arg(color.name()));
-      splitter->setProperty("MinSize", 30);
+      splitter->setProperty("MinSize", kSplitterPaneLeast);
       for (int i = 0; i < splitter->count(); ++i) {
         QWidget* pane = splitter->widget(i);
-        if (splitter->orientation() == Qt::Horizontal) pane->setMinimumWidth(30);
-        else pane->setMinimumHeight(30);
+        if (splitter->orientation() == Qt::Horizontal) pane->setMinimumWidth(kSplitterPaneLeast);
+        else pane->setMinimumHeight(kSplitterPaneLeast);
       }
       splitter->setChildrenCollapsible(false);
     } else if (auto* box = qobject_cast<QScrollArea*>(component)) {
@@ -464,6 +470,9 @@ void TBaseFrame::SaveLayout() {
       settings->StoreColumns(key, &layout);
     } else if (auto* splitter = qobject_cast<QSplitter*>(component)) {
       if (!splitter->isVisible()) continue;
+      // A pane hidden or squeezed to nothing is no position the user chose.
+      const QList<int> sizes = splitter->sizes();
+      if (std::find(sizes.begin(), sizes.end(), 0) != sizes.end()) continue;
       TSplitterLayout layout(splitter);
       settings->StoreSplitter(key, &layout);
     }

@@ -259,6 +259,12 @@ void TQRBEdit_TimeStr::DoUpdate() {
   if (shown < 0) shown = -shown;
   countdown_->setChecked(sign_ == -1);
   signLabel_->setText(sign_ == -1 ? QStringLiteral("[minus]") : QString());
+  // The sign keeps its right edge before the field and grows to the left when its text is wider
+  // than its 40 px.
+  const int needed = signLabel_->fontMetrics().horizontalAdvance(signLabel_->text()) + 2;
+  const int width = std::max<int>(kTimeSignWidth, needed);
+  signLabel_->setGeometry(kTimeSignLeft + kTimeSignWidth - width, signLabel_->y(), width,
+                          signLabel_->height());
   const bool wasBlocked = edit_->blockSignals(true);
   edit_->setText(QString::fromStdWString(FormatTimeText(format_, shown)));
   edit_->blockSignals(wasBlocked);
