@@ -115,7 +115,10 @@ class TSplitterLayout : public Qrbapp::IMPConfigControl {
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() < 2) return;
     const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-    const int first = std::clamp(Horizontal() ? width : height, 0, total);
+    const int first = Horizontal() ? width : height;
+    // A position the splitter cannot hold (not laid out yet, or smaller than when it was
+    // stored) would leave the pane after the handle at nothing: it keeps its own sizes.
+    if (first < 0 || first >= total) return;
     const int rest = sizes[1] + sizes[0] - first;
     sizes[0] = first;
     sizes[1] = std::max(rest, 0);

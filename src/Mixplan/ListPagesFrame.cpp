@@ -237,6 +237,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
 
   page.editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
       Qrbobjedit::kCtrlTypePropMan, page.widget, page.controller, EditorProvider());
+  if (!page.def.guiDefName.empty()) page.editors->SetGUIDefName(page.def.guiDefName);
   if (QScrollArea* host = page.editors->GetHostFrame()) {
     host->setObjectName(QStringLiteral("Editors") + stem);
     splitter->addWidget(host);

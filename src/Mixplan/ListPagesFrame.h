@@ -66,6 +66,9 @@ struct TListPageDef {
   // The init record the page's controller is made with, when it needs more than its tree;
   // the page sets the record's control.
   std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
+  // The GUI definition the editor container below the list shows for the selection; empty
+  // leaves the container's own ("GENERIC_GUI_FRAME").
+  std::wstring guiDefName;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.

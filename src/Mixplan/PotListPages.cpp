@@ -1,6 +1,6 @@
 // The list pages of a device's pots: "Potentiometer Control" (the pot controls of the device's
 // logic, whose "Select ..." opens the "Logic Sources" window on the first selected one's start
-// condition) and the "Potentiometer" page of the audio system (its pots, soft pots added and
+// condition, with the selected control's "GUI_POTCONTROL_CONFIG" editors below the list) and the "Potentiometer" page of the audio system (its pots, soft pots added and
 // removed, the selected pot's label in the name field).
 #include <memory>
 
@@ -55,6 +55,8 @@ void RegisterPotListPages() {
     init->logicFrame = &LogicSourcesPicker();
     return init;
   };
+  // The selected control's definition: its pot, blend settings and start conditions.
+  potControls.guiDefName = L"GUI_POTCONTROL_CONFIG";
   RegisterListPage(L"TPotControlFrm", std::move(potControls));
 
   TListPageDef potentiometers;
