@@ -973,6 +973,73 @@ TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleOb
 }
 
 
+// The single audio editor over the level detect's "Source": an input of the detect's own device
+// is shown plainly, the same input of a second device with that device named.
+TEST(MixplanLinkEditors, AnAudioSourceOfAnotherDeviceIsShownWithItsDevice) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TLevelDetectLinkFrm>(L"TLevelDetectFrm");
+    ASSERT_TRUE(BuildLinkProject(form));
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    undo->BeginEdit();
+    Mpd_ns::IBaseDevice* second = manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
+    undo->EndEdit(L"Add device");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, LinkFirstDevice());
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    QrbTest::Pump();
+    TLinkListFrm* detects = OpenLinkRow(form, QStringLiteral("Level Detects"));
+    ASSERT_NE(detects, nullptr);
+    auto* source = dynamic_cast<Mpd_ns::TAudioID*>(LinkFirstOf(LinkLevelDetects())->GetPropertyObject(L"MCSOURCE_0"));
+    ASSERT_NE(source, nullptr);
+    QRBSourceFrames::TQRBAudioFrm& audio = *Mixplan::GetAudioSources()->Frame();
+    Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+    std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+        Qrbobjedit::CreateEditor(L"AudioLink", nullptr, detects, &detects->list, L"MCSOURCE_0"));
+    editor->SetDefinition(&definition);
+    editor->SetLabel(L"Source");
+    editor->SetActive(true);
+    QrbTest::Pump();
+    auto* single = dynamic_cast<Qrbobjedit::TQRBEdit_AudioLink*>(editor.get());
+    ASSERT_NE(single, nullptr);
+    QTest::mouseClick(single->GetSelectButton(), Qt::LeftButton);
+    QrbTest::Pump();
+    PVirtualNode node = FirstInputOf(audio);
+    ASSERT_NE(node, nullptr);
+    const std::uint32_t own = audio.NodeData(node)->audioID.GetValue();
+    ASSERT_NE(own, 0u);
+    const auto secondNumber = static_cast<std::uint8_t>(second->AsMPO()->AsBO()->GetID());
+    ASSERT_NE(secondNumber, source->GetDeviceID());
+
+    struct Row {
+      const char* what;
+      bool otherDevice;
+    };
+    QString ownText;
+    for (const Row& row : {Row{"the detect's own device", false}, Row{"the second device", true}}) {
+      SCOPED_TRACE(row.what);
+      source->SetValue(own);
+      if (row.otherDevice) source->SetDeviceID(secondNumber);
+      ASSERT_EQ(source->GetDevice(), row.otherDevice ? second : LinkFirstDevice());
+      single->Update();
+      QrbTest::Pump();
+      EXPECT_EQ(single->GetLink()->GetNameOption(), row.otherDevice);
+      const QString text = single->GetLink()->text();
+      EXPECT_FALSE(text.isEmpty());
+      if (!row.otherDevice) ownText = text;
+      else EXPECT_NE(text, ownText) << "the device is named";
+    }
+    editor.reset();
+  });
+  Mixplan::RegisterFrameClass(L"TLevelDetectFrm", Mixplan::TFrameFactory{});
+  EXPECT_EQ(exitCode, 0);
+  Mixplan::RegisterMainListPages();
+}
+
 TEST(MixplanLinkEditors, TheRegistryMakesEachLinkEditorByItsAlias) {
   Qrbobjedit::RegisterBasicEditors();
   Qrbobjedit::RegisterProjectEditors();
