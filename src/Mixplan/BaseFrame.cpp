@@ -118,10 +118,11 @@ class TSplitterLayout : public Qrbapp::IMPConfigControl {
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() < 2) return;
     const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-    // Neither pane is given less than a pane's least size: a position stored from a larger
-    // frame, or from one whose second pane was hidden, would leave the second one nothing.
+    const int first = Horizontal() ? width : height;
+    // A position the splitter cannot hold (not laid out yet, or smaller than when it was
+    // stored) would leave a pane less than its least size, or nothing: it keeps its own sizes.
     const int least = std::min(kSplitterPaneLeast, total / 2);
-    const int first = std::clamp(Horizontal() ? width : height, least, std::max(least, total - least));
+    if (first < least || first > total - least) return;
     const int rest = sizes[1] + sizes[0] - first;
     sizes[0] = first;
     sizes[1] = std::max(rest, 0);

@@ -72,8 +72,8 @@ struct TListPageDef {
   std::function<Qrbobjedit::TQRBEditControllerBase*(Qrbobjedit::IQRBEC_Container*,
                                                      Qrbobjedit::TQRBEditCtrlBaseInit*)>
       make;
-  // The GUI definition the editors below the list are built from; empty keeps the
-  // container's own.
+  // The GUI definition the editor container below the list shows for the selection; empty
+  // leaves the container's own ("GENERIC_GUI_FRAME").
   std::wstring guiDefName;
 };
 

@@ -1,6 +1,6 @@
 // The list pages of a device's pots: "Potentiometer Control" (the pot controls of the device's
 // logic, whose "Select ..." opens the "Logic Sources" window on the first selected one's start
-// condition) and the "Potentiometer" page of the audio system (its pots, soft pots added and
+// condition, with the selected control's "GUI_POTCONTROL_CONFIG" editors below the list) and the "Potentiometer" page of the audio system (its pots, soft pots added and
 // removed, the selected pot's label in the name field).
 #include <memory>
 
@@ -50,12 +50,13 @@ void RegisterPotListPages() {
   potControls.columns = {{L"#", 50}, {L"Label", 240}};
   potControls.buttons = {1, 7, 100};
   potControls.contextOf = &Qrbobjedit::PotCtrlContextOf;
-  potControls.guiDefName = L"GUI_POTCONTROL_CONFIG";
   potControls.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
     auto init = std::make_unique<Qrbobjedit::TQRBEditCtrlInitTypeSingleLogic>();
     init->logicFrame = &LogicSourcesPicker();
     return init;
   };
+  // The selected control's definition: its pot, blend settings and start conditions.
+  potControls.guiDefName = L"GUI_POTCONTROL_CONFIG";
   RegisterListPage(L"TPotControlFrm", std::move(potControls));
 
   TListPageDef potentiometers;

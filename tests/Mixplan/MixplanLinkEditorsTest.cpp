@@ -533,19 +533,22 @@ TEST(MixplanLinkEditors, SourcesArePickedInTheWindowsUndoneLetGoSavedAndShownAga
 }
 
 
-// The pot control's "PotID" through the pot window: "Select..." shows the window on the page's
-// field, a pot chosen there with Assign reaches the page's editor as one undo step, Ctrl+Z takes
-// it back, and the page's end lets the window go.
+// The pot control's "PotID" on the program's own "Potentiometer Control" frame, reached by a
+// click on its row and on the control in its list: "Select..." shows the pot window on the
+// page's field, a soft pot chosen there with Assign is stored in one undo step and shown,
+// Ctrl+Z takes it back, another row's frame lets the window go, and a pot chosen again
+// survives a save and a reopen.
 TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
   QrbTest::LogCapture log;
+  const std::wstring file = Platform::FromUtf8(folders.File("pots.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
     Mixplan::RegisterFrameClass<TFaderChannelLinkFrm>(L"TFaderChannelFrm");
-    Mixplan::RegisterFrameClass<TPotControlLinkFrm>(L"TPotControlFrm");
     ASSERT_TRUE(BuildLinkProject(form));
     // A soft pot: the pot control takes it, where it refuses a fader channel's pot.
-    Bo_ns::IUndoManager* undo = LinkActiveProject()->GetUndoManager();
+    Bo_ns::TUndoManager* undo = LinkActiveProject()->GetUndoManager();
     undo->BeginEdit();
     const bool soft = LinkFirstDevice()->GetAudio()->AddSoftPot() != nullptr;
     undo->EndEdit(L"Insert Soft Pot");
@@ -565,11 +568,37 @@ TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField)
     ASSERT_NE(potID(), nullptr);
     ASSERT_EQ(potID()->GetValue(), 0u);
 
-    TLinkListFrm* pots = OpenLinkRow(form, QStringLiteral("Potentiometer Control"));
-    ASSERT_NE(pots, nullptr);
-    auto* potLink = pots->findChild<QRBSourceFrames::TQRBPotLink*>(QStringLiteral("EditorPotLink"));
-    auto* potSelect = pots->findChild<QPushButton*>(QStringLiteral("EditorPotSelect"));
-    ASSERT_TRUE(potLink && potSelect);
+    // The row in the project tree, then the control in the frame's list.
+    auto openControls = [&]() -> QRBSourceFrames::TQRBPotLink* {
+      QTreeView& view = *form.TreeFrame()->Tree();
+      const QModelIndex row = FindLinkRow(view, view.model()->index(0, 0), QStringLiteral("Potentiometer Control"));
+      if (!row.isValid()) return nullptr;
+      view.scrollTo(row);
+      QrbTest::Pump();
+      // The row that is current already is clicked again after another row's.
+      if (view.currentIndex() == row) {
+        const QModelIndex project = view.model()->index(0, 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(project).center());
+        QrbTest::Pump();
+      }
+      QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+      QrbTest::Pump();
+      auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+      if (!frame || !frame->Page(0).tree) return nullptr;
+      VTControls::TVTFilterableStringTree& list = *frame->Page(0).tree;
+      const QModelIndex first = list.NodeModel()->index(0, 0, QModelIndex());
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
+      QrbTest::Pump();
+      return frame->findChild<QRBSourceFrames::TQRBPotLink*>(QStringLiteral("EditorPotLink"));
+    };
+    QRBSourceFrames::TQRBPotLink* potLink = openControls();
+    ASSERT_NE(potLink, nullptr) << "the selected control's page shows its pot";
+    EXPECT_TRUE(potLink->isVisibleTo(form.GetActiveFrame()));
+    const QString unassigned = potLink->text();
+    EXPECT_FALSE(unassigned.isEmpty());
+    auto* potSelect = form.GetActiveFrame()->findChild<QPushButton*>(QStringLiteral("EditorPotSelect"));
+    ASSERT_NE(potSelect, nullptr);
+    EXPECT_TRUE(potSelect->isEnabled());
     QTest::mouseClick(potSelect, Qt::LeftButton);
     QrbTest::Pump();
     EXPECT_TRUE(potWindow->isVisible());
@@ -579,36 +608,50 @@ TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField)
     EXPECT_EQ(browser.Controller()->GetEditMode(), Qrbobjedit::cmEdit);
 
     // A pot the property takes, among the ones the window offers.
-    std::vector<Qrbobjedit::TPotNodeInfo*> offered;
-    std::function<void(Bo_ns::TObjectsList*)> collect = [&](Bo_ns::TObjectsList* list) {
-      if (!list) return;
-      for (auto it = list->Begin(); it != list->End(); ++it) {
-        auto* node = dynamic_cast<Qrbobjedit::TPotNodeInfo*>(it->TryGetEditObject());
-        if (!node) continue;
-        if (node->IsPot() && node->GetPotID() && node->GetPotID()->IsAssigned() &&
-            browser.Controller()->IsElementVisible(node) && potID()->IsAcceptedFrom(node->GetPotID()))
-          offered.push_back(node);
-        std::uint32_t count = 0;
-        collect(browser.Controller()->GetChildList(node, &count));
+    auto chooseAndAssign = [&](bool waitForAssign) -> std::uint32_t {
+      std::vector<Qrbobjedit::TPotNodeInfo*> offered;
+      std::function<void(Bo_ns::TObjectsList*)> collect = [&](Bo_ns::TObjectsList* list) {
+        if (!list) return;
+        for (auto it = list->Begin(); it != list->End(); ++it) {
+          auto* node = dynamic_cast<Qrbobjedit::TPotNodeInfo*>(it->TryGetEditObject());
+          if (!node) continue;
+          if (node->IsPot() && node->GetPotID() && node->GetPotID()->IsAssigned() &&
+              browser.Controller()->IsElementVisible(node) && potID()->IsAcceptedFrom(node->GetPotID()))
+            offered.push_back(node);
+          std::uint32_t count = 0;
+          collect(browser.Controller()->GetChildList(node, &count));
+        }
+      };
+      collect(browser.Controller()->GetRootList());
+      if (offered.empty()) return 0;
+      Qrbobjedit::TPotNodeInfo* chosen = offered.front();
+      {
+        Qrbobjedit::TECGUILockScope lock(*browser.Controller());
+        browser.Controller()->ClearSelection(false);
+        browser.Controller()->Select(chosen, true);
       }
-    };
-    collect(browser.Controller()->GetRootList());
-    ASSERT_FALSE(offered.empty()) << "the soft pot is offered";
-    Qrbobjedit::TPotNodeInfo* chosen = offered.front();
-    {
-      Qrbobjedit::TECGUILockScope lock(*browser.Controller());
-      browser.Controller()->ClearSelection(false);
-      browser.Controller()->Select(chosen, true);
-    }
-    QrbTest::PumpUntil([&] {
+      if (waitForAssign)
+        QrbTest::PumpUntil([&] {
+          QrbTest::Pump();
+          return browser.AssignButton()->isEnabled();
+        });
+      else
+        QrbTest::Pump();
+      const std::uint32_t value = chosen->GetPotID()->GetValue();
+      QTest::mouseClick(browser.AssignButton(), Qt::LeftButton);
       QrbTest::Pump();
-      return browser.AssignButton()->isEnabled();
-    });
+      return value;
+    };
     const Bo_ns::IUndoStep* before = undo->GetLastStep();
-    QTest::mouseClick(browser.AssignButton(), Qt::LeftButton);
-    QrbTest::Pump();
-    // The Assign reaches the page's editor, whose set-property action is the one undo step.
+    const std::size_t steps = undo->GetStepCount();
+    const std::uint32_t chosen = chooseAndAssign(true);
+    ASSERT_NE(chosen, 0u) << "the soft pot is offered";
+    EXPECT_EQ(potID()->GetValue(), chosen) << "the Assign is stored";
     ASSERT_NE(undo->GetLastStep(), before) << "the Assign is an undo step";
+    EXPECT_EQ(undo->GetStepCount(), steps + 1) << "one step";
+    const QString shown = potLink->text();
+    EXPECT_NE(shown, unassigned);
+    EXPECT_EQ(shown.toStdWString(), potID()->GetDisplayName(0, false));
     SaveLinkGrab(*potWindow, "mixplan-link-pot-window");
     SaveLinkGrab(form, "mixplan-link-pot-assigned");
 
@@ -620,17 +663,52 @@ TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField)
     QrbTest::Pump();
     EXPECT_EQ(potID()->GetValue(), 0u);
     EXPECT_EQ(undo->GetLastStep(), before);
+    EXPECT_EQ(potLink->text(), unassigned);
 
-    // Another row's frame takes the page's place: the window lets the field go.
+    // Another row's frame takes the page's place: the window lets the field go, and a pot
+    // chosen then writes nothing.
     ASSERT_NE(ShowChannelFrame(form), nullptr);
     QrbTest::Pump();
     EXPECT_EQ(Mixplan::GetFollowedPotField(), nullptr);
     EXPECT_FALSE(browser.Controller()->GetLinkSource().IsSet());
+    const std::size_t stepsAfterUndo = undo->GetStepCount();
+    chooseAndAssign(false);
+    EXPECT_EQ(potID()->GetValue(), 0u) << "a pick for a field that went writes nothing";
+    EXPECT_EQ(undo->GetStepCount(), stepsAfterUndo);
     potWindow->close();
     QrbTest::Pump();
+
+    // Chosen again on a page opened anew, saved, reopened and shown.
+    potLink = openControls();
+    ASSERT_NE(potLink, nullptr);
+    potSelect = form.GetActiveFrame()->findChild<QPushButton*>(QStringLiteral("EditorPotSelect"));
+    ASSERT_NE(potSelect, nullptr);
+    QTest::mouseClick(potSelect, Qt::LeftButton);
+    QrbTest::Pump();
+    ASSERT_EQ(chooseAndAssign(true), chosen);
+    ASSERT_EQ(potID()->GetValue(), chosen);
+    potWindow->close();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    EXPECT_TRUE(form.DoFileSave(Mpd_ns::PFT_PROJECT, true));
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    for (int i = 0; i < 100 && !LinkFirstOf(LinkPotControls()); ++i) QrbTest::Pump(20);
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    ASSERT_NE(LinkFirstOf(LinkPotControls()), nullptr);
+    EXPECT_EQ(potID()->GetValue(), chosen);
+    potLink = openControls();
+    ASSERT_NE(potLink, nullptr);
+    EXPECT_EQ(potLink->text(), shown);
+    EXPECT_TRUE(potLink->isVisible());
+    auto* editors = form.GetActiveFrame()->findChild<QScrollArea*>(QStringLiteral("EditorsPotControls"));
+    ASSERT_NE(editors, nullptr);
+    EXPECT_GT(editors->height(), 100) << "the page below the list can be read after a reopen";
+    SaveLinkGrab(form, "mixplan-link-pot-reopened");
   });
-  for (const wchar_t* name : {L"TFaderChannelFrm", L"TPotControlFrm"})
-    Mixplan::RegisterFrameClass(name, Mixplan::TFrameFactory{});
+  Mixplan::RegisterFrameClass(L"TFaderChannelFrm", Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(log.Contains(L"NOT found"));
   Mixplan::RegisterMainListPages();
@@ -894,6 +972,73 @@ TEST(MixplanLinkEditors, TheEditorsFollowTheirOptionsRowsAndDropsOverTheSampleOb
   Mixplan::RegisterMainListPages();
 }
 
+
+// The single audio editor over the level detect's "Source": an input of the detect's own device
+// is shown plainly, the same input of a second device with that device named.
+TEST(MixplanLinkEditors, AnAudioSourceOfAnotherDeviceIsShownWithItsDevice) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TLevelDetectLinkFrm>(L"TLevelDetectFrm");
+    ASSERT_TRUE(BuildLinkProject(form));
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    undo->BeginEdit();
+    Mpd_ns::IBaseDevice* second = manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
+    undo->EndEdit(L"Add device");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, LinkFirstDevice());
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    QrbTest::Pump();
+    TLinkListFrm* detects = OpenLinkRow(form, QStringLiteral("Level Detects"));
+    ASSERT_NE(detects, nullptr);
+    auto* source = dynamic_cast<Mpd_ns::TAudioID*>(LinkFirstOf(LinkLevelDetects())->GetPropertyObject(L"MCSOURCE_0"));
+    ASSERT_NE(source, nullptr);
+    QRBSourceFrames::TQRBAudioFrm& audio = *Mixplan::GetAudioSources()->Frame();
+    Hwinfo_ns::TXMLGUIControlDef definition(nullptr);
+    std::unique_ptr<Qrbobjedit::TQRBEditorBase> editor(
+        Qrbobjedit::CreateEditor(L"AudioLink", nullptr, detects, &detects->list, L"MCSOURCE_0"));
+    editor->SetDefinition(&definition);
+    editor->SetLabel(L"Source");
+    editor->SetActive(true);
+    QrbTest::Pump();
+    auto* single = dynamic_cast<Qrbobjedit::TQRBEdit_AudioLink*>(editor.get());
+    ASSERT_NE(single, nullptr);
+    QTest::mouseClick(single->GetSelectButton(), Qt::LeftButton);
+    QrbTest::Pump();
+    PVirtualNode node = FirstInputOf(audio);
+    ASSERT_NE(node, nullptr);
+    const std::uint32_t own = audio.NodeData(node)->audioID.GetValue();
+    ASSERT_NE(own, 0u);
+    const auto secondNumber = static_cast<std::uint8_t>(second->AsMPO()->AsBO()->GetID());
+    ASSERT_NE(secondNumber, source->GetDeviceID());
+
+    struct Row {
+      const char* what;
+      bool otherDevice;
+    };
+    QString ownText;
+    for (const Row& row : {Row{"the detect's own device", false}, Row{"the second device", true}}) {
+      SCOPED_TRACE(row.what);
+      source->SetValue(own);
+      if (row.otherDevice) source->SetDeviceID(secondNumber);
+      ASSERT_EQ(source->GetDevice(), row.otherDevice ? second : LinkFirstDevice());
+      single->Update();
+      QrbTest::Pump();
+      EXPECT_EQ(single->GetLink()->GetNameOption(), row.otherDevice);
+      const QString text = single->GetLink()->text();
+      EXPECT_FALSE(text.isEmpty());
+      if (!row.otherDevice) ownText = text;
+      else EXPECT_NE(text, ownText) << "the device is named";
+    }
+    editor.reset();
+  });
+  Mixplan::RegisterFrameClass(L"TLevelDetectFrm", Mixplan::TFrameFactory{});
+  EXPECT_EQ(exitCode, 0);
+  Mixplan::RegisterMainListPages();
+}
 
 TEST(MixplanLinkEditors, TheRegistryMakesEachLinkEditorByItsAlias) {
   Qrbobjedit::RegisterBasicEditors();

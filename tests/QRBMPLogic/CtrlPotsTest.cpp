@@ -5,10 +5,14 @@
 // each add and remove one step that undoes to the byte-equal project.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if QRB_MPLOGIC_CONTROL_TYPES
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#endif
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -30,6 +34,8 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPLogic/CtrlPotSourceTree.h"
 #include "QRBMPLogic/CtrlPots.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "support/RunningApp.h"
@@ -210,6 +216,101 @@ TEST(CtrlPots, SelectOpensThePickerOnTheFirstSelectedLogicID) {
   bare->SelectAll();
   bare->SelectLogicSource(nullptr);
   EXPECT_EQ(picker.setups, 1);
+}
+
+// A pot chosen in the pot source tree, handed to the pot-control list's set-property action as
+// the pot link editor hands it (a pot ID of no object, naming the project it came from): the
+// control's "PotID" takes its value in one undo step, the undo gives the empty ID back, and the
+// value survives a save and a reopen.
+TEST(CtrlPots, APotIDWrittenThroughTheListsSetPropertyIsStoredUndoneAndSaved) {
+#if QRB_MPLOGIC_CONTROL_TYPES
+  Qrb_ctrls::RegisterControlTypes();
+#else
+  GTEST_SKIP() << "the program's parameter types come with the Qt side";
+#endif
+  Qrbobjedit::RegisterModelParamTypes();
+  PotsScope s;
+  ASSERT_NE(s.first->GetAudio()->AddSoftPot(), nullptr);
+  auto controller = s.PotCtrl(s.first);
+  ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  controller->ClearSelection(false);
+  controller->SelectByIndex(0);
+  auto* control = dynamic_cast<Mpd_ns::TPotControl*>(controller->GetFirstSelected());
+  ASSERT_NE(control, nullptr);
+  auto* stored = dynamic_cast<Mpd_ns::TPotID*>(control->AsPM()->GetPropertyObject(L"PotID"));
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->GetValue(), 0u);
+
+  // The soft pot as the source tree offers it for this control.
+  auto tree = std::make_unique<TCtrlPotSourceTree>(nullptr, nullptr);
+  tree->Initialize();
+  tree->Setup(control, TPotLinkSource{}, stored);
+  Mpd_ns::TPotID* offered = nullptr;
+  std::function<void(Bo_ns::TObjectsList*)> find = [&](Bo_ns::TObjectsList* list) {
+    if (!list) return;
+    for (auto it = list->Begin(); it != list->End(); ++it) {
+      auto* node = dynamic_cast<TPotNodeInfo*>(it->TryGetEditObject());
+      if (!node || offered) continue;
+      if (node->IsPot() && node->GetKind() == 6 && tree->IsElementVisible(node))
+        offered = dynamic_cast<Mpd_ns::TPotID*>(node->GetPotID());
+      std::uint32_t count = 0;
+      find(tree->GetChildList(node, &count));
+    }
+  };
+  find(tree->GetRootList());
+  ASSERT_NE(offered, nullptr) << "the soft pot is offered";
+  ASSERT_NE(offered->GetValue(), 0u);
+  ASSERT_EQ(offered->GetOwner(), nullptr);
+  const std::uint32_t value = offered->GetValue();
+
+  struct Case {
+    const char* what;
+    std::function<Mpd_ns::TPotID*()> chosen;
+  };
+  std::unique_ptr<Bo_ns::IQRBClass> clone(offered->Clone());
+  auto* copy = dynamic_cast<Mpd_ns::TPotID*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  copy->SetProject(offered->GetProject());
+  const Case cases[] = {{"the tree's own ID", [&] { return offered; }},
+                        {"a copy that names the project", [&] { return copy; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t steps = s.Steps();
+    EXPECT_TRUE(controller->SetProperty<const Mpd_ns::TPotID*>(c.chosen(), L"PotID", nullptr, L""));
+    EXPECT_EQ(stored->GetValue(), value);
+    ASSERT_EQ(s.Steps(), steps + 1) << "one undo step";
+    s.app.Undo()->Undo();
+    EXPECT_EQ(stored->GetValue(), 0u);
+  }
+
+  // A pot of another device is refused, as a drop of it is.
+  Mpd_ns::TPotID foreign(value);
+  foreign.SetDeviceID(static_cast<std::uint8_t>(s.second->AsMPO()->AsBO()->GetID()));
+  foreign.SetProject(s.app.Project());
+  ASSERT_FALSE(stored->IsAcceptedFrom(&foreign));
+  EXPECT_FALSE(controller->SetProperty<const Mpd_ns::TPotID*>(&foreign, L"PotID", nullptr, L""));
+  EXPECT_EQ(stored->GetValue(), 0u);
+
+  // Chosen again, saved and read back by a manager of its own.
+  ASSERT_TRUE(controller->SetProperty<const Mpd_ns::TPotID*>(copy, L"PotID", nullptr, L""));
+  EXPECT_EQ(stored->GetValue(), value);
+  const std::wstring file = Platform::FromUtf8((s.app.Scratch().Path() / "pots.qp9").string());
+  ASSERT_TRUE(s.app.Manager()->SaveProject(file, false, false));
+  Mpd_ns::TMPProjectManager reader(false);
+  reader.SetVersion(s.app.Manager()->GetVersion());
+  ASSERT_TRUE(reader.BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+  reader.FinishOpenProject(0);
+  Mpd_ns::IMPProject* reopened = reader.GetActiveProject();
+  ASSERT_NE(reopened, nullptr);
+  auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(reopened->GetNetDevices()->GetByIndex(0));
+  Bo_ns::IBOBaseVector* controls = PotsScope::PotControls(device);
+  ASSERT_TRUE(controls && controls->Size() == 1);
+  auto* read = dynamic_cast<Mpd_ns::TPotControl*>(controls->GetByIndex(0));
+  ASSERT_NE(read, nullptr);
+  auto* readID = dynamic_cast<Mpd_ns::IPotID*>(read->AsPM()->GetPropertyObject(L"PotID"));
+  ASSERT_NE(readID, nullptr);
+  EXPECT_EQ(readID->GetValue(), value);
+  reader.CloseProject();
 }
 
 TEST(CtrlPots, TheFactoryMakesBothPotListsByKind) {

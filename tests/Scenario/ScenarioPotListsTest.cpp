@@ -1,5 +1,6 @@
 // The pot lists on a real device: pot controls added and removed through their list, soft pots
-// added, labelled and removed through the potentiometer list. Every edit undoes to the
+// added, labelled and removed through the potentiometer list, the labelled soft pot set as the
+// pot control's pot through the pot-control list. Every edit undoes to the
 // byte-equal project and is made again alike, the project survives the save and the open, every
 // edit is undone at the end and the log stays free of errors.
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Text.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyManager.h"
@@ -17,6 +20,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -80,6 +84,9 @@ TEST(ScenarioPotLists, PotControlsAndSoftPotsThroughTheirListsUndoSaveAndOpen) {
   };
   using Qrbobjedit::TEditControllerPotCtrl;
   using Qrbobjedit::TEditControllerPotentiometer;
+  // The set-property action's parameters: the pot ID among the control types.
+  Qrb_ctrls::RegisterControlTypes();
+  Qrbobjedit::RegisterModelParamTypes();
 
   for (int i = 0; i < 2; ++i)
     EXPECT_TRUE(build.Edit(L"Add Potentiometer Control", [&] {
@@ -107,6 +114,34 @@ TEST(ScenarioPotLists, PotControlsAndSoftPotsThroughTheirListsUndoSaveAndOpen) {
                                         Bo_ns::TQRBPropertyData(std::wstring(L"Cue level"))) == 1;
     });
   }));
+  // The labelled soft pot becomes the pot control's pot, as the control's pot link editor writes it.
+  auto labelledPot = [](IBaseDevice* device) -> IPotID* {
+    Bo_ns::IBOBaseVector* softPots = PotListsSoftPots(device);
+    for (std::uint32_t i = 0; softPots && i < softPots->Size(); ++i) {
+      auto* soft = dynamic_cast<IEncoder*>(softPots->GetByIndex(i));
+      auto* named = dynamic_cast<Bo_ns::IQRBEditObject*>(softPots->GetByIndex(i));
+      IPotProviderID* provider = soft ? soft->GetPotProvider() : nullptr;
+      if (named && named->GetName() == L"Cue level" && provider) return provider->GetFirstPotID();
+    }
+    return nullptr;
+  };
+  auto controlPot = [](IBaseDevice* device) -> IPotID* {
+    Bo_ns::IBOBaseVector* vector = PotListsControls(device);
+    auto* control = vector && vector->Size() ? dynamic_cast<IMPObject*>(vector->GetByIndex(0)) : nullptr;
+    return control ? dynamic_cast<IPotID*>(control->AsPM()->GetPropertyObject(L"PotID")) : nullptr;
+  };
+  EXPECT_TRUE(build.Edit(L"Set Potentiometer Control pot", [&] {
+    IPotID* pot = labelledPot(build.Device(0));
+    if (!pot) return false;
+    TPotID chosen(pot->GetValue());
+    chosen.SetProject(build.Project());
+    return WithPotList<TEditControllerPotCtrl>(build.Project(), controls(), [&](TEditControllerPotCtrl& c) {
+      c.SelectByIndex(0);
+      return c.SetProperty<const TPotID*>(&chosen, L"PotID", nullptr, L"");
+    });
+  }));
+  ASSERT_TRUE(labelledPot(build.Device(0)) && controlPot(build.Device(0)));
+  EXPECT_EQ(controlPot(build.Device(0))->GetValue(), labelledPot(build.Device(0))->GetValue());
   EXPECT_TRUE(build.Edit(L"Remove SoftPot", [&] {
     return WithPotList<TEditControllerPotentiometer>(build.Project(), audio(), [](TEditControllerPotentiometer& c) {
       // The soft pot without the label goes.
@@ -141,6 +176,9 @@ TEST(ScenarioPotLists, PotControlsAndSoftPotsThroughTheirListsUndoSaveAndOpen) {
     auto* soft = dynamic_cast<Bo_ns::IQRBEditObject*>(softPots->GetByIndex(0));
     ASSERT_NE(soft, nullptr);
     EXPECT_EQ(soft->GetName(), L"Cue level");
+    ASSERT_TRUE(labelledPot(reopened) && controlPot(reopened));
+    EXPECT_NE(controlPot(reopened)->GetValue(), 0u);
+    EXPECT_EQ(controlPot(reopened)->GetValue(), labelledPot(reopened)->GetValue());
     reader.CloseProject();
   }
 

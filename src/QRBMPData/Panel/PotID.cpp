@@ -167,6 +167,10 @@ int TPotID::GetLiveCount() { return livePotIDs; }
 bool TPotID::Assign(IQRBClass* other) {
   auto* source = other ? dynamic_cast<TPotID*>(other) : nullptr;
   if (!source || !IsAcceptedFrom(source)) return false;
+  // A pot ID of no object (an action parameter's, a copy handed on) names the pot through the
+  // project of the ID it copies: without it the copy's device and pot would be unknown, and a
+  // property's ID would refuse it.
+  if (!project_ && !GetOwner()) project_ = source->project_;
   return SetValue(source->GetValue());
 }
 
@@ -183,6 +187,8 @@ IQRBClass* TPotID::Clone() {
     id = new TPotID(*this);
   }
   id->Store(*valueRef_);
+  // A copy whose owner gives no project names the pot through this one's.
+  if (!id->project_) id->project_ = project_;
   return id;
 }
 

@@ -330,6 +330,35 @@ TEST(PotID, AcceptanceByPropertyTypeDeviceAndEmptySource) {
   EXPECT_TRUE(outsideDevices->IsAcceptedFrom(sources[5]));
 }
 
+// A pot ID of no object (an action parameter's, a copy handed on) takes the project with the
+// value it copies: it names the same device and pot, and a property's ID of that device takes it.
+TEST(PotID, AnIDOfNoObjectTakesTheProjectOfTheIDItCopies) {
+  PotScope scope;
+  PotProject p;
+  TBaseDevice* device = p.devices[0];
+  TPotID* source = p.ID(device, p.Block(device, 6)->GetFirstPotID()->GetValue());
+  ASSERT_NE(source->GetProject(), nullptr);
+  ASSERT_EQ(source->GetDevice(), device);
+  TPotID carrier(0u);
+  ASSERT_EQ(carrier.GetProject(), nullptr);
+  ASSERT_TRUE(carrier.Assign(source));
+  EXPECT_EQ(carrier.GetProject(), source->GetProject());
+  EXPECT_EQ(carrier.GetDevice(), device);
+  EXPECT_EQ(carrier.GetProviderType(), 6);
+  TPotID* destination = p.ID(device, 0, KindsOf(L"MP5_POT_BLENDABLE"));
+  EXPECT_TRUE(destination->Assign(&carrier));
+  EXPECT_EQ(destination->GetValue(), source->GetValue());
+  std::unique_ptr<Bo_ns::IQRBClass> clone(carrier.Clone());
+  auto* copy = dynamic_cast<TPotID*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetProject(), source->GetProject());
+  EXPECT_EQ(copy->GetValue(), source->GetValue());
+  // A pot of another device stays refused through the carrier.
+  TPotID* elsewhere = p.ID(p.devices[1], 0, KindsOf(L"MP5_POT_BLENDABLE"));
+  EXPECT_FALSE(elsewhere->Assign(&carrier));
+  EXPECT_EQ(elsewhere->GetValue(), 0u);
+}
+
 TEST(PotID, ValidityCodesAndTheirRepairs) {
   PotScope scope;
   PotProject p;
