@@ -8,11 +8,14 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <string>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/Mp5eccontainer.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/VarString2.h"
 #include "QRBMPData/Device/CloneDeviceConfig.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -126,6 +129,8 @@ void TCloneStartFrm::BeforeDestruction() {
   ecContainer_->DetachAll();
 }
 
+void TCloneStartFrm::reject() { done(kResultCancel); }
+
 void TCloneStartFrm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     FormShow();
@@ -151,7 +156,17 @@ void TCloneStartFrm::GetCloneParams(Qrbobjedit::TQRBEditCtrlDragObject* paramete
   if (!parameters || !helper) return;
   parameters->SetParam<std::uint32_t>(L"NumberOfDevices",
                                       helper->GetPropertyUInt32(L"NumberOfDevices", true));
-  parameters->SetParam<Bo_ns::IQRBClass*>(L"Draft", helper->GetPropertyObject(L"Draft", true));
+  Bo_ns::IQRBClass* draft = helper->GetPropertyObject(L"Draft", true);
+  // An object parameter of an action carries a text: a reference goes as its provider's number,
+  // as the editors write one.
+  auto* reference = draft ? dynamic_cast<Bo_ns::IItemIDRefBase*>(draft) : nullptr;
+  Bo_ns::IItemIDProvider* provider = reference ? reference->GetProvider(nullptr) : nullptr;
+  if (provider) {
+    Bo_ns::TBVarString2 number(std::to_wstring(provider->GetID()), 16, 0);
+    parameters->SetParam<Bo_ns::IQRBClass*>(L"Draft", &number);
+  } else {
+    parameters->SetParam<Bo_ns::IQRBClass*>(L"Draft", draft);
+  }
 }
 
 }  // namespace Mixplan

@@ -43,6 +43,10 @@ class TCloneStartFrm : public QDialog {
   Qrbobjedit::TEditControllerPropMan& Controller() { return *controller_; }
   Qrbobjedit::TQRBEditorContainer* Editors() const { return editors_.get(); }
 
+ public:
+  // Escape and the window's close end the dialog as "Cancel" does.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 

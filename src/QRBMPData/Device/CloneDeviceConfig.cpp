@@ -4,7 +4,9 @@
 
 #include "HWDB/XMLParser/Store/ConstValue.h"
 #include "QRBData/BlockFilter.h"
+#include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/BlockStream.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
@@ -89,6 +91,16 @@ TCloneConfigHelper::TCloneConfigHelper(IBlockObject* owner)
        &tpresPlain},
   };
   AddProperties(descriptions, static_cast<int>(std::size(descriptions)), PROP_GROUP_FIXED_NAME);
+}
+
+int TCloneConfigHelper::SetPropertyObject(const std::wstring& name, IQRBClass* object) {
+  if (name == L"Draft")
+    if (auto* device = object ? dynamic_cast<IBaseDevice*>(object) : nullptr) {
+      IItemIDProviding* providing = device->AsItemIDProviding();
+      IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+      if (provider && provider->AsClass()) object = provider->AsClass();
+    }
+  return TMPXMLObject::SetPropertyObject(name, object);
 }
 
 }  // namespace Mpd_ns

@@ -45,6 +45,8 @@ class TCloneConfigHelper : public TMPXMLObject {
   // The helper's choices belong to the dialog that asks for them, not to the project: they are
   // no steps of the project's undo list, which may outlive the helper.
   Bo_ns::IQRBUndoRecorder* GetUndoManager() override { return nullptr; }
+  // "Draft" takes a device as well as the item-ID provider a device is named by.
+  int SetPropertyObject(const std::wstring& name, Bo_ns::IQRBClass* object) override;
 };
 
 Bo_ns::IQRBClass* CreateCloneDeviceConfig(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&);
