@@ -12,6 +12,7 @@
 
 #include "Components/Controls/QRBAsynch/QRBAsyncTaskBase.h"
 #include "Components/Controls/QRBAsynch/QRBAsynchServiceBase.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
