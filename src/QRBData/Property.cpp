@@ -17,6 +17,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/RegisteredValues.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBUtil/Crc32.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -749,6 +750,10 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
                  ? 1
                  : PROP_SET_DOES_NOT_FIT;
   }
+  // The undo record taken for a value its store then refuses is let go again: a refused value
+  // changed nothing and leaves no step.
+  IUndoManager* undo = answer == 1 ? dynamic_cast<IUndoManager*>(owner_->GetUndoManager()) : nullptr;
+  const std::int32_t savedBefore = undo ? undo->GetSavedObjectCount(false) : 0;
   if (answer == 1) {
     SaveUndoState(oldValue);
     // A setter is the object's own code and may reach other objects; the property table's
@@ -763,6 +768,7 @@ int TQRBMProperty::Set(const TQRBPropertyData& value) {
       throw;
     }
     inSet_ = false;
+    if (answer != 1 && undo && undo->GetSavedObjectCount(false) > savedBefore) undo->DiscardSaved();
   }
   if (answer != 1) return answer;
   if (Qrbinfo_ns::InfoFormatter().GetMessageLevel() > 5 &&
