@@ -3,7 +3,8 @@
 // of the same class with the same properties, which keeps the page and only updates it; the
 // same for a page of text fields, check boxes and up-downs; a combo box filled with 1,000
 // candidates and filled again; a switch between the two tabs of a page control whose pages
-// hold ten text fields each; and 100 value texts of a knob.
+// hold ten text fields each; 100 value texts of a knob; and a bit field of 64 item providers and
+// a radio group of 200 entries, each made and filled for a selected object.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,17 +14,25 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "EditorFixtures.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
 #include "Mixplan/QRBEditPot.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 #include "Platform/Format.h"
+#include "QRBData/ItemIDProvider.h"
+#include "QRBData/ItemIDRefBase.h"
+#include "QRBData/ItemRegister.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/ObjectRegistry.h"
+#include "QRBData/QrbClassBroker.h"
 
 namespace {
 
@@ -231,6 +240,152 @@ void KnobValueTexts(benchmark::State& state) {
 }
 BENCHMARK(KnobValueTexts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A model object that owns an item provider at its own number; its label names the item.
+class TBenchItemOwner : public Mpd_ns::TMPXMLObject {
+ public:
+  TBenchItemOwner(std::uint32_t id, Bo_ns::IItemRegister* items, Bo_ns::TObjectIDSchema* schema,
+                  const std::wstring& label)
+      : TMPXMLObject(nullptr, id, 0, 0, L"BENCH_ITEM"), provider(AsBO(), nullptr, items, schema, nullptr) {
+    SetLabel(label);
+    provider.MarkIDAssigned();
+  }
+  Bo_ns::TItemIDProvider provider;
+};
+
+constexpr int kBitProviders = 64;
+constexpr int kRadioEntries = 200;
+
+// Item providers of two schemas in a register of their own, as the open project's register
+// holds them: 64 owned by objects numbered 0 to 63, the bits of a bit field, and 200 owned by
+// objects numbered 1 to 200, the choices of a reference.
+struct ItemsModel {
+  ItemsModel() {
+    items.SetNoIDCheck(false);
+    for (int i = 0; i < kBitProviders; ++i)
+      bitOwners.push_back(std::make_unique<TBenchItemOwner>(static_cast<std::uint32_t>(i), &items, &bitSchema,
+                                                            Platform::FormatW(L"Console %i", i + 1)));
+    for (int i = 0; i < kRadioEntries; ++i)
+      choiceOwners.push_back(std::make_unique<TBenchItemOwner>(static_cast<std::uint32_t>(i + 1), &items,
+                                                               &choiceSchema, Platform::FormatW(L"Source %i", i + 1)));
+    // The bit field names its definition; the class broker owns it from here on.
+    Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
+    if (broker && !broker->FindTypeDef(kBitsDefinition))
+      broker->RegisterTypeDef(kBitsDefinition, new Bo_ns::TQRBItemIDDef(&bitSchema, Bo_ns::GetNoFilter()));
+  }
+  static constexpr const wchar_t* kBitsDefinition = L"BENCH_CONSOLE_BITS";
+  Bo_ns::TItemRegister items;
+  // Static, as a definition the broker keeps may still point to them.
+  static inline Bo_ns::TObjectIDSchema bitSchema{L"BenchConsole", 0x7E5701, 0, 63, 0xFFFFFFFFu, L"(none)",
+                                                  0xFFFFFFFFu, Bo_ns::IDSCHEMA_SEQUENTIAL, Bo_ns::GetUIntConverter(),
+                                                  nullptr};
+  static inline Bo_ns::TObjectIDSchema choiceSchema{L"BenchSource", 0x7E5702, 1, 250, 0, L"(no source)", 0,
+                                                     Bo_ns::IDSCHEMA_SEQUENTIAL, Bo_ns::GetUIntConverter(), nullptr};
+  Bo_ns::TQRBItemIDDef choice{&choiceSchema, Bo_ns::GetNoFilter()};
+  std::vector<std::unique_ptr<TBenchItemOwner>> bitOwners, choiceOwners;
+};
+
+ItemsModel* itemsModel = nullptr;
+
+// The application's provider over the fixture's definitions with the model's register as the
+// open project's.
+class TItemsProvider : public QrbTest::TFixtureProvider {
+ public:
+  Bo_ns::IItemRegister* GetItemRegister() override { return itemsModel ? &itemsModel->items : nullptr; }
+};
+
+// An object with a whole-number bit set and a reference to one of the sources.
+class TChoiceObject : public Mpd_ns::TMPXMLObject {
+ public:
+  TChoiceObject() : TMPXMLObject(nullptr, 1, 0, 0, L"BENCH_CHOICES") {
+    Bo_ns::TQRBPropertyInfoTypesEx flags(L"Consoles", Bo_ns::ttypUInt32, Bo_ns::tstorValue, Bo_ns::taccReadWrite,
+                                         Bo_ns::tpresPlain);
+    AddProperty(flags, Bo_ns::PROP_GROUP_FIXED_NAME);
+    Bo_ns::TQRBPropertyInfoTypesEx source(
+        L"Source",
+        Bo_ns::ttyp(&Bo_ns::ClassID_TItemID, Bo_ns::MakeItemIDParams(&itemsModel->items, &itemsModel->choice)),
+        Bo_ns::tstorValue, Bo_ns::taccReadWrite, Bo_ns::tpresItemIDRefText);
+    AddProperty(source, Bo_ns::PROP_GROUP_FIXED_NAME);
+    SetPropertyUInt32(L"Consoles", 0x0F0F0F0Fu);
+    SetPropertyUInt32(L"Source", 100);
+  }
+};
+
+// A page of one row over the selected object, built by an editor container as a selection
+// shows it: the container is made (not timed) and activated, which builds the row's editor and
+// fills it.
+struct ChoicePage {
+  ChoicePage(const wchar_t* control, const std::wstring& bound, const wchar_t* label) : bound_(bound) {
+    provider.definitions.AddFrame(L"BENCH_CHOICES", Qrbobjedit::kGenericGUIFrame,
+                                  {{1, 0, control, bound_.c_str(), label, 4001, 1, L"$Columns:4"}});
+    controller.Show({&object});
+    controller.SelectByIndex(0);
+    parent.resize(800, 1200);
+    parent.show();
+  }
+  std::unique_ptr<Qrbobjedit::TQRBEditorContainer> Make() {
+    return std::make_unique<Qrbobjedit::TQRBEditorContainer>(0x1120003, &parent, &controller, &provider);
+  }
+  std::wstring bound_;
+  TItemsProvider provider;
+  TChoiceObject object;
+  QrbTest::TListController controller;
+  QWidget parent;
+};
+
+std::int32_t BitFieldBoxes(QWidget& parent) {
+  auto* control =
+      dynamic_cast<Basecontrol::TQRBBitFieldEdit*>(parent.findChild<QWidget*>(QStringLiteral("EditorBitField")));
+  if (!control || control->GetUsedBits() != kBitProviders) return 0;
+  return static_cast<std::int32_t>(control->GetItems().size());
+}
+
+std::int32_t RadioGroupEntries(QWidget& parent) {
+  auto* group = parent.findChild<QGroupBox*>(QStringLiteral("EditorRadioGroup"));
+  return group ? static_cast<std::int32_t>(group->findChildren<QRadioButton*>().size()) : 0;
+}
+
+void FillBitFieldOf64Providers(benchmark::State& state) {
+  ChoicePage page(L"CheckBoxMulti", std::wstring(L"Consoles,") + ItemsModel::kBitsDefinition, L"Loadable to");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto container = page.Make();
+    state.ResumeTiming();
+    container->SetActive(true);
+    state.PauseTiming();
+    const std::int32_t boxes = BitFieldBoxes(page.parent);
+    QApplication::processEvents();
+    container.reset();
+    state.ResumeTiming();
+    if (boxes != kBitProviders) {
+      state.SkipWithError("the bit field does not show 64 boxes");
+      return;
+    }
+  }
+  state.counters["boxes"] = kBitProviders;
+}
+BENCHMARK(FillBitFieldOf64Providers)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void FillRadioGroupOf200Entries(benchmark::State& state) {
+  ChoicePage page(L"RadioGroup", L"Source", L"Source");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto container = page.Make();
+    state.ResumeTiming();
+    container->SetActive(true);
+    state.PauseTiming();
+    const std::int32_t entries = RadioGroupEntries(page.parent);
+    QApplication::processEvents();
+    container.reset();
+    state.ResumeTiming();
+    if (entries != kRadioEntries) {
+      state.SkipWithError("the radio group does not show 200 entries");
+      return;
+    }
+  }
+  state.counters["entries"] = kRadioEntries;
+}
+BENCHMARK(FillRadioGroupOf200Entries)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void FillComboThousand(benchmark::State& state) {
   TThousandItems provider;
   for (auto _ : state) {
@@ -315,11 +470,14 @@ int main(int argc, char** argv) {
   {
     Page built;
     EditingPage editing;
+    ItemsModel items;
     page = &built;
     editingPage = &editing;
+    itemsModel = &items;
     benchmark::RunSpecifiedBenchmarks();
     page = nullptr;
     editingPage = nullptr;
+    itemsModel = nullptr;
   }
   benchmark::Shutdown();
   return 0;
