@@ -294,6 +294,8 @@ bool TCtrlHWPartsTree::IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragO
     case kHWPartsActionShowAll:
     case kHWPartsActionCompatible:
     case kHWPartsActionDescriptions: return true;
+    // A unit dropped on the tree: the linked controllers decide.
+    case kHWPartsActionDropOnTree: return parameters && dynamic_cast<TQRBUnitDragCtrlObj*>(parameters) != nullptr;
     default: return TQRBEditControllerBlockObject::IsActionEnabled(actionID, parameters);
   }
 }
