@@ -67,7 +67,7 @@ std::int32_t THWPartThumbnails::RenderThumbnail() {
   }
   // A masked add: the background colour is transparent.
   QPixmap pixmap = QPixmap::fromImage(image);
-  pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(HWPartsThumbQColor().rgb(), Qt::MaskOutColor)));
+  pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(HWPartsThumbQColor().rgb(), Qt::MaskInColor)));
   images_.push_back(pixmap);
   return static_cast<std::int32_t>(images_.size()) - 1;
 }
