@@ -121,7 +121,11 @@ TCtrlHWPartsTree::~TCtrlHWPartsTree() {
 void TCtrlHWPartsTree::SetCompatibleParts(const TPartIDModeIDList& parts) {
   FCompatibleParts.clear();
   FCompatibleParts.insert(FCompatibleParts.end(), parts.begin(), parts.end());
-  if (GetEditMode() != cmOff) UpdateGUI(true);
+  if (GetEditMode() == cmOff) return;
+  UpdateGUI(true);
+  // The tree view hides rows only when it fills itself: under the filter it fills again from
+  // the present lists, so that the rows follow the new list.
+  if (IVisualizer* visualizer = GetVisualizer(); visualizer && FShowCompatibleOnly) visualizer->UpdateView(this);
 }
 
 bool TCtrlHWPartsTree::SetTreeRoot(const std::wstring& keyword) {
