@@ -250,7 +250,16 @@ void TCtrlHWPartsTree::OnThumbTimer() {
     if (index >= 0) parts.ImageIndexByPart[partID] = static_cast<std::uint32_t>(index);
   }
   parts.PendingParts.erase(partID);
-  if (IVisualizer* visualizer = GetVisualizer()) visualizer->UpdateElements(TECIndexSet());
+  IVisualizer* visualizer = GetVisualizer();
+  if (!visualizer) return;
+  // The part's rows first, so that the tree measures them again, then the whole tree.
+  TECIndexSet rows;
+  for (const TListObjectInfo& info : Data().infoQueue) {
+    TCtrlHWPartData* data = HWPartElementOf(info.editObject);
+    if (data && data->partID == partID) rows.insert(static_cast<std::uint32_t>(info.flatIndex));
+  }
+  if (!rows.empty()) visualizer->UpdateElements(rows);
+  visualizer->UpdateElements(TECIndexSet());
 }
 
 std::int32_t TCtrlHWPartsTree::RenderThumbnail() { return FThumbPainter->RenderThumbnail(); }

@@ -101,7 +101,7 @@ TEST_F(HWPartsTreeGuiTest, ThumbnailsRenderOnePerTickAndTheRowsShowThem) {
   QTest::qWait(250);
   EXPECT_EQ(thumbnails->GetImageCount(), 5);
 
-  view.doItemsLayout();
+  // The rows took the thumbnail's height without a new layout of the whole tree.
   QApplication::processEvents();
   EXPECT_EQ(RowOf(QStringLiteral("ORX Fader-4")).height(), kHWPartsThumbHeight);
   EXPECT_EQ(RowOf(QStringLiteral("Fader modules")).height(), kHWPartsRowHeight);

@@ -214,7 +214,6 @@ TEST(HWPartsTreeProgram, AFaderDraggedFromTheTreeOntoAFreeSlotIsOneUndoStepThatS
     shown->treeView->FullExpand();
     EXPECT_TRUE(QTest::qWaitFor([&] { return tree.GetPartsData().PendingParts.empty(); }, 3000));
     QrbTest::Pump(150);
-    shown->treeView->doItemsLayout();
     QrbTest::Pump(50);
     EXPECT_FALSE(tree.GetPartsData().ImageIndexByPart.empty());
     // The rows that fit the slot are the ones the tree shows.
