@@ -13,6 +13,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -189,6 +190,9 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   Qrbobjedit::RegisterBasicEditors();
   Qrbobjedit::RegisterMPLogicTypes();
   Mp_ctrls::RegisterMpCtrlsClasses();
+  // The hardware parts tree: its kind in the controller factory, its thumbnails and timer.
+  Qrbobjedit::RegisterHWPartsTreeController();
+  Qrbobjedit::InstallHWPartsTreeGui();
   Qrbobjedit::RegisterProjectEditors();
   // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
   Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);

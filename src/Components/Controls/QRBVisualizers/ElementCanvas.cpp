@@ -1,7 +1,9 @@
 #include "Components/Controls/QRBVisualizers/ElementCanvas.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -36,6 +38,35 @@ void TPainterElementCanvas::TextOut(std::int32_t x, std::int32_t y, const std::w
   painter_->setPen(Resolve(font_));
   painter_->drawText(QRect(x, y, 0x7FFF, TextHeight(text)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      QString::fromStdWString(text));
+}
+
+void TPainterElementCanvas::SetFontItalic(bool italic) {
+  if (!painter_) return;
+  QFont font = painter_->font();
+  font.setItalic(italic);
+  painter_->setFont(font);
+}
+
+void TPainterElementCanvas::TextRect(const TECRect& clip, std::int32_t x, std::int32_t y,
+                                     const std::wstring& text) {
+  if (!painter_ || clip.right <= clip.left || clip.bottom <= clip.top) return;
+  painter_->save();
+  painter_->setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),
+                        Qt::IntersectClip);
+  TextOut(x, y, text);
+  painter_->restore();
+}
+
+void TPainterElementCanvas::DrawImage(IElementImages* images, std::int32_t index, std::int32_t x,
+                                      std::int32_t y, bool enabled) {
+  auto* pixmaps = images ? dynamic_cast<IElementPixmaps*>(images) : nullptr;
+  if (!painter_ || !pixmaps || index < 0 || index >= images->GetImageCount()) return;
+  const QPixmap pixmap = pixmaps->GetPixmap(index);
+  if (pixmap.isNull()) return;
+  painter_->save();
+  if (!enabled) painter_->setOpacity(0.5);
+  painter_->drawPixmap(x, y, pixmap);
+  painter_->restore();
 }
 
 QColor TPainterElementCanvas::Resolve(std::uint32_t color) const {

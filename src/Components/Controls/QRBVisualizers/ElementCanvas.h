@@ -6,14 +6,26 @@
 #include <cstdint>
 #include <string>
 
+#include "Components/Controls/QRBObjectEditor/ElementImages.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+
+class QPixmap;
 
 class QPainter;
 class QRect;
 
 namespace Qrbobjedit {
 
-class TPainterElementCanvas final : public IElementCanvas {
+// An image list of the GUI side whose images the canvas can draw.
+class IElementPixmaps {
+ public:
+  virtual QPixmap GetPixmap(std::int32_t index) = 0;
+
+ protected:
+  ~IElementPixmaps() = default;
+};
+
+class TPainterElementCanvas final : public IElementCanvas, public IElementCanvasText {
  public:
   TPainterElementCanvas(QPainter* painter, const QPalette& palette);
 
@@ -26,6 +38,11 @@ class TPainterElementCanvas final : public IElementCanvas {
   void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
   std::int32_t TextHeight(const std::wstring& text) override;
   void TextOut(std::int32_t x, std::int32_t y, const std::wstring& text) override;
+  void SetFontItalic(bool italic) override;
+  void TextRect(const TECRect& clip, std::int32_t x, std::int32_t y, const std::wstring& text) override;
+  // Images of a list that is also an IElementPixmaps; disabled ones drawn half transparent.
+  void DrawImage(IElementImages* images, std::int32_t index, std::int32_t x, std::int32_t y,
+                 bool enabled) override;
 
   QColor Resolve(std::uint32_t color) const;
 

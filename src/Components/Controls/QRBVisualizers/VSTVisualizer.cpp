@@ -698,7 +698,11 @@ class TVSTVisualizer::TCellDelegate : public QStyledItemDelegate {
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     if (ownText) {
       painter->save();
-      if (owner_->OnTreeDrawText(painter, node, column, text.toStdWString(), option.rect)) {
+      // Beside an image the controller's text starts where the style puts the text.
+      const QRect textCell = (opt.features & QStyleOptionViewItem::HasDecoration)
+                                 ? QRect(QPoint(content.left(), option.rect.top()), option.rect.bottomRight())
+                                 : option.rect;
+      if (owner_->OnTreeDrawText(painter, node, column, text.toStdWString(), textCell)) {
         const QString shown = opt.fontMetrics.elidedText(text, opt.textElideMode, content.width());
         style->drawItemText(painter, content, static_cast<int>(opt.displayAlignment), opt.palette, true,
                             shown, QPalette::Text);

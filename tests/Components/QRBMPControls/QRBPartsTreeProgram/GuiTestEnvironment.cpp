@@ -1,0 +1,9 @@
+// Every GUI test needs one QApplication for the whole program run.
+#include "support/QtApplicationEnvironment.h"
+
+namespace {
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new QrbTest::TQtApplicationEnvironment("qrbpartstree_program_tests"));
+
+}  // namespace
