@@ -133,7 +133,7 @@ std::string XMLText(IBlockObject* object) {
   return text;
 }
 
-// The logic objects of the device: two functions (the second ANDs and takes part in
+// The logic objects of one device: two functions (the second ANDs and takes part in
 // interlock, sourcing the first), a delay on the second function, a clock logic from 08:30:15 on
 // Monday and Friday, a script with ID 3 labelled "Door bell".
 struct TLogicSample {
