@@ -379,13 +379,13 @@ void TCtrlHWPartsTree::UpdateObjectsList() {
 }
 
 void TCtrlHWPartsTree::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t level) {
+  const bool fromRoot = level == 0 || !parent;
+  // A rebuild from the root lists every part again; without a database it lists none.
+  if (fromRoot) FListedParts.clear();
   if (!list || !FDataBase) return;
   Bo_ns::TObjectsList terms(nullptr, L"ECHWPTSTREE_TMP_L");
   TCtrlHWPartData* parentData = parent ? HWPartOf(parent->TryGetEditObject()) : nullptr;
   if (level != 0 && parentData && parentData->partDef) return;
-  const bool fromRoot = level == 0 || !parent;
-  // A rebuild from the root lists every part again.
-  if (fromRoot) FListedParts.clear();
   const std::wstring keyword = fromRoot ? FTreeRoot : std::wstring(parent->GetCaption());
   FDataBase->ListKeyTerms(keyword, terms, nullptr);
   const std::uint32_t parentKey = fromRoot ? 0 : GetElementPathHash(parent);
