@@ -29,9 +29,17 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "QRBUtil/Sanitizers.h"
 #include "support/ProtocolLog.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
+
+// The instrumented builds run several times slower: their time bounds are the goals times ten.
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+constexpr double kRvTimeScale = 10.0;
+#else
+constexpr double kRvTimeScale = 1.0;
+#endif
 
 using namespace Qrbobjedit;
 
@@ -490,7 +498,7 @@ TEST(ReviewUnitListBenchmark, FiveHundredUnitsFillQuickly) {
   for (const QrbTest::TUnitRecord& r : records) want.push_back(r.id);
   EXPECT_EQ(listed, want);
   RecordProperty("fill_ms", std::to_string(ms));
-  EXPECT_LT(ms, 30.0) << records.size() << " units";
+  EXPECT_LT(ms, 30.0 * kRvTimeScale) << records.size() << " units";
 }
 
 // Removal takes unit identifiers only: with a key of the item controller selected, action 7 is
@@ -565,5 +573,5 @@ TEST(ReviewUnitListBenchmark, ThePackageItemListFillsQuickly) {
   }
   EXPECT_GT(items.GetElementCount(nullptr, false, false), 0u);
   RecordProperty("fill_ms", std::to_string(best));
-  EXPECT_LT(best, 2.0) << items.GetElementCount(nullptr, false, false) << " items";
+  EXPECT_LT(best, 2.0 * kRvTimeScale) << items.GetElementCount(nullptr, false, false) << " items";
 }

@@ -588,6 +588,7 @@ void TQRBUnitPainter::InitDesignmodeBackground() {
   UP_LOCK("InitDesignmodeBackground", true);
   if (FCurListContext != FListContext.get()) return;
   FStorage.Clear();
+  FCellActions.reset();
   TPaintCmdsGroup* owner = FStorage.GetOrAddOwnerGroup(Mpd_ns::TUnitItemIdent(), nullptr);
   const Qrbpaint_ns::TQRBRect box{0, 0, 150, 100};
   owner->Bounds = box;

@@ -103,6 +103,8 @@ bool TQRBUnitPainter::SetPartView(Bo_ns::IBlockObject* unit, Hwinfo_ns::IHWPartI
     FListPart = nullptr;
 
     FStorage.Clear();
+    // The hit areas point at the commands just let go: the next pass collects new ones.
+    FCellActions.reset();
     FRootEmbedView.Ident = TUnitItemIdent();
     FRootEmbedView.CmdCounter = 0;
     FRootEmbedView.Visitor = nullptr;
