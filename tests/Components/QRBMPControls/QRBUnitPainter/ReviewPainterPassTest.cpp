@@ -580,6 +580,9 @@ TEST_F(ReviewPassShownPainterClick, AKeyClickedInTheShownControlIsDrawnSelected)
 // its renderer only in its own destructor.
 struct ReviewRenderCounts {
   std::atomic<int> renders{0};
+  // Renderings begun: a rendering posts its scroll-bar message before it returns, so the main
+  // thread may place the bars before the finished count has grown.
+  std::atomic<int> rendersBegun{0};
   std::atomic<int> rendersOffMain{0};
   std::atomic<int> lockHeldAfterRender{0};
   int updates = 0;
@@ -593,12 +596,13 @@ class ReviewThreadWatchPainter final : public TQRBUnitPainter {
   void UpdateScrollBars(Platform::WParam renderBuffer) override {
     ++counts_.updates;
     if (QThread::currentThread() != qApp->thread()) ++counts_.updatesOffMain;
-    if (counts_.renders.load() == 0) ++counts_.updatesBeforeAnyRender;
+    if (counts_.rendersBegun.load() == 0) ++counts_.updatesBeforeAnyRender;
     TQRBUnitPainter::UpdateScrollBars(renderBuffer);
   }
 
  protected:
   void DoRender(Basecontrol::IQRBBaseControlRender* renderer) override {
+    ++counts_.rendersBegun;
     TQRBUnitPainter::DoRender(renderer);
     if (Qrbutil_ns::HeldLocks::Holds(&GetLock())) ++counts_.lockHeldAfterRender;
     if (QThread::currentThread() != qApp->thread()) ++counts_.rendersOffMain;
