@@ -25,8 +25,6 @@
 #include "Mixplan/MP5App.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBData/EditObject.h"
-#include "QRBData/BlockFilterRefSystem.h"
-#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
@@ -350,12 +348,8 @@ bool TTreeFrm::AskCloneStart() {
   auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(controller_->GetFirstSelected());
   auto* helper = dynamic_cast<Bo_ns::IQRBPropertyManager*>(cloneStart_->GetConfigHelper());
   if (!device || !helper) return false;
-  // A draft is named by the device's item-ID provider, as the clones name theirs.
-  Bo_ns::IItemIDProviding* providing = device->AsItemIDProviding();
-  Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
-  helper->SetPropertyObject(L"Draft", provider && provider->AsClass()
-                                          ? provider->AsClass()
-                                          : dynamic_cast<Bo_ns::IQRBClass*>(device));
+  // The helper names the device by its item-ID provider, as the clones name their draft.
+  helper->SetPropertyObject(L"Draft", dynamic_cast<Bo_ns::IQRBClass*>(device));
   return cloneStart_->exec() == TCloneStartFrm::kResultContinue;
 }
 
