@@ -4,8 +4,6 @@
 // limit, since a run on a destroyed object may crash.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -100,25 +98,11 @@ TEST(ReviewComm163Tasks, ATaskWhoseSubclassDoesNotDetachIsNotDestroyedUnderItsRu
   const char* const meaning =
       "3/4: the task did not start; 1x: in round x the run ended after the subclass's members "
       "were destroyed (or never)";
-#if defined(QRB_TSAN)
-  // ThreadSanitizer starts no threads after a fork of a process with threads: the body runs
-  // here, where the sanitizer reports a run on a destroyed object itself.
+  // The body runs in this process: a child forked from a process with threads could wait for
+  // ever on a lock another thread held at the fork (it once did, under AddressSanitizer). A run on
+  // a destroyed object shows in the order the body checks, and the sanitizers report it
+  // themselves.
   EXPECT_EQ(body(), 0) << meaning;
-#else
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(30);
-    const int code = body();
-    std::fflush(nullptr);
-    ::_exit(code);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << meaning;
-#endif
 }
 
 }  // namespace ReviewComm163TasksCase
