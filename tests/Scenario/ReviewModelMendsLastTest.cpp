@@ -308,8 +308,8 @@ std::vector<TLastChannelStart> StartsOf(IIOUnit* unit) {
 }
 
 // A Stream-32's new channels take their starting values without making their property tables
-// too. Disabled: all 64 make them today (the units of the other parts above make none).
-TEST(ReviewNewUnitChannels, DISABLED_AStreamUnitsNewChannelsMakeNoPropertyTables) {
+// too, its stream outputs with their unique labels.
+TEST(ReviewNewUnitChannels, AStreamUnitsNewChannelsMakeNoPropertyTables) {
   TScenarioApp app;
   ASSERT_TRUE(app.Started());
   TMPProjectManager* manager = app.Manager();
@@ -362,10 +362,7 @@ TEST(ReviewNewUnitChannels, NewUnitsChannelsStartWithTheValuesTheirPropertiesGiv
       return unit != nullptr;
     }));
     EXPECT_GT(channels, 0u);
-    // The Stream-32's channels still make their tables: its own disabled case below.
-    if (part != 1401) {
-      EXPECT_EQ(made, 0u) << "of " << channels << " new channels, these made their property tables";
-    }
+    EXPECT_EQ(made, 0u) << "of " << channels << " new channels, these made their property tables";
   };
   for (std::uint32_t i = 0; i < parts.size(); ++i) insert(parts[i], 100 + i);
   const std::int8_t digital = -3;

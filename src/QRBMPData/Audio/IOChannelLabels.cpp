@@ -390,8 +390,12 @@ bool TIOChannel::IsLabelUnique(const std::wstring& text) {
     auto* other = dynamic_cast<IMPChannel*>(vector->GetByIndex(i));
     IMPObject* model = other ? other->AsMPO() : nullptr;
     if (!model || model == static_cast<IMPObject*>(this)) continue;
-    if (model->AsPM()->GetPropertyUInt8(L"IOType") != IOTYPE_STREAM_OUT) continue;
-    const std::wstring label = ModelLabel(model);
+    // A sibling channel is read through its fields, which leaves its property table unmade.
+    auto* sibling = dynamic_cast<TIOChannel*>(model);
+    const std::int32_t ioType =
+        sibling ? sibling->GetIOType() : model->AsPM()->GetPropertyUInt8(L"IOType");
+    if (static_cast<std::uint8_t>(ioType) != IOTYPE_STREAM_OUT) continue;
+    const std::wstring label = sibling ? sibling->TMPObject::GetLabel()->GetText() : ModelLabel(model);
     // Labels compare by their UTF-16 code units, as the device's names do.
     if (!label.empty() && label == text) return false;
   }
@@ -429,10 +433,18 @@ void TIOChannel::AfterLabelChange(void* self, IQRBProperty*, const TQRBPropertyD
 
 bool TIOChannel::SetLabel(const std::wstring& text, bool propagate) {
   const std::wstring oldLabel = TMPObject::GetLabel()->GetText();
-  // A channel being made takes its label straight into its text, unless it is a stream output,
-  // whose label must be unique and names its stream.
-  if (TakesFieldsDirectly() && static_cast<std::uint8_t>(GetIOType()) != IOTYPE_STREAM_OUT) {
+  // A channel being made takes its label straight into its text. A stream output's label must be
+  // unique and names its stream: it is taken so when it is unique and the channel had none yet,
+  // and renames the streams as the property's after-change does; otherwise the property refuses
+  // it with its message.
+  const bool streamOut = static_cast<std::uint8_t>(GetIOType()) == IOTYPE_STREAM_OUT;
+  if (TakesFieldsDirectly() && !streamOut) {
     TMPObject::GetLabel()->SetText(text);
+  } else if (TakesFieldsDirectly() && oldLabel.empty() && IsLabelUnique(text)) {
+    if (text == oldLabel) return false;
+    TMPObject::GetLabel()->SetText(text);
+    if (IMPProject* project = GetProject())
+      project->RenameStreamNames(oldLabel, text, kChannelStreamRenameLevel);
   } else {
     if (IQRBUndoRecorder* undo = GetUndoManager())
       undo->SaveObject(this, L"Change IOChannel Label", L"", L"");

@@ -887,12 +887,13 @@ TEST(IOChannel, ChannelsOfInsertedAndOpenedUnitsAreFoundByTheirPathsWithoutEntri
 // The channels of a new unit take their starting values (the hardware's "Dither" and "SRC", the
 // device level's headroom, the hardware's label) without making their property tables; the
 // values are those that the ordinary way through the properties gives them, which changes
-// nothing when it runs again on the made tables. Saved and opened, they read the same.
+// nothing when it runs again on the made tables. Saved and opened, they read the same. The
+// Stream-32's stream outputs take their unique labels so too.
 TEST(IOChannel, ChannelsOfANewUnitTakeTheirStartingValuesWithoutMakingTheirPropertyTables) {
   QrbTest::SampleNetDeviceScope s;
   TNetDevice* device = s.AddSampleDevice(L"Hall");
   ASSERT_NE(device, nullptr);
-  for (std::uint32_t part : {kPartAIO8, std::uint32_t{1102}, kPartDIO8})
+  for (std::uint32_t part : {kPartAIO8, std::uint32_t{1102}, kPartDIO8, kPartStream32})
     ASSERT_NE(device->InsertIOUnit(part, 0, 0x3, 0xFFFFFFFF), nullptr) << part;
   struct TStart {
     std::uint16_t data;
@@ -905,14 +906,18 @@ TEST(IOChannel, ChannelsOfANewUnitTakeTheirStartingValuesWithoutMakingTheirPrope
   int dithered = 0;
   int withHeadroom = 0;
   int labelled = 0;
+  int labelledStreamOuts = 0;
   for (TIOChannel* channel : channels) {
     EXPECT_FALSE(channel->MadeOnDemand()) << Platform::ToUtf8(channel->GetUniquePath());
     start.push_back({channel->GetData(), channel->GetData2(), channel->TMPObject::GetLabel()->GetText()});
     dithered += (channel->GetData() & 0x3) != 0 ? 1 : 0;
     withHeadroom += (channel->GetData() >> 8) != 0 ? 1 : 0;
     labelled += start.back().label.empty() ? 0 : 1;
+    if (static_cast<std::uint32_t>(channel->GetIOType()) == IOTYPE_STREAM_OUT && !start.back().label.empty())
+      ++labelledStreamOuts;
   }
   EXPECT_GT(labelled, 0) << "no channel took its hardware's label";
+  EXPECT_GT(labelledStreamOuts, 0) << "no stream output took its hardware's label";
   EXPECT_GT(dithered, 0) << "no channel took a dither value from its hardware";
   EXPECT_GT(withHeadroom, 0) << "no channel took a headroom from the device level";
   for (std::size_t i = 0; i < channels.size(); ++i) {
