@@ -57,6 +57,7 @@
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Wizard/WizardData.h"
+#include "QRBUtil/InfoFormatter.h"
 #include "ScenarioApp.h"
 #include "ScenarioModel.h"
 #include "support/MessageBoxRecorder.h"
@@ -940,10 +941,17 @@ enum TWizardOutcome : int {
         auto* data = dynamic_cast<TWizardData*>(device->GetWizardData());
         if (data) {
           const std::uint32_t before = data->GetPropertyUInt32(L"FaderCount");
+          // The started application answers boxes itself, as the program does only while it
+          // starts; the user sees this one.
           QrbTest::MessageBoxRecorder boxes;
+          Qrbinfo_ns::InfoFormatter().SetInteractive(true);
           data->SetPropertyUInt32(L"FaderCount", before == 16 ? 12 : 16);
+          Qrbinfo_ns::InfoFormatter().SetInteractive(false);
           if (data->GetPropertyUInt32(L"FaderCount") != before) outcome = kWizCountChanged;
-          else if (boxes.codes != std::vector<std::uint32_t>{553779234u}) outcome = kWizNoMessage;
+          else if (boxes.codes != std::vector<std::uint32_t>{553779234u} ||
+                   boxes.texts[0].find(L"Remove the last APC Connection to increase the fader count!") ==
+                       std::wstring::npos)
+            outcome = kWizNoMessage;
           else outcome = kWizRefused;
         }
       }
@@ -952,9 +960,8 @@ enum TWizardOutcome : int {
   ::_exit(outcome);
 }
 
-// Off: the count is left as it was at once, but the device's own wizard data of a core that is no
-// wizard core shows no message for it.
-TEST(ReviewMendsIIWizard, DISABLED_AnUndefinedMaximumIsZeroAndTheFaderCountOfANonWizardCoreIsRefusedAtOnce) {
+// The count is left as it was at once, and the user is told so with the fader-count message.
+TEST(ReviewMendsIIWizard, AnUndefinedMaximumIsZeroAndTheFaderCountOfANonWizardCoreIsRefusedAtOnce) {
   {
     TScenarioApp app;
     ASSERT_TRUE(app.Started());
