@@ -944,12 +944,14 @@ enum TWizardOutcome : int {
           // The started application answers boxes itself, as the program does only while it
           // starts; the user sees this one.
           QrbTest::MessageBoxRecorder boxes;
+          const bool wasQuiet = Qrbinfo_ns::InfoFormatter().IsQuiet();
           Qrbinfo_ns::InfoFormatter().SetInteractive(true);
           data->SetPropertyUInt32(L"FaderCount", before == 16 ? 12 : 16);
-          Qrbinfo_ns::InfoFormatter().SetInteractive(false);
+          Qrbinfo_ns::InfoFormatter().SetInteractive(!wasQuiet);
           if (data->GetPropertyUInt32(L"FaderCount") != before) outcome = kWizCountChanged;
           else if (boxes.codes != std::vector<std::uint32_t>{553779234u} ||
-                   boxes.texts[0].find(L"Remove the last APC Connection to increase the fader count!") ==
+                   boxes.texts[0].find(
+                       L"Remove the last APC Connection to increase the fader count!") ==
                        std::wstring::npos)
             outcome = kWizNoMessage;
           else outcome = kWizRefused;

@@ -395,7 +395,8 @@ bool TIOChannel::IsLabelUnique(const std::wstring& text) {
     const std::int32_t ioType =
         sibling ? sibling->GetIOType() : model->AsPM()->GetPropertyUInt8(L"IOType");
     if (static_cast<std::uint8_t>(ioType) != IOTYPE_STREAM_OUT) continue;
-    const std::wstring label = sibling ? sibling->TMPObject::GetLabel()->GetText() : ModelLabel(model);
+    const std::wstring label =
+        sibling ? sibling->TMPObject::GetLabel()->GetText() : ModelLabel(model);
     // Labels compare by their UTF-16 code units, as the device's names do.
     if (!label.empty() && label == text) return false;
   }

@@ -909,11 +909,13 @@ TEST(IOChannel, ChannelsOfANewUnitTakeTheirStartingValuesWithoutMakingTheirPrope
   int labelledStreamOuts = 0;
   for (TIOChannel* channel : channels) {
     EXPECT_FALSE(channel->MadeOnDemand()) << Platform::ToUtf8(channel->GetUniquePath());
-    start.push_back({channel->GetData(), channel->GetData2(), channel->TMPObject::GetLabel()->GetText()});
+    start.push_back(
+        {channel->GetData(), channel->GetData2(), channel->TMPObject::GetLabel()->GetText()});
     dithered += (channel->GetData() & 0x3) != 0 ? 1 : 0;
     withHeadroom += (channel->GetData() >> 8) != 0 ? 1 : 0;
     labelled += start.back().label.empty() ? 0 : 1;
-    if (static_cast<std::uint32_t>(channel->GetIOType()) == IOTYPE_STREAM_OUT && !start.back().label.empty())
+    if (static_cast<std::uint32_t>(channel->GetIOType()) == IOTYPE_STREAM_OUT &&
+        !start.back().label.empty())
       ++labelledStreamOuts;
   }
   EXPECT_GT(labelled, 0) << "no channel took its hardware's label";
