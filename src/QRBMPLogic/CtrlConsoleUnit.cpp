@@ -26,6 +26,8 @@ constexpr const wchar_t* kConsUnitMount = L"RESOURCE.MOUNT";
 constexpr std::uint32_t kConsUnitFreePorts = 2;
 constexpr std::uint32_t kConsUnitKindSubPart = 7;
 constexpr std::uint32_t kConsUnitKindDesk = 11;
+// The painter shows a console in the first view of its part, its layout.
+constexpr std::uint32_t kConsUnitLayoutView = 1;
 
 TQRBEditControllerBase* CreateConsoleUnit(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
   return new TEditControllerConsoleUnit(container, init);
@@ -68,7 +70,7 @@ TQRBEditCtrlInitConsUnit::TQRBEditCtrlInitConsUnit(void* controlOf, IConsUnitPai
                                                    void* ownerOf, std::uint32_t typesOf,
                                                    std::uint32_t modesOf, void* groupBoxOf,
                                                    void* sizeBoxOf)
-    : TQRBEditCtrlInitIOUnit(controlOf, 0, typesOf),
+    : TQRBEditCtrlInitIOUnit(controlOf, kConsUnitLayoutView, typesOf),
       painter(painterOf),
       owner(ownerOf),
       groupBox(groupBoxOf),
