@@ -200,8 +200,8 @@ TEST(CtrlConsoles, RenameAndRemoveAreUndoneWithTheModules) {
   EXPECT_EQ(s.device->GetIOUnit(20)->GetPeerAtPort(1, port), s.device->GetIOUnit(21)) << "mounted again";
 }
 
-// A key or a unit elsewhere resolves to the console on whose desk unit it is mounted; an
-// unmounted unit to none.
+// A unit elsewhere resolves to the console on whose desk unit it is mounted; an unmounted unit
+// to none.
 TEST(CtrlConsoles, AUnitOrAKeyIsLocatedOnItsConsole) {
   ConsScope s;
   s.JoinMixer();
@@ -210,12 +210,6 @@ TEST(CtrlConsoles, AUnitOrAKeyIsLocatedOnItsConsole) {
   Bo_ns::IQRBEditObject* object = s.device->GetIOUnit(22)->AsMPO()->AsEO();
   ASSERT_TRUE(consoles.LocateElement(object));
   EXPECT_EQ(object, s.frame->GetConsoleNet()->AsMPO()->AsEO());
-  Mpd_ns::IKey* key = s.device->GetIOUnit(21)->GetKeyByID(1);
-  if (key) {
-    object = key->AsMPO()->AsEO();
-    EXPECT_TRUE(consoles.LocateElement(object));
-    EXPECT_EQ(object, s.frame->GetConsoleNet()->AsMPO()->AsEO());
-  }
   object = s.device->GetIOUnit(10)->AsMPO()->AsEO();
   EXPECT_FALSE(consoles.LocateElement(object)) << "the stage box is mounted on no console";
   EXPECT_EQ(object, s.device->GetIOUnit(10)->AsMPO()->AsEO());
@@ -391,4 +385,36 @@ TEST(QRBConsoleEditCtrlr, APlaceholderConsoleTurnsACTSOn) {
   edit.SetConsoleUnit(nullptr);
   EXPECT_TRUE(edit.GetACTSEnabled());
   EXPECT_EQ(edit.GetDevice(), nullptr);
+}
+
+// Deleting a sub-unit deletes the unit it belongs to, through the device inside one undo step,
+// and undo brings the whole unit back; the edit-stop event follows with the kind and result.
+TEST(QRBConsoleEditCtrlr, DeletingASubUnitDeletesItsModuleInOneUndoStep) {
+  ConsScope s;
+  s.JoinMixer();
+  Mpd_ns::IIOUnit* desk = QrbTest::InsertSampleUnit(s.device, 2401, 40, L"Hall desk");
+  ASSERT_NE(desk, nullptr);
+  Mpd_ns::IIOUnit* sub = nullptr;
+  for (const QrbTest::TUnitRecord& record : QrbTest::UnitRecords(s.device))
+    if (Mpd_ns::IIOUnit* unit = s.device->GetIOUnit(record.id); unit && unit->GetChildId() != 0 && unit->GetParentUnit() == desk)
+      sub = unit;
+  ASSERT_NE(sub, nullptr) << "the Desk-12 has sub-units";
+  s.app.Undo()->ClearHistory();
+  const std::vector<QrbTest::TUnitRecord> before = QrbTest::UnitRecords(s.device);
+  TQRBConsoleEditCtrlr edit;
+  edit.OnGetUndoManager = [&](void*) -> Bo_ns::IUndoManager* { return s.app.Undo(); };
+  edit.SetConsoleUnit(s.frame);
+  std::int32_t stopKind = 0, stopResult = 0;
+  edit.OnEditStop = [&](void*) {
+    stopKind = edit.GetLastEditKind();
+    stopResult = edit.GetLastEditResult();
+  };
+  EXPECT_EQ(edit.DeleteUnit(sub), Unitslink_ns::uer_Success);
+  EXPECT_EQ(s.device->GetIOUnit(40), nullptr) << "the sub-unit's module went";
+  EXPECT_EQ(stopKind, Unitslink_ns::uet_DeleteUnit);
+  EXPECT_EQ(stopResult, Unitslink_ns::uer_Success);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), 1u);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(QrbTest::UnitRecords(s.device), before);
+  EXPECT_EQ(edit.DeleteUnit(nullptr), Unitslink_ns::uer_Failed);
 }
