@@ -13,6 +13,7 @@
 #endif
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
 #include "QRBData/UndoManager.h"
