@@ -14,6 +14,7 @@
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #endif
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/UndoManager.h"
@@ -27,6 +28,8 @@
 #include "QRBMPLogic/CtrlConsoleUnit.h"
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
@@ -198,6 +201,42 @@ TEST(CtrlConsoles, RenameAndRemoveAreUndoneWithTheModules) {
   std::uint32_t port = 0;
   ASSERT_NE(s.device->GetIOUnit(20), nullptr);
   EXPECT_EQ(s.device->GetIOUnit(20)->GetPeerAtPort(1, port), s.device->GetIOUnit(21)) << "mounted again";
+}
+
+// The move asks first: a "No" leaves the order; the first console moves no further left.
+TEST(CtrlConsoles, AMoveAsksFirstAndKeepsWithinTheList) {
+  ConsScope s;
+  s.JoinMixer();
+  TEditControllerConsoles consoles(nullptr, nullptr);
+  s.Prepare(consoles, s.Consoles());
+  ASSERT_TRUE(consoles.ExecuteAction(1, nullptr));
+  consoles.UpdateObjectsList();
+  ASSERT_EQ(consoles.GetConsoleCount(), 2u);
+  Mpd_ns::IMPRedirector* redirector = s.mixer->GetConsoleNets();
+  Bo_ns::IQRBEditObject* first = redirector->GetItem(0);
+  Bo_ns::IQRBEditObject* second = redirector->GetItem(1);
+  // The started application answers boxes by itself: this case answers them.
+  Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+  auto move = [&](int answer, std::int32_t direction) {
+    QrbTest::MessageBoxRecorder boxes(answer);
+    ConsSelectFirst(consoles);
+    TQRBEditCtrlDragObject parameters(nullptr, &consoles);
+    parameters.AddSrcObject(first, false, nullptr);
+    parameters.SetParam<std::int32_t>(L"Direction", direction);
+    const bool moved = consoles.MoveConsole(&parameters);
+    EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{kMsgConsoleMoveQuestion});
+    return moved;
+  };
+  EXPECT_FALSE(move(Qrbinfo_ns::kAnswerNo, 1));
+  EXPECT_EQ(redirector->GetItem(0), first);
+  EXPECT_FALSE(move(Qrbinfo_ns::kAnswerYes, -1)) << "the first console moves no further left";
+  EXPECT_EQ(redirector->GetItem(0), first);
+  EXPECT_EQ(redirector->GetItem(1), second);
+  // No source console: nothing is asked.
+  QrbTest::MessageBoxRecorder none(Qrbinfo_ns::kAnswerYes);
+  TQRBEditCtrlDragObject empty(nullptr, &consoles);
+  EXPECT_FALSE(consoles.MoveConsole(&empty));
+  EXPECT_TRUE(none.codes.empty());
 }
 
 // A unit elsewhere resolves to the console on whose desk unit it is mounted; an unmounted unit
