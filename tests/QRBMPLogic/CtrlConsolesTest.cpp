@@ -241,7 +241,7 @@ TEST(CtrlConsoles, AMoveAsksFirstAndKeepsWithinTheList) {
 
 // A unit elsewhere resolves to the console on whose desk unit it is mounted; an unmounted unit
 // to none.
-TEST(CtrlConsoles, AUnitOrAKeyIsLocatedOnItsConsole) {
+TEST(CtrlConsoles, AUnitIsLocatedOnTheConsoleItIsMountedOn) {
   ConsScope s;
   s.JoinMixer();
   TEditControllerConsoles consoles(nullptr, nullptr);
