@@ -1,11 +1,17 @@
 // The unit controllers on a device of the sample: the unit list of a device with 500 units
-// filled and shown, and the item list of a package (its own keys and its sub-units' keys,
-// displays and encoders) filled.
+// filled and shown, the item list of a package (its own keys and its sub-units' keys, displays
+// and encoders) filled, the list of a console with four modules and their items, and the
+// consoles of a mixer with 32 consoles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPLogic/CtrlConsoleUnit.h"
+#include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
@@ -61,5 +67,49 @@ void BM_UnitItemListFill(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * controller.GetElementCount(nullptr, false, false));
 }
 BENCHMARK(BM_UnitItemListFill)->Unit(benchmark::kMicrosecond);
+
+// A Frame-4 with a Fader-4 on each of its four slots: the desk unit, the modules and their
+// keys, displays and encoders.
+void BM_ConsoleUnitListFill(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IIOUnit* frame = device ? device->GetIOUnit(20) : nullptr;
+  if (!frame) return state.SkipWithError("no frame");
+  frame->ConnectPart(1, device->GetIOUnit(21), 1, false);
+  frame->ConnectPart(2, device->GetIOUnit(22), 1, false);
+  frame->ConnectPart(3, QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 30), 1, false);
+  frame->ConnectPart(4, QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 31), 1, false);
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit controller(nullptr, &init);
+  controller.Initialize();
+  controller.SetEditMode(cmEdit);
+  controller.SetContext(frame->AsMPO()->AsBO(), true, nullptr);
+  if (controller.GetMountedModuleCount() != 4) return state.SkipWithError("not four modules");
+  for (auto _ : state) {
+    controller.UpdateObjectsList();
+    benchmark::DoNotOptimize(controller.GetElementCount(nullptr, false, false));
+  }
+  state.SetItemsProcessed(state.iterations() * controller.GetElementCount(nullptr, false, false));
+}
+BENCHMARK(BM_ConsoleUnitListFill)->Unit(benchmark::kMillisecond);
+
+// A mixer with 32 consoles, listed and their labels read.
+void BM_ConsolesListFill32(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  if (!mixer) return state.SkipWithError("no mixer");
+  dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(20))->SetMixer(0);
+  while (mixer->GetConsoleNets()->GetCount() < 32)
+    if (!mixer->InsertConsole()) return state.SkipWithError("no console made");
+  TEditControllerConsoles controller(nullptr, nullptr);
+  controller.Initialize();
+  controller.SetEditMode(cmEdit);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FillAndShowUnits(controller, mixer->GetConsoleNets()->AsBO()));
+  if (controller.GetElementCount(nullptr, false, false) != 32) state.SkipWithError("not 32 consoles listed");
+  state.SetItemsProcessed(state.iterations() * 32);
+}
+BENCHMARK(BM_ConsolesListFill32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/CtrlPropMan.h"
@@ -243,7 +244,11 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
       if (previous) previous(controller);
       if (!label || labels->IsModified()) return;
       Bo_ns::IQRBEditObject* first = controller->GetFirstSelected();
-      const QString name = first ? QString::fromStdWString(first->GetName()) : QString();
+      // An item identifier's own name is a diagnostic text: its row's text is its name.
+      const bool ident = first && dynamic_cast<Mpd_ns::TBUnitItemIdent*>(first);
+      const QString name = !first ? QString()
+                           : ident ? QString::fromStdWString(controller->GetElementText(first, 0))
+                                   : QString::fromStdWString(first->GetName());
       if (label->text() != name) label->setText(name);
     };
   }

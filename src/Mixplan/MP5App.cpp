@@ -73,7 +73,7 @@ bool CreateMP5App() {
 const std::vector<std::uint32_t>& TMP5App::DispatchableMessages() {
   static const std::vector<std::uint32_t> messages{1328, 1074, 1329, 1424, 1327, 1227,
                                                    1226, 1233, 1326, 1034, 1142, 1333,
-                                                   1340, 1339, 1341, 1342, 1237};
+                                                   1340, 1339, 1341, 1342, 1237, 1332};
   return messages;
 }
 

@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/ECFaultGuard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
+#include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -339,6 +340,25 @@ std::wstring TQRBEditCtrlOUnitBase::GetElementText(Bo_ns::IQRBEditObject* elemen
   if (auto* unit = element ? dynamic_cast<Mpd_ns::IIOUnit*>(element) : nullptr)
     return unit->AsMPO()->AsEO()->GetName();
   return TEditControllerMPBOBase::GetElementText(element, column);
+}
+
+std::wstring TQRBEditCtrlOUnitBase::GetUndoCaption(std::uint32_t actionID,
+                                                   TQRBEditCtrlDragObject* parameters) {
+  if (actionID != 7 || removedUnitName_.empty())
+    return TEditControllerMPBOBase::GetUndoCaption(actionID, parameters);
+  return GetActionName(actionID) + L" \"" + removedUnitName_ + L"\"";
+}
+
+void TQRBEditCtrlOUnitBase::NoteRemovedUnit(TQRBEditCtrlDragObject* parameters) {
+  removedUnitName_.clear();
+  Bo_ns::IQRBEditObject* first = nullptr;
+  if (parameters && parameters->SrcObjects().Count() > 0)
+    first = parameters->SrcObjects().GetItem(0).TryGetEditObject();
+  else if (GetSelectedCount() > 0)
+    first = GetFirstSelected();
+  // A unit row is the unit itself; an identifier names its kind in the element type name.
+  auto* unit = first && !UnitItemIdentOf(first) ? dynamic_cast<Mpd_ns::IIOUnit*>(first) : nullptr;
+  if (unit) removedUnitName_ = unit->AsMPO()->AsEO()->GetName();
 }
 
 bool TQRBEditCtrlOUnitBase::SetElementLabel(Bo_ns::IQRBEditObject* element,

@@ -121,6 +121,8 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   std::wstring GetElementTypeName() override;
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
   std::wstring GetActionName(std::uint32_t actionID) override;
+  // The removal of a unit row names the unit.
+  std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
   bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override;
   void DoCreateActions() override;
   // Renaming a unit writes its "Label".
@@ -179,6 +181,9 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
 
  private:
   bool IsAmongCtxtIdents(const Mpd_ns::TBUnitItemIdent& ident) const;
+  // The name of the unit row that action 7 removes, for its undo caption.
+  void NoteRemovedUnit(TQRBEditCtrlDragObject* parameters);
+  std::wstring removedUnitName_;
 
   std::unique_ptr<Bo_ns::TObjectsList> unitCtxtIdents_;
   // The unit drag objects this controller made as its drag and parameter objects.

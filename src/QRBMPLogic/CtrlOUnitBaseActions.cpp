@@ -268,6 +268,7 @@ bool TQRBEditCtrlOUnitBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragO
   }
   switch (actionID) {
     case 7: {
+      NoteRemovedUnit(parameters);
       const std::uint32_t sources = drag ? drag->SrcObjects().Count() : 0;
       if (sources == 1 || GetSelectedCount() == 1)
         return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);

@@ -150,6 +150,17 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
       if (ident && ident->GetType() == 2) ++keyRows;
     }
     EXPECT_GE(keyRows, 4u) << "the fader's key positions are listed";
+
+    // A key position selected: the name field shows the item's own text.
+    int keyOne = -1;
+    for (std::uint32_t i = 0; i < items->controller->GetElementCount(nullptr, false, false) && keyOne < 0; ++i) {
+      auto* ident = dynamic_cast<Mpd_ns::TBUnitItemIdent*>(items->controller->GetElementAt(nullptr, i));
+      if (ident && ident->GetType() == 2 && ident->GetPort() == 1) keyOne = static_cast<int>(i);
+    }
+    ASSERT_GE(keyOne, 0);
+    SelectHardwareRow(*items, keyOne);
+    QrbTest::Pump();
+    EXPECT_EQ(items->label->text(), QStringLiteral("Key 1")) << "the item's own text, no diagnostic caption";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-hardware-items.png")));
     frame->Tabs()->setCurrentIndex(0);
     QrbTest::Pump();
@@ -172,8 +183,11 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
     ASSERT_NE(remove, nullptr);
     units->binder->Update();
     ASSERT_TRUE(remove->isEnabled());
+    const std::wstring removedName = UnitNames(first)[2];
     QTest::mouseClick(remove, Qt::LeftButton);
     QrbTest::Pump();
+    EXPECT_EQ(form.Action("ActnUndo")->text().toStdWString(),
+              L"Undo: Delete selected IOUnit \"" + removedName + L"\"") << "the step names the unit";
     std::vector<std::wstring> removed = renamed;
     removed.erase(removed.begin() + 2);
     EXPECT_EQ(UnitNames(first), removed);

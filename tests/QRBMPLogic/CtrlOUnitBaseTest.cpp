@@ -168,8 +168,8 @@ TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
   EXPECT_EQ(s.IndexOfUnit(controller, 10), -1) << "the list follows";
   ASSERT_NE(s.app.Undo()->GetLastUndoStep(), nullptr);
-  // A unit row is no item identifier, so its type name is the empty identifier's.
-  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Delete selected IOUnit Empty IOUnitIdent");
+  // The step names the unit the row stood for.
+  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Delete selected IOUnit \"Hall stage\"");
 
   s.app.Undo()->Undo();
   EXPECT_NE(s.device->GetIOUnit(10), nullptr);

@@ -156,13 +156,14 @@ TEST(ReviewUnitRemoval, OneUnitGoesInOneCaptionedStepTwoSelectedRemoveNothing) {
 
   s.Select(units, {10});
   EXPECT_TRUE(units.IsActionEnabled(7)) << "one AIO-8 selected: Remove is offered";
-  const std::wstring typeName = units.GetElementTypeName();
+  const std::wstring unitName = s.device->GetIOUnit(10)->AsMPO()->AsEO()->GetName();
   const std::size_t steps = s.app.Undo()->GetStepCount();
   ASSERT_TRUE(units.ExecuteAction(7, nullptr));
   EXPECT_EQ(s.device->GetIOUnit(10), nullptr);
   EXPECT_EQ(s.IndexOf(units, 10), -1) << "the list no longer shows the unit";
   ASSERT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
-  EXPECT_EQ(s.LastCaption(), units.GetActionName(7) + L" " + typeName);
+  // The step names the removed unit.
+  EXPECT_EQ(s.LastCaption(), units.GetActionName(7) + L" \"" + unitName + L"\"");
   EXPECT_EQ(units.GetActionName(7), L"Delete selected IOUnit");
   s.app.Undo()->Undo();
   EXPECT_EQ(QrbTest::UnitRecords(s.device), before);

@@ -1,0 +1,369 @@
+// The console controllers in the running program: a stand-in console frame lists the mixer's
+// consoles in a tree (the consoles controller), shows the selected console in the painter
+// through the console unit controller and holds the parts tree as the console's parts browser.
+// "Add Console" adds a console; a Fader-4 dropped from the parts tree on the free slot 4 of the
+// Frame-4 mounts it ("Undo: Add + Connect IOUnit"); the Edit menu's undo takes it back; made
+// again and saved, console and module stay when the project is reopened. The grabbed window is
+// saved for a look.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <memory>
+
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
+#include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
+#include "Components/QRBMPControls/QRBUnitPainter/UPVisualizer.h"
+#include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
+#include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
+#include "Mixplan/BaseFrame.h"
+#include "Mixplan/FrameClasses.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBMPData/Device/ConsoleNet.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlConsoleUnit.h"
+#include "QRBMPLogic/CtrlConsoles.h"
+#include "support/ProtocolLog.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Qrbobjedit::TCtrlHWPartsTree;
+using Unitpainter_ns::TQRBUnitPainter;
+using Unitslink_ns::TQRBUnitDragCtrlObj;
+
+// The painter settings of the console unit controller's init record, on the real painter.
+class TConsFrmPainterSetup final : public Qrbobjedit::IConsUnitPainterSetup {
+ public:
+  explicit TConsFrmPainterSetup(TQRBUnitPainter* painter) : painter_(painter) {}
+  void SetSelectableTypes(std::uint32_t types) override { painter_->SetSelectableTypes(types); }
+  void SetEnabledModes(std::uint32_t modes) override { painter_->SetEnabledPainterModes(modes); }
+  void SetActiveModes(std::uint32_t modes) override { painter_->SetActivePainterModes(modes); }
+  void SetCmdFlagBrushColor(std::uint32_t flag, std::uint32_t color) override {
+    painter_->SetCmdFlagBrushColor(flag, color);
+  }
+  void SetCmdFlagPenColor(std::uint32_t flag, std::uint32_t color) override {
+    painter_->SetCmdFlagPenColor(flag, color);
+  }
+  std::int32_t SetFormatter(std::uint32_t pen, std::uint32_t brush) override {
+    return painter_->SetFormatter(pen, brush);
+  }
+  void FitAndCenterView() override { painter_->FitAndCenterView(); }
+
+ private:
+  TQRBUnitPainter* painter_;
+};
+
+// The console frame of the test's own: the consoles tree with "Add Console", the painter of the
+// selected console and the parts tree.
+class TConsFrmStandIn : public Mixplan::TBaseFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConsFrmStandIn(QWidget* owner) : TBaseFrame(owner) {
+    setObjectName(QStringLiteral("ConsoleStandInFrm"));
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left);
+    consolesView = new VTControls::TVTFilterableStringTree(this);
+    consolesView->setObjectName(QStringLiteral("ConsolesTree"));
+    consolesView->setMinimumWidth(180);
+    left->addWidget(consolesView, 1);
+    addButton = new QPushButton(QStringLiteral("Add Console"), this);
+    addButton->setObjectName(QStringLiteral("AddConsole"));
+    left->addWidget(addButton);
+    painter = new TQRBUnitPainter(this);
+    painter->setObjectName(QStringLiteral("UnitPainter"));
+    painter->SetDataBase(Mpd_ns::GetModelHWInfoDB());
+    // The whole console in the window.
+    painter->SetFitToView(true);
+    layout->addWidget(painter, 1);
+    treeView = new VTControls::TVTFilterableStringTree(this);
+    treeView->setObjectName(QStringLiteral("HWPartsTree"));
+    treeView->setIconSize(QSize(Qrbobjedit::kHWPartsThumbWidth, Qrbobjedit::kHWPartsThumbHeight));
+    treeView->setMinimumWidth(260);
+    layout->addWidget(treeView);
+
+    Qrbobjedit::TQRBEditCtrlBaseInit consolesInit;
+    consolesInit.control = static_cast<QWidget*>(consolesView);
+    consoles = std::make_unique<Qrbobjedit::TEditControllerConsoles>(nullptr, &consolesInit);
+    consoles->Initialize();
+    binder = std::make_unique<Qrb_ctrls::TECActionBinder>(consoles.get(), this);
+    binder->BindActionToButton(1, addButton);
+
+    Unitpainter_ns::RegisterUnitPainterVisualizer();
+    setup = std::make_unique<TConsFrmPainterSetup>(painter);
+    Qrbobjedit::TQRBEditCtrlInitConsUnit unitInit(static_cast<QWidget*>(painter), setup.get(), this, 47, 0,
+                                                  nullptr, nullptr);
+    unit = std::make_unique<Qrbobjedit::TEditControllerConsoleUnit>(nullptr, &unitInit);
+    unit->Initialize();
+
+    link = std::make_unique<Qrbobjedit::THWInfoDBLinkBO>(nullptr, Mpd_ns::GetModelHWInfoDB());
+    Qrbobjedit::TCtrlHWPartsTreeInit treeInit(static_cast<QWidget*>(treeView), L"UnitTreeRoot");
+    tree = std::make_unique<TCtrlHWPartsTree>(nullptr, &treeInit);
+    auto* thumbnails = dynamic_cast<Qrbobjedit::THWPartThumbnails*>(tree->GetThumbnails());
+    if (auto* visualizer = dynamic_cast<Qrbobjedit::TVSTVisualizer*>(tree->GetVisualizer()); visualizer && thumbnails)
+      visualizer->SetImageList([thumbnails](std::int32_t index) { return thumbnails->GetIcon(index); });
+    tree->Initialize();
+    tree->SetEditMode(Qrbobjedit::cmEdit);
+    tree->SetContext(link.get(), true, nullptr);
+    Instance() = this;
+  }
+  ~TConsFrmStandIn() override {
+    if (Instance() == this) Instance() = nullptr;
+    painter->SetEditController(nullptr);
+    unit->SetPartsBrowser(nullptr);
+    unit->SetContextMaster(nullptr);
+    unit->SetEditMode(Qrbobjedit::cmOff);
+    unit->SetVisualControl(nullptr, false);
+    consoles->SetEditMode(Qrbobjedit::cmOff);
+    binder.reset();
+    consoles->SetVisualControl(nullptr, false);
+    tree->SetEditMode(Qrbobjedit::cmOff);
+    tree->SetVisualControl(nullptr, false);
+    unit.reset();
+    consoles.reset();
+    tree.reset();
+  }
+  void InitFrame() override { SetFrameCaption(L"Console"); }
+  void SelectObject(Bo_ns::IBlockObject* object) override {
+    auto* console = dynamic_cast<Mpd_ns::IConsoleNet*>(object);
+    Mpd_ns::IVirtualMixer* mixer = console ? console->AsVirtualMixerChild()->GetVirtualMixer() : nullptr;
+    Mpd_ns::IMPRedirector* redirector = mixer ? mixer->GetConsoleNets() : nullptr;
+    if (!redirector) return;
+    Mpd_ns::IMPProject* project = console->AsMPO()->GetProject();
+    Bo_ns::IUndoManager* undo = project ? project->GetUndoManager() : nullptr;
+    consoles->SetEditMode(Qrbobjedit::cmEdit);
+    consoles->SetUndoManager(undo);
+    consoles->SetContext(redirector->AsBO(), true, nullptr);
+    unit->SetEditMode(Qrbobjedit::cmEdit);
+    unit->SetUndoManager(undo);
+    unit->SetContextMaster(consoles.get());
+    ShowConsole(console);
+  }
+  // The console selected in the tree becomes the painter's console.
+  void ShowConsole(Mpd_ns::IConsoleNet* console) {
+    Bo_ns::IQRBEditObject* element = consoles->FindListObject(console->AsMPO()->AsBO(), nullptr, nullptr);
+    if (element) {
+      consoles->ClearSelection(false);
+      consoles->Select(element, true);
+    }
+    Mpd_ns::IIOUnit* desk = console->GetConsoleUnit();
+    if (unit->GetIOUnit() != desk) unit->SetContext(desk->AsMPO()->AsBO(), true, nullptr);
+    if (Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = unit->GetConsoleEditController()) {
+      painter->SetEditController(edit);
+      edit->SetItemStatusMask(1);
+    }
+    unit->SetPartsBrowser(tree.get());
+    painter->FitAndCenterView();
+  }
+  static TConsFrmStandIn*& Instance() {
+    static TConsFrmStandIn* instance = nullptr;
+    return instance;
+  }
+
+  VTControls::TVTFilterableStringTree* consolesView = nullptr;
+  QPushButton* addButton = nullptr;
+  TQRBUnitPainter* painter = nullptr;
+  VTControls::TVTFilterableStringTree* treeView = nullptr;
+  std::unique_ptr<Qrbobjedit::TEditControllerConsoles> consoles;
+  std::unique_ptr<Qrb_ctrls::TECActionBinder> binder;
+  std::unique_ptr<TConsFrmPainterSetup> setup;
+  std::unique_ptr<Qrbobjedit::TEditControllerConsoleUnit> unit;
+  std::unique_ptr<Qrbobjedit::THWInfoDBLinkBO> link;
+  std::unique_ptr<TCtrlHWPartsTree> tree;
+};
+
+Mpd_ns::IBaseDevice* ConsFrmDevice(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  for (std::uint32_t i = 0; project && i < 256; ++i)
+    if (Mpd_ns::IBaseDevice* device = project->GetDevice(i); device && device->GetIOUnit(20)) return device;
+  return nullptr;
+}
+
+Mpd_ns::IIOUnit* ConsFrmPeer(Mpd_ns::IIOUnit* unit, std::uint32_t port) {
+  std::uint32_t peerPort = 0;
+  return unit ? unit->GetPeerAtPort(port, peerPort) : nullptr;
+}
+
+Mp_ctrls::TCtrlHWPartData* ConsFrmFind(TCtrlHWPartsTree& tree, Bo_ns::TObjectsList* list, std::uint32_t partID) {
+  for (std::uint32_t i = 0; list && i < list->Count(); ++i) {
+    auto* element = dynamic_cast<Mp_ctrls::TCtrlHWPartData*>(list->GetItem(i).TryGetEditObject());
+    if (!element) continue;
+    if (element->partDef && element->partID == partID) return element;
+    if (auto* below = ConsFrmFind(tree, tree.GetChildList(element, nullptr), partID)) return below;
+  }
+  return nullptr;
+}
+
+// The Fader-4 dragged from the parts tree and dropped on slot 4 of the frame, through the
+// console edit controller: the new unit's ID, 0 when refused.
+std::uint32_t ConsFrmDropFader(TConsFrmStandIn& frame) {
+  TCtrlHWPartsTree& tree = *frame.tree;
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = frame.unit->GetConsoleEditController();
+  Mp_ctrls::TCtrlHWPartData* fader = ConsFrmFind(tree, tree.GetRootList(), QrbTest::kSampleFader4);
+  if (!fader || !edit) return 0;
+  tree.ClearSelection(true);
+  if (!tree.Select(fader, true)) return 0;
+  auto* drag = dynamic_cast<TQRBUnitDragCtrlObj*>(tree.OnDragStart());
+  if (!drag || drag->Part != fader->partDef) return 0;
+  tree.CanAcceptDrag(drag);
+  drag->GetSrcIdent() = Mpd_ns::TUnitItemIdent(0, 20, 4);
+  drag->Kind = Unitslink_ns::uet_AddConnectPartAccept;
+  edit->OnEditCB(drag, nullptr);
+  std::uint32_t added = 0;
+  if (drag->Result == Unitslink_ns::uer_Accepted) {
+    drag->Kind = Unitslink_ns::uet_AddConnectPart;
+    edit->OnEditCB(drag, nullptr);
+    if (drag->Result == Unitslink_ns::uer_Success) added = drag->GetDstIdent().unit;
+  }
+  tree.DoEndDrag(frame.painter);
+  return added;
+}
+
+QAction* ConsFrmEditMenuUndo(TMPMainForm& form) {
+  QAction* undo = form.Action("ActnUndo");
+  for (QAction* menu : form.menuBar()->actions())
+    if (menu->menu() && menu->menu()->actions().contains(undo)) return undo;
+  return nullptr;
+}
+
+TEST(ConsoleFrameProgram, ConsolesListedAddedAndAFaderMountedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = folders.File("console-frame.qp9");
+  const std::wstring path = Platform::FromUtf8(file.string());
+
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+              Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*manager, L"Hall");
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+              ASSERT_TRUE(frame->ConnectPart(1, device->GetIOUnit(21), 1, false));
+              ASSERT_TRUE(frame->ConnectPart(3, device->GetIOUnit(22), 1, false));
+              ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(frame)->SetMixer(0));
+              EXPECT_TRUE(manager->SaveProject(path, false, false));
+            }),
+            0);
+
+  std::uint32_t addedID = 0;
+  QrbTest::ProtocolMask mask;
+  const int exitCode = QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TConsFrmStandIn>(L"TConsoleNetFrm");
+    form.resize(1400, 800);
+    form.show();
+    QrbTest::Pump();
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    Mpd_ns::IBaseDevice* device = ConsFrmDevice(form);
+    ASSERT_NE(device, nullptr);
+    Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+    ASSERT_NE(frame->GetConsoleNet(), nullptr);
+    form.ShowFrame(frame->GetConsoleNet()->AsMPO());
+    QrbTest::Pump(50);
+    TConsFrmStandIn* shown = TConsFrmStandIn::Instance();
+    ASSERT_NE(shown, nullptr);
+
+    // The tree lists the mixer's one console by its label; the painter's console is it.
+    QAbstractItemModel* model = shown->consolesView->model();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Hall frame"));
+    EXPECT_EQ(shown->unit->GetConsole(), frame->GetConsoleNet());
+    EXPECT_NE(dynamic_cast<Unitpainter_ns::TUPVisualizer*>(shown->unit->GetVisualizer()), nullptr)
+        << "the painter is the console unit controller's view";
+    EXPECT_EQ(shown->unit->GetMountedModuleCount(), 2u);
+    Mpd_ns::TBUnitItemIdent* selected = Qrbobjedit::UnitItemIdentOf(shown->unit->GetFirstSelected());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetUnit(), 21) << "the first module is selected";
+
+    // "Add Console": a second console, and the limit of two reached.
+    ASSERT_FALSE(manager->IsModified());
+    QAction* undo = ConsFrmEditMenuUndo(form);
+    ASSERT_NE(undo, nullptr) << "the Edit menu holds the undo";
+    shown->binder->Update();
+    ASSERT_TRUE(shown->addButton->isEnabled());
+    QTest::mouseClick(shown->addButton, Qt::LeftButton);
+    QrbTest::Pump(50);
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_TRUE(manager->IsModified());
+    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo: Add Console"))) << undo->text().toStdString();
+    shown->binder->Update();
+    EXPECT_FALSE(shown->addButton->isEnabled()) << "two consoles: the core's limit";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-frame-added.png")));
+    undo->trigger();
+    QrbTest::Pump(50);
+    device = ConsFrmDevice(form);
+    frame = device->GetIOUnit(20);
+    form.ShowFrame(frame->GetConsoleNet()->AsMPO());
+    QrbTest::Pump(50);
+    shown = TConsFrmStandIn::Instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->consolesView->model()->rowCount(), 1);
+
+    // A Fader-4 dropped from the parts tree on the free slot 4.
+    addedID = ConsFrmDropFader(*shown);
+    ASSERT_NE(addedID, 0u);
+    QrbTest::Pump(50);
+    EXPECT_EQ(ConsFrmPeer(frame, 4), device->GetIOUnit(addedID));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Add + Connect IOUnit"));
+    shown->unit->UpdateObjectsList();
+    EXPECT_EQ(shown->unit->GetMountedModuleCount(), 3u);
+    shown->painter->FitAndCenterView();
+    QrbTest::Pump(200);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-frame-mounted.png")));
+
+    undo->trigger();
+    QrbTest::Pump(50);
+    device = ConsFrmDevice(form);
+    frame = device->GetIOUnit(20);
+    EXPECT_EQ(device->GetIOUnit(addedID), nullptr);
+    EXPECT_EQ(ConsFrmPeer(frame, 4), nullptr);
+
+    form.ShowFrame(frame->GetConsoleNet()->AsMPO());
+    QrbTest::Pump(50);
+    shown = TConsFrmStandIn::Instance();
+    ASSERT_NE(shown, nullptr);
+    addedID = ConsFrmDropFader(*shown);
+    ASSERT_NE(addedID, 0u);
+    EXPECT_TRUE(manager->SaveProject(path, false, false));
+  });
+  ASSERT_EQ(exitCode, 0);
+
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              Mpd_ns::IBaseDevice* device = ConsFrmDevice(form);
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IIOUnit* added = device->GetIOUnit(addedID);
+              ASSERT_NE(added, nullptr);
+              EXPECT_EQ(added->GetTypeID(), QrbTest::kSampleFader4);
+              Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+              EXPECT_EQ(ConsFrmPeer(frame, 4), added);
+              ASSERT_NE(frame->GetConsoleNet(), nullptr);
+              EXPECT_EQ(added->GetConsoleNet(), frame->GetConsoleNet()) << "mounted on the console";
+            }),
+            0);
+}
+
+}  // namespace
+
+#include "ConsoleFrameProgramTest.moc"
