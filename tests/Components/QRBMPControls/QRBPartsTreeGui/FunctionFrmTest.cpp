@@ -26,6 +26,7 @@
 #include "QRBMPData/Project/MPObject.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "support/RunningApp.h"
+#include "support/KeyPositionsRemote.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Qrbobjedit;
@@ -33,30 +34,6 @@ using namespace Qrbobjedit;
 namespace {
 
 constexpr std::uint16_t kFFTPFL = 0x0600;
-
-// Lists identifiers of key positions of the fader, as a unit controller does.
-class FFTRemote : public TEditControllerMPBOBase {
- public:
-  FFTRemote() : TEditControllerMPBOBase(nullptr, nullptr) {}
-  void List(const std::vector<std::uint16_t>& indices) {
-    for (auto& ident : idents_) retired_.push_back(std::move(ident));
-    idents_.clear();
-    for (std::uint16_t index : indices)
-      idents_.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(21, index, 2, nullptr, 1));
-    UpdateObjectsList();
-    SelectAll();
-  }
-  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t level) override {
-    if (!list || (level != 0 && parent)) return;
-    for (auto& ident : idents_)
-      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(ident.get()), 0, L"", 0));
-  }
-  std::uint32_t GetControllerTypeID() override { return kCtrlTypeMPBOBase; }
-
- private:
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> idents_;
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> retired_;
-};
 
 // A carrier of central-list keys of the fader's panel type, holding no keys.
 class FFTCentralCarrier : public Mpd_ns::TMPObject, public Mpd_ns::IKeyCarrier {
@@ -94,7 +71,7 @@ TEST(FunctionFrm, AKeyEditStartPopsTheWindowUpAndSelectSetsTheChosenFunction) {
   EXPECT_FALSE(frame->SelectButton()->isEnabled());
   EXPECT_EQ(frame->ReloadButton()->text(), QStringLiteral("Re-Read Ini"));
 
-  FFTRemote remote;
+  QrbTest::TKeyPositionsRemote remote(21);
   TEditControllerKeys keys(nullptr, nullptr);
   remote.SetEditMode(cmEdit);
   keys.Initialize();

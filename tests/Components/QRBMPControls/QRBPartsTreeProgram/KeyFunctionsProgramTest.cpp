@@ -32,6 +32,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "support/ProtocolLog.h"
+#include "support/KeyPositionsRemote.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -40,30 +41,6 @@ using Mixplan::TMPMainForm;
 
 constexpr std::uint16_t kKFPPFL = 0x0600;
 constexpr std::uint16_t kKFPFaderA = 21;
-
-// Lists key positions of the fader as the console's unit controller does.
-class KFPRemote : public Qrbobjedit::TEditControllerMPBOBase {
- public:
-  KFPRemote() : TEditControllerMPBOBase(nullptr, nullptr) {}
-  void List(const std::vector<std::uint16_t>& indices) {
-    for (auto& ident : idents_) retired_.push_back(std::move(ident));
-    idents_.clear();
-    for (std::uint16_t index : indices)
-      idents_.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(kKFPFaderA, index, 2, nullptr, 1));
-    UpdateObjectsList();
-    SelectAll();
-  }
-  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t level) override {
-    if (!list || (level != 0 && parent)) return;
-    for (auto& ident : idents_)
-      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(ident.get()), 0, L"", 0));
-  }
-  std::uint32_t GetControllerTypeID() override { return Qrbobjedit::kCtrlTypeMPBOBase; }
-
- private:
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> idents_;
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> retired_;
-};
 
 // The console frame of the test's own: the key controller of the shown console's fader keys.
 class TKFPConsoleStandInFrm : public Mixplan::TBaseFrame {
@@ -107,7 +84,7 @@ class TKFPConsoleStandInFrm : public Mixplan::TBaseFrame {
   }
 
   Mpd_ns::IBaseDevice* device = nullptr;
-  KFPRemote remote;
+  QrbTest::TKeyPositionsRemote remote{kKFPFaderA};
   Qrbobjedit::TEditControllerKeys keys{nullptr, nullptr};
 };
 

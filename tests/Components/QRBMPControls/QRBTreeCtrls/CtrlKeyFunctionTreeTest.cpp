@@ -22,6 +22,7 @@
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBUtil/IQRBApp.h"
 #include "support/RunningApp.h"
+#include "support/KeyPositionsRemote.h"
 #include "support/SampleNetDevice.h"
 
 using namespace Qrbobjedit;
@@ -31,31 +32,6 @@ namespace {
 
 constexpr std::uint16_t kKFTPFL = 0x0600;
 constexpr std::uint16_t kKFTTalkback = 0x0200;
-
-// Shows a key carrier and lists identifiers of the given key positions, as a unit controller
-// does for the key controller.
-class KFTRemote : public TEditControllerMPBOBase {
- public:
-  KFTRemote() : TEditControllerMPBOBase(nullptr, nullptr) {}
-  void List(const std::vector<std::uint16_t>& indices) {
-    for (auto& ident : idents_) retired_.push_back(std::move(ident));
-    idents_.clear();
-    for (std::uint16_t index : indices)
-      idents_.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(21, index, 2, nullptr, 1));
-    UpdateObjectsList();
-    SelectAll();
-  }
-  void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent, std::uint16_t level) override {
-    if (!list || (level != 0 && parent)) return;
-    for (auto& ident : idents_)
-      list->Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBEditObject*>(ident.get()), 0, L"", 0));
-  }
-  std::uint32_t GetControllerTypeID() override { return kCtrlTypeMPBOBase; }
-
- private:
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> idents_;
-  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> retired_;
-};
 
 // A carrier of the test's logic kind and panel type, holding no keys.
 class KFTCarrier : public Mpd_ns::TMPObject, public Mpd_ns::IKeyCarrier {
@@ -130,7 +106,7 @@ struct KFTScope {
   QrbTest::RunningApp app;
   Mpd_ns::TNetDevice* device = nullptr;
   Mpd_ns::TIOUnit* fader = nullptr;
-  KFTRemote remote;
+  QrbTest::TKeyPositionsRemote remote{21};
   TEditControllerKeys keys{nullptr, nullptr};
   std::unique_ptr<TCtrlKeyFunctionTree> tree;
   int starts = 0;
@@ -161,7 +137,7 @@ TEST(CtrlKeyFunctionTree, AKeyEditStartListsTheFaderRootAndAStopLeavesNoMaster) 
   EXPECT_EQ(s.SelectedFunction(), key->GetFunctionID());
 
   // A stop from a controller that is not the master changes nothing.
-  KFTRemote other;
+  QrbTest::TKeyPositionsRemote other{21};
   Qrbapp::SendWindowMessage(s.app.App().GetHandle(), QRB_WM_MP5APP_KEY_EC_EDIT_EVENT, eke_KeyEdit_Stop,
                             reinterpret_cast<Platform::LParam>(static_cast<TQRBEditControllerBase*>(&other)));
   EXPECT_EQ(s.tree->GetContextMaster(), &s.keys);
@@ -348,7 +324,8 @@ TEST(CtrlKeyFunctionTree, AReloadRebuildsAndTheCatalogueAndUnitActionsPutItToSle
       {kCtrlTypeMPBOBase, 109, eatActionEnter, false, false},
   };
   for (const Row& row : rows) {
-    struct TTyped : KFTRemote {
+    struct TTyped : QrbTest::TKeyPositionsRemote {
+      TTyped() : TKeyPositionsRemote(21) {}
       std::uint32_t type = 0;
       std::uint32_t GetControllerTypeID() override { return type; }
     } unit;
