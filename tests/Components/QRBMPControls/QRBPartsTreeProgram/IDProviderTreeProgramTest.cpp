@@ -13,6 +13,7 @@
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBTreeCtrls/CtrlItemIDProviderTree.h"
+#include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"

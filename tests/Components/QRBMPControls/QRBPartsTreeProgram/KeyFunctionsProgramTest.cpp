@@ -18,6 +18,7 @@
 #include "Components/QRBMPControls/QRBTreeCtrls/CtrlKeyFunctionTree.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBFctForm.h"
 #include "MixplanTestSupport.h"
