@@ -199,6 +199,14 @@ TEST(KeyFunctionsProgram, TheWindowFromTheMenuSetsTheChosenFunctionOnTheKeyInOne
     QrbTest::Pump(50);
     ASSERT_TRUE(KFPSelectInWindow(*window, QStringLiteral("PFL")));
     EXPECT_EQ(KFPKeyFunction(form), kKFPPFL);
+    // "Re-Read Ini" reads the catalogue again; its events reach the tree through the application,
+    // which lists it anew with the key's function selected.
+    QTest::mouseClick(window->Frame()->ReloadButton(), Qt::LeftButton);
+    QrbTest::Pump(50);
+    EXPECT_EQ(tree->GetEditMode(), Qrbobjedit::cmEdit);
+    const QModelIndexList selected = window->Frame()->TreeControl()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), QStringLiteral("PFL"));
     EXPECT_TRUE(manager->SaveProject(path, false, false));
   });
   ASSERT_EQ(exitCode, 0);
