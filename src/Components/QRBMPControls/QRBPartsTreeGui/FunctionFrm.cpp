@@ -101,7 +101,6 @@ TQRBFunctionFrm::TQRBFunctionFrm(QWidget* owner, TMPCtrlFactory* factory) : QFra
   // "Select" starts disabled: the binder's updates enable it once a key controller can take a
   // function.
   binder_->Update();
-  connect(vst_, &QAbstractItemView::doubleClicked, this, [this] { SelectClick(); });
   UpdateCarrierModeControls();
 }
 

@@ -34,6 +34,7 @@ using namespace Qrbobjedit;
 namespace {
 
 constexpr std::uint16_t kFFTPFL = 0x0600;
+constexpr std::uint16_t kFFTUserDefined = 1;
 
 // A carrier of central-list keys of the fader's panel type, holding no keys.
 class FFTCentralCarrier : public Mpd_ns::TMPObject, public Mpd_ns::IKeyCarrier {
@@ -108,6 +109,16 @@ TEST(FunctionFrm, AKeyEditStartPopsTheWindowUpAndSelectSetsTheChosenFunction) {
   QApplication::processEvents();
   EXPECT_EQ(key->GetFunctionID(), kFFTPFL);
   EXPECT_EQ(app.Undo()->GetStepCount(), steps + 1);
+  // A double click on a row chooses it in one more step.
+  const QModelIndexList userRows = frame->TreeControl()->model()->match(
+      frame->TreeControl()->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("User defined"), 1,
+      Qt::MatchRecursive | Qt::MatchExactly);
+  ASSERT_EQ(userRows.size(), 1);
+  const QRect userRow = frame->TreeControl()->visualRect(userRows.front());
+  QTest::mouseDClick(frame->TreeControl()->viewport(), Qt::LeftButton, Qt::NoModifier, userRow.center());
+  QApplication::processEvents();
+  EXPECT_EQ(key->GetFunctionID(), kFFTUserDefined);
+  EXPECT_EQ(app.Undo()->GetStepCount(), steps + 2);
   const QImage picture = form.grab().toImage();
   EXPECT_TRUE(picture.save(QStringLiteral(QRB_GRAB_OUTPUT_DIR "/key-functions-frame.png")));
 
