@@ -215,6 +215,7 @@ TEST(CtrlKeyFunctionTree, AHolderOnlyFunctionShowsForItsHolderAndKeyTypeZeroShow
   // The other key: the master's selection moves to it alone.
   s.Show({1});
   ASSERT_NE(s.tree->GetKey(), holder);
+  EXPECT_EQ(s.tree->GetKey(), s.KeyAt(0)) << "the key the key controller lists now";
   node = s.NodeOf(kKFTTalkback);
   ASSERT_NE(node, nullptr);
   EXPECT_FALSE(s.tree->IsElementVisible(node));
