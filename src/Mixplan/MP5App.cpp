@@ -24,6 +24,7 @@
 #include "QRBInstaller/QRBInstaller.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/Assert.h"
 #include "QRBUtil/CallTrace.h"
@@ -77,6 +78,16 @@ const std::vector<std::uint32_t>& TMP5App::DispatchableMessages() {
   return messages;
 }
 
+namespace {
+
+void MP5AppKeyFunctionsChanged(void* object, std::int32_t code) {
+  auto* app = static_cast<TMP5App*>(object);
+  if (app && app == processMP5App)
+    Qrbapp::SendWindowMessage(app->GetHandle(), 1328, static_cast<Platform::WParam>(code), 0);
+}
+
+}  // namespace
+
 TMP5App::TMP5App(std::int32_t appKind)
     : TMPAppBase(appKind),
       factory_(std::make_unique<Qrbobjedit::TMP5AppCtrlFactory>()),
@@ -104,6 +115,7 @@ TMP5App::TMP5App(std::int32_t appKind)
 }
 
 TMP5App::~TMP5App() {
+  Keyfunctions_ns::SetChangeCallback(nullptr, nullptr);
   // The controllers still in the container outlive it: none keeps pointing at it.
   if (ecContainer_) ecContainer_->DetachAll();
   root_.reset();
@@ -193,6 +205,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   // The hardware parts tree: its kind in the controller factory, its thumbnails and timer.
   Qrbobjedit::RegisterHWPartsTreeController();
   Qrbobjedit::InstallHWPartsTreeGui();
+  // The key-function catalogue's events reach the windows that follow it as message 1328.
+  Keyfunctions_ns::SetChangeCallback(&MP5AppKeyFunctionsChanged, this);
   Qrbobjedit::RegisterProjectEditors();
   // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
   Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);

@@ -26,6 +26,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBFctForm.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/QRBPorts.h"
 #include "Mixplan/QRBPotSources.h"
@@ -250,6 +251,9 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("ShowPotSources", QStringLiteral("Potentiometer/Encoder Sources"),
                      findChild<QMenu*>(QStringLiteral("View1"))),
           &QAction::triggered, this, [this] { ShowPotSourcesExecute(sender()); });
+  connect(MakeAction("ShowKeyFunctions", QStringLiteral("ShowKeyFunctions"),
+                     findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ShowKeyFunctionsExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -594,6 +598,10 @@ void TMPMainForm::ShowAudioSourcesExecute(QObject*) {
   sources->ShowRestored();
 }
 
+void TMPMainForm::ShowKeyFunctionsExecute(QObject*) {
+  if (TQRBFctForm* window = GetFctForm()) window->ShowRestored();
+}
+
 void TMPMainForm::ShowLogicSourcesExecute(QObject*) {
   TQRBLogicSources* sources = GetLogicSources();
   if (!sources) return;
@@ -684,6 +692,7 @@ void TMPMainForm::Shutdown() {
   DestroyLogicSources();
   DestroyAudioSources();
   DestroyPotSources();
+  DestroyFctForm();
   DestroyPorts();
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;

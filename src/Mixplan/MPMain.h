@@ -79,6 +79,7 @@ class TMPMainForm : public QMainWindow {
   // The "Logic Sources" window shown, restored from minimised.
   void ShowLogicSourcesExecute(QObject* sender);
   void ShowPotSourcesExecute(QObject* sender);
+  void ShowKeyFunctionsExecute(QObject* sender);
   void Shutdown();
 
   // ---- project file commands

@@ -17,6 +17,7 @@
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBFctForm.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/QRBPorts.h"
 #include "Mixplan/QRBPotSources.h"
@@ -108,6 +109,7 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     CreateLogicSources(form);
     CreateAudioSources(form);
     CreatePotSources(form);
+    CreateFctForm(form);
     CreatePorts(form);
     form->show();
     form->raise();

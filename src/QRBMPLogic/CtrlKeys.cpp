@@ -4,6 +4,8 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Panel/PanelIntf.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr std::uint16_t kUnitItemKey = 2;
 constexpr std::uint32_t kActionSetUnitMode = 109;
 constexpr std::uint32_t kActionSetUnitType = 113;
+constexpr std::uint32_t kKeysActionSetFunction = 100;
 
 TQRBEditControllerBase* CreateKeys(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
   return new TEditControllerKeys(container, init);
@@ -137,8 +140,10 @@ bool TEditControllerKeys::IsActionEnabled(std::uint32_t actionID,
               parameters->SrcObjects().GetItem(0).TryGetEditObject() != nullptr;
   } else if (actionID == 54) {
     enabled = carrier_ != nullptr;
-  } else if (actionID >= 100 && actionID <= 109) {
-    // The key functions, colours and labels on keys have no model operations here yet.
+  } else if (actionID == kKeysActionSetFunction) {
+    enabled = carrier_ != nullptr;
+  } else if (actionID >= 101 && actionID <= 109) {
+    // The colours and labels on keys have no model operations here yet.
     enabled = false;
   } else {
     return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
@@ -260,9 +265,50 @@ bool TEditControllerKeys::DeleteElementFromContext(TListObjectInfo& entry) {
 
 bool TEditControllerKeys::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
                                      bool& handled, bool& refresh) {
+  if (actionID == kKeysActionSetFunction) {
+    handled = true;
+    refresh = SetKeyFunction(parameters, false);
+    return refresh;
+  }
   if (actionID != 7) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
   handled = true;
   return DeleteKeys(parameters);
+}
+
+std::wstring TEditControllerKeys::GetActionName(std::uint32_t actionID) {
+  if (actionID == kKeysActionSetFunction) return L"Set Key FunctionID";
+  return TEditControllerMPBOBase::GetActionName(actionID);
+}
+
+bool TEditControllerKeys::SetKeyFunction(TQRBEditCtrlDragObject* parameters, bool check) {
+  if (!parameters || parameters->SrcObjects().Count() != 1 || parameters->HitObjects().Count() == 0) return false;
+  const Bo_ns::TListObject& source = parameters->SrcObjects().GetItem(0);
+  if (!source.IsAddedAs(typeid(Bo_ns::IItemIDProvider))) return false;
+  Bo_ns::IItemIDProvider* provider = source.GetItemIDProvider();
+  Bo_ns::TObjectIDSchema* schema = provider ? provider->GetSchema() : nullptr;
+  if (!schema || schema->key != Keyfunctions_ns::KF_IDTYPE_FUNCTION) return false;
+  const auto function = static_cast<std::uint16_t>(provider->GetID());
+  Bo_ns::TObjectsList& hits = parameters->HitObjects();
+  if (!hits.GetItem(0).TryGetEditObject()) return false;
+  bool result = false;
+  for (auto it = hits.Begin(); it != hits.End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    Mpd_ns::IKey* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    if (!key) {
+      // A key position of the carrier this controller shows (a TFT view's key element).
+      auto* ident = element ? dynamic_cast<Mpd_ns::TBUnitItemIdent*>(element) : nullptr;
+      if (!ident || ident->GetType() != kUnitItemKey || ident->GetDevice() != 0 || !carrier_) continue;
+      if (check) {
+        result = carrier_->KeyFunctionAllowed(ident->GetPort(), function);
+        continue;
+      }
+      key = carrier_->GetOrInsertKey(ident->GetPort(), false);
+      if (!key) continue;
+    }
+    if (check) result = key->IsFunctionAllowed(function);
+    else result = key->SetFunction(function);
+  }
+  return result;
 }
 
 bool TEditControllerKeys::DeleteKeys(TQRBEditCtrlDragObject* parameters) {

@@ -68,6 +68,10 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   // of its own returns to the carrier's default instead.
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
+  std::wstring GetActionName(std::uint32_t actionID) override;
+  // Action 100: the one source, an item-ID provider of a key function, set on every hit key;
+  // in check mode only whether it could be.
+  bool SetKeyFunction(TQRBEditCtrlDragObject* parameters, bool check);
   Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                   Platform::LParam lParam) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
