@@ -14,6 +14,7 @@
 #include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
 #include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
+#include "HWDBGui/QtPictureCodec.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -193,6 +194,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   // The hardware parts tree: its kind in the controller factory, its thumbnails and timer.
   Qrbobjedit::RegisterHWPartsTreeController();
   Qrbobjedit::InstallHWPartsTreeGui();
+  // The pictures of the hardware drawings (images and metafiles) are decoded with Qt.
+  Hwinfo_gui::InstallQtPictureCodec();
   Qrbobjedit::RegisterProjectEditors();
   // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
   Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);
