@@ -14,6 +14,7 @@
 #include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
 #include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
+#include "HWDBGui/QtPictureCodec.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -207,6 +208,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   Qrbobjedit::InstallHWPartsTreeGui();
   // The key-function catalogue's events reach the windows that follow it as message 1328.
   Keyfunctions_ns::SetChangeCallback(&MP5AppKeyFunctionsChanged, this);
+  // The pictures of the hardware drawings (images and metafiles) are decoded with Qt.
+  Hwinfo_gui::InstallQtPictureCodec();
   Qrbobjedit::RegisterProjectEditors();
   // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
   Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);
