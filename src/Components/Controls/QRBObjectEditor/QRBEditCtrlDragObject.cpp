@@ -146,6 +146,7 @@ void TQRBEditCtrlDragObject::Reset() {
   Sender = nullptr;
   SetController(nullptr);
   if (params_) params_->RemoveGroupProperties(kActionParamsGroup);
+  classParams_.clear();
   ActionInfo.Clear();
   flags_ = 0;
   StartPoint = TDragPoint();
@@ -231,7 +232,15 @@ Bo_ns::TQRBPropertyData ParamData(T value) {
 
 template <typename T>
 bool TQRBEditCtrlDragObject::SetParam(const wchar_t* name, T value) {
-  return StoreParam(typeid(T), name, ParamData<T>(value));
+  const bool stored = StoreParam(typeid(T), name, ParamData<T>(value));
+  // The value's copy is refused for an object that is no text (a provider): the object itself
+  // still goes to the action.
+  if constexpr (std::is_same_v<T, Bo_ns::IQRBClass*> || std::is_same_v<T, const Bo_ns::IQRBClass*>)
+    if (name && *name && value) {
+      classParams_[Platform::ToUpper(std::wstring(name))] = const_cast<Bo_ns::IQRBClass*>(value);
+      return true;
+    }
+  return stored;
 }
 
 template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const wchar_t*);
@@ -278,6 +287,8 @@ std::int32_t TQRBEditCtrlDragObject::GetParamInt(const wchar_t* name) {
 
 Bo_ns::IQRBClass* TQRBEditCtrlDragObject::GetParamObj(const wchar_t* name) {
   if (!params_ || !name) return nullptr;
+  const auto own = classParams_.find(Platform::ToUpper(std::wstring(name)));
+  if (own != classParams_.end() && own->second) return own->second;
   return params_->HasProperty(name, false) ? params_->GetPropertyObject(name) : nullptr;
 }
 
