@@ -89,6 +89,8 @@ void RegisterPotListPages();
 void RegisterHardwareListPages();
 // The page of the level detects.
 void RegisterLogicListPages();
+// The pages of a device and of its virtual mixers.
+void RegisterDeviceListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -50,6 +50,10 @@ bool TEditControllerDevice::SetElementLabel(Bo_ns::IQRBEditObject* element,
   return properties->GetPropertyText(L"Name", nullptr, L"") == text;
 }
 
+std::wstring TEditControllerDevice::GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t) {
+  return element ? element->GetName() : std::wstring();
+}
+
 bool TEditControllerDevice::InitContext(TQRBEditControllerBase*) {
   auto* object = dynamic_cast<Mpd_ns::IMPObject*>(GetContext());
   const bool changed = object != contextObject_;

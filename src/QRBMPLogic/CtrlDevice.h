@@ -24,6 +24,8 @@ class TEditControllerDevice : public TEditControllerMPBOBase {
   ~TEditControllerDevice() override;
 
   std::wstring GetElementTypeName() override { return L"Device"; }
+  // Every column the device's name, so that the one row reads as the device.
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
   // Writes the text into the device's "Name"; true only when the device took it, so that a
   // refused name (one another device holds) does not look accepted.
   bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) override;

@@ -156,8 +156,8 @@ TEST(CtrlTalkback, TheGridReadsTheCornerAndTheMembersNamesAndThePlaceholderFills
 }
 
 // The matrix device's limit ("RESOURCE.MAX_TALKBACK_SIZE", 8 on the sample core): Add stops
-// there; each add one step; the source pickers need the matrix device.
-TEST(CtrlTalkback, AddStopsAtTheMemberLimitAndThePickersNeedTheMatrixDevice) {
+// there; each add one step.
+TEST(CtrlTalkback, AddStopsAtTheMemberLimit) {
   TalkbackScope s;
   auto controller = s.Controller();
   ASSERT_EQ(controller->GetMemberLimit(), static_cast<std::uint32_t>(s.system->GetMaxMembers()));
@@ -174,7 +174,9 @@ TEST(CtrlTalkback, AddStopsAtTheMemberLimitAndThePickersNeedTheMatrixDevice) {
   controller->UpdateObjectsList();
   EXPECT_EQ(s.Matrix()->Members().Size(), 7u);
   EXPECT_TRUE(controller->IsActionEnabled(1));
+}
 
+TEST(CtrlTalkback, WithoutAMatrixDeviceTheSourcePickersStayOff) {
   TalkbackScope without(false);
   ASSERT_EQ(without.system->GetMatrixDevice(), nullptr);
   auto unbound = without.Controller();
