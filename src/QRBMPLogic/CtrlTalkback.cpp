@@ -14,6 +14,7 @@
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/TalkbackIntf.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -236,9 +237,36 @@ Bo_ns::IBOBaseVector* TEditControllerTalkback::GetContextVector() {
   return members ? dynamic_cast<Bo_ns::IBOBaseVector*>(members) : nullptr;
 }
 
+void TEditControllerTalkback::SaveEntries(const wchar_t* edit, const wchar_t* property) {
+  auto* matrix = dynamic_cast<Mpd_ns::TTalkbackMatrix*>(matrix_);
+  if (Bo_ns::IUndoManager* undo = GetUndoManager(); undo && matrix)
+    undo->SaveObject(&matrix->Entries(), edit, property, L"");
+}
+
+void TEditControllerTalkback::SaveEntriesAndMembers(const wchar_t* edit) {
+  auto* matrix = dynamic_cast<Mpd_ns::TTalkbackMatrix*>(matrix_);
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  if (!undo || !matrix) return;
+  undo->SaveObject(&matrix->Entries(), edit, L"Talkback Connection", L"");
+  undo->SaveObject(&matrix->Members(), edit, L"Talkback Member", L"");
+}
+
 Bo_ns::IBlockObject* TEditControllerTalkback::GetUndoObject(std::uint32_t actionID) {
-  if (actionID == 1 || actionID == 7) return TalkbackBlockOf(matrix_);
+  // Saved by the add and the removal themselves, in their order.
+  if (actionID == 1 || actionID == 7) return nullptr;
   return TEditControllerMPBOBase::GetUndoObject(actionID);
+}
+
+bool TEditControllerTalkback::DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                                           Bo_ns::IQRBEditObject* source) {
+  if (!IsActionEnabled(1, parameters)) return false;
+  SaveEntriesAndMembers(L"Add");
+  return TEditControllerMPBOBase::DoAddElement(element, parameters, source);
+}
+
+bool TEditControllerTalkback::DeleteElementFromContext(TListObjectInfo& entry) {
+  SaveEntriesAndMembers(L"Delete");
+  return TEditControllerMPBOBase::DeleteElementFromContext(entry);
 }
 
 std::wstring TEditControllerTalkback::GetUndoCaption(std::uint32_t actionID,
@@ -266,8 +294,7 @@ bool TEditControllerTalkback::SetRowListEntries(std::uint32_t actionID) {
   if (!matrix_ || selected <= 0) return false;
   const auto row = static_cast<std::uint32_t>(selected - 1);
   // The matrix keeps no undo record of a row's list flags itself.
-  if (Bo_ns::IUndoManager* undo = GetUndoManager())
-    undo->SaveObject(TalkbackBlockOf(matrix_), L"Set", L"Talkback List entry", L"");
+  SaveEntries(L"Set", L"Talkback List entry");
   if (actionID == kTalkbackListAll) matrix_->ClearListFlags(row);
   else if (actionID == kTalkbackListNone) matrix_->SetListFlags(row);
   else matrix_->ListFlagsFromKeys(row);

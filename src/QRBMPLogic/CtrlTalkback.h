@@ -58,8 +58,12 @@ class TEditControllerTalkback : public TEditControllerMPBOBase {
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
   Bo_ns::IBOBaseVector* GetContextVector() override;
-  // An add or a removal of a member changes the whole matrix.
+  // A member added or removed changes the entries too: the entries are kept for the undo before
+  // the members, so that the undo puts the members back first and then their entries.
   Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID) override;
+  bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                    Bo_ns::IQRBEditObject* source) override;
+  bool DeleteElementFromContext(TListObjectInfo& entry) override;
   std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
@@ -86,6 +90,8 @@ class TEditControllerTalkback : public TEditControllerMPBOBase {
 
  private:
   std::uint32_t MemberCount();
+  void SaveEntries(const wchar_t* edit, const wchar_t* property);
+  void SaveEntriesAndMembers(const wchar_t* edit);
   bool SetRowListEntries(std::uint32_t actionID);
   bool HasRedLightLogic(std::uint32_t member);
   void ApplyColumnWidths();
