@@ -1,6 +1,6 @@
-// The list pages of a device's row: "Device", the device itself (renamed in the name field, its
-// properties below), and "Virtual Mixers", the device's mixers numbered by position, added within
-// the device's limit and removed.
+// The list pages of a device: "Device", the device itself (renamed in the name field, its
+// properties below), on a device's row, and "Virtual Mixers", the device's mixers numbered by
+// position, added within the device's limit and removed, on a mixer's row.
 #include <utility>
 
 #include "Mixplan/ListPagesFrame.h"
@@ -56,7 +56,7 @@ void RegisterDeviceListPages() {
   mixers.columns = {{L"No.", 50}, {L"Name", 270}};
   mixers.buttons = {1, 7};
   mixers.contextOf = &MixersPageContextOf;
-  RegisterListPage(L"TDeviceFrm", std::move(mixers));
+  RegisterListPage(L"TVirtualMixerFrm", std::move(mixers));
 }
 
 }  // namespace Mixplan

@@ -6,7 +6,6 @@
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
-#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -129,7 +128,6 @@ const std::vector<TFrameTableRow>& GetFrameTable() {
 void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterMainListPages();
   RegisterWizardFrames();
-  RegisterTalkbackFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

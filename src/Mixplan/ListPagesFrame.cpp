@@ -93,7 +93,6 @@ void RegisterMainListPages() {
   RegisterPotListPages();
   RegisterHardwareListPages();
   RegisterLogicListPages();
-  RegisterDeviceListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -29,7 +29,8 @@ namespace Mixplan {
 
 class TTalkbackStateImages;
 
-// Makes "TTalkbackFrm" the frame class of the talkback system's row.
+// Makes "TTalkbackFrm" the frame class of the talkback system's row. The program's frame table
+// does not enter it: the row shows the system's property editors.
 void RegisterTalkbackFrame();
 
 class TTalkbackFrm : public TBaseFrame {

@@ -1,9 +1,10 @@
-// A device's row and the "Talkback System" row in the running program, on a saved project of two
-// sample devices: the device's frame lists the device, renamed in its name field, and its virtual
-// mixers, one added with "Add" within the limit of two (the status bar reads "Project modified")
-// and taken away by Ctrl+Z; the "Talkback System" row's grid gets two members from "Add" and a
-// connection clicked in a cell, undone and clicked again; saved and reopened, the name, the
-// members and the connection are there. The grid's cells, drawn by the real grid visualizer, show
+// A device's row, its "Mixer 1" row and the "Talkback System" row in the running program, with the
+// frames of the device, of the mixers and of the talkback system entered, on a saved project of
+// two sample devices: the device's frame lists the device, renamed in its name field; the mixer's
+// frame lists the device's virtual mixers, one added with "Add" within the limit of two (the
+// status bar reads "Project modified") and taken away by Ctrl+Z; the talkback system's grid gets
+// two members from "Add" and a connection clicked in a cell, undone and clicked again; saved and
+// reopened, the name, the members and the connection are there. The grid's cells, drawn by the real grid visualizer, show
 // "Prio" only for a destination with a red-light logic and "List" for every connection, and a
 // click on the upper right of a cell switches only the priority. The grabbed window is saved.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "Components/Controls/QRBVisualizers/GridVisualizer.h"
 #include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -134,6 +136,9 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
   QrbTest::ScriptedDialogs dialogs;
   const std::wstring file = Platform::FromUtf8(folders.File("talkback.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // The device's, the mixer's and the talkback system's frames, entered after the program's own.
+    Mixplan::RegisterDeviceListPages();
+    Mixplan::RegisterTalkbackFrame();
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 1));
     // The talkback system runs its matrix on the first device, as the system's frame would set it.
@@ -152,7 +157,7 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(folders.File("talkback.qp9")));
 
-    // The device's row: its frame with the device and its mixers.
+    // The device's row: its frame with the device, renamed in its name field.
     Mpd_ns::IBaseDevice* first = TalkbackDevice(form, 0);
     const QModelIndex deviceRow = QrbTest::TreeDeviceIndex(*tree->Model(), 0);
     ASSERT_TRUE(deviceRow.isValid());
@@ -160,15 +165,28 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* device = frame->PageOfKind(Qrbobjedit::kCtrlTypeDevice);
-    Mixplan::TListPagesFrm::TPage* mixers = frame->PageOfKind(Qrbobjedit::kCtrlTypeVMixers);
-    ASSERT_TRUE(device && mixers && device->controller && mixers->controller);
+    ASSERT_TRUE(device && device->controller);
     ASSERT_EQ(device->controller->GetElementCount(nullptr, false, false), 1u);
     EXPECT_EQ(device->controller->GetElementText(device->controller->GetElementAt(nullptr, 0), 0),
               ProgramDeviceName(first));
-
-    // A mixer added within the limit of two, then Add is off; Ctrl+Z takes it away.
-    frame->Tabs()->setCurrentIndex(1);
+    SelectPageRow(*device, 0);
+    device->label->setFocus();
+    device->label->selectAll();
+    QTest::keyClicks(device->label, "StageRack");
+    QTest::keyClick(device->label, Qt::Key_Return);
     QrbTest::Pump();
+    EXPECT_EQ(ProgramDeviceName(TalkbackDevice(form, 0)), L"StageRack");
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    // The "Mixer 1" row: the device's mixers; one added within the limit of two, then Add is off;
+    // Ctrl+Z takes it away.
+    const QModelIndex mixerRow = FindTalkbackRow(*tree, deviceRow, L"Mixer 1");
+    ASSERT_TRUE(mixerRow.isValid());
+    ClickTreeRow(*tree, mixerRow);
+    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* mixers = frame->PageOfKind(Qrbobjedit::kCtrlTypeVMixers);
+    ASSERT_TRUE(mixers && mixers->controller);
     ASSERT_EQ(first->GetVirtualMixers()->Size(), 1u);
     QPushButton* add = NamedButton(mixers->widget, "BtnECA_ADD");
     ASSERT_NE(add, nullptr);
@@ -185,20 +203,7 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     ControlZ(form, mixers->tree);
     first = TalkbackDevice(form, 0);
     EXPECT_EQ(first->GetVirtualMixers()->Size(), 1u) << "Ctrl+Z took the mixer away";
-
-    // The device renamed in its name field.
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    device = frame->PageOfKind(Qrbobjedit::kCtrlTypeDevice);
-    frame->Tabs()->setCurrentIndex(0);
-    QrbTest::Pump();
-    SelectPageRow(*device, 0);
-    device->label->setFocus();
-    device->label->selectAll();
-    QTest::keyClicks(device->label, "StageRack");
-    QTest::keyClick(device->label, Qt::Key_Return);
-    QrbTest::Pump();
-    EXPECT_EQ(ProgramDeviceName(TalkbackDevice(form, 0)), L"StageRack");
+    EXPECT_EQ(ProgramDeviceName(first), L"StageRack") << "the rename stays";
 
     // The "Talkback System" row (below "Global Control"): two members added, a connection clicked in the grid.
     const QModelIndex talkbackRow = FindTalkbackRow(*tree, tree->Model()->index(0, 0), L"Talkback System");
@@ -249,6 +254,9 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     ASSERT_EQ(matrix->Members().Size(), 2u);
     EXPECT_EQ(matrix->GetEntry(0, 1) & Mpd_ns::TB_ENTRY_STATE_MASK, 1u);
   });
+  // The program itself makes none of these frames: the later cases of this process see none.
+  for (const wchar_t* frameClass : {L"TDeviceFrm", L"TVirtualMixerFrm", L"TTalkbackFrm"})
+    Mixplan::RegisterFrameClass(frameClass, Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
 }
 

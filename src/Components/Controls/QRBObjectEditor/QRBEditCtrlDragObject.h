@@ -200,8 +200,8 @@ class TQRBEditCtrlDragObject : public Bo_ns::TQRBEditObject {
   Bo_ns::TObjectsList hitObjects_;
   std::set<std::uint32_t> hitIDs_;
   TQRBEditControllerBase* controller_ = nullptr;
-  // The objects of the class-pointer parameters by upper-case name: the property keeps only a
-  // copy of their value, and a provider handed to an action must be the provider itself.
+  // The class-pointer parameters whose value the property refused (an item-ID provider), by
+  // upper-case name: the action takes the object itself.
   std::map<std::wstring, Bo_ns::IQRBClass*> classParams_;
 };
 
