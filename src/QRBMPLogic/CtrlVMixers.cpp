@@ -10,6 +10,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
