@@ -112,6 +112,27 @@ bool SelectOnlyMember(TQRBEditControllerBase& controller, std::uint32_t index) {
   return controller.SelectByIndex(index) && controller.GetSelectedCount() == 1;
 }
 
+// What a cell is drawn with: its texts, and its boxes as the 13 x 13 frames and their check marks
+// (the filled squares inside).
+class TalkbackRecordingCanvas final : public IElementCanvas {
+ public:
+  std::uint32_t GetPenColor() override { return pen; }
+  void SetPenColor(std::uint32_t color) override { pen = color; }
+  std::uint32_t GetBrushColor() override { return brush; }
+  void SetBrushColor(std::uint32_t color) override { brush = color; }
+  std::uint32_t GetFontColor() override { return font; }
+  void SetFontColor(std::uint32_t color) override { font = color; }
+  void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
+    if (right - left == kTalkbackBoxSize && bottom - top == kTalkbackBoxSize) ++boxes;
+    else if (right - left < kTalkbackBoxSize) ++checks;
+  }
+  std::int32_t TextHeight(const std::wstring&) override { return 12; }
+  void TextOut(std::int32_t, std::int32_t, const std::wstring& text) override { texts += text + L" "; }
+  std::uint32_t pen = 0, brush = 0, font = 0;
+  int boxes = 0, checks = 0;
+  std::wstring texts;
+};
+
 std::int32_t CellCode(std::uint32_t source, std::uint32_t destination) {
   return static_cast<std::int32_t>((destination << 16) | source);
 }
@@ -224,6 +245,45 @@ TEST(CtrlTalkback, EachCellPartIsOneNamedEditThatUndoesToTheEntriesBefore) {
   controller->OnCellClick(CellCode(0, 1), 3);
   EXPECT_EQ(s.Entries(), before);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+}
+
+// A cell draws nothing beyond its state without a connection, "List" for every connection with
+// its mark while bit 6 is clear, and "Prio" with its mark from bit 7 only where the destination
+// has a red-light logic.
+TEST(CtrlTalkback, ACellDrawsItsBoxesAsItsStateTheBitsAndTheRedLightLogicSay) {
+  TalkbackScope s;
+  auto controller = s.Controller();
+  s.AddMembers(*controller, {L"Studio", L"Control", L"Booth"});
+  Mpd_ns::TLogicID* redLight = Mpd_ns::GetLogicIDProperty(s.Matrix()->MemberAt(2)->AsPM(), L"RedLightLogic");
+  ASSERT_NE(redLight, nullptr);
+  ASSERT_TRUE(redLight->SetAddress(7));
+  controller->OnCellClick(CellCode(0, 1), 0);
+  controller->OnCellClick(CellCode(0, 2), 0);
+  controller->OnCellClick(CellCode(0, 2), 1);
+  controller->OnCellClick(CellCode(1, 2), 0);
+  controller->OnCellClick(CellCode(1, 2), 2);
+  struct Case {
+    const char* what;
+    std::uint32_t row, column;
+    const wchar_t* texts;
+    int boxes, checks;
+  } cases[] = {
+      {"state 0", 2, 1, L"", 0, 0},
+      {"connected, no red-light logic at the destination", 1, 2, L"List ", 1, 1},
+      {"connected with priority, red-light logic at the destination", 1, 3, L"Prio List ", 2, 2},
+      {"bit 6 set: the List box without its mark", 2, 3, L"Prio List ", 2, 0},
+      {"the header row", 0, 2, L"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TalkbackRecordingCanvas canvas;
+    bool defaultDraw = true;
+    controller->DoDrawElement(controller->GetElementAt(nullptr, c.row), &canvas, static_cast<std::int32_t>(c.column),
+                              L"", TECRect{0, 0, 66, 40}, defaultDraw);
+    EXPECT_EQ(canvas.texts, c.texts);
+    EXPECT_EQ(canvas.boxes, c.boxes);
+    EXPECT_EQ(canvas.checks, c.checks);
+  }
 }
 
 TEST(CtrlTalkback, TheRowListActionsSetTheSelectedRowInOneStep) {
