@@ -89,6 +89,10 @@ void RegisterPotListPages();
 void RegisterHardwareListPages();
 // The page of the level detects.
 void RegisterLogicListPages();
+// The page of a device under "TDeviceFrm" and the list of its virtual mixers under
+// "TVirtualMixerFrm". The program's frame table does not enter them: its device and mixer rows
+// show the device's topic and the mixer's own pages.
+void RegisterDeviceListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -8,6 +8,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "services/QRBAppBase.h"
 
@@ -103,10 +104,11 @@ TEST(MPCtrlFactory, CodesWithoutAClassAnswerNullAndEveryBuiltClassAnswersItsOwnC
 }
 
 TEST(MPCtrlFactory, AControllerWithoutContainerIsAnnouncedOnceWithdrawnOnceAndSwitchedOffFirst) {
+  // The factory enters its own classes when made: the stand-in goes in after it.
+  TMPCtrlFactory factory;
   ASSERT_TRUE(RegisterControllerClass(0x1120020, &CreateModeNoting));
   RecordingApp app;
   ASSERT_TRUE(app.StartUp());
-  TMPCtrlFactory factory;
   modesAtDelete.clear();
 
   IQRBEditController* controller = factory.CreateController(nullptr, 0x1120020, nullptr);
@@ -134,6 +136,8 @@ TEST(MPCtrlFactory, AControllerWithoutContainerIsAnnouncedOnceWithdrawnOnceAndSw
   factory.ReleaseECContainer(container);
   factory.ReleaseECContainer(nullptr);
   app.Shutdown();
+  // The code's own class again for the later cases.
+  EXPECT_TRUE(RegisterVMixersController());
 }
 
 TEST(MPCtrlFactory, TheTypeIDEventMayGiveAnotherCodeAndActionUIDsAreFormedFromIt) {
