@@ -93,6 +93,7 @@ void RegisterMainListPages() {
   RegisterPotListPages();
   RegisterHardwareListPages();
   RegisterLogicListPages();
+  RegisterAudioListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -173,6 +174,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> init =
       page.def.makeInit ? page.def.makeInit() : std::make_unique<Qrbobjedit::TQRBEditCtrlBaseInit>();
   init->control = static_cast<QWidget*>(page.tree);
+  QWidget* field = page.def.makeField ? page.def.makeField(page.widget, init.get()) : nullptr;
   Qrbobjedit::IQRBEditController* made = nullptr;
   if (page.def.make) {
     // A controller the factory does not make: the frame constructs it and announces it as the
@@ -206,7 +208,8 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     page.buttons.push_back(button);
     buttonRow->addWidget(button);
   }
-  buttonRow->addStretch(1);
+  if (field) buttonRow->addWidget(field, 1);
+  else buttonRow->addStretch(1);
 
   // The popup menu: every record in order, "-" as a separator. Its shortcuts work while the
   // tree has the focus.

@@ -871,6 +871,8 @@ void TQRBAudioFrm::AssignClick() {
   QPointer<QObject> target = dropSource_;
   if (auto* receiver = dynamic_cast<ISourceDropTarget*>(target.data())) {
     if (receiver->DragOverSource(this, drag) && target) receiver->DragDropSource(this, drag);
+  } else if (controller_) {
+    DropOnController(drag);
   }
   DoEndDrag();
   if (AutoSelectNext) {
@@ -878,6 +880,24 @@ void TQRBAudioFrm::AssignClick() {
     TASNodeData* data = NodeData(next);
     if (data && data->audioID.GetValue() != 0) SelectNextSource();
   }
+}
+
+void TQRBAudioFrm::DropOnController(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  // The chosen source goes to the controller as a drop onto its selection, with the property
+  // its request named.
+  Qrbobjedit::TQRBEditControllerBase* controller = controller_;
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters =
+      controller ? controller->CreateActionParams(0, this, false, true) : nullptr;
+  if (!parameters || !source || source->SrcObjects().Count() != 1) return;
+  parameters->SetParam(L"DropProperty", dropProperty_);
+  parameters->SetParam(L"AssignDirect", true);
+  parameters->AddSrcObject(source->SrcObjects().GetItem(0).TryGetEditObject(), false, nullptr);
+  parameters->Sender = this;
+  parameters->TargetIndex = -1;
+  parameters->DragState = Qrbobjedit::eds_Move;
+  controller->QueryDropHandler(parameters);
+  if (parameters->Accept) controller->DoDragDrop(parameters, -1, -1);
+  parameters->Reset();
 }
 
 void TQRBAudioFrm::VST_AudioFrmDblClick(const QPoint& at) {
