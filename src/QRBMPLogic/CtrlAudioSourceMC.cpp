@@ -1,6 +1,7 @@
 #include "QRBMPLogic/CtrlAudioSourceMC.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -78,8 +79,10 @@ void TEditControllerAudioSourceMC::DoOnNotifyActionState(TQRBEditControllerBase*
                                                          TQRBEditControllerBase* sender,
                                                          std::uint32_t actionID, std::uint32_t state,
                                                          TQRBEditCtrlDragObject* parameters) {
-  if (!sender || (sender->GetControllerTypeID() & 0xFFFFFF) != kCtrlTypeLevelDetect) return;
-  if (actionID == 58 && parameters && parameters->GetParamStr(L"PropertyName") == L"FORMAT") {
+  if (!sender || sender->GetControllerTypeID() != kCtrlTypeLevelDetect) return;
+  std::wstring property = parameters ? parameters->GetParamStr(L"PropertyName") : std::wstring();
+  for (wchar_t& c : property) c = static_cast<wchar_t>(std::towupper(c));
+  if (actionID == 58 && property == L"FORMAT") {
     if (state == 2) {
       LockGUI();
       savedSelection_.clear();
@@ -217,8 +220,14 @@ bool TEditControllerAudioSourceMC::AssignSource(Mpd_ns::IAudioID* source) {
   const std::uint32_t rows =
       fill ? std::min<std::uint32_t>(Mpd_ns::AudioFormatChannels(source->GetFormat()), size)
            : (static_cast<std::uint32_t>(index) < size ? 1u : 0u);
-  // A signal that gives no channel (a block) or a row past the vector changes nothing.
-  if (rows == 0) return false;
+  // A signal that gives no channel (a block), a row past the vector or a value the rows hold
+  // already changes nothing, and leaves no step.
+  bool differs = false;
+  for (std::uint32_t k = 0; k < rows && !differs; ++k) {
+    Mpd_ns::TAudioID* id = AudioIDAt(fill ? static_cast<std::int32_t>(k) : index);
+    differs = id && (fill || id->GetValue() != source->GetValue());
+  }
+  if (rows == 0 || !differs || source->IsEmpty()) return false;
   Bo_ns::IUndoManager* undo = GetUndoManager();
   if (undo) {
     undo->BeginEdit();

@@ -441,7 +441,18 @@ bool TEditControllerFaderChs::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
 bool TEditControllerFaderChs::HandleDrop(TQRBEditCtrlDragObject* drag) {
   if (!drag) return false;
   TECGUILockScope lock(*this);
-  if (IsOwnDrag(drag)) return MoveSelectionToIndex(drag->TargetIndex, drag->SourcePos.index);
+  if (IsOwnDrag(drag)) {
+    // The move is one step that also holds the channel list's order.
+    Bo_ns::IUndoManager* undo = GetUndoManager();
+    Bo_ns::IBOBaseVector* vector = GetContextVector();
+    if (undo) {
+      undo->BeginEdit();
+      if (vector) undo->SaveObject(vector->GetBlockObject(), L"Move Fader Channel", std::wstring(), std::wstring());
+    }
+    const bool moved = MoveSelectionToIndex(drag->TargetIndex, drag->SourcePos.index);
+    if (undo) undo->EndEdit(moved ? L"Move Fader Channel" : L"ERROR - Move Fader Channel");
+    return moved;
+  }
   Mpd_ns::TAudioID* dropped = DroppedAudioID(drag);
   if (!dropped) return false;
   Bo_ns::IUndoManager* undo = GetUndoManager();
@@ -449,7 +460,7 @@ bool TEditControllerFaderChs::HandleDrop(TQRBEditCtrlDragObject* drag) {
   bool added = false;
   Mpd_ns::IFaderCh* target = SingleHitChannel(drag);
   if (!target && drag->HitObjects().Count() != 1) {
-    Bo_ns::TQRBPropertyManager* params = drag->GetParamCount() ? drag->GetPropertyManager() : nullptr;
+    Bo_ns::TQRBPropertyManager* params = drag->GetPropertyManager();
     if (params && params->HasProperty(L"AssignDirect", false)) target = FaderChOf(GetFirstSelected());
     if (!target && drag->TargetIndex == -1 && IsActionEnabled(1, nullptr) && AddressesAvailable(true, false)) {
       added = ExecuteAction(1, nullptr);
