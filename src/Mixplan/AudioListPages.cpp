@@ -110,6 +110,8 @@ void RegisterAudioListPages() {
   inserts.columns = {{L"Layer", 160}, {L"Fader Channel", 180}, {L"Insert Source", 260}};
   inserts.buttons = {100};
   inserts.contextOf = &FixedInsertsContextOf;
+  // Behind the mixer pages other lists add.
+  inserts.last = true;
   inserts.makeInit = &MakeSingleSourceInit;
   inserts.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
     return MakeLinkField(page, init, QStringLiteral("AudioLinkFixedInserts"));
