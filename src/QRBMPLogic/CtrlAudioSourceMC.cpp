@@ -124,8 +124,7 @@ bool TEditControllerAudioSourceMC::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   if (!drag) return true;
   IVisualizer* visualizer = GetVisualizer();
   void* control = visualizer ? visualizer->GetControl() : nullptr;
-  const bool own = drag == GetOwnDragObject() ||
-                   (control && (drag->GetControl() == control || drag->Sender == control));
+  const bool own = drag == GetOwnDragObject() || (control && drag->Sender == control);
   drag->Accept = drag->SrcObjects().Count() == 1 && drag->HitObjects().Count() > 0 &&
                  AudioIDOfElement(drag->SrcObjects().GetItem(0).TryGetEditObject()) && !own;
   return true;

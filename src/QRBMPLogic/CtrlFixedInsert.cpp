@@ -142,8 +142,7 @@ bool TEditControllerFixedInsert::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   if (!drag) return true;
   IVisualizer* visualizer = GetVisualizer();
   void* control = visualizer ? visualizer->GetControl() : nullptr;
-  const bool own = drag == GetOwnDragObject() ||
-                   (control && (drag->GetControl() == control || drag->Sender == control));
+  const bool own = drag == GetOwnDragObject() || (control && drag->Sender == control);
   drag->Accept = FixedInsertDropped(drag) != nullptr && !own;
   return true;
 }

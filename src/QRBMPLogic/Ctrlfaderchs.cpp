@@ -398,9 +398,11 @@ bool TEditControllerFaderChs::SetChannelLogic(TQRBEditCtrlDragObject* parameters
 bool TEditControllerFaderChs::IsOwnDrag(TQRBEditCtrlDragObject* drag) {
   if (!drag) return false;
   if (drag == GetOwnDragObject()) return true;
+  // The controller's pooled parameter objects carry its control too: a drag of its own rows is
+  // the one whose sender is the control.
   IVisualizer* visualizer = GetVisualizer();
   void* control = visualizer ? visualizer->GetControl() : nullptr;
-  return control && (drag->GetControl() == control || drag->Sender == control);
+  return control && drag->Sender == control;
 }
 
 namespace {

@@ -831,10 +831,9 @@ void TQRBAudioFrm::SelectNextSource() {
 // ---- picking
 
 bool TQRBAudioFrm::IsAssignable(PVirtualNode node) const {
-  // A controller as the target needs its drag entry points, which controllers do not offer:
-  // only a control takes the choice.
+  // A control or a controller takes the choice.
   TASNodeData* data = NodeData(node);
-  return dropSource_ && data && data->kind < 64;
+  return (dropSource_ || controller_) && data && data->kind < 64;
 }
 
 void TQRBAudioFrm::UpdateAssignEnabled() {
@@ -997,3 +996,4 @@ Platform::LResult TQRBAudioFrm::WndProc(std::uint32_t message, Platform::WParam 
 }
 
 }  // namespace QRBSourceFrames
+
