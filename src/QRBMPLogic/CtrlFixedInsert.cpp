@@ -17,8 +17,6 @@ namespace Qrbobjedit {
 
 namespace {
 
-constexpr const wchar_t* kFixedInsertCategory = L"EditController";
-
 TQRBEditControllerBase* CreateFixedInsert(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
   return new TEditControllerFixedInsert(container, init);
 }
