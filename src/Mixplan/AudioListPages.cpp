@@ -1,5 +1,5 @@
-// The list pages of the audio controllers: the multi-channel sources of the fader channel
-// selected beside them, and the fixed inserts of a mixer. Both choose their sources in the
+// The list pages of the audio controllers beside the fader channels: the multi-channel sources
+// of the selected channel, and the fixed inserts of the channels' mixer. Both choose their sources in the
 // "Audio Sources" window through an audio link field of the page.
 #include <QObject>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -74,11 +75,15 @@ QWidget* MakeLinkField(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init, co
   return field;
 }
 
-// The mixer a mixer's row shows, or the mixer an object of it belongs to.
+// The mixer of the fader channels shown: the mixer above their list, or a channel's own.
 Bo_ns::IBlockObject* FixedInsertsContextOf(Bo_ns::IBlockObject* object) {
   for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
     if (dynamic_cast<Mpd_ns::IVirtualMixer*>(at)) return at;
-  return nullptr;
+  auto* channel = object ? dynamic_cast<Mpd_ns::IFaderCh*>(object) : nullptr;
+  Mpd_ns::IVirtualMixerVirtualChild* child = channel ? channel->AsVirtualMixerVirtualChild() : nullptr;
+  Mpd_ns::IVirtualMixer* mixer = child ? child->GetVirtualMixer() : nullptr;
+  Mpd_ns::IMPObject* mixerObject = mixer ? mixer->AsMPO() : nullptr;
+  return mixerObject ? mixerObject->AsBO() : nullptr;
 }
 
 }  // namespace
@@ -110,13 +115,12 @@ void RegisterAudioListPages() {
   inserts.columns = {{L"Layer", 160}, {L"Fader Channel", 180}, {L"Insert Source", 260}};
   inserts.buttons = {100};
   inserts.contextOf = &FixedInsertsContextOf;
-  // Behind the mixer pages other lists add.
-  inserts.last = true;
   inserts.makeInit = &MakeSingleSourceInit;
   inserts.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
     return MakeLinkField(page, init, QStringLiteral("AudioLinkFixedInserts"));
   };
-  RegisterListPage(L"TVirtualMixerFrm", std::move(inserts));
+  // Beside the mixer's fader channels: the mixer's own row keeps its property page.
+  RegisterListPage(L"TFaderChannelFrm", std::move(inserts));
 }
 
 }  // namespace Mixplan

@@ -110,13 +110,7 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
     tabs_->setObjectName(QStringLiteral("PageControl"));
     layout->addWidget(tabs_);
   }
-  std::vector<const TListPageDef*> ordered;
-  for (const TListPageDef& def : *defs)
-    if (!def.last) ordered.push_back(&def);
-  for (const TListPageDef& def : *defs)
-    if (def.last) ordered.push_back(&def);
-  for (const TListPageDef* shown : ordered) {
-    const TListPageDef& def = *shown;
+  for (const TListPageDef& def : *defs) {
     auto page = std::make_unique<TPage>();
     page->def = def;
     QWidget* parent = tabs_ ? static_cast<QWidget*>(tabs_) : this;

@@ -67,8 +67,6 @@ struct TListPageDef {
   // The init record the page's controller is made with, when it needs more than its tree;
   // the page sets the record's control.
   std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
-  // Shown behind the pages without it, whenever they were registered.
-  bool last = false;
   // Makes a field of the page beside its buttons before the controller is made, given the
   // page's widget and the init record (a link field the controller takes from the record).
   std::function<QWidget*(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init)> makeField;
@@ -94,7 +92,7 @@ void RegisterPotListPages();
 void RegisterHardwareListPages();
 // The page of the level detects.
 void RegisterLogicListPages();
-// The multi-channel sources beside the fader channels and the fixed inserts of a mixer.
+// The multi-channel sources and the fixed inserts beside the fader channels.
 void RegisterAudioListPages();
 
 class TListPagesFrm : public TBaseFrame {

@@ -1,8 +1,9 @@
 // The audio sources of the fader channels and of the fixed inserts in the running program, on a
 // saved sample project with an AIO-8: a double click on a channel of "Fader Channels" opens the
 // "Audio Sources" window on the channel's "Source", an AIO-8 input assigned there shows in the
-// row, Ctrl+Z takes it back, assigned again it stays; "Mixer 1"'s "Fixed Inserts" page takes an
-// input through "Source..." and the window; both survive a save and a reopen. The DSP fitting
+// row, Ctrl+Z takes it back, assigned again it stays; the "Fixed Inserts" tab beside the channels
+// takes an input for "Mixer 1"'s first layer through "Source..." and the window; both survive a
+// save and a reopen. The DSP fitting
 // display is refreshed after a listed action only.
 #include <gtest/gtest.h>
 
@@ -248,12 +249,13 @@ TEST(MixplanFaderSources, AChannelsSourceAndAFixedInsertChosenInTheAudioWindowSt
     savedSource = channel->GetSourceAudioID();
     EXPECT_EQ(savedSource, inputValue);
 
-    // "Mixer 1": its fixed inserts; the first layer's source chosen through "Source...".
-    Mixplan::TListPagesFrm* mixerFrame =
-        OpenTreeRow(form, FindDeep(tree, QrbTest::TreeDeviceIndex(*tree.Model(), 0), L"Mixer 1"));
-    ASSERT_NE(mixerFrame, nullptr);
+    // Beside the channels, the mixer's fixed inserts: the first layer's source chosen through
+    // "Source...".
+    Mixplan::TListPagesFrm* mixerFrame = frame;
     Mixplan::TListPagesFrm::TPage* inserts = mixerFrame->PageOfKind(Qrbobjedit::kCtrlTypeFixedInsert);
     ASSERT_NE(inserts, nullptr);
+    ASSERT_NE(mixerFrame->Tabs(), nullptr);
+    EXPECT_EQ(mixerFrame->Tabs()->tabText(mixerFrame->Tabs()->indexOf(inserts->widget)), QStringLiteral("Fixed Inserts"));
     if (mixerFrame->Tabs()) mixerFrame->Tabs()->setCurrentWidget(inserts->widget);
     QrbTest::Pump();
     ASSERT_GT(inserts->tree->model()->rowCount(), 0) << "the mixer's fader layers";

@@ -258,8 +258,7 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     // again.
     Mixplan::TListPagesFrm* mixer = OpenRow(form, QStringLiteral("Mixer 1"));
     ASSERT_NE(mixer, nullptr);
-    // The timers, then the mixer's own fixed inserts.
-    ASSERT_EQ(mixer->PageCount(), 2u);
+    ASSERT_EQ(mixer->PageCount(), 1u);
     ClickListRow(mixer->Page(0), 0);
     Bo_ns::IQRBPropertyManager* timer = FirstOf(Timers());
     auto* time = TimeField(mixer);
