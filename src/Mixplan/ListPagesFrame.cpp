@@ -119,6 +119,9 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
     else layout->addWidget(page->widget);
     pages_.push_back(std::move(page));
   }
+  // The frame's caption is that of the page shown.
+  if (tabs_)
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { SetFrameCaption(GetFrameCaption()); });
   // A page follows the selection of the page it names as its context master.
   for (auto& page : pages_) {
     const std::int32_t master = page->def.contextMasterPage;

@@ -258,6 +258,8 @@ TEST(MixplanFaderSources, AChannelsSourceAndAFixedInsertChosenInTheAudioWindowSt
     EXPECT_EQ(mixerFrame->Tabs()->tabText(mixerFrame->Tabs()->indexOf(inserts->widget)), QStringLiteral("Fixed Inserts"));
     if (mixerFrame->Tabs()) mixerFrame->Tabs()->setCurrentWidget(inserts->widget);
     QrbTest::Pump();
+    EXPECT_EQ(mixerFrame->GetFrameCaption().substr(mixerFrame->GetFrameCaption().size() - 21),
+              L"Mixer 1 Fixed Inserts") << "the caption follows the tab";
     ASSERT_GT(inserts->tree->model()->rowCount(), 0) << "the mixer's fader layers";
     const QModelIndex firstRow = inserts->tree->model()->index(0, 0);
     QTest::mouseClick(inserts->tree->viewport(), Qt::LeftButton, {}, inserts->tree->visualRect(firstRow).center());
