@@ -31,7 +31,7 @@ bool RegisterTalkbackController();
 
 // The init record of the talkback frame: its audio and logic source pickers with their modes.
 struct TQRBEditCtrlInitTypeSingleLogicSingleAud : TQRBEditCtrlBaseInit {
-  IQRBAudioSourcePicker* audioFrame = nullptr;
+  IQRBTalkSourcePicker* audioFrame = nullptr;
   std::uint32_t audioMode = 0;
   IQRBLogicSourcePicker* logicFrame = nullptr;
   std::uint32_t logicMode = 0;
@@ -101,7 +101,7 @@ class TEditControllerTalkback : public TEditControllerMPBOBase {
   Mpd_ns::ITalkbackSystem* system_ = nullptr;
   std::uint32_t memberLimit_ = 0;
   IElementImages* images_ = nullptr;
-  IQRBAudioSourcePicker* audioFrame_ = nullptr;
+  IQRBTalkSourcePicker* audioFrame_ = nullptr;
   std::uint32_t audioMode_ = 0;
   IQRBLogicSourcePicker* logicFrame_ = nullptr;
   std::uint32_t logicMode_ = 0;

@@ -27,23 +27,23 @@ inline constexpr std::uint32_t kActionSetLoadable = 226;
 // Enters the class in the controller factory's table.
 bool RegisterVMixersController();
 
-// The audio source picker as a controller sees it: set up for the block-object ID of a device,
-// the control that takes the choice, flags and the audio ID to start from (null: none), then
-// shown.
-class IQRBAudioSourcePicker {
+// The audio source picker as the talk-source controllers see it: set up for the block-object
+// ID of a device, the control that takes the choice, flags and the audio ID to start from
+// (null: none), then shown.
+class IQRBTalkSourcePicker {
  public:
   virtual void Setup(std::uint32_t deviceID, void* destination, std::uint32_t flags,
                      Mpd_ns::IAudioID* current) = 0;
   virtual void ShowPopupForm() = 0;
 
  protected:
-  ~IQRBAudioSourcePicker() = default;
+  ~IQRBTalkSourcePicker() = default;
 };
 
 // The init record of a mixer list that opens the picker for the talk sources: the picker and
 // the four talk-source controls, 1 to 4.
 struct TQRBEditCtrlInitVM : TQRBEditCtrlBaseInit {
-  IQRBAudioSourcePicker* audioFrame = nullptr;
+  IQRBTalkSourcePicker* audioFrame = nullptr;
   std::array<void*, 4> talkSources{};
 };
 
@@ -95,7 +95,7 @@ class TEditControllerVMixers : public TEditControllerMPBOBase {
 
   Mpd_ns::IBaseDevice* device_ = nullptr;
   Bo_ns::IBOBaseVector* mixers_ = nullptr;
-  IQRBAudioSourcePicker* audioFrame_ = nullptr;
+  IQRBTalkSourcePicker* audioFrame_ = nullptr;
   std::array<void*, 4> talkSources_{};
 };
 

@@ -31,7 +31,7 @@ using namespace Qrbobjedit;
 
 namespace {
 
-class RecordingTalkAudioPicker : public IQRBAudioSourcePicker {
+class RecordingTalkAudioPicker : public IQRBTalkSourcePicker {
  public:
   void Setup(std::uint32_t deviceID, void* destination, std::uint32_t flags, Mpd_ns::IAudioID*) override {
     devices.push_back(deviceID);

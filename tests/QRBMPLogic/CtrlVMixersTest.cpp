@@ -70,7 +70,7 @@ class SnapshotMaster : public TEditControllerMPBOBase {
   bool lastValue = false;
 };
 
-class RecordingAudioPicker : public IQRBAudioSourcePicker {
+class RecordingAudioPicker : public IQRBTalkSourcePicker {
  public:
   void Setup(std::uint32_t deviceID, void* destination, std::uint32_t flags, Mpd_ns::IAudioID* current) override {
     calls.push_back({deviceID, destination, flags, current});
