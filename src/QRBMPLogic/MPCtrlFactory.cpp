@@ -6,6 +6,8 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "QRBMPLogic/CtrlCategory.h"
+#include "QRBMPLogic/CtrlGlobalControls.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
@@ -85,6 +87,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterLogicFctController();
   (void)RegisterWizardController();
   (void)RegisterIOUnitController();
+  (void)RegisterCategoryController();
+  (void)RegisterGlobalPotController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
