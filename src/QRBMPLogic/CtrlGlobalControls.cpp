@@ -170,6 +170,11 @@ bool TEditControllerGlobalSlots::DoDeselectElement(Bo_ns::IQRBEditObject*& eleme
   return true;
 }
 
+void TEditControllerGlobalSlots::InitOptions() {
+  TEditControllerMPBOBase::InitOptions();
+  OptionsRef().Exclude(eco_AutoSelect);
+}
+
 void TEditControllerGlobalSlots::DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) {
   TEditControllerMPBOBase::DoEditModeChange(newMode, oldMode);
   if (newMode != cmOff) return;
@@ -412,17 +417,21 @@ bool TEditControllerGlobalPot::DoDropObject(TQRBEditCtrlDragObject* drag) {
   auto* dragged = id ? dynamic_cast<Mpd_ns::TPotID*>(id) : nullptr;
   if (!dragged) return false;
   Bo_ns::IQRBEditObject* hit = drag->HitObjects().GetItemConst(0).TryGetEditObject();
-  bool written = false;
   {
     TECGUILockScope lock(*this);
-    ClearSelection(true);
-    Select(hit, true);
+    // The other rows are left as a user leaves them; the hit row is chosen (a placeholder's
+    // row makes its pot).
+    Bo_ns::TObjectsList others(GetCurrentSelectionList());
+    for (auto it = others.Begin(); it != others.End(); ++it)
+      if (Bo_ns::IQRBEditObject* element = it->TryGetEditObject())
+        if (element != hit) Deselect(element, true);
+    if (!IsSelected(hit)) Select(hit, true);
   }
-  if (GetSelectedCount() != 1) return false;
+  if (GetSelectedCount() != 1 || !IsStored(GetFirstSelected())) return false;
   // The drag object lets its objects go after the drop: the pot takes a copy of its own.
   Mpd_ns::TPotID copy(*dragged);
   if (!copy.GetProject()) copy.SetProject(dragged->GetProject());
-  written = SetProperty<const Mpd_ns::TPotID*>(&copy, L"SourcePot", nullptr, L"");
+  const bool written = SetProperty<const Mpd_ns::TPotID*>(&copy, L"SourcePot", nullptr, L"");
   drag->ClearHitObjects();
   return written;
 }

@@ -49,6 +49,8 @@ class TEditControllerGlobalSlots : public TEditControllerMPBOBase {
   // A stored row left while the global data finds it unused: deleted through action 7.
   bool DoDeselectElement(Bo_ns::IQRBEditObject*& element) override;
   void DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) override;
+  // No row is chosen by itself: a chosen placeholder makes a stored object.
+  void InitOptions() override;
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
   bool InitContext(TQRBEditControllerBase* remote) override;

@@ -12,6 +12,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/PropertyData.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -35,7 +36,11 @@ namespace {
 
 struct GlobalScope {
   // The parameter types of the actions' named parameters ("ReselectIndex", "DropProperty").
-  GlobalScope() { Qrb_ctrls::RegisterControlTypes(); }
+  GlobalScope() {
+    Qrb_ctrls::RegisterControlTypes();
+    // The pot ID of a set-property action ("PotIDPtr"), as the program enters it at start.
+    RegisterModelParamTypes();
+  }
   Mpd_ns::IGlobalData* Global() { return app.Project() ? app.Project()->GetGlobalData() : nullptr; }
   template <typename T>
   std::unique_ptr<T> Controller() {
@@ -60,6 +65,9 @@ struct GlobalScope {
 std::unique_ptr<Mpd_ns::TPotID> DevicePotFor(GlobalScope& s, Mpd_ns::IBaseDevice* device,
                                              Mpd_ns::IPotID* target) {
   Mpd_ns::IMPProject* project = s.app.Project();
+  // A global pot takes the pots of devices that send logic control.
+  device->AsMPO()->AsPM()->SetPropertyUInt32(L"SendLogicControl", 1);
+  EXPECT_NE(device->AsMPO()->AsPM()->GetPropertyUInt32(L"SendLogicControl"), 0u);
   const auto number = static_cast<std::uint8_t>(device->AsMPO()->AsBO()->GetID() & 0xFF);
   const std::uint32_t all = 0x03FFFFFF;
   const std::uint32_t count = project->CollectPotProviders(all, number);
@@ -67,7 +75,8 @@ std::unique_ptr<Mpd_ns::TPotID> DevicePotFor(GlobalScope& s, Mpd_ns::IBaseDevice
   for (std::uint32_t i = 0; i < count; ++i) {
     Mpd_ns::IPotProviderID* provider = project->GetPotProvider(all, number, i);
     Mpd_ns::IPotID* first = provider ? provider->GetFirstPotID() : nullptr;
-    if (!first || first->GetValue() == 0) continue;
+    // Only the device's own pots: device number in the top byte.
+    if (!first || (first->GetValue() >> 24) != number) continue;
     auto id = std::make_unique<Mpd_ns::TPotID>(first->GetValue());
     id->SetProject(project);
     if (!accepting || accepting->IsAcceptedFrom(id.get())) return id;
