@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::uint32_t kGlobalSlotsActionDelete = 7;
 constexpr std::uint32_t kGlobalSlotsAction100 = 100;
+constexpr std::uint32_t kGlobalSlotsMultiSelect = 0x34;
 // The controller deselects rows itself: leaving them deletes nothing.
 constexpr std::uint32_t kGlobalSlotsInternalDeselect = ecs_ReleasingElement;
 
@@ -126,6 +127,14 @@ Bo_ns::IUndoManager* TEditControllerGlobalSlots::FindUndo() {
 
 bool TEditControllerGlobalSlots::DoCanSelect(Bo_ns::IQRBEditObject*& element) {
   if (!element || !global_ || !placeholders_) return false;
+  // A list of one selected row lets the others go without telling: they are left here, so
+  // that a stored row left unused is removed as a click on another row leaves it.
+  if (!IsActionEnabled(kGlobalSlotsMultiSelect) && !HasState(kGlobalSlotsInternalDeselect)) {
+    Bo_ns::TObjectsList before(GetCurrentSelectionList());
+    for (auto it = before.Begin(); it != before.End(); ++it)
+      if (Bo_ns::IQRBEditObject* other = it->TryGetEditObject())
+        if (other != element) Deselect(other, true);
+  }
   const std::int32_t row = RowOf(element);
   Bo_ns::IBlockObject* placeholder =
       row >= 0 ? placeholders_->GetByIndex(static_cast<std::uint32_t>(row)) : nullptr;

@@ -161,6 +161,16 @@ TEST(CtrlGlobalControls, PotSevenIsMadeOnSelectionInOneStepAndRemovedWhenLeftEmp
   s.app.Undo()->Undo();
   EXPECT_EQ(s.StoredPots(), 0u);
 
+  // Choosing another row leaves the first as a click does: pot 7 made, left for pot 8.
+  ASSERT_TRUE(pots->SelectByIndex(6));
+  ASSERT_EQ(s.StoredPots(), 1u);
+  ASSERT_TRUE(pots->SelectByIndex(7));
+  EXPECT_EQ(s.StoredPots(), 1u) << "pot 7 removed, pot 8 made";
+  EXPECT_EQ(GlobalScope::BO(pots->GetFirstSelected())->GetID(), 8u);
+  EXPECT_EQ(s.Global()->GetGlobalPots()->GetByID(7), nullptr);
+  pots->ClearSelection(true);
+  EXPECT_EQ(s.StoredPots(), 0u);
+
   // Switched off, the list lets go of its selection and deletes nothing.
   ASSERT_TRUE(pots->SelectByIndex(2));
   ASSERT_EQ(s.StoredPots(), 1u);
