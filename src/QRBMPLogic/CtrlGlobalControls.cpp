@@ -348,8 +348,9 @@ std::wstring TEditControllerGlobalPot::GetElementText(Bo_ns::IQRBEditObject* ele
       Bo_ns::IQRBPropertyManager* properties = model ? model->AsPM() : nullptr;
       auto* source = properties ? dynamic_cast<Mpd_ns::IPotID*>(properties->GetPropertyObject(L"SourcePot"))
                                 : nullptr;
-      if (!source || !source->IsAssigned()) return std::wstring();
-      return GlobalSlotsPropertyText(object, L"SourcePot");
+      if (!source || !source->IsAssigned() || !source->HasProvider()) return std::wstring();
+      // The pot by its name and device, as the pot browser words it.
+      return source->GetDisplayName(0, true);
     }
     default: return std::wstring();
   }

@@ -133,15 +133,19 @@ std::unique_ptr<Mpd_ns::TPotID> UnitPotOf(Mpd_ns::IBaseDevice* device, Mpd_ns::I
   const std::uint32_t all = 0x03FFFFFF;
   const std::uint32_t count = project->CollectPotProviders(all, number);
   auto* accepting = dynamic_cast<Mpd_ns::TPotID*>(target);
+  std::unique_ptr<Mpd_ns::TPotID> any;
   for (std::uint32_t i = 0; i < count; ++i) {
     Mpd_ns::IPotProviderID* provider = project->GetPotProvider(all, number, i);
     Mpd_ns::IPotID* first = provider ? provider->GetFirstPotID() : nullptr;
     if (!first || (first->GetValue() >> 24) != number) continue;
     auto id = std::make_unique<Mpd_ns::TPotID>(first->GetValue());
     id->SetProject(project);
-    if (accepting && accepting->IsAcceptedFrom(id.get())) return id;
+    if (!accepting || !accepting->IsAcceptedFrom(id.get())) continue;
+    // A pot the list can name is preferred.
+    if (id->GetDisplayName(0, true).find(L"(unknown)") == std::wstring::npos) return id;
+    if (!any) any = std::move(id);
   }
-  return nullptr;
+  return any;
 }
 
 Mpd_ns::IPotID* SourceOf(Bo_ns::IBlockObject* pot) {
