@@ -93,6 +93,7 @@ void RegisterMainListPages() {
   RegisterPotListPages();
   RegisterHardwareListPages();
   RegisterLogicListPages();
+  RegisterGlobalControlListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
