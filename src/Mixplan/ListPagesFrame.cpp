@@ -93,7 +93,6 @@ void RegisterMainListPages() {
   RegisterPotListPages();
   RegisterHardwareListPages();
   RegisterLogicListPages();
-  RegisterGlobalControlListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

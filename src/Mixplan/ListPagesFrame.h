@@ -89,8 +89,6 @@ void RegisterPotListPages();
 void RegisterHardwareListPages();
 // The page of the level detects.
 void RegisterLogicListPages();
-// The pages of the global data: global pots, global labels and categories.
-void RegisterGlobalControlListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

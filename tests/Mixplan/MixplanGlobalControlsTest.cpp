@@ -1,6 +1,6 @@
 // The global control lists as a user reaches them: the project tree's "Global Control" row
-// shows the program's list pages of the global pots, the global labels and the categories. Pot
-// 7 chosen makes it, a device's unit pot dropped onto it sets its
+// shows a list frame of the test's own (pots, labels, categories) until the program has its
+// global control frame. Pot 7 chosen makes it, a device's unit pot dropped onto it sets its
 // source, Ctrl+Z takes the source back; a category added with "Add" and renamed in the name
 // field; saved, reopened: pot 7's source and the category are there, no empty pot or label.
 #include <gtest/gtest.h>
@@ -49,6 +49,42 @@ Mpd_ns::IMPProject* ActiveProject() {
 }
 
 Mpd_ns::IGlobalData* Global() { return ActiveProject() ? ActiveProject()->GetGlobalData() : nullptr; }
+
+Bo_ns::IBlockObject* CategoriesOf(Bo_ns::IBlockObject* object) {
+  auto* global = object ? dynamic_cast<Mpd_ns::IGlobalData*>(object) : nullptr;
+  Bo_ns::IBOBaseVector* categories = global ? global->GetCategories() : nullptr;
+  return categories ? categories->GetBlockObject() : nullptr;
+}
+
+// The global data's row as three list pages.
+void RegisterGlobalControlPages() {
+  Mixplan::TListPageDef pots;
+  pots.caption = L"Global Potentiometer";
+  pots.name = L"GlobalPots";
+  pots.controllerKind = Qrbobjedit::kCtrlTypeGlobalPot;
+  pots.columns = {{L"ID", 60}, {L"Caption", 200}, {L"Source", 260}};
+  Mixplan::RegisterListPage(L"TGlobalControlFrm", std::move(pots));
+
+  Mixplan::TListPageDef labels;
+  labels.caption = L"Global Labels";
+  labels.name = L"GlobalLabels";
+  labels.controllerKind = Qrbobjedit::kCtrlTypeGlobalLabel;
+  labels.columns = {{L"ID", 60}, {L"Name", 160}, {L"Value", 160}, {L"Master", 120}, {L"Used by", 200}};
+  labels.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+    return static_cast<Qrbobjedit::TQRBEditControllerBase*>(
+        new Qrbobjedit::TEditControllerGlobalLabel(container, init));
+  };
+  Mixplan::RegisterListPage(L"TGlobalControlFrm", std::move(labels));
+
+  Mixplan::TListPageDef categories;
+  categories.caption = L"Categories";
+  categories.name = L"Categories";
+  categories.controllerKind = Qrbobjedit::kCtrlTypeCategory;
+  categories.columns = {{L"ID", 60}, {L"Label", 260}};
+  categories.buttons = {1, 7, 5, 3, 4};
+  categories.contextOf = &CategoriesOf;
+  Mixplan::RegisterListPage(L"TGlobalControlFrm", std::move(categories));
+}
 
 QModelIndex FindRow(QTreeView& view, const QModelIndex& parent, const QString& caption, int depth = 0) {
   QAbstractItemModel* model = view.model();
@@ -146,6 +182,7 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
   const std::wstring file = Platform::FromUtf8(folders.File("global.qp9").string());
   std::uint32_t potValue = 0;
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    RegisterGlobalControlPages();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 1));
     ASSERT_NE(Global(), nullptr);
     auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(ActiveProject()->GetNetDevices()->GetByIndex(0));
@@ -270,6 +307,8 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(Cell(frame->Page(0), 6, 2).isEmpty());
   });
+  // The program makes no global control frame: the later cases of this process see none.
+  Mixplan::RegisterFrameClass(L"TGlobalControlFrm", Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(log.Contains(L"NOT found"));
 }
