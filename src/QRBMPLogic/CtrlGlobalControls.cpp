@@ -31,6 +31,8 @@ namespace {
 constexpr std::uint32_t kGlobalSlotsActionDelete = 7;
 constexpr std::uint32_t kGlobalSlotsAction100 = 100;
 constexpr std::uint32_t kGlobalSlotsMultiSelect = 0x34;
+// WM_USER + 944: the controller's own, handled by its window only.
+constexpr std::uint32_t kGlobalSlotsRefreshMessage = 0x0400 + 944;
 // The controller deselects rows itself: leaving them deletes nothing.
 constexpr std::uint32_t kGlobalSlotsInternalDeselect = ecs_ReleasingElement;
 
@@ -153,6 +155,9 @@ bool TEditControllerGlobalSlots::DoCanSelect(Bo_ns::IQRBEditObject*& element) {
     Bo_ns::TListObject entry(element);
     entry.SetValue(static_cast<std::int32_t>(made->GetID()));
     ReplaceElementObject(static_cast<std::uint32_t>(row), entry, nullptr);
+    // The tree's node still holds the placeholder: once the selection is made the rows are
+    // shown again, so that the new object's row shows chosen.
+    PostECMsg(kGlobalSlotsRefreshMessage, 0, 0);
   }
   return true;
 }
@@ -177,6 +182,15 @@ bool TEditControllerGlobalSlots::DoDeselectElement(Bo_ns::IQRBEditObject*& eleme
     element = entry ? entry->TryGetEditObject() : nullptr;
   }
   return true;
+}
+
+Platform::LResult TEditControllerGlobalSlots::DoHandleECMsg(std::uint32_t message,
+                                                           Platform::WParam wParam,
+                                                           Platform::LParam lParam) {
+  if (message != kGlobalSlotsRefreshMessage)
+    return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);
+  OnUpdateGUI();
+  return 1;
 }
 
 void TEditControllerGlobalSlots::InitOptions() {

@@ -51,6 +51,9 @@ class TEditControllerGlobalSlots : public TEditControllerMPBOBase {
   void DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) override;
   // No row is chosen by itself: a chosen placeholder makes a stored object.
   void InitOptions() override;
+  // The refresh queued after a placeholder's row took its stored object.
+  Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
+                                  Platform::LParam lParam) override;
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
   bool InitContext(TQRBEditControllerBase* remote) override;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -213,6 +214,7 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     ClickListRow(pots, 6);
     ASSERT_NE(Pot(7), nullptr);
     EXPECT_EQ(Global()->GetGlobalPots()->Size(), 1u);
+    EXPECT_TRUE(pots.tree->selectionModel()->isRowSelected(6, QModelIndex())) << "the made pot's row shows chosen";
     std::unique_ptr<Mpd_ns::TPotID> id = UnitPotOf(device, SourceOf(Pot(7)));
     ASSERT_NE(id, nullptr) << "a pot of the device's unit";
     potValue = id->GetValue();
