@@ -109,9 +109,13 @@ TEST(CtrlCategory, OnlyCategoriesArePasted) {
   controller->SelectByIndex(0);
   ASSERT_TRUE(controller->ExecuteAction(3, nullptr));
   EXPECT_TRUE(controller->CanPasteAt(nullptr));
-  // The project's general data is no category.
   s.clipboard.Clear();
   EXPECT_FALSE(controller->CanPasteAt(nullptr)) << "an empty clipboard";
+  // The categories' own vector is no category.
+  s.clipboard.AddObject(controller.get(), 3, dynamic_cast<Bo_ns::IQRBEditObject*>(s.Categories()));
+  ASSERT_EQ(s.clipboard.GetCount(), 1u);
+  EXPECT_FALSE(controller->CanPasteAt(nullptr)) << "another class";
+  EXPECT_FALSE(controller->IsActionEnabled(4));
 }
 
 TEST(CtrlCategory, AddRenameAndRemoveAreOneStepEachAndColumnZeroIsTheID) {
