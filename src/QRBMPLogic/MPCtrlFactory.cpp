@@ -7,6 +7,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "QRBMPLogic/CtrlDevice.h"
+#include "QRBMPLogic/CtrlCategory.h"
+#include "QRBMPLogic/CtrlGlobalControls.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
@@ -91,6 +93,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterDeviceController();
   (void)RegisterVMixersController();
   (void)RegisterTalkbackController();
+  (void)RegisterCategoryController();
+  (void)RegisterGlobalPotController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -80,7 +80,11 @@ TEST(MPCtrlFactory, CodesWithoutAClassAnswerNullAndEveryBuiltClassAnswersItsOwnC
   ASSERT_TRUE(app.StartUp());
   TMP5AppCtrlFactory factory;
   // Outside the range, a null code, and a table code whose class is not entered.
-  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, 0x112007Eu})
+  std::uint32_t unentered = 0;
+  for (std::uint32_t code : GetFactoryKindCodes())
+    if (!unentered && !IsControllerClassRegistered(code)) unentered = code;
+  ASSERT_NE(unentered, 0u);
+  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, unentered})
     EXPECT_EQ(factory.CreateController(nullptr, code, nullptr), nullptr) << std::hex << code;
   EXPECT_TRUE(app.received.empty());
 
