@@ -174,3 +174,28 @@ TEST(CtrlCategory, TheFactoryMakesItAndItFindsTheOpenProjectsCategories) {
 }
 
 }  // namespace
+
+// A copied category that is then removed leaves the clipboard: the paste state is asked of an
+// empty clipboard, not of the deleted object, and the undo of the removal does not bring the
+// copy back into it.
+TEST(CtrlCategory, ACopiedCategoryRemovedLeavesTheClipboard) {
+  CategoryScope s;
+  auto controller = s.Controller();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  controller->ClearSelection(true);
+  controller->SelectByIndex(0);
+  ASSERT_TRUE(controller->ExecuteAction(3, nullptr));
+  ASSERT_EQ(s.clipboard.GetCount(), 1u);
+  ASSERT_TRUE(controller->IsActionEnabled(4));
+  ASSERT_TRUE(controller->ExecuteAction(7, nullptr));
+  ASSERT_EQ(s.Categories()->Size(), 1u);
+  s.clipboard.Changed();
+  EXPECT_FALSE(controller->IsActionEnabled(4)) << "nothing left to paste";
+  EXPECT_EQ(s.clipboard.GetCount(), 0u);
+  EXPECT_EQ(s.clipboard.GetDescription(), L"");
+  s.app.Undo()->Undo();
+  EXPECT_EQ(s.Categories()->Size(), 2u);
+  EXPECT_EQ(s.clipboard.GetCount(), 0u);
+  EXPECT_FALSE(controller->ExecuteAction(4, nullptr));
+  EXPECT_EQ(s.Categories()->Size(), 2u);
+}

@@ -138,7 +138,7 @@ class RvwImageCanvas final : public IElementCanvas, public IElementCanvasText {
 
 // ---- mixers ----
 
-class RvwPicker : public IQRBAudioSourcePicker {
+class RvwPicker : public IQRBTalkSourcePicker {
  public:
   void Setup(std::uint32_t deviceID, void* destination, std::uint32_t flags, Mpd_ns::IAudioID* current) override {
     devices.push_back(deviceID);
