@@ -8,6 +8,7 @@
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockMsg.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -262,9 +263,11 @@ TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   EXPECT_EQ(std::wstring(loose.GetUniqueNamePrefix()), L"IOUNIT");
 }
 
+namespace {
+
 // Every cached value of the unit's table in the table's order: its type, its bytes (a field's
 // cache holds the field's place), its text and, for an ID, its number.
-std::vector<std::wstring> CachedTexts(TIOUnit& unit) {
+std::vector<std::wstring> IOUnitCachedTexts(TIOUnit& unit) {
   std::vector<std::wstring> texts;
   for (std::uint32_t i = 0; i < unit.GetPropertyCount(); ++i) {
     Bo_ns::IQRBProperty* property = unit.GetPropertyAt(i);
@@ -278,6 +281,8 @@ std::vector<std::wstring> CachedTexts(TIOUnit& unit) {
   return texts;
 }
 
+}  // namespace
+
 // A unit being made caches only its fields (its part and its computed values come later); once
 // it has started from its part, or read its block, no cached value is behind what a refresh of
 // the whole table reads.
@@ -285,9 +290,9 @@ TEST(IOUnit, ItsCachedValuesAreThoseOfItsFieldsWhenMadeAndOfEveryPropertyOnceSta
   UnitScope s;
   TIOUnit* made = s.Add(5);
   ASSERT_NE(made, nullptr);
-  const std::vector<std::wstring> madeTexts = CachedTexts(*made);
+  const std::vector<std::wstring> madeTexts = IOUnitCachedTexts(*made);
   made->RefreshCachedValues();
-  const std::vector<std::wstring> refreshed = CachedTexts(*made);
+  const std::vector<std::wstring> refreshed = IOUnitCachedTexts(*made);
   ASSERT_EQ(madeTexts.size(), refreshed.size());
   for (std::uint32_t i = 0; i < made->GetPropertyCount(); ++i) {
     Bo_ns::IQRBProperty* property = made->GetPropertyAt(i);
@@ -304,15 +309,15 @@ TEST(IOUnit, ItsCachedValuesAreThoseOfItsFieldsWhenMadeAndOfEveryPropertyOnceSta
   for (std::uint32_t type : {10u, 12u}) {
     TIOUnit* started = s.Add(3, type);
     ASSERT_NE(started, nullptr);
-    const std::vector<std::wstring> startedTexts = CachedTexts(*started);
+    const std::vector<std::wstring> startedTexts = IOUnitCachedTexts(*started);
     started->RefreshCachedValues();
-    EXPECT_EQ(startedTexts, CachedTexts(*started)) << "part " << type;
+    EXPECT_EQ(startedTexts, IOUnitCachedTexts(*started)) << "part " << type;
     for (UnitFormat format : {UnitFormat::Binary, UnitFormat::XML}) {
       TIOUnit* read = s.Add(4);
       Read(format, Write(format, *started), *read);
-      const std::vector<std::wstring> readTexts = CachedTexts(*read);
+      const std::vector<std::wstring> readTexts = IOUnitCachedTexts(*read);
       read->RefreshCachedValues();
-      EXPECT_EQ(readTexts, CachedTexts(*read)) << "part " << type;
+      EXPECT_EQ(readTexts, IOUnitCachedTexts(*read)) << "part " << type;
       s.units.DeleteObject(read);
     }
     s.units.DeleteObject(started);
