@@ -487,10 +487,8 @@ void TIOConfigFrm::OnSignalsActionState(Qrbobjedit::TQRBEditControllerBase* mast
     browse_->GetSelectionIndices(rows);
     browse_->RequestGUIUpdate(rows);
   } else if (actionID == 175 && state == Qrbobjedit::eatActionEnter && parameters) {
-    if (Bo_ns::TQRBPropertyManager* values = parameters->GetPropertyManager()) {
-      values->SetPropertyText(L"RIGHTSOURCE", L"0");
-      values->SetPropertyText(L"LEFTSOURCE", L"0");
-    }
+    parameters->SetParam(L"RIGHTSOURCE", false);
+    parameters->SetParam(L"LEFTSOURCE", false);
   }
 }
 

@@ -308,8 +308,11 @@ void TQRBEditCtrlIOUnitBrowse::AddPortNodes(Bo_ns::TObjectsList* list, Mpd_ns::I
     node->portIdent.port = static_cast<std::uint16_t>(peerPort);
     std::wstring connected = BrowseUnitName(peer) + L"." + peer->GetInterfaceName(peerPort);
     Bo_ns::IQRBPropertyManager* properties = peer->AsMPO()->AsPM();
+    // A unit without a mounting location names none.
+    const bool located = properties && properties->HasProperty(L"LocationID", false) &&
+                         properties->GetPropertyUInt32(L"LocationID") != 0;
     const std::wstring location =
-        properties && properties->HasProperty(L"LocationID", false) ? properties->GetPropertyText(L"LocationID", nullptr, std::wstring()) : std::wstring();
+        located ? properties->GetPropertyText(L"LocationID", nullptr, std::wstring()) : std::wstring();
     if (!location.empty()) connected += L" (" + location + L")";
     node->texts[1] = connected;
   }

@@ -18,7 +18,6 @@ namespace Mp_ctrls {
 
 namespace {
 
-constexpr std::uint32_t kSignalsOutputBit = 0x80000000u;
 constexpr std::uint32_t kSignalsStreamIn = 36;
 
 Mpd_ns::TIOChannel* SignalsChannelOf(Mpd_ns::IMPObject* object) {
@@ -30,7 +29,7 @@ Mpd_ns::IIOLogic* SignalsLogicOf(Mpd_ns::IMPObject* object) {
 }
 
 bool SignalsIsOutputChannel(Mpd_ns::TIOChannel* channel) {
-  return channel && (channel->AsBO()->GetID() & kSignalsOutputBit) != 0;
+  return channel && channel->GetAudioID(0).IsOutput();
 }
 
 bool SignalsIsStereo(Mpd_ns::TIOChannel* channel) {
@@ -63,8 +62,7 @@ Mpd_ns::TLogicID* SignalsDraggedLogicID(Qrbobjedit::TQRBEditCtrlDragObject* drag
 }
 
 bool SignalsBoolParam(Qrbobjedit::TQRBEditCtrlDragObject* parameters, const wchar_t* name) {
-  Bo_ns::TQRBPropertyManager* values = parameters ? parameters->GetPropertyManager() : nullptr;
-  return values && values->HasProperty(name, false) && values->GetPropertyBool(name);
+  return parameters && parameters->GetParamBool(name);
 }
 
 }  // namespace
@@ -158,16 +156,17 @@ bool TQRBEditCtrlIOUnitSignals::ApplyCellEdit(Bo_ns::IQRBEditObject* element, st
                                               const std::wstring& text) {
   if (!CanEditCell(element, field)) return false;
   if (field == 2) {
-    Qrbobjedit::TECGUILockScope lock(*this);
-    ClearSelection(false);
-    Select(element, false);
-    Qrbobjedit::TQRBEditCtrlDragObject* parameters = CreateActionParams(8, nullptr, true, true);
-    return parameters && RenameTo(text, parameters);
+    // The edited row is the one renamed, whatever else is selected.
+    Qrbobjedit::TQRBEditCtrlDragObject* parameters = CreateActionParams(8, nullptr, false, true);
+    if (!parameters) return false;
+    parameters->AddSrcObject(element, false, nullptr);
+    parameters->SetParam(L"LabelText", text);
+    return ExecuteAction(8, parameters);
   }
   Qrbobjedit::TQRBEditCtrlDragObject* parameters = CreateActionParams(177, nullptr, false, true);
   if (!parameters) return false;
   parameters->AddSrcObject(element, false, nullptr);
-  parameters->GetPropertyManager()->SetPropertyText(L"StereoON", text == L"Stereo" ? L"1" : L"0");
+  parameters->SetParam(L"StereoON", text == L"Stereo");
   return ExecuteAction(177, parameters);
 }
 
@@ -193,6 +192,11 @@ std::wstring TQRBEditCtrlIOUnitSignals::GetActionName(std::uint32_t actionID) {
 
 bool TQRBEditCtrlIOUnitSignals::SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) {
   Mpd_ns::IMPObject* signal = SignalOf(element);
+  // The rename hands over the row's signal itself.
+  if (!signal && element) {
+    auto* object = dynamic_cast<Mpd_ns::IMPObject*>(element);
+    if (SignalsChannelOf(object) || SignalsLogicOf(object)) signal = object;
+  }
   if (!signal) return TQRBEditCtrlOUnitBase::SetElementLabel(element, text);
   bool taken = false;
   if (Mpd_ns::TIOChannel* channel = SignalsChannelOf(signal)) {
@@ -375,8 +379,7 @@ bool TQRBEditCtrlIOUnitSignals::ChangeStereo(Qrbobjedit::TQRBEditCtrlDragObject*
 }
 
 bool TQRBEditCtrlIOUnitSignals::SetMuteLogics(Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
-  Bo_ns::TQRBPropertyManager* values = parameters->GetPropertyManager();
-  const auto index = static_cast<std::uint8_t>(values && values->HasProperty(L"MuteLogic", false) ? values->GetPropertyUInt32(L"MuteLogic") : 0);
+  const auto index = static_cast<std::uint8_t>(parameters->GetParamUInt(L"MuteLogic"));
   const auto on = static_cast<std::uint8_t>(SignalsBoolParam(parameters, L"On") ? 1 : 0);
   std::vector<Bo_ns::IQRBEditObject*> rows;
   bool result = false;
@@ -397,9 +400,8 @@ bool TQRBEditCtrlIOUnitSignals::SetStreamSubscription(Qrbobjedit::TQRBEditCtrlDr
   if (Mpd_ns::TAudioID* id = SignalsDraggedAudioID(parameters)) {
     text = id->IsAssigned() ? static_cast<Mpd_ns::TAudioIDEditPart*>(id)->GetName() : std::wstring();
   } else {
-    Bo_ns::TQRBPropertyManager* values = parameters->GetPropertyManager();
-    if (!values || !values->HasProperty(L"STREAM_SOURCE", false)) return false;
-    text = values->GetPropertyText(L"STREAM_SOURCE", nullptr, std::wstring());
+    text = parameters->GetParamStr(L"STREAM_SOURCE");
+    if (text.empty()) return false;
   }
   std::vector<Bo_ns::IQRBEditObject*> targets;
   CollectTargets(parameters, false, targets);
@@ -447,6 +449,8 @@ void TQRBEditCtrlIOUnitSignals::DoOnNotifyActionState(Qrbobjedit::TQRBEditContro
   }
   TQRBEditCtrlOUnitBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
 }
+
+void TQRBEditCtrlIOUnitSignals::DoOnSelectChange() { TEditControllerMPBOBase::DoOnSelectChange(); }
 
 void TQRBEditCtrlIOUnitSignals::InitOptions() {
   TQRBEditCtrlOUnitBase::InitOptions();

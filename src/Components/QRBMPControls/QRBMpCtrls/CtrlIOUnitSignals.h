@@ -69,6 +69,8 @@ class TQRBEditCtrlIOUnitSignals : public Qrbobjedit::TQRBEditCtrlOUnitBase {
                              Qrbobjedit::TQRBEditControllerBase* sender, std::uint32_t actionID,
                              std::uint32_t state,
                              Qrbobjedit::TQRBEditCtrlDragObject* parameters) override;
+  // The rows are signals, not unit items: the unit edit controller keeps the unit's ident.
+  void DoOnSelectChange() override;
   void InitOptions() override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
