@@ -289,8 +289,8 @@ void TIOConfigFrm::Setup() {
 
   PanelButtons->hide();
   filterWord_ = 0;
-  SetMode(1);
   SetFilterWord(ButtonsWord());
+  SetMode(1);
   optionKind_ = 0;
 }
 
