@@ -205,9 +205,13 @@ void TIOConfigFrm::Setup() {
   unitOptions_->hide();
   optionsLayout->addWidget(unitOptions_, 1);
   Splitter1->addWidget(PanelItemOptions);
+  // The options column is wide enough for its captions and choices.
+  PanelItemOptions->setMinimumWidth(250);
+  Panel3->setMinimumWidth(160);
   Splitter1->setStretchFactor(0, 2);
   Splitter1->setStretchFactor(1, 5);
   Splitter1->setStretchFactor(2, 2);
+  Splitter1->setSizes({220, 520, 270});
 
   PanelButtons = new QWidget(this);
   PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
@@ -444,6 +448,8 @@ void TIOConfigFrm::OnBrowseMultiSelect() {
   Bo_ns::IQRBEditObject* first = browse_->GetSelectedCount() ? browse_->GetFirstSelected() : nullptr;
   const std::uint32_t kind = Mp_ctrls::BrowseNodeKind(first);
   ShowOptionKind(kind >= 1 && kind <= 4 ? static_cast<std::int32_t>(kind) : 0);
+  // "Remove" follows the selection.
+  if (browseBinder_) browseBinder_->Update();
 }
 
 void TIOConfigFrm::ShowOptionKind(std::int32_t kind) {

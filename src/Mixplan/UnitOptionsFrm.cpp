@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* owner)
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
   ScrollBox1->setFrameShape(QFrame::NoFrame);
   ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   groupLayout->addWidget(ScrollBox1);
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("ScrollContent"));
@@ -269,6 +271,11 @@ void TUnitOptionsFrm::LayoutPanels() {
   for (QObject* child : content_->children())
     if (auto* panel = qobject_cast<QWidget*>(child); panel && !panel->isHidden()) panels.push_back(panel);
   std::sort(panels.begin(), panels.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  // The box fills the group again after the panels were stacked.
+  if (QLayout* groupLayout = GroupBox1->layout()) {
+    groupLayout->invalidate();
+    groupLayout->activate();
+  }
   const int width = std::max(ScrollBox1->viewport()->width(), 200);
   int y = 0;
   for (QWidget* panel : panels) {

@@ -150,6 +150,8 @@ TEST(MixplanIOConfig, UnitsSignalsAndOptionsAreEditedUndoneSavedAndReopened) {
         << int(signalList->GetEditMode()) << " ctx " << (signalList->GetContext() != nullptr) << " master "
         << (signalList->GetContextMaster() == frame->BrowseController()) << " unit " << (signalList->GetIOUnit() != nullptr)
         << " sel " << frame->BrowseController()->GetSelectedCount() << " filter " << std::hex << signalList->GetSignalFilter();
+    EXPECT_TRUE(frame->BrowseController()->IsActionEnabled(7)) << "an I/O unit may be removed";
+    EXPECT_TRUE(frame->IsDeleteEnabled());
     Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
     ASSERT_TRUE(options->isVisible());
     EXPECT_EQ(options->ShownPanelNames(),

@@ -332,8 +332,11 @@ void TQRBEditCtrlIOUnitBrowse::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::T
         for (std::uint32_t i = 0; devices && i < devices->Size(); ++i) {
           auto* other = dynamic_cast<Mpd_ns::IBaseDevice*>(devices->GetByIndex(i));
           if (!other || other == device) continue;
-          MakeNode(list, kBrowseNodeGroup, 0, 0, other->AsMPO(), other->AsMPO()->AsEO()->GetName(),
-                   static_cast<std::int32_t>(other->AsMPO()->AsBO()->GetID()));
+          TCtrlIOUnitBrowseData* node =
+              MakeNode(list, kBrowseNodeGroup, 0, 0, other->AsMPO(), other->AsMPO()->AsEO()->GetName(),
+                       static_cast<std::int32_t>(other->AsMPO()->AsBO()->GetID()));
+          // Each device's node names its own device.
+          node->SetDevice(static_cast<std::uint8_t>(other->AsMPO()->AsBO()->GetID()));
         }
         if (list->Count() == 0) MakeNode(list, kBrowseNodeNone, 0, 0, nullptr, L"(no other devices present)", 0);
         break;
@@ -394,7 +397,8 @@ void TQRBEditCtrlIOUnitBrowse::ClearList(Bo_ns::TObjectsList* list) {
 
 void TQRBEditCtrlIOUnitBrowse::UpdateObjectsList() {
   TQRBEditCtrlOUnitBase::UpdateObjectsList();
-  retired_.clear();
+  // While an action runs its parameters may still hold rows of the old lists.
+  if (!IsActionRunning(0)) retired_.clear();
 }
 
 Mpd_ns::IMPObject* TQRBEditCtrlIOUnitBrowse::EditObjectToMPObject(Bo_ns::IQRBEditObject* element) {

@@ -19,6 +19,8 @@ namespace Mp_ctrls {
 namespace {
 
 constexpr std::uint32_t kSignalsStreamIn = 36;
+// The item type of a signal row's ident.
+constexpr std::uint16_t kSignalsRowItemType = 0x40;
 
 Mpd_ns::TIOChannel* SignalsChannelOf(Mpd_ns::IMPObject* object) {
   return object ? dynamic_cast<Mpd_ns::TIOChannel*>(object) : nullptr;
@@ -480,8 +482,10 @@ void TQRBEditCtrlIOUnitSignals::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::
     Mpd_ns::TBUnitItemIdent::TIdent whole;
     whole.device = device ? static_cast<std::uint8_t>(device->AsMPO()->AsBO()->GetID()) : 0;
     whole.unit = static_cast<std::uint16_t>(unit->AsMPO()->AsBO()->GetID());
-    whole.index = GetPort();
-    whole.type = Mpd_ns::UNIT_ITEM_UNIT_OR_PORT;
+    // Each row is an item of its own (rows compare by their idents): the signal's number.
+    whole.index = static_cast<std::uint16_t>(signal->AsBO()->GetID() & 0xFFFF);
+    whole.reserved = static_cast<std::uint8_t>((signal->AsBO()->GetID() >> 24) & 0xFF);
+    whole.type = kSignalsRowItemType;
     node->SetIdent(whole);
     node->word1 = kBrowseNodeObject;
     node->word2 = static_cast<std::uint32_t>(signal->AsBO()->GetID() & 0xFFFF);
@@ -503,7 +507,8 @@ void TQRBEditCtrlIOUnitSignals::ClearList(Bo_ns::TObjectsList* list) {
 
 void TQRBEditCtrlIOUnitSignals::UpdateObjectsList() {
   TQRBEditCtrlOUnitBase::UpdateObjectsList();
-  retired_.clear();
+  // While an action runs its parameters may still hold rows of the old lists.
+  if (!IsActionRunning(0)) retired_.clear();
 }
 
 Mpd_ns::IMPObject* TQRBEditCtrlIOUnitSignals::EditObjectToMPObject(Bo_ns::IQRBEditObject* element) {

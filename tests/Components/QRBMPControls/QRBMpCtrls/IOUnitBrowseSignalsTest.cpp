@@ -220,11 +220,20 @@ TEST(IOUnitSignals, ALabelEditIsOneUndoStep) {
   Bo_ns::IQRBEditObject* row = s.signals_.GetElementAt(nullptr, 0);
   EXPECT_TRUE(s.signals_.CanEditCell(row, 2));
   EXPECT_FALSE(s.signals_.CanEditCell(row, 1));
+  auto firstLabel = [&] {
+    Bo_ns::TObjectsList inputs(nullptr, L"IOBLabels");
+    s.device->GetIOUnit(10)->ListPortSignals(0, kIOBAudio | kIOBIn, inputs);
+    auto* channel = inputs.Count() ? dynamic_cast<Mpd_ns::TIOChannel*>(inputs.GetItem(0).GetMPObject()) : nullptr;
+    return channel ? channel->GetDescriptionText(false) : std::wstring(L"-");
+  };
   ASSERT_TRUE(s.signals_.ApplyCellEdit(row, 2, L"Vocal"));
-  EXPECT_EQ(s.SignalRows(2)[0], L"Vocal");
+  EXPECT_EQ(firstLabel(), L"Vocal");
+  const std::vector<std::wstring> rows = s.SignalRows(2);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], L"Vocal");
   EXPECT_NE(s.app.Undo()->GetLastStep(), nullptr);
   s.app.Undo()->Undo();
-  EXPECT_EQ(s.SignalRows(2)[0], L"Line 1");
+  EXPECT_EQ(firstLabel(), L"Line 1");
 }
 
 // Drops on a stereo output of the digital unit: a stereo ID gives its left and right
@@ -267,6 +276,12 @@ TEST(IOUnitSignals, DropsOfAudioIDsOnAStereoOutput) {
     return std::make_pair(output->GetSubChannelSource(0).GetValue(), output->GetSubChannelSource(1).GetValue());
   };
   s.app.Undo()->ClearHistory();
+  // These controllers sit in no frame, which would show them again after an undo: the test
+  // does.
+  auto reload = [&] {
+    s.browse.SetContext(s.device->AsMPO()->AsBO(), true, nullptr);
+    ASSERT_TRUE(s.SelectUnit(s.dio));
+  };
 
   ASSERT_TRUE(drop({&stereo}, false));
   EXPECT_EQ(sources(), std::make_pair(left, right));
@@ -275,19 +290,23 @@ TEST(IOUnitSignals, DropsOfAudioIDsOnAStereoOutput) {
   EXPECT_NE(step->GetName().find(L"Set Audio-Source to Output-Channel"), std::wstring::npos)
       << Platform::ToUtf8(step->GetName());
   s.app.Undo()->Undo();
+  reload();
   EXPECT_EQ(sources(), std::make_pair(0u, 0u));
 
   ASSERT_TRUE(drop({&rightOf}, true));
   EXPECT_EQ(sources(), std::make_pair(right, 0u));
   s.app.Undo()->Undo();
+  reload();
 
   ASSERT_TRUE(drop({&stereo}, false));
   Mpd_ns::TAudioID none(s.app.Manager()->GetActiveProject(), 0u);
   ASSERT_TRUE(drop({&none}, false));
   EXPECT_EQ(sources(), std::make_pair(0u, 0u));
   s.app.Undo()->Undo();
+  reload();
   EXPECT_EQ(sources(), std::make_pair(left, right));
   s.app.Undo()->Undo();
+  reload();
 
   EXPECT_FALSE(drop({&stereo, &rightOf}, false));
   EXPECT_EQ(sources(), std::make_pair(0u, 0u));
