@@ -30,6 +30,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
 #include "services/EditorContainerProvider.h"
 
 namespace Mixplan {

@@ -170,6 +170,13 @@ TEST(UnitOptionsFrm, NoToTheTypeWarningKeepsUnitAndChoice) {
   EXPECT_EQ(types->currentIndex(), own);
   EXPECT_EQ(s.app.Undo()->GetLastStep(), nullptr);
 
+  // Yes changes the type in one undo step, which undo takes back.
+  boxes.answers.push_back(Qrbinfo_ns::kAnswerYes);
+  emit types->activated(0);
+  EXPECT_EQ(s.device->GetIOUnit(10)->GetTypeID(), kUOFAIO16);
+  ASSERT_NE(s.app.Undo()->GetLastStep(), nullptr);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(s.device->GetIOUnit(10)->GetTypeID(), QrbTest::kSampleAIO8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitBrowse.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioID.h"
