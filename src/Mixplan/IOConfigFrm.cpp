@@ -204,6 +204,8 @@ void TIOConfigFrm::Setup() {
   unitOptions_->AfterConstruction();
   unitOptions_->hide();
   optionsLayout->addWidget(unitOptions_, 1);
+  // Without options shown the link stays at the top.
+  optionsLayout->addStretch(0);
   Splitter1->addWidget(PanelItemOptions);
   // The options column is wide enough for its captions and choices.
   PanelItemOptions->setMinimumWidth(250);

@@ -185,8 +185,9 @@ TEST(MixplanIOConfig, UnitsSignalsAndOptionsAreEditedUndoneSavedAndReopened) {
     frame->FillAddMenu(frame->PopupAdd);
     QAction* madi = nullptr;
     for (QAction* entry : frame->PopupAdd->actions())
-      if (entry->text().contains(QStringLiteral("MADI-64"))) madi = entry;
+      if (entry->text().startsWith(QStringLiteral("ORX MADI-64"))) madi = entry;
     ASSERT_NE(madi, nullptr);
+    EXPECT_EQ(madi->text(), QStringLiteral("ORX MADI-64")) << madi->text().toStdString();
     EXPECT_TRUE(madi->isEnabled());
     madi->trigger();
     QrbTest::Pump();

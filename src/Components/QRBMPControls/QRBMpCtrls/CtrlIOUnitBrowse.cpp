@@ -143,8 +143,17 @@ void TQRBEditCtrlIOUnitBrowse::BuildTreeMenu(QMenu* parent, const TPartChosen& c
           chosen(static_cast<std::uint32_t>(element->GetValue()),
                  static_cast<std::uint32_t>(element->GetSubValue()));
       },
-      [state](void*, Bo_ns::TListObject& element, std::uint32_t, std::wstring&, std::int32_t& image,
-              bool& enabled) {
+      [state, database](void*, Bo_ns::TListObject& element, std::uint32_t, std::wstring& caption,
+                        std::int32_t& image, bool& enabled) {
+        // A part without a mode of that number reads as its name alone.
+        const auto typeID = static_cast<std::uint32_t>(element.GetValue());
+        const auto modeID = static_cast<std::uint32_t>(element.GetSubValue());
+        Hwinfo_ns::IHWPartInfo* part = database ? database->GetPartInfo(typeID) : nullptr;
+        if (part && part->GetHWInfo()) {
+          const std::wstring name = part->GetHWInfo()->GetClassName();
+          const std::wstring mode = part->GetModeName(&modeID);
+          caption = mode.empty() || mode == name ? name : name + L" " + mode;
+        }
         if (state)
           state(static_cast<std::uint32_t>(element.GetValue()),
                 static_cast<std::uint32_t>(element.GetSubValue()), enabled, image);
