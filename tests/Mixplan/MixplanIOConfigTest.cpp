@@ -31,6 +31,7 @@
 #include "Mixplan/UnitOptionsFrm.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -239,6 +240,17 @@ TEST(MixplanIOConfig, UnitsSignalsAndOptionsAreEditedUndoneSavedAndReopened) {
     EXPECT_TRUE(output->GetSubChannelSource(0).IsAssigned());
     EXPECT_FALSE(IOCSignalLabels(signalList, 5)[4].empty()) << "the output's row names its source";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-ioconfig-signals.png")));
+
+    // "ItemFilter" with its low four bits set hides the link to the options.
+    Bo_ns::IQRBPropertyManager* settings = form.App()->GetConfig().GetPropertyManager();
+    const std::int32_t itemFilter = settings->GetPropertyInt32(L"ItemFilter");
+    EXPECT_TRUE(frame->LblOptionDialog->isVisible());
+    settings->SetPropertyInt32(L"ItemFilter", 15);
+    frame->InitFrame();
+    EXPECT_FALSE(frame->LblOptionDialog->isVisible());
+    settings->SetPropertyInt32(L"ItemFilter", itemFilter);
+    frame->InitFrame();
+    EXPECT_TRUE(frame->LblOptionDialog->isVisible());
 
     // The AIO-8 renamed again; saved and opened again, the name and the source stay.
     units->setCurrentIndex(IOCViewRow(units, QStringLiteral("Stage")));
