@@ -95,8 +95,7 @@ std::wstring IOConfigRecord(IMPProject* project, bool blockIDs) {
   if (!device) return L"no device";
   TIOChannel* input = IOConfigChannel(IOConfigUnitOfType(device, kIOConfigAIO8), 0x40000001u, 0);
   TIOChannel* output = IOConfigChannel(IOConfigUnitOfType(device, kIOConfigDIO8), 0x80000001u, 0);
-  // The JSON form is compared without the output's sources (its reopened unit of that type
-  // listed no output here; the binary forms keep them).
+  // The JSON form is compared without the output's sources.
   return QrbTest::TProjectRecord::Of(project).Text(blockIDs) + L"\ninput " +
          (input ? input->GetDescriptionText(false) : std::wstring(L"-")) +
          (blockIDs ? L"\noutput " + (output ? std::to_wstring(output->GetSubChannelSource(0).GetValue()) + L"/" +
