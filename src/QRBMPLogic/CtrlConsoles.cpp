@@ -7,6 +7,7 @@
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -200,13 +201,33 @@ bool TEditControllerConsoles::MoveConsole(TQRBEditCtrlDragObject* parameters) {
   if (Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgConsoleMoveQuestion, L"YN") != kConsolesAnswerYes)
     return false;
   Mpd_ns::IConsoleNet* console = ConsoleOfElement(parameters->SrcObjects().GetItem(0).TryGetEditObject());
-  if (!console) return false;
-  const std::int32_t position = console->AsMPO()->AsBO()->GetIndexInParent();
+  Bo_ns::ISortableContainer* sortable = redirector_ ? redirector_->AsSortableContainer() : nullptr;
+  if (!console || !sortable || !mixer_) return false;
+  // The console's place among the mixer's consoles: the redirector's view moves within the
+  // mixer's consoles and leaves those of other mixers where they are.
+  Bo_ns::IQRBEditObject* element = console->AsMPO()->AsEO();
+  const std::int32_t count = redirector_->GetCount();
+  std::int32_t position = -1;
+  for (std::int32_t i = 0; i < count && position < 0; ++i)
+    if (redirector_->GetItem(i) == element) position = i;
   const std::int32_t direction = parameters->GetParamInt(L"Direction");
-  bool moved = false;
-  if (direction < 0 && position > 0) moved = MoveSelection(position - 1);
-  else if (direction > 0) moved = MoveSelection(position + 1);
-  if (moved && mixer_) mixer_->RecalcPhysicalFaders(nullptr);
+  const std::int32_t to = direction < 0 ? position - 1 : direction > 0 ? position + 1 : position;
+  if (position < 0 || to < 0 || to >= count || to == position) return false;
+  // One step holds the consoles' order and the fader relations the new order gives the units.
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  Bo_ns::IBlockObject* target = redirector_->GetTarget();
+  if (undo) {
+    undo->BeginEdit();
+    if (target) undo->SaveObject(target, L"MoveSelection", std::wstring(), std::wstring());
+  }
+  TECGUILockScope lock(*this);
+  const bool moved = sortable->Move(static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(to), 1);
+  if (moved) mixer_->RecalcPhysicalFaders(nullptr);
+  if (undo) {
+    const std::wstring name = GetActionName(direction < 0 ? 100 : 101);
+    undo->EndEdit(moved ? name : L"ERROR - " + name);
+  }
+  if (moved) UpdateObjectsList();
   return moved;
 }
 

@@ -457,20 +457,29 @@ bool TEditControllerFaderChs::HandleDrop(TQRBEditCtrlDragObject* drag) {
   }
   Mpd_ns::TAudioID* dropped = DroppedAudioID(drag);
   if (!dropped) return false;
-  Bo_ns::IUndoManager* undo = GetUndoManager();
-  if (undo) undo->BeginEdit();
-  bool added = false;
+  // A channel that cannot take the signal is left as it is: no edit and no step.
+  auto accepts = [dropped](Mpd_ns::IFaderCh* channel) {
+    Mpd_ns::TAudioID* source = channel ? SourceOf(channel->AsMPO()) : nullptr;
+    return source && source->IsAcceptedFrom(dropped);
+  };
   Mpd_ns::IFaderCh* target = SingleHitChannel(drag);
   if (!target && drag->HitObjects().Count() != 1) {
     Bo_ns::TQRBPropertyManager* params = drag->GetPropertyManager();
     if (params && params->HasProperty(L"AssignDirect", false)) target = FaderChOf(GetFirstSelected());
-    if (!target && drag->TargetIndex == -1 && IsActionEnabled(1, nullptr) && AddressesAvailable(true, false)) {
-      added = ExecuteAction(1, nullptr);
-      if (added) target = FaderChOf(GetFirstSelected());
-    }
+  }
+  if (target && !accepts(target)) return false;
+  const bool addsChannel = !target && drag->HitObjects().Count() != 1 && drag->TargetIndex == -1 &&
+                           IsActionEnabled(1, nullptr) && AddressesAvailable(true, false);
+  if (!target && !addsChannel) return false;
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginEdit();
+  bool added = false;
+  if (addsChannel) {
+    added = ExecuteAction(1, nullptr);
+    if (added) target = FaderChOf(GetFirstSelected());
   }
   bool done = false;
-  if (target) {
+  if (target && accepts(target)) {
     Mpd_ns::IMPObject* object = target->AsMPO();
     done = object && object->AsPM()->SetPropertyObject(L"Source", dropped) == 1;
   }

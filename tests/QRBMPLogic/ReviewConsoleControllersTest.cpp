@@ -2,12 +2,14 @@
 // from the edges: the console edit controller's drag hooks, the edits it refuses or leaves alone,
 // the mount port of items and of the console's own ports, the mode change and the deletion of a
 // mounted module with their edit-stop reports; the consoles table over two mixers (the limit,
-// a removal opening Add again, a confirmed move and its report, the rename preparation, a
-// context that is no console list); the console unit controller on an empty Frame-4, its init
-// record on a recording painter, its action sets and its reaction to the console edit
-// controller's edit stops.
+// a removal opening Add again, a confirmed move, its report and its undo, the moves refused,
+// the rename preparation, a context that is no console list); the console unit controller on an
+// empty Frame-4, its init record on a recording painter, its action sets and its reaction to the
+// console edit controller's edit stops.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
@@ -66,6 +69,18 @@ struct RvConsDesk {
   }
   Hwinfo_ns::IHWPartInfo* Part(std::uint32_t type) {
     return device->AsMPO()->GetHWInfoDB()->GetPartInfo(type);
+  }
+  // The device as its export file holds it, without the write times of the file headers.
+  std::string Saved() {
+    const std::wstring file = Platform::FromUtf8((app.Scratch().Path() / "rvcons.qx9").string());
+    EXPECT_TRUE(app.Manager()->ExportDevice(device, file));
+    std::ifstream in(Platform::ToUtf8(file), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    for (const char* tag : {"QG6", "QX9"})
+      for (std::size_t at = bytes.find(std::string(tag, 4)); at != std::string::npos && at + 12 <= bytes.size();
+           at = bytes.find(std::string(tag, 4), at + 4))
+        bytes.replace(at + 8, 4, 4, '\0');
+    return bytes;
   }
   Mpd_ns::IIOUnit* PeerAt(std::uint32_t port) {
     std::uint32_t peerPort = 0;
@@ -429,7 +444,9 @@ TEST(ReviewConsolesTable, AConfirmedMoveReordersAndTheRenameIsPrepared) {
 
   consoles.UpdateObjectsList();
   consoles.ClearSelection(true);
-  ASSERT_TRUE(consoles.SelectByIndex(0));
+  // The frame's console is in the second row since the move.
+  ASSERT_EQ(ConsoleOfElement(consoles.GetElementAt(nullptr, 1)), ConsoleOfElement(desk));
+  ASSERT_TRUE(consoles.SelectByIndex(1));
   TQRBEditCtrlDragObject rename(nullptr, &consoles);
   consoles.DoOnNotifyActionState(&consoles, &consoles, 8, 1, &rename);
   EXPECT_EQ(rename.GetParamStr(L"LabelText"), L"Hall frame");
@@ -437,6 +454,74 @@ TEST(ReviewConsolesTable, AConfirmedMoveReordersAndTheRenameIsPrepared) {
   TQRBEditCtrlDragObject foreign(nullptr, &stranger);
   consoles.DoOnNotifyActionState(&stranger, &stranger, 8, 1, &foreign);
   EXPECT_EQ(foreign.GetParamStr(L"LabelText"), L"") << "another controller's notification";
+}
+
+// The move over two mixers: a refused move (declined, past either end, no direction) changes
+// nothing and leaves no step; a confirmed one moves the console within its own mixer's consoles
+// as one step named after the action, the other mixer's console staying its mixer's only one,
+// and its undo gives back the device byte for byte.
+TEST(ReviewConsolesTable, AMoveIsOneStepThatUndoGivesBackTheDevice) {
+  RvConsDesk s;
+  Mpd_ns::IVirtualMixer* second = s.device->AddVirtualMixer();
+  ASSERT_NE(second, nullptr);
+  TEditControllerConsoles other(nullptr, nullptr);
+  s.Prepare(other, second->GetConsoleNets()->AsBO());
+  TEditControllerConsoles consoles(nullptr, nullptr);
+  s.Prepare(consoles, s.mixer->GetConsoleNets()->AsBO());
+  ASSERT_TRUE(consoles.ExecuteAction(1, nullptr));
+  Mpd_ns::IMPRedirector* redirector = s.mixer->GetConsoleNets();
+  ASSERT_EQ(redirector->GetCount(), 2);
+  Bo_ns::IQRBEditObject* desk = redirector->GetItem(0);
+  Bo_ns::IQRBEditObject* added = redirector->GetItem(1);
+  Bo_ns::IQRBEditObject* otherConsole = second->GetConsoleNets()->GetItem(0);
+  ASSERT_NE(otherConsole, nullptr);
+  s.app.Undo()->ClearHistory();
+  const std::string before = s.Saved();
+  Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+
+  auto move = [&](Bo_ns::IQRBEditObject* source, std::int32_t direction, int answer) {
+    QrbTest::MessageBoxRecorder boxes(answer);
+    consoles.UpdateObjectsList();
+    TQRBEditCtrlDragObject parameters(nullptr, &consoles);
+    parameters.AddSrcObject(source, false, nullptr);
+    parameters.SetParam<std::int32_t>(L"Direction", direction);
+    return consoles.MoveConsole(&parameters);
+  };
+  struct Refused {
+    const char* name;
+    bool first;
+    std::int32_t direction;
+    int answer;
+  };
+  const Refused refused[] = {
+      {"declined", true, 1, Qrbinfo_ns::kAnswerNo},
+      {"left of the first", true, -1, Qrbinfo_ns::kAnswerYes},
+      {"right of the last", false, 1, Qrbinfo_ns::kAnswerYes},
+      {"no direction", true, 0, Qrbinfo_ns::kAnswerYes},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(move(c.first ? desk : added, c.direction, c.answer));
+    EXPECT_EQ(s.app.Undo()->GetStepCount(), 0u);
+    EXPECT_EQ(redirector->GetItem(0), desk);
+    EXPECT_EQ(s.Saved() == before, true) << "a refused move wrote to the device";
+  }
+
+  EXPECT_TRUE(move(desk, 1, Qrbinfo_ns::kAnswerYes));
+  EXPECT_EQ(redirector->GetItem(0), added);
+  EXPECT_EQ(redirector->GetItem(1), desk);
+  ASSERT_EQ(s.app.Undo()->GetStepCount(), 1u);
+  ASSERT_NE(s.app.Undo()->GetLastUndoStep(), nullptr);
+  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Move Right");
+  EXPECT_EQ(second->GetConsoleNets()->GetCount(), 1);
+  EXPECT_EQ(second->GetConsoleNets()->GetItem(0), otherConsole);
+  EXPECT_EQ(ConsoleOfElement(consoles.GetElementAt(nullptr, 1)), ConsoleOfElement(desk))
+      << "the list shows the new order";
+
+  s.app.Undo()->Undo();
+  EXPECT_EQ(redirector->GetItem(0), desk);
+  EXPECT_EQ(redirector->GetItem(1), added);
+  EXPECT_EQ(s.Saved() == before, true) << "the undo gives back the device";
 }
 
 // A context that is no console list: no mixer, no limit, no Add, and no console made.

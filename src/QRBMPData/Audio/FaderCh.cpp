@@ -732,7 +732,8 @@ void TFaderCh::OnSource(void* self, Bo_ns::IQRBProperty*, const Bo_ns::TQRBPrope
     IAudioID* alt = FaderChAudioProperty(channel, L"AltSource");
     const bool first = !(channel->options_ & FADERCH_OPT_CLEANFEED) && !(alt && alt->IsAssigned()) &&
                        channel->source_.IsEmpty() && next && next->IsAssigned();
-    if (!first) return;
+    // A source the channel's store refuses changes nothing, its label and format neither.
+    if (!first || !channel->source_.IsAcceptedFrom(next)) return;
     if (channel->GetLabel()->GetText().empty()) channel->SetLabel(next->GetName(0, 0, 0, 0));
     if (!FaderChIsMasterType(next->GetProviderType()))
       channel->SetPropertyUInt8(L"Stereo", next->GetFormat() == AUDIOFMT_STEREO ? 1 : 0);

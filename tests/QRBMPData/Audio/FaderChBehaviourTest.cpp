@@ -1,7 +1,8 @@
 // What fader channels of a real device do: the multichannel and alternative-source switches, a
-// first source, the sources they refuse, clean feeds up to the device's limit, released and
-// deleted, a copy's clean feed, the mixer assignment and the snapshot-channel map, the pot
-// caption, the list columns and the status bits, with microphone inputs on two devices.
+// first source, the sources they refuse, a refused first source, clean feeds up to the device's
+// limit, released and deleted, a copy's clean feed, the mixer assignment and the snapshot-channel
+// map, the pot caption, the list columns and the status bits, with microphone inputs on two
+// devices.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -187,6 +188,45 @@ TEST(FaderChBehaviour, RefusedSources) {
   for (const Case& c : cases) {
     ASSERT_NE(c.source, nullptr) << c.what;
     EXPECT_EQ(c.channel->AcceptsSource(c.reference, c.source, nullptr), c.accepted) << c.what;
+  }
+}
+
+// A source the channel's store refuses leaves an unlabelled channel as it was: no label taken
+// from the signal's name, no format, no source and no undo step.
+TEST(FaderChBehaviour, ARefusedFirstSourceNamesNothing) {
+  FaderChBehaviourScope b;
+  ASSERT_NE(b.audio, nullptr);
+  IIOUnit* unit = b.device->GetIOUnit(10);
+  ASSERT_NE(unit, nullptr);
+  IAudioID* output = nullptr;
+  Bo_ns::IBOBaseVector* channels = unit->GetChannels();
+  for (std::uint32_t i = 0; channels && i < channels->Size() && !output; ++i)
+    if (IAudioID* id = FaderChTestSignal(channels->GetByIndex(i)))
+      if (id->IsOutput() && id->GetValue() != 0) output = id;
+  auto* insert = b.audio->GetSwitchInserts()->InsertNew(-1);
+  struct Case {
+    const char* what;
+    IAudioID* source;
+  };
+  const Case cases[] = {
+      {"a unit's output", output},
+      {"a switch insert", FaderChTestSignal(insert, 18)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.source, nullptr);
+    ASSERT_TRUE(c.source->IsAssigned());
+    TFaderCh* channel = b.NewChannel(L"");
+    ASSERT_NE(channel, nullptr);
+    const std::uint8_t stereo = channel->GetPropertyUInt8(L"Stereo");
+    const std::size_t steps = b.Undo()->GetStepCount();
+    b.Undo()->BeginEdit();
+    EXPECT_NE(channel->SetPropertyObject(L"Source", c.source->AsClass()), Bo_ns::PROP_SET_CHANGED);
+    b.Undo()->EndEdit(L"Source");
+    EXPECT_EQ(channel->GetLabel()->GetText(), L"");
+    EXPECT_EQ(channel->GetPropertyUInt8(L"Stereo"), stereo);
+    EXPECT_TRUE(channel->Source().IsEmpty());
+    EXPECT_EQ(b.Undo()->GetStepCount(), steps) << "a refused source leaves no step";
   }
 }
 
