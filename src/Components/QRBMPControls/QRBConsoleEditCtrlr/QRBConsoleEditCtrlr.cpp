@@ -135,8 +135,10 @@ void TQRBConsoleEditCtrlr::SetConsoleUnit(IIOUnit* unit) {
 }
 
 void TQRBConsoleEditCtrlr::ResetConsoleData() {
-  Qrbinfo_ns::InfoFormatter().PrintMessage(kCecLog, L"CEC::ResetConsoleData, console(%u) ...",
-                                           static_cast<unsigned>(CecUnitNumber(FConsoleUnit)));
+  // The number the console was set with: an undo may have deleted the console's unit since.
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      kCecLog, L"CEC::ResetConsoleData, console(%u) ...",
+      static_cast<unsigned>(FConsoleIdent ? FConsoleIdent->GetUnit() : 0));
   CancelTasks();
   FConsMntIFs.Clear();
   FConsoleGroups.clear();

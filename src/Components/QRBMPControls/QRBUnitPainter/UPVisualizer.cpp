@@ -104,6 +104,12 @@ void TUPVisualizer::RemovePainterHandlers() {
   hook_ = nullptr;
   TQRBUnitPainter* painter = painter_.data();
   if (!painter) return;
+  // The links this visualizer gave the painter's data nodes go with it, whether or not the
+  // painter let go of its nodes first.
+  for (TQrbUPDataNode& node : painter->GetDataNodes()) {
+    delete static_cast<TUPVNodeLink*>(node.UserData);
+    node.UserData = nullptr;
+  }
   painter->OnLinkedNodeInit = nullptr;
   painter->OnLinkedNodeFree = nullptr;
   painter->OnSelect = nullptr;

@@ -414,7 +414,12 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   void AttachPainter(TQRBUnitPainter*) override {}
   void DetachPainter(TQRBUnitPainter*) override {}
   void BeginCmdsUpdate(TQRBUnitPainter*) override { FCollectingNodes = true; }
-  void ClearCmds(TQRBUnitPainter*) override { FDataNodes.clear(); }
+  // The owner lets go of what it linked to the nodes before they go.
+  void ClearCmds(TQRBUnitPainter*) override {
+    for (TQrbUPDataNode& node : FDataNodes)
+      if (node.UserData && OnLinkedNodeFree) OnLinkedNodeFree(this, &node);
+    FDataNodes.clear();
+  }
   void EndCmdsUpdate(TQRBUnitPainter*) override;
   std::int32_t AddCmd(TPaintCmd* command) override;
   void RemoveCmd(std::int32_t index, TPaintCmd* command) override;
