@@ -443,6 +443,10 @@ bool TQRBEditCtrlOUnitBase::ApplyChannelLevel(std::uint32_t actionID,
     Bo_ns::IQRBEditObject* element = sources.GetItem(i).TryGetEditObject();
     Bo_ns::IBlockObject* object = element ? GetElementObject(element, actionID) : nullptr;
     auto* unit = object ? dynamic_cast<Mpd_ns::IIOUnit*>(object) : OUnitActAsUnit(element);
+    // A row of a browse list stands for its unit through the controller's own reading.
+    if (!unit && element)
+      if (Mpd_ns::IMPObject* model = EditObjectToMPObject(element)) unit = dynamic_cast<Mpd_ns::IIOUnit*>(model);
+    if (!unit) unit = OUnitActUnitOf(element, device_);
     if (!unit) continue;
     Bo_ns::TObjectsList signals(this, digital ? L"IOList_DIGLVL" : L"IOList_ANALVL");
     unit->ListPortSignals(0, kOUnitActLevelFilter, signals, 2);
