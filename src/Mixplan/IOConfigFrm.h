@@ -13,6 +13,7 @@
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -109,6 +110,8 @@ class TIOConfigFrm : public TBaseFrame {
   QPushButton* Button1 = nullptr;
   QLabel* LblOptionDialog = nullptr;
   QLineEdit* EditSignalLabel = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
   QWidget* Panel3 = nullptr;
   QWidget* Panel4 = nullptr;
   QWidget* PanelItemOptions = nullptr;
@@ -138,6 +141,8 @@ class TIOConfigFrm : public TBaseFrame {
   void OnSignalsActionState(Qrbobjedit::TQRBEditControllerBase* master, std::uint32_t actionID,
                             std::uint32_t state, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
   void SelectElementOf(Bo_ns::IBlockObject* object);
+  // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
+  void PlaceColumns(int browseWidth, bool optionsTakeRest);
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
   std::int32_t mode_ = -1;
