@@ -454,8 +454,10 @@ bool TQRBEditCtrlOUnitBase::ApplyChannelLevel(std::uint32_t actionID,
       auto* channel = signals.GetItem(n).GetMPObject<Mpd_ns::IMPObject>();
       Bo_ns::IQRBPropertyManager* props = channel ? channel->AsPM() : nullptr;
       if (!props || !terms.count(props->GetPropertyUInt32(L"IOType"))) continue;
-      if (props->GetPropertyUInt8(L"Headroom") == level) continue;
-      changed |= props->SetPropertyUInt8(L"Headroom", level) > 0;
+      // "Headroom" is a signed byte: the level's byte is read as one.
+      const auto value = static_cast<std::int8_t>(level);
+      if (props->GetPropertyInt8(L"Headroom") == value) continue;
+      changed |= props->SetPropertyInt8(L"Headroom", value) > 0;
     }
   }
   return changed;
