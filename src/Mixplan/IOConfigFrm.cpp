@@ -417,18 +417,26 @@ void TIOConfigFrm::SetMode(std::int32_t mode) {
 }
 
 void TIOConfigFrm::PlaceColumns(int browseWidth, bool optionsTakeRest) {
-  // The splitter takes the frame's width at once, so that the sizes below add up to it.
+  placedBrowseWidth_ = browseWidth;
+  placedOptionsTakeRest_ = optionsTakeRest;
+  // The splitter takes the frame's width at once, so that the sizes add up to it.
   if (QLayout* frameLayout = layout()) {
     frameLayout->invalidate();
     frameLayout->activate();
   }
+  SetColumnSizes();
+  // A frame not yet shown has no width of its own: its first visible size places the columns again.
+  columnsPending_ = !isVisible();
+}
+
+void TIOConfigFrm::SetColumnSizes() {
   const bool signalsShown = !Panel4->isHidden();
   const int handles = Splitter1->handleWidth() * (signalsShown ? 2 : 1);
   const int total = std::max(0, Splitter1->width() - handles);
-  const int browse = std::min(browseWidth, total);
+  const int browse = std::min(placedBrowseWidth_, total);
   int options = 0;
   int signalColumn = 0;
-  if (optionsTakeRest) {
+  if (placedOptionsTakeRest_) {
     options = total - browse;
   } else {
     options = std::max(PanelItemOptions->minimumWidth(), std::min(PanelItemOptions->width(), 300));
@@ -436,9 +444,16 @@ void TIOConfigFrm::PlaceColumns(int browseWidth, bool optionsTakeRest) {
   }
   // A column of stretch 0 keeps its width when the frame is resized.
   Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, optionsTakeRest ? 0 : 1);
-  Splitter1->setStretchFactor(2, optionsTakeRest ? 1 : 0);
+  Splitter1->setStretchFactor(1, placedOptionsTakeRest_ ? 0 : 1);
+  Splitter1->setStretchFactor(2, placedOptionsTakeRest_ ? 1 : 0);
   Splitter1->setSizes({browse, signalColumn, options});
+}
+
+void TIOConfigFrm::resizeEvent(QResizeEvent* event) {
+  TBaseFrame::resizeEvent(event);
+  if (!columnsPending_ || !isVisible()) return;
+  columnsPending_ = false;
+  SetColumnSizes();
 }
 
 void TIOConfigFrm::ShowUnitItem(Mpd_ns::IMPObject* owner, const Mpd_ns::TBUnitItemIdent& ident) {

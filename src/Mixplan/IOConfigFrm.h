@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QResizeEvent;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -131,6 +132,9 @@ class TIOConfigFrm : public TBaseFrame {
   void LblOptionDialogClick();
   void AddActnExecute();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void Setup();
   void ReleaseControllers();
@@ -143,10 +147,14 @@ class TIOConfigFrm : public TBaseFrame {
   void SelectElementOf(Bo_ns::IBlockObject* object);
   // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
   void PlaceColumns(int browseWidth, bool optionsTakeRest);
+  void SetColumnSizes();
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
   std::int32_t mode_ = -1;
   std::int32_t optionKind_ = 0;
+  int placedBrowseWidth_ = 200;
+  bool placedOptionsTakeRest_ = false;
+  bool columnsPending_ = false;
   std::uint32_t filterWord_ = 0;
   Mpd_ns::IMPObject* owner_ = nullptr;
   Mpd_ns::TBUnitItemIdent ident_;
