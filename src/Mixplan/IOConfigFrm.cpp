@@ -1,7 +1,10 @@
 #include "Mixplan/IOConfigFrm.h"
 
+#include <algorithm>
 #include <QAction>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,13 +147,6 @@ void TIOConfigFrm::Setup() {
   sbFLogic = filterButton("sbFLogic", QStringLiteral("Logic"), QStringLiteral("Show logic signals."), true);
   sbFAllPorts = filterButton("sbFAllPorts", QStringLiteral("Ports"), QStringLiteral("Show the ports of the units."), true);
   sbFUsedOnly = filterButton("sbFUsedOnly", QStringLiteral("Used"), QStringLiteral("Show used audio and logic signals only."), false);
-  ToolBar1->addSeparator();
-  btnAdd = new QPushButton(QStringLiteral("Add..."), ToolBar1);
-  btnAdd->setObjectName(QStringLiteral("btnAdd"));
-  ToolBar1->addWidget(btnAdd);
-  Button1 = new QPushButton(QStringLiteral("Remove"), ToolBar1);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  ToolBar1->addWidget(Button1);
   layout->addWidget(ToolBar1);
 
   Splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -159,27 +155,57 @@ void TIOConfigFrm::Setup() {
 
   Panel3 = new QWidget(Splitter1);
   Panel3->setObjectName(QStringLiteral("Panel3"));
-  auto* browseLayout = new QVBoxLayout(Panel3);
-  browseLayout->setContentsMargins(0, 0, 0, 0);
-  VST_CTRL_UNITB = new VTControls::TVTFilterableStringTree(Panel3);
+  auto* panel3Layout = new QVBoxLayout(Panel3);
+  panel3Layout->setContentsMargins(0, 0, 0, 0);
+  GroupBox1 = new QGroupBox(QStringLiteral("Select element"), Panel3);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  auto* browseLayout = new QVBoxLayout(GroupBox1);
+  browseLayout->setContentsMargins(2, 2, 2, 2);
+  VST_CTRL_UNITB = new VTControls::TVTFilterableStringTree(GroupBox1);
   VST_CTRL_UNITB->setObjectName(QStringLiteral("VST_CTRL_UNITB"));
   VST_CTRL_UNITB->setEditTriggers(QAbstractItemView::NoEditTriggers);
   VST_CTRL_UNITB->setContextMenuPolicy(Qt::CustomContextMenu);
   browseLayout->addWidget(VST_CTRL_UNITB);
+  panel3Layout->addWidget(GroupBox1, 1);
+  // Under the browse tree: the link to the options and the buttons that add and remove parts.
+  PanelButtons = new QWidget(Panel3);
+  PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
+  auto* buttonsLayout = new QVBoxLayout(PanelButtons);
+  buttonsLayout->setContentsMargins(2, 2, 2, 2);
+  LblOptionDialog = new TIOCfgClickLabel(QStringLiteral("Click here to see more modules"), PanelButtons,
+                                         [this] { LblOptionDialogClick(); });
+  LblOptionDialog->setObjectName(QStringLiteral("LblOptionDialog"));
+  LblOptionDialog->setToolTip(QStringLiteral("Which parts are offered is set in the options."));
+  LblOptionDialog->setWordWrap(true);
+  buttonsLayout->addWidget(LblOptionDialog);
+  auto* buttonRow = new QHBoxLayout;
+  btnAdd = new QPushButton(QStringLiteral("Add..."), PanelButtons);
+  btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  buttonRow->addWidget(btnAdd);
+  Button1 = new QPushButton(QStringLiteral("Remove"), PanelButtons);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  buttonRow->addWidget(Button1);
+  buttonsLayout->addLayout(buttonRow);
+  panel3Layout->addWidget(PanelButtons);
   Splitter1->addWidget(Panel3);
 
   Panel4 = new QWidget(Splitter1);
   Panel4->setObjectName(QStringLiteral("Panel4"));
-  auto* signalLayout = new QVBoxLayout(Panel4);
-  signalLayout->setContentsMargins(0, 0, 0, 0);
+  auto* panel4Layout = new QVBoxLayout(Panel4);
+  panel4Layout->setContentsMargins(0, 0, 0, 0);
+  GroupBox2 = new QGroupBox(QStringLiteral("Inputs/Outputs"), Panel4);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  panel4Layout->addWidget(GroupBox2, 1);
+  auto* signalLayout = new QVBoxLayout(GroupBox2);
+  signalLayout->setContentsMargins(2, 2, 2, 2);
   auto* labelRow = new QHBoxLayout;
-  labelRow->addWidget(new QLabel(QStringLiteral("Label:"), Panel4));
-  EditSignalLabel = new QLineEdit(Panel4);
+  labelRow->addWidget(new QLabel(QStringLiteral("Label:"), GroupBox2));
+  EditSignalLabel = new QLineEdit(GroupBox2);
   EditSignalLabel->setObjectName(QStringLiteral("EditSignalLabel"));
   EditSignalLabel->setPlaceholderText(QStringLiteral("Label of the selected signal"));
   labelRow->addWidget(EditSignalLabel, 1);
   signalLayout->addLayout(labelRow);
-  VST_CTRL_SIGNALS = new VTControls::TVTFilterableStringTree(Panel4);
+  VST_CTRL_SIGNALS = new VTControls::TVTFilterableStringTree(GroupBox2);
   VST_CTRL_SIGNALS->setObjectName(QStringLiteral("VST_CTRL_SIGNALS"));
   VST_CTRL_SIGNALS->setEditTriggers(QAbstractItemView::NoEditTriggers);
   VST_CTRL_SIGNALS->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -195,29 +221,19 @@ void TIOConfigFrm::Setup() {
   PanelItemOptions->setObjectName(QStringLiteral("PanelItemOptions"));
   auto* optionsLayout = new QVBoxLayout(PanelItemOptions);
   optionsLayout->setContentsMargins(0, 0, 0, 0);
-  LblOptionDialog = new TIOCfgClickLabel(QStringLiteral("<u>Options...</u>"), PanelItemOptions,
-                                         [this] { LblOptionDialogClick(); });
-  LblOptionDialog->setObjectName(QStringLiteral("LblOptionDialog"));
-  LblOptionDialog->setToolTip(QStringLiteral("Which parts are offered is set in the options."));
-  optionsLayout->addWidget(LblOptionDialog);
   unitOptions_ = new TUnitOptionsFrm(PanelItemOptions);
   unitOptions_->AfterConstruction();
   unitOptions_->hide();
   optionsLayout->addWidget(unitOptions_, 1);
-  // Without options shown the link stays at the top.
+  // Without options shown the column stays empty.
   optionsLayout->addStretch(0);
   Splitter1->addWidget(PanelItemOptions);
   // The options column is wide enough for its captions and choices.
   PanelItemOptions->setMinimumWidth(250);
   Panel3->setMinimumWidth(160);
-  Splitter1->setStretchFactor(0, 2);
-  Splitter1->setStretchFactor(1, 5);
-  Splitter1->setStretchFactor(2, 2);
+  Splitter1->setCollapsible(0, false);
+  Splitter1->setCollapsible(2, false);
   Splitter1->setSizes({220, 520, 270});
-
-  PanelButtons = new QWidget(this);
-  PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-  layout->addWidget(PanelButtons);
 
   // The controllers: the frame makes them, the factory does not.
   Qrbobjedit::IQRBEC_Container* container = GetECContainer();
@@ -246,6 +262,13 @@ void TIOConfigFrm::Setup() {
                                          Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
     OnSignalsActionState(master, actionID, state, parameters);
   };
+  // A selected signal shows its options (kind 4), from the controller and from a click on a row.
+  signals_->FOnMultiSelect = [this](const Bo_ns::TObjectsList&) {
+    if (signals_ && signals_->GetSelectedCount() > 0) ShowOptionKind(4);
+  };
+  connect(VST_CTRL_SIGNALS, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { ShowOptionKind(4); });
+  // A click on the browser's selected row shows its options again after a signal's.
+  connect(VST_CTRL_UNITB, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { OnBrowseMultiSelect(); });
   // The label field shows the first selected signal's label unless the user is changing it.
   if (Qrbobjedit::TECLabelEditGUIProvider* labels = signals_->GetLabelEditGUIProvider()) {
     labels->SetControl(static_cast<QWidget*>(EditSignalLabel));
@@ -343,6 +366,7 @@ void TIOConfigFrm::SetMode(std::int32_t mode) {
   owner_ = nullptr;
   ident_.SetIdent(Mpd_ns::TBUnitItemIdent::TIdent{});
   mode_ = mode;
+  GroupBox1->setTitle(mode == 5 ? QStringLiteral("Unit Ports") : QStringLiteral("Select element"));
   auto showAll = [this](bool toolBar, bool panel3, bool panel4, bool buttons) {
     ToolBar1->setVisible(toolBar);
     Panel3->setVisible(panel3);
@@ -364,8 +388,8 @@ void TIOConfigFrm::SetMode(std::int32_t mode) {
         return true;
       };
       SetFilterWord(filterWord_ | kIOFilterToolBar);
-      showAll(true, true, true, false);
-      Panel3->resize(200, Panel3->height());
+      showAll(true, true, true, true);
+      PlaceColumns(200, false);
       break;
     case 2:
     case 3:
@@ -384,12 +408,52 @@ void TIOConfigFrm::SetMode(std::int32_t mode) {
       browse_->SetBrowseMode(6);
       SetFilterWord(kIOFilterPorts | (1u << 12) | (1u << 13));
       showAll(false, true, false, false);
-      Panel3->resize(320, Panel3->height());
       resize(700, height());
+      PlaceColumns(320, true);
       break;
     default:
       break;
   }
+}
+
+void TIOConfigFrm::PlaceColumns(int browseWidth, bool optionsTakeRest) {
+  placedBrowseWidth_ = browseWidth;
+  placedOptionsTakeRest_ = optionsTakeRest;
+  // The splitter takes the frame's width at once, so that the sizes add up to it.
+  if (QLayout* frameLayout = layout()) {
+    frameLayout->invalidate();
+    frameLayout->activate();
+  }
+  SetColumnSizes();
+  // A frame not yet shown has no width of its own: its first visible size places the columns again.
+  columnsPending_ = !isVisible();
+}
+
+void TIOConfigFrm::SetColumnSizes() {
+  const bool signalsShown = !Panel4->isHidden();
+  const int handles = Splitter1->handleWidth() * (signalsShown ? 2 : 1);
+  const int total = std::max(0, Splitter1->width() - handles);
+  const int browse = std::min(placedBrowseWidth_, total);
+  int options = 0;
+  int signalColumn = 0;
+  if (placedOptionsTakeRest_) {
+    options = total - browse;
+  } else {
+    options = std::max(PanelItemOptions->minimumWidth(), std::min(PanelItemOptions->width(), 300));
+    signalColumn = std::max(0, total - browse - options);
+  }
+  // A column of stretch 0 keeps its width when the frame is resized.
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, placedOptionsTakeRest_ ? 0 : 1);
+  Splitter1->setStretchFactor(2, placedOptionsTakeRest_ ? 1 : 0);
+  Splitter1->setSizes({browse, signalColumn, options});
+}
+
+void TIOConfigFrm::resizeEvent(QResizeEvent* event) {
+  TBaseFrame::resizeEvent(event);
+  if (!columnsPending_ || !isVisible()) return;
+  columnsPending_ = false;
+  SetColumnSizes();
 }
 
 void TIOConfigFrm::ShowUnitItem(Mpd_ns::IMPObject* owner, const Mpd_ns::TBUnitItemIdent& ident) {

@@ -13,10 +13,12 @@
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QResizeEvent;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -109,6 +111,8 @@ class TIOConfigFrm : public TBaseFrame {
   QPushButton* Button1 = nullptr;
   QLabel* LblOptionDialog = nullptr;
   QLineEdit* EditSignalLabel = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
   QWidget* Panel3 = nullptr;
   QWidget* Panel4 = nullptr;
   QWidget* PanelItemOptions = nullptr;
@@ -128,6 +132,9 @@ class TIOConfigFrm : public TBaseFrame {
   void LblOptionDialogClick();
   void AddActnExecute();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void Setup();
   void ReleaseControllers();
@@ -138,10 +145,16 @@ class TIOConfigFrm : public TBaseFrame {
   void OnSignalsActionState(Qrbobjedit::TQRBEditControllerBase* master, std::uint32_t actionID,
                             std::uint32_t state, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
   void SelectElementOf(Bo_ns::IBlockObject* object);
+  // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
+  void PlaceColumns(int browseWidth, bool optionsTakeRest);
+  void SetColumnSizes();
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
   std::int32_t mode_ = -1;
   std::int32_t optionKind_ = 0;
+  int placedBrowseWidth_ = 200;
+  bool placedOptionsTakeRest_ = false;
+  bool columnsPending_ = false;
   std::uint32_t filterWord_ = 0;
   Mpd_ns::IMPObject* owner_ = nullptr;
   Mpd_ns::TBUnitItemIdent ident_;

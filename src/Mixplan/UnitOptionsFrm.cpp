@@ -393,6 +393,8 @@ void TUnitOptionsFrm::LevelChosen(QComboBox* box, bool digital, int index) {
   const auto level = static_cast<std::uint8_t>(value == kUOPVarious ? kUOPVarious : static_cast<std::int8_t>(value));
   if (digital) controller_->SetDigitalLevel(level);
   else controller_->SetAnalogLevel(level);
+  // The box shows what the channels hold now.
+  if (unit_ && controller_) FillLevels(box, digital);
 }
 
 void TUnitOptionsFrm::FillModes() {

@@ -444,6 +444,10 @@ bool TQRBEditCtrlOUnitBase::ApplyChannelLevel(std::uint32_t actionID,
     Bo_ns::IQRBEditObject* element = sources.GetItem(i).TryGetEditObject();
     Bo_ns::IBlockObject* object = element ? GetElementObject(element, actionID) : nullptr;
     auto* unit = object ? dynamic_cast<Mpd_ns::IIOUnit*>(object) : OUnitActAsUnit(element);
+    // A row of a browse list stands for its unit through the controller's own reading.
+    if (!unit && element)
+      if (Mpd_ns::IMPObject* model = EditObjectToMPObject(element)) unit = dynamic_cast<Mpd_ns::IIOUnit*>(model);
+    if (!unit) unit = OUnitActUnitOf(element, device_);
     if (!unit) continue;
     Bo_ns::TObjectsList signals(this, digital ? L"IOList_DIGLVL" : L"IOList_ANALVL");
     unit->ListPortSignals(0, kOUnitActLevelFilter, signals, 2);
@@ -451,8 +455,10 @@ bool TQRBEditCtrlOUnitBase::ApplyChannelLevel(std::uint32_t actionID,
       auto* channel = signals.GetItem(n).GetMPObject<Mpd_ns::IMPObject>();
       Bo_ns::IQRBPropertyManager* props = channel ? channel->AsPM() : nullptr;
       if (!props || !terms.count(props->GetPropertyUInt32(L"IOType"))) continue;
-      if (props->GetPropertyUInt8(L"Headroom") == level) continue;
-      changed |= props->SetPropertyUInt8(L"Headroom", level) > 0;
+      // "Headroom" is a signed byte: the level's byte is read as one.
+      const auto value = static_cast<std::int8_t>(level);
+      if (props->GetPropertyInt8(L"Headroom") == value) continue;
+      changed |= props->SetPropertyInt8(L"Headroom", value) > 0;
     }
   }
   return changed;

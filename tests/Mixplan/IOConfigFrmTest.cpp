@@ -3,6 +3,8 @@
 // alone showing "Logic" down; the caption without a device.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include <QToolBar>
 #include <QToolButton>
 #include <set>
@@ -61,7 +63,10 @@ TEST(IOConfigFrm, EachModeSetsItsBrowseModeFilterWordAndParts) {
     EXPECT_EQ(frame->ToolBar1->isVisible(), c.toolBar);
     EXPECT_EQ(frame->Panel3->isVisible(), c.units);
     EXPECT_EQ(frame->Panel4->isVisible(), c.signalList);
-    EXPECT_FALSE(frame->PanelButtons->isVisible());
+    // The link and the part buttons under the browser belong to the main window's frame (mode 1,
+    // kept by mode 0).
+    EXPECT_EQ(frame->PanelButtons->isVisible(), c.mode <= 1);
+    EXPECT_EQ(frame->GroupBox1->title(), c.mode == 5 ? QStringLiteral("Unit Ports") : QStringLiteral("Select element"));
   }
   Mixplan::FreeFrame(frame);
 }

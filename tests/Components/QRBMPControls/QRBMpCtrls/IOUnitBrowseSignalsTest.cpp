@@ -2,6 +2,7 @@
 // the built-in sample database (core, AIO-8, AIO-16, DIO-8).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,40 @@ TEST(IOUnitSignals, TheFilterWordAndThePortSelectTheRows) {
 }
 
 // A label typed into the Label cell renames the channel in one undo step; undo takes it back.
+// The level actions on a unit selected in the browser: the analog level on the AIO-16's
+// analog channels, the digital level on the DIO-8's digital channels, each one undo step.
+TEST(IOUnitBrowse, LevelsSetOnAUnitRowChangeItsChannels) {
+  IOBScope s;
+  s.browse.SetBrowseMode(2);
+  s.browse.SetContext(s.device->AsMPO()->AsBO(), true, nullptr);
+  struct LevelCase {
+    const char* what;
+    std::uint16_t unit;
+    bool digital;
+    std::int8_t level;
+  };
+  for (const LevelCase& c : {LevelCase{"analog", 11, false, -10}, LevelCase{"digital", 12, true, -6}}) {
+    SCOPED_TRACE(c.what);
+    const std::set<std::uint32_t>& types =
+        c.digital ? s.browse.GetDigitalSignalTypes() : s.browse.GetAnalogSignalTypes();
+    auto firstLevel = [&] {
+      Mpd_ns::IMPObject* first = s.device->GetIOUnit(c.unit)->GetPortAudioChannel(0, 0, types);
+      return first ? static_cast<int>(first->AsPM()->GetPropertyInt8(L"Headroom")) : 1000;
+    };
+    const int before = firstLevel();
+    ASSERT_NE(before, 1000) << "the unit has channels of those types";
+    ASSERT_NE(before, c.level);
+    ASSERT_TRUE(s.SelectUnit(s.device->GetIOUnit(c.unit)));
+    const auto level = static_cast<std::uint8_t>(c.level);
+    EXPECT_TRUE(c.digital ? s.browse.SetDigitalLevel(level) : s.browse.SetAnalogLevel(level));
+    EXPECT_EQ(firstLevel(), c.level);
+    EXPECT_FALSE(s.device->GetIOUnit(c.unit)->HasMixedHeadroom(types)) << "every channel of those types";
+    EXPECT_NE(s.app.Undo()->GetLastStep(), nullptr);
+    s.app.Undo()->Undo();
+    EXPECT_EQ(firstLevel(), before);
+  }
+}
+
 TEST(IOUnitSignals, ALabelEditIsOneUndoStep) {
   IOBScope s;
   Mpd_ns::IIOUnit* aio8 = s.device->GetIOUnit(10);
