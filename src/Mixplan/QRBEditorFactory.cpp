@@ -10,6 +10,7 @@
 #include "Mixplan/QRBEditComboBox.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
+#include "Mixplan/QRBEditKeyColors.h"
 #include "Mixplan/QRBEditKeyPreview.h"
 #include "Mixplan/QRBEditLabel.h"
 #include "Mixplan/QRBEditLogicLink.h"
@@ -50,6 +51,8 @@ const Platform::Guid EDID_LogicLink = Platform::Guid::FromString(L"{C8D4AF03-C7A
 const Platform::Guid EDID_LogicLinkMulti = Platform::Guid::FromString(L"{8B1B4793-8FBC-477E-A9B4-F91A65F913A4}");
 const Platform::Guid EDID_PotLink = Platform::Guid::FromString(L"{488F2967-B07D-475E-8157-AB628BBC2216}");
 const Platform::Guid EDID_KeyPreview = Platform::Guid::FromString(L"{F1657797-4E20-4921-B10B-FD5209C8DEE7}");
+const Platform::Guid EDID_KeyColorList = Platform::Guid::FromString(L"{4277DC81-9654-494A-84B5-157C059DDC45}");
+const Platform::Guid EDID_ConditionalLabelList = Platform::Guid::FromString(L"{4B0197D3-0FF3-4831-9859-4E048C9DB926}");
 
 namespace {
 
@@ -161,6 +164,10 @@ void RegisterProjectEditors() {
       {&EDID_PotLink, &TQRBEdit_PotLink::Create, &TQRBEdit_PotLink::Describe, L"ED_PotLink", L"PotLink"},
       {&EDID_KeyPreview, &TQRBEdit_KeyPreview::Create, &TQRBEdit_KeyPreview::Describe, L"ED_KeyPreview",
        L"KeyPreview"},
+      {&EDID_KeyColorList, &TQRBEdit_KeyColors::Create, &TQRBEdit_KeyColors::Describe, L"ED_KeyColors",
+       L"KeyColorList"},
+      {&EDID_ConditionalLabelList, &TQRBEdit_KeyLabels::Create, &TQRBEdit_KeyLabels::Describe, L"ED_KeyLabels",
+       L"ConditionalLabelList"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }
