@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UID.h"
 
@@ -28,6 +29,7 @@ TQRBEditClipboard::~TQRBEditClipboard() { objects_.Clear(); }
 void TQRBEditClipboard::Clear() {
   objects_.Clear();
   referred_.clear();
+  uncheckedReferences_ = 0;
   context_ = nullptr;
   kind_ = kClipboardNoKind;
   Changed();
@@ -48,12 +50,16 @@ void TQRBEditClipboard::AddObject(IQRBEditController* controller, std::uint32_t 
     Bo_ns::TListObject entry;
     entry.SetEditObject(object, copied);
     objects_.Add(entry);
-    referred_.push_back(copied ? nullptr : dynamic_cast<Bo_ns::IBlockObject*>(object));
+    Bo_ns::IBlockObject* block = copied ? nullptr : dynamic_cast<Bo_ns::IBlockObject*>(object);
+    referred_.push_back(block);
+    if (!copied && !block) ++uncheckedReferences_;
   }
   Changed();
 }
 
 void TQRBEditClipboard::DropGoneObjects() {
+  // Without the object registry nothing tells a deleted object from a live one: all are kept.
+  if (!Bo_ns::IsQRBDataInitialized()) return;
   bool dropped = false;
   for (std::size_t i = referred_.size(); i-- > 0;) {
     if (!referred_[i] || Bo_ns::IBlockObject::IsBlockObject(referred_[i], "QRBEditClipboard"))
@@ -142,6 +148,18 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
   }
   Changed();
   if (created) factory_->ReleaseController(container_, created);
+}
+
+bool TQRBEditClipboard::KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) {
+  DropGoneObjects();
+  if (uncheckedReferences_ > 0) return false;
+  if (deleting.empty()) return true;
+  for (Bo_ns::IBlockObject* held : referred_) {
+    for (Bo_ns::IBlockObject* at = held; at; at = at->GetParent())
+      for (Bo_ns::IBlockObject* going : deleting)
+        if (going == at) return false;
+  }
+  return true;
 }
 
 void TQRBEditClipboard::Changed() {

@@ -45,6 +45,9 @@ class IQRBEditClipboard {
   virtual Bo_ns::TObjectsList& GetObjectList() = 0;
   virtual std::uint32_t GetMode() = 0;
   virtual void RemoveCutObjects(const Bo_ns::TObjectsList& skip) = 0;
+  // Called before the objects are deleted: false when the clipboard holds one of them, or an
+  // object below one of them, by reference (the caller then empties it).
+  virtual bool KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) = 0;
   virtual void Changed() = 0;
   virtual std::uint32_t GetChangeTick() = 0;
   virtual void SetPasteRunning(bool running) = 0;
@@ -75,6 +78,9 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   Bo_ns::TObjectsList& GetObjectList() override;
   std::uint32_t GetMode() override { return mode_; }
   void RemoveCutObjects(const Bo_ns::TObjectsList& skip) override;
+  // Owned copies never go with the originals; an object held by reference goes with itself and
+  // with each of its ancestors.
+  bool KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) override;
   // A new change tick; the remembered paste states are forgotten.
   void Changed() override;
   std::uint32_t GetChangeTick() override { return changeTick_; }
@@ -95,6 +101,8 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   // Per entry of objects_: the block object it refers to, null for an owned copy (or an object
   // that is no block object), so that a deleted one is found without touching it.
   std::vector<Bo_ns::IBlockObject*> referred_;
+  // Entries held by reference that are no block objects: nothing tells whether a delete took them.
+  std::uint32_t uncheckedReferences_ = 0;
   std::uint32_t mode_ = 0;
   std::uint32_t kind_ = kClipboardNoKind;
   Bo_ns::IBlockObject* context_ = nullptr;
