@@ -232,6 +232,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     page.popup->addAction(action);
     page.tree->addAction(action);
   }
+  page.binder->UpdateBeforeShortcuts(page.tree);
   QPointer<QMenu> popup = page.popup;
   Qrb_ctrls::TECActionBinder* binder = page.binder.get();
   VTControls::TVTFilterableStringTree* tree = page.tree;

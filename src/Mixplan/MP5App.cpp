@@ -446,7 +446,11 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
       return true;
     case 1139:
     case 1140:
-      LinkFieldRequest(message);
+      // A link field's request names an announced field; any other 1140 (a global pot's request
+      // for its source) goes to the windows registered for it.
+      if (LinkFieldRequest(message)) return true;
+      if (message.message == 1140)
+        message.result = DispatchMsg(message.message, message.wParam, message.lParam) ? 1 : 0;
       return true;
     case 1141:
       message.result = OnSelectSource

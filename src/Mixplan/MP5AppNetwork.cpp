@@ -106,9 +106,21 @@ void TMP5App::RootActionNotify(TQRBEditControllerBase* master, std::uint32_t act
   bool skipFinal = false;
   if (actionID == 7) {
     if (phase == kPhaseEnter) {
-      // The deleted objects may be in the clipboard: it keeps nothing that may have gone.
-      if (Qrbobjedit::IQRBEditClipboard* clipboard = ecContainer_->GetEditClipboard())
-        clipboard->Clear();
+      // The clipboard keeps its content unless it holds one of the objects going (or one below
+      // them) by reference; the deletes of a cut-paste leave it to the paste.
+      Qrbobjedit::IQRBEditClipboard* clipboard = ecContainer_->GetEditClipboard();
+      if (clipboard && !clipboard->IsPasteRunning()) {
+        Bo_ns::TObjectsList& going = parameters && parameters->SrcObjects().Count() > 0
+                                         ? parameters->SrcObjects()
+                                         : master->GetCurrentSelectionList();
+        std::vector<Bo_ns::IBlockObject*> deleting;
+        for (auto it = going.BeginConst(); it != going.EndConst(); ++it) {
+          if (Bo_ns::IBlockObject* object = master->GetBO(&*it)) deleting.push_back(object);
+          if (auto* element = dynamic_cast<Bo_ns::IBlockObject*>(it->TryGetEditObject()))
+            deleting.push_back(element);
+        }
+        if (deleting.empty() || !clipboard->KeepsContentThrough(deleting)) clipboard->Clear();
+      }
     }
     const std::vector<TQRBEditControllerBase*> others = registered_;
     for (TQRBEditControllerBase* controller : others)

@@ -318,7 +318,7 @@ TEditControllerGlobalPot::TEditControllerGlobalPot(IQRBEC_Container* container,
 
 TEditControllerGlobalPot::~TEditControllerGlobalPot() {
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp()) {
-    TGlobalPotRelease record{static_cast<IQRBEditController*>(this)};
+    TGlobalPotRelease record{static_cast<IQRBEditController*>(this), nullptr};
     Qrbapp::SendWindowMessage(app->GetHandle(), kMsgGlobalPotReleased,
                               reinterpret_cast<Platform::WParam>(&record), 3);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/LogicTreeDest.h"
 
 namespace Mpd_ns {
 class IGlobalData;
@@ -22,14 +23,13 @@ inline constexpr std::uint32_t kCtrlTypeGlobalPot = 0x112003B;
 inline constexpr std::uint32_t kCtrlTypeGlobalLabel = 0x112007A;
 // To the application window: choose the "SourcePot" of a global pot (wParam the action's
 // parameters, lParam the pot's current "SourcePot"), and a global-pot controller going (wParam
-// a TGlobalPotRelease, lParam 3).
+// a TGlobalPotRelease, the source windows' release record naming the controller, lParam 3, the
+// pot window's kind).
 inline constexpr std::uint32_t kMsgGlobalPotChooseSource = 1140;
-inline constexpr std::uint32_t kMsgGlobalPotReleased = 1141;
+inline constexpr std::uint32_t kMsgGlobalPotReleased = kMsgReleaseSourceWindow;
 inline constexpr std::uint32_t kGlobalLabelCount = 500;
 
-struct TGlobalPotRelease {
-  IQRBEditController* controller;
-};
+using TGlobalPotRelease = TSourceWindowRelease;
 
 // Enters the global-pot class in the controller factory's table (the label controller is
 // built by its frames).

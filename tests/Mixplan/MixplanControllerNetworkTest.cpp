@@ -111,7 +111,16 @@ TEST(MixplanControllerNetwork, TheTreeControllerIsAnnouncedAndADeleteEmptiesTheC
     deleting->Select(LastUnit(project, 1), false);
     EXPECT_TRUE(deleting->ExecuteAction(7, nullptr));
     EXPECT_EQ(deleting->GetElementCount(nullptr, false, false), before - 1);
-    EXPECT_EQ(clipboard->GetCount(), 0u);
+    // A delete of other objects keeps the copy, so that it can be pasted where a delete made
+    // room (a category list at its limit); a delete of a held object empties the clipboard.
+    EXPECT_EQ(clipboard->GetCount(), 1u) << "another device's unit went";
+    deleting->ClearSelection(false);
+    deleting->Select(LastUnit(project, 1), false);
+    EXPECT_TRUE(deleting->ExecuteAction(3, nullptr));
+    EXPECT_EQ(clipboard->GetCount(), 1u);
+    EXPECT_TRUE(deleting->ExecuteAction(7, nullptr));
+    EXPECT_EQ(deleting->GetElementCount(nullptr, false, false), before - 2);
+    EXPECT_EQ(clipboard->GetCount(), 0u) << "the copied unit went";
 
     // A controller that goes without its release is withdrawn all the same.
     announcements.clear();

@@ -1,6 +1,8 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QWidget>
 #include <QToolButton>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -121,6 +123,15 @@ bool TECActionBinder::BindActionToMenuItem(std::uint32_t actionID, QAction* item
 
 void TECActionBinder::Update() {
   if (controller_) controller_->GetActionList()->Update();
+}
+
+void TECActionBinder::UpdateBeforeShortcuts(QWidget* widget) {
+  if (widget) widget->installEventFilter(this);
+}
+
+bool TECActionBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) Update();
+  return QObject::eventFilter(watched, event);
 }
 
 std::int32_t TECActionBinder::AddImage(const void* image) {

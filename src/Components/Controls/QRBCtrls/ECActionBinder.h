@@ -37,10 +37,16 @@ class TECActionBinder : public QObject, public Qrbobjedit::IECImageList {
   QAction* ActionOf(std::uint32_t actionID);
   // The idle update of every record.
   void Update();
+  // The records are brought up to date before a key of the widget is taken as a shortcut, so a
+  // key acts on the state of the moment, as a button clicked after the idle update does.
+  void UpdateBeforeShortcuts(QWidget* widget);
 
   std::int32_t AddImage(const void* image) override;
   std::int32_t GetImageCount() override { return static_cast<std::int32_t>(images_.size()); }
   QIcon Image(std::int32_t index) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(Qrbobjedit::TQRBECAction* record, QAction* action);

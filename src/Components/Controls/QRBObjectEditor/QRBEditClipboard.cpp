@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ObjectRegistry.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/UID.h"
 
@@ -27,6 +28,8 @@ TQRBEditClipboard::~TQRBEditClipboard() { objects_.Clear(); }
 
 void TQRBEditClipboard::Clear() {
   objects_.Clear();
+  referred_.clear();
+  uncheckedReferences_ = 0;
   context_ = nullptr;
   kind_ = kClipboardNoKind;
   Changed();
@@ -41,15 +44,51 @@ void TQRBEditClipboard::AddObject(IQRBEditController* controller, std::uint32_t 
     kind_ = controller->GetControllerTypeID();
     context_ = controller->GetContext();
   }
+  DropGoneObjects();
   if (object && !objects_.ContainsEditObject(object)) {
+    const bool copied = controller->GetOptions().Contains(eco_OwnedObjects);
     Bo_ns::TListObject entry;
-    entry.SetEditObject(object, controller->GetOptions().Contains(eco_OwnedObjects));
+    entry.SetEditObject(object, copied);
     objects_.Add(entry);
+    Bo_ns::IBlockObject* block = copied ? nullptr : dynamic_cast<Bo_ns::IBlockObject*>(object);
+    referred_.push_back(block);
+    if (!copied && !block) ++uncheckedReferences_;
   }
   Changed();
 }
 
+void TQRBEditClipboard::DropGoneObjects() {
+  // Without the object registry nothing tells a deleted object from a live one: all are kept.
+  if (!Bo_ns::IsQRBDataInitialized()) return;
+  bool dropped = false;
+  for (std::size_t i = referred_.size(); i-- > 0;) {
+    if (!referred_[i] || Bo_ns::IBlockObject::IsBlockObject(referred_[i], "QRBEditClipboard"))
+      continue;
+    // Held by reference: erasing the entry does not touch the object.
+    objects_.Erase(objects_.Begin() + static_cast<std::ptrdiff_t>(i));
+    referred_.erase(referred_.begin() + static_cast<std::ptrdiff_t>(i));
+    dropped = true;
+  }
+  if (dropped) Changed();
+}
+
+std::uint32_t TQRBEditClipboard::GetCount() {
+  DropGoneObjects();
+  return objects_.Count();
+}
+
+void TQRBEditClipboard::GetObjects(Bo_ns::TObjectsList& list) {
+  DropGoneObjects();
+  list.Assign(objects_);
+}
+
+Bo_ns::TObjectsList& TQRBEditClipboard::GetObjectList() {
+  DropGoneObjects();
+  return objects_;
+}
+
 Platform::Guid TQRBEditClipboard::GetClassID() {
+  DropGoneObjects();
   if (objects_.Count() == 0) return Platform::Guid{};
   Bo_ns::IQRBEditObject* first = objects_.GetItem(0).TryGetEditObject();
   auto* classPart = dynamic_cast<Bo_ns::IQRBClass*>(first);
@@ -58,6 +97,7 @@ Platform::Guid TQRBEditClipboard::GetClassID() {
 }
 
 std::wstring TQRBEditClipboard::GetDescription() {
+  DropGoneObjects();
   const std::uint32_t count = objects_.Count();
   if (count == 0) return std::wstring();
   if (count == 1) {
@@ -83,6 +123,7 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
       controller->ClearSelection(false);
       // All at once: selected one by one, a controller without multi-select keeps the last.
       Bo_ns::TObjectsList selection(this, L"CutObjs");
+      DropGoneObjects();
       for (auto it = objects_.BeginConst(); it != objects_.EndConst(); ++it) {
         Bo_ns::IQRBEditObject* object = it->TryGetEditObject();
         if (!object || skip.ContainsEditObject(object)) continue;
@@ -110,8 +151,32 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
 }
 
 void TQRBEditClipboard::ForgetObject(Bo_ns::IQRBEditObject* object) {
-  // An owned copy is no reference: it stays.
-  if (object && objects_.EraseEditObject(object, false)) Changed();
+  if (!object) return;
+  DropGoneObjects();
+  for (std::uint32_t i = 0; i < objects_.Count(); ++i) {
+    Bo_ns::TListObject& entry = objects_.GetItem(i);
+    // An owned copy is no reference: it stays.
+    if (entry.IsOwned()) continue;
+    Bo_ns::IQRBEditObject* held = entry.TryGetEditObject();
+    if (!held || !held->IsSameObject(object)) continue;
+    if (!referred_[i]) --uncheckedReferences_;
+    objects_.Erase(objects_.Begin() + static_cast<std::ptrdiff_t>(i));
+    referred_.erase(referred_.begin() + static_cast<std::ptrdiff_t>(i));
+    Changed();
+    return;
+  }
+}
+
+bool TQRBEditClipboard::KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) {
+  DropGoneObjects();
+  if (uncheckedReferences_ > 0) return false;
+  if (deleting.empty()) return true;
+  for (Bo_ns::IBlockObject* held : referred_) {
+    for (Bo_ns::IBlockObject* at = held; at; at = at->GetParent())
+      for (Bo_ns::IBlockObject* going : deleting)
+        if (going == at) return false;
+  }
+  return true;
 }
 
 void TQRBEditClipboard::Changed() {

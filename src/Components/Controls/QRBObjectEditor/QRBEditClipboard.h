@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // TQRBEditClipboard: the application's one clipboard for edit objects. Copy and cut put the
 // selected elements of a controller into it (references, or clones for controllers that list
 // owned clones) with the mode, the controller's kind and its context; paste reads them back,
@@ -44,14 +45,17 @@ class IQRBEditClipboard {
   virtual Bo_ns::TObjectsList& GetObjectList() = 0;
   virtual std::uint32_t GetMode() = 0;
   virtual void RemoveCutObjects(const Bo_ns::TObjectsList& skip) = 0;
+  // Called before the objects are deleted: false when the clipboard holds one of them, or an
+  // object below one of them, by reference (the caller then empties it).
+  virtual bool KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) = 0;
+  // Lets go of an object held by reference that its controller is about to delete.
+  virtual void ForgetObject(Bo_ns::IQRBEditObject*) {}
   virtual void Changed() = 0;
   virtual std::uint32_t GetChangeTick() = 0;
   virtual void SetPasteRunning(bool running) = 0;
   virtual bool IsPasteRunning() = 0;
   virtual void SetPasteState(Bo_ns::IBlockObject* target, std::uint8_t state) = 0;
   virtual std::uint8_t GetPasteState(Bo_ns::IBlockObject* target) = 0;
-  // Lets go of an object held by reference that its controller is about to delete.
-  virtual void ForgetObject(Bo_ns::IQRBEditObject*) {}
   virtual ~IQRBEditClipboard() = default;
 };
 
@@ -68,14 +72,18 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   void AddObject(IQRBEditController* controller, std::uint32_t mode,
                  Bo_ns::IQRBEditObject* object) override;
   Platform::Guid GetClassID() override;
-  std::uint32_t GetCount() override { return objects_.Count(); }
+  std::uint32_t GetCount() override;
   Bo_ns::IBlockObject* GetContext() override { return context_; }
   // Empty; one object's caption in double quotes; "(%d Elements)".
   std::wstring GetDescription() override;
-  void GetObjects(Bo_ns::TObjectsList& list) override { list.Assign(objects_); }
-  Bo_ns::TObjectsList& GetObjectList() override { return objects_; }
+  void GetObjects(Bo_ns::TObjectsList& list) override;
+  Bo_ns::TObjectsList& GetObjectList() override;
   std::uint32_t GetMode() override { return mode_; }
   void RemoveCutObjects(const Bo_ns::TObjectsList& skip) override;
+  // Owned copies never go with the originals; an object held by reference goes with itself and
+  // with each of its ancestors.
+  bool KeepsContentThrough(const std::vector<Bo_ns::IBlockObject*>& deleting) override;
+  void ForgetObject(Bo_ns::IQRBEditObject* object) override;
   // A new change tick; the remembered paste states are forgotten.
   void Changed() override;
   std::uint32_t GetChangeTick() override { return changeTick_; }
@@ -83,14 +91,21 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   bool IsPasteRunning() override { return pasteRunning_; }
   void SetPasteState(Bo_ns::IBlockObject* target, std::uint8_t state) override;
   std::uint8_t GetPasteState(Bo_ns::IBlockObject* target) override;
-  void ForgetObject(Bo_ns::IQRBEditObject* object) override;
 
   std::uint32_t GetKind() const { return kind_; }
 
  private:
   IQRBEC_Container* container_;
   IQRBEditControllerFactory* factory_;
+  // Lets go of the objects held by reference that were deleted since they were added.
+  void DropGoneObjects();
+
   Bo_ns::TObjectsList objects_;
+  // Per entry of objects_: the block object it refers to, null for an owned copy (or an object
+  // that is no block object), so that a deleted one is found without touching it.
+  std::vector<Bo_ns::IBlockObject*> referred_;
+  // Entries held by reference that are no block objects: nothing tells whether a delete took them.
+  std::uint32_t uncheckedReferences_ = 0;
   std::uint32_t mode_ = 0;
   std::uint32_t kind_ = kClipboardNoKind;
   Bo_ns::IBlockObject* context_ = nullptr;

@@ -309,4 +309,24 @@ TEST_F(ClipFixture, PasteIsCaptionedByTheClipboard) {
   EXPECT_EQ(paste->Caption, L"Paste \"Item2\"");
 }
 
+// A delete of other objects keeps the content; a delete of a held object, or of an object above
+// one, does not.
+TEST_F(ClipFixture, AHeldObjectGoesWithItselfAndItsAncestorsOnly) {
+  TClipItem* a = root.left.At(0);
+  TClipItem* b = root.left.At(1);
+  clipboard.AddObject(&l, 3, a);
+  struct Case {
+    const char* what;
+    std::vector<Bo_ns::IBlockObject*> deleting;
+    bool keeps;
+  };
+  for (const Case& c : {Case{"nothing", {}, true}, Case{"a sibling", {b}, true},
+                        Case{"the other list", {&root.right}, true}, Case{"the object", {b, a}, false},
+                        Case{"its list", {&root.left}, false}, Case{"the root", {&root}, false}})
+    EXPECT_EQ(clipboard.KeepsContentThrough(c.deleting), c.keeps) << c.what;
+  EXPECT_EQ(clipboard.GetCount(), 1u) << "the check itself takes nothing";
+  clipboard.Clear();
+  EXPECT_TRUE(clipboard.KeepsContentThrough({&root.left})) << "an empty clipboard holds nothing";
+}
+
 }  // namespace
