@@ -173,6 +173,29 @@ std::wstring TEditControllerKeys::GetElementPropertyText(std::uint32_t index,
   return TEditControllerMPBOBase::GetElementPropertyText(index, name);
 }
 
+std::wstring TEditControllerKeys::GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) {
+  if (column == 0 && element && dynamic_cast<Mpd_ns::IKey*>(element)) return element->GetName();
+  return TEditControllerMPBOBase::GetElementText(element, column);
+}
+
+bool TEditControllerKeys::SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) {
+  auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
+  if (!object) return TEditControllerMPBOBase::SetElementLabel(element, text);
+  Bo_ns::IQRBPropertyManager* properties = object->AsPM();
+  if (!properties) return false;
+  const wchar_t* name = properties->HasProperty(L"LABEL", false) ? L"LABEL" : L"Label";
+  return properties->SetPropertyText(name, text) > 0;
+}
+
+Bo_ns::IBlockObject* TEditControllerKeys::GetElementObject(Bo_ns::IQRBEditObject* element,
+                                                          std::uint32_t actionID) {
+  auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
+  if (object) return object->AsBO();
+  return TEditControllerMPBOBase::GetElementObject(element, actionID);
+}
+
 void TEditControllerKeys::InitOptions() {
   TEditControllerMPBOBase::InitOptions();
   OptionsRef().Include(eco_DragOverReason);

@@ -59,6 +59,12 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   bool HibernatesOnActionState(std::uint32_t actionID, std::uint32_t state,
                                TQRBEditControllerBase* actionController) override;
   std::wstring GetElementPropertyText(std::uint32_t index, const std::wstring& name) override;
+  // A key's row reads as its name: its label, or its type and number.
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
+  // A key's new name is its label text: the key type's "LABEL" where it has one, else "Label".
+  bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) override;
+  // A listed key is its own object: its entry's value is its number, no object of the context.
+  Bo_ns::IBlockObject* GetElementObject(Bo_ns::IQRBEditObject* element, std::uint32_t actionID) override;
   void InitOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
   bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override;
