@@ -2,7 +2,8 @@
 // Fader-4 and lists unit item identifiers of its keys: listing makes the keys, the same keys
 // again change nothing, a moved selection deletes the keys left behind in edit mode without an
 // undo step and outside edit mode not at all; a carrier of type 0 whose controller does not
-// answer the carrier question gives none and the stop message.
+// answer the carrier question gives none and the stop message. Behind the real item list of the
+// sample's Fader-4 the same holds once the module is in a mixer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -240,21 +241,27 @@ TEST(CtrlKeys, SettingsActionsAndTheUnitControllersSleep) {
   delete dynamic_cast<TQRBEditControllerBase*>(made);
 }
 
-}  // namespace
-
-namespace {
-
 // The item list of the sample's Fader-4 (unit 21) as the key controller's remote, as the
-// Hardware frame has them: in the device's mixer, a key position selected among the items makes
-// its key, on the strip's key of the mixer's default unit, and another selection removes it
-// again; outside any mixer the unit has no strip keys to make.
+// Hardware frame has them: in the device's mixer (mounted on the sample frame, unit 20, as a
+// console holds it, or only in the mixer, as the wizard leaves its modules), a key position
+// selected among the items makes its key, on the strip's key of the mixer's default unit, and
+// another selection removes it again, unless it was labelled; outside any mixer the unit has no
+// strip keys to make.
 TEST(CtrlKeys, FollowsTheItemListOfAFaderModule) {
-  for (const bool inMixer : {true, false}) {
-    SCOPED_TRACE(inMixer ? "in mixer 0" : "in no mixer");
+  enum Place { kMounted, kInMixer, kNoMixer };
+  for (const Place place : {kMounted, kInMixer, kNoMixer}) {
+    SCOPED_TRACE(place == kMounted ? "mounted" : place == kInMixer ? "in mixer 0" : "in no mixer");
+    const bool inMixer = place != kNoMixer;
     QrbTest::RunningApp app;
     Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Hall");
     auto* fader = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(21)) : nullptr;
     ASSERT_NE(fader, nullptr);
+    if (place == kMounted) {
+      auto* frame = dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(20));
+      ASSERT_NE(frame, nullptr);
+      ASSERT_TRUE(frame->ConnectPart(1, fader, 1, false));
+      frame->SetMixer(0);
+    }
     if (inMixer) {
       fader->SetMixer(0);
       // The part makes its strip keys on the default unit: positions without a key here.
