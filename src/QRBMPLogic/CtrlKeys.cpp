@@ -6,6 +6,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Panel/PanelIntf.h"
