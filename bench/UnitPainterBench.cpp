@@ -4,7 +4,8 @@
 // console at zoom 1 into a 1600 x 1000 back buffer (goal: under 30 ms), and a pass with
 // nothing changed (goal: under 5 ms); a click on a key of the fixture console (the hit lookup
 // among its cell actions, the selection and the repaint request; goal: under 2 ms) and one blink
-// tick over 40 of its keys (goal: under 1 ms).
+// tick over 40 of its keys (goal: under 1 ms). The passes draw on a thread of Qt's global pool
+// while the calling thread waits, so they are timed by the clock, not by the caller's CPU.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -89,10 +90,10 @@ void RenderFixtureConsole(benchmark::State& state, bool changed) {
 }
 
 void BM_RenderFixtureConsole(benchmark::State& state) { RenderFixtureConsole(state, true); }
-BENCHMARK(BM_RenderFixtureConsole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFixtureConsole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderFixtureConsoleUnchanged(benchmark::State& state) { RenderFixtureConsole(state, false); }
-BENCHMARK(BM_RenderFixtureConsoleUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFixtureConsoleUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fixture console drawn once with its hit areas collected, zoom and fit left as they are.
 struct TFixtureConsole {

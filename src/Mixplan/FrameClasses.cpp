@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
@@ -128,6 +129,7 @@ const std::vector<TFrameTableRow>& GetFrameTable() {
 void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterMainListPages();
   RegisterWizardFrames();
+  RegisterIOConfigFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -94,6 +94,7 @@ void RegisterMainListPages() {
   RegisterPotListPages();
   RegisterHardwareListPages();
   RegisterLogicListPages();
+  RegisterAudioListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -119,6 +120,9 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
     else layout->addWidget(page->widget);
     pages_.push_back(std::move(page));
   }
+  // The frame's caption is that of the page shown.
+  if (tabs_)
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { SetFrameCaption(GetFrameCaption()); });
   // A page follows the selection of the page it names as its context master.
   for (auto& page : pages_) {
     const std::int32_t master = page->def.contextMasterPage;
@@ -174,6 +178,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> init =
       page.def.makeInit ? page.def.makeInit() : std::make_unique<Qrbobjedit::TQRBEditCtrlBaseInit>();
   init->control = static_cast<QWidget*>(page.tree);
+  QWidget* field = page.def.makeField ? page.def.makeField(page.widget, init.get()) : nullptr;
   Qrbobjedit::IQRBEditController* made = nullptr;
   if (page.def.make) {
     // A controller the factory does not make: the frame constructs it and announces it as the
@@ -207,7 +212,8 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     page.buttons.push_back(button);
     buttonRow->addWidget(button);
   }
-  buttonRow->addStretch(1);
+  if (field) buttonRow->addWidget(field, 1);
+  else buttonRow->addStretch(1);
 
   // The popup menu: every record in order, "-" as a separator. Its shortcuts work while the
   // tree has the focus.

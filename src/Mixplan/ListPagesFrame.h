@@ -67,6 +67,9 @@ struct TListPageDef {
   // The init record the page's controller is made with, when it needs more than its tree;
   // the page sets the record's control.
   std::function<std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>()> makeInit;
+  // Makes a field of the page beside its buttons before the controller is made, given the
+  // page's widget and the init record (a link field the controller takes from the record).
+  std::function<QWidget*(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init)> makeField;
   // Makes the page's controller where the factory does not make its kind (a frame constructs
   // it directly); null takes the factory's.
   std::function<Qrbobjedit::TQRBEditControllerBase*(Qrbobjedit::IQRBEC_Container*,
@@ -89,6 +92,12 @@ void RegisterPotListPages();
 void RegisterHardwareListPages();
 // The page of the level detects.
 void RegisterLogicListPages();
+// The page of a device under "TDeviceFrm" and the list of its virtual mixers under
+// "TVirtualMixerFrm". The program's frame table does not enter them: its device and mixer rows
+// show the device's topic and the mixer's own pages.
+void RegisterDeviceListPages();
+// The multi-channel sources and the fixed inserts beside the fader channels.
+void RegisterAudioListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

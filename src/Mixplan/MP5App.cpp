@@ -14,6 +14,7 @@
 #include "Components/Controls/QRBVisualizers/SimpleVisualizers.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
 #include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
+#include "HWDBGui/QtPictureCodec.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -207,6 +208,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   Qrbobjedit::InstallHWPartsTreeGui();
   // The key-function catalogue's events reach the windows that follow it as message 1328.
   Keyfunctions_ns::SetChangeCallback(&MP5AppKeyFunctionsChanged, this);
+  // The pictures of the hardware drawings (images and metafiles) are decoded with Qt.
+  Hwinfo_gui::InstallQtPictureCodec();
   Qrbobjedit::RegisterProjectEditors();
   // Controllers bound to combo boxes, tab bars, rich text views and grids get their views.
   Qrbobjedit::TCBVisualizer::SetDropDownAdjuster(&Qrbobjedit::AdjustComboDropDownWidth);
@@ -479,6 +482,40 @@ bool TMP5App::DoHandleMsg(Qrbapp::WindowMessage& message) {
     default:
       return TMPAppBase::DoHandleMsg(message);
   }
+}
+
+const std::set<std::uint32_t>& TMP5App::DSPUpdateFittingSet() {
+  static const std::set<std::uint32_t> set = [] {
+    struct Row {
+      std::uint32_t type;
+      std::vector<std::uint32_t> actions;
+    };
+    const Row rows[] = {{0x27, {1, 5, 7, 4, 58}},
+                        {0x31, {1, 7, 5, 4}},
+                        {0x1C, {1, 7, 5, 4}},
+                        {0x2D, {1, 7, 5, 4}},
+                        {0x4B, {100, 101, 102}},
+                        {0x4C, {100, 101}},
+                        {0x2E, {1, 7, 5, 4, 2, 101}},
+                        {0x21, {105}},
+                        {0x65, {100, 101, 102, 103, 105, 7, 110, 111}},
+                        {0x5C, {7, 106, 107, 108, 110, 109, 111, 112}},
+                        {0x57, {109}},
+                        {0x4F, {58, 7, 106, 107, 108, 110, 109, 111, 112, 152, 113, 151}},
+                        {0x4E, {1, 7}}};
+    std::set<std::uint32_t> uids;
+    for (const Row& row : rows)
+      for (std::uint32_t action : row.actions) uids.insert((row.type << 16) | action);
+    return uids;
+  }();
+  return set;
+}
+
+bool TMP5App::IsDSPUpdateFittingAction(std::uint32_t actionUID,
+                                       Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+  if (!DSPUpdateFittingSet().count(actionUID)) return false;
+  if ((actionUID & 0xFFFF) != 58) return true;
+  return parameters && parameters->GetParamStr(L"PropertyName") == L"PFader";
 }
 
 }  // namespace Mpd_ns

@@ -204,6 +204,12 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // 3 pot) -> 1 when the window let it go.
   std::function<Platform::LResult(const void* record, std::int32_t kind)> OnSelectSource;
 
+  // The 60 action UIDs after which the DSP fitting display is refreshed.
+  static const std::set<std::uint32_t>& DSPUpdateFittingSet();
+  // Whether an action UID ((type ID & 0xFFFF) << 16 | action ID) is in that set; a property
+  // change (58) counts only for "PFader".
+  bool IsDSPUpdateFittingAction(std::uint32_t actionUID, Qrbobjedit::TQRBEditCtrlDragObject* parameters);
+
   // The 17 messages made dispatchable by Init, in order.
   static const std::vector<std::uint32_t>& DispatchableMessages();
 

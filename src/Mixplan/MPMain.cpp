@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
@@ -506,8 +508,18 @@ bool TMPMainForm::HasNewerDataSet() const {
   return false;
 }
 
-void TMPMainForm::MP5App_OnObjectsModified(void*, void*) {
+void TMPMainForm::MP5App_OnObjectsModified(void* controller, void* parameters) {
   Qrbinfo_ns::TFunctionProf profile(L"TMPMainForm::MP5App_OnObjectsModified", this, 0, true);
+  auto* sender = static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
+  auto* params = static_cast<Qrbobjedit::TQRBEditCtrlDragObject*>(parameters);
+  if (sender && params && FMP5App) {
+    const std::uint32_t action = params->ActionInfo.ActionID ? params->ActionInfo.ActionID : params->ActionID;
+    const std::uint32_t uid = ((sender->GetControllerTypeID() & 0xFFFF) << 16) | (action & 0xFFFF);
+    if (FMP5App->IsDSPUpdateFittingAction(uid, params)) {
+      UpdateFittingBars(true);
+      profile.AddCheckpoint(L"UpdateFittingBars(true)", false);
+    }
+  }
   UpdateStatus();
   profile.AddCheckpoint(L"UpdateStatus()", false);
 }
@@ -725,7 +737,7 @@ void FreeRemainingForms() {
 
 // ---- editor area
 
-void TMPMainForm::UpdateFittingBars(bool) {}
+void TMPMainForm::UpdateFittingBars(bool) { ++fittingBarsUpdates_; }
 
 // ---- undo
 

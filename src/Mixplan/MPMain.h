@@ -130,6 +130,8 @@ class TMPMainForm : public QMainWindow {
   // Editor frames made in this run (they are named "Frame" and this count).
   static int GetCreatedFrameCount();
   void UpdateFittingBars(bool force);
+  // How many times the DSP fitting display was asked to refresh.
+  int GetFittingBarsUpdates() const { return fittingBarsUpdates_; }
   // The progress dialog of a phase; delayed shows it only after a second.
   void BeginTransferStatus(const std::wstring& text, std::int32_t delayed);
   void EndTransferStatus();
@@ -210,6 +212,7 @@ class TMPMainForm : public QMainWindow {
   bool placementRestored_ = false;
   int progressNesting_ = 0;
   int fileCommandDepth_ = 0;
+  int fittingBarsUpdates_ = 0;
   friend struct TFileCommandScope;
   bool transferActive_ = false;
   TProgressDlg* progressDlg_ = nullptr;

@@ -10,6 +10,7 @@
 #include "Mixplan/QRBEditComboBox.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
+#include "Mixplan/QRBEditKeyPreview.h"
 #include "Mixplan/QRBEditLabel.h"
 #include "Mixplan/QRBEditLogicLink.h"
 #include "Mixplan/QRBEditPageControl.h"
@@ -48,6 +49,7 @@ const Platform::Guid EDID_AudioLinkMulti = Platform::Guid::FromString(L"{4897E18
 const Platform::Guid EDID_LogicLink = Platform::Guid::FromString(L"{C8D4AF03-C7AF-4E0D-BDFE-EE218FF32096}");
 const Platform::Guid EDID_LogicLinkMulti = Platform::Guid::FromString(L"{8B1B4793-8FBC-477E-A9B4-F91A65F913A4}");
 const Platform::Guid EDID_PotLink = Platform::Guid::FromString(L"{488F2967-B07D-475E-8157-AB628BBC2216}");
+const Platform::Guid EDID_KeyPreview = Platform::Guid::FromString(L"{F1657797-4E20-4921-B10B-FD5209C8DEE7}");
 
 namespace {
 
@@ -157,6 +159,8 @@ void RegisterProjectEditors() {
       {&EDID_AudioLinkMulti, &TQRBEdit_AudioLinkMulti::Create, &TQRBEdit_AudioLinkMulti::Describe,
        L"ED_AudioLinkMulti", L"AudioLinkMulti"},
       {&EDID_PotLink, &TQRBEdit_PotLink::Create, &TQRBEdit_PotLink::Describe, L"ED_PotLink", L"PotLink"},
+      {&EDID_KeyPreview, &TQRBEdit_KeyPreview::Create, &TQRBEdit_KeyPreview::Describe, L"ED_KeyPreview",
+       L"KeyPreview"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

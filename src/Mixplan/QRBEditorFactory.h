@@ -74,6 +74,7 @@ extern const Platform::Guid EDID_PageControl;
 extern const Platform::Guid EDID_ColorDialog;
 extern const Platform::Guid EDID_PictureView;
 extern const Platform::Guid EDID_PictureSelect;
+extern const Platform::Guid EDID_KeyPreview;
 extern const Platform::Guid EDID_CheckBoxMulti;
 extern const Platform::Guid EDID_TimeStr;
 extern const Platform::Guid EDID_Pot;

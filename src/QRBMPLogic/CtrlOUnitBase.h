@@ -66,6 +66,9 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   void GetContextIdent(Mpd_ns::TBUnitItemIdent& ident);
   // The item types of the selected identifiers ORed.
   std::uint32_t GetSelectedItemTypes();
+  // The signal types of "DigitalSignals" and "AnalogSignals", read once.
+  const std::set<std::uint32_t>& GetDigitalSignalTypes() { return LevelTerms(true); }
+  const std::set<std::uint32_t>& GetAnalogSignalTypes() { return LevelTerms(false); }
   // The identifiers the remote controller had selected when the context was last taken.
   const Bo_ns::TObjectsList& GetUnitCtxtIdents() const { return *unitCtxtIdents_; }
 

@@ -1,5 +1,7 @@
 #include "QRBMPLogic/Ctrlfaderchs.h"
 
+#include <vector>
+
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -15,8 +17,12 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/LogicTreeDest.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBUtil/IQRBApp.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "services/MessageWindow.h"
 
 namespace Qrbobjedit {
 
@@ -145,8 +151,17 @@ bool TEditControllerFaderChs::IsActionEnabled(std::uint32_t actionID,
     case 100:
     case 102:
     case 104:
-    case 105:
-    case 106: enabled = GetSelectedCount() == 1; break;
+    case 105: enabled = GetSelectedCount() == 1; break;
+    // Clean feeds are made and unmade for every channel the action names.
+    case 106: {
+      Bo_ns::TObjectsList* channels = parameters && parameters->SrcObjects().Count() > 0
+                                          ? &parameters->SrcObjects()
+                                          : &GetSelectedList();
+      enabled = false;
+      for (auto it = channels->BeginConst(); it != channels->EndConst() && !enabled; ++it)
+        enabled = FaderChOf(it->TryGetEditObject()) != nullptr;
+      break;
+    }
     default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
   if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
@@ -231,17 +246,17 @@ Mpd_ns::IAllocProvider* TEditControllerFaderChs::FindAllocProvider() {
   return mixerObject ? mixerObject->GetAllocProvider() : nullptr;
 }
 
-bool TEditControllerFaderChs::AddressesAvailable(bool potCheck) {
+bool TEditControllerFaderChs::AddressesAvailable(bool potCheck, bool ask) {
   Mpd_ns::IMPObject* mixerObject = mixer_ ? mixer_->AsMPO() : nullptr;
   Mpd_ns::IAllocProvider* provider = FindAllocProvider();
   if (!provider || !mixerObject) return true;
   const std::int32_t count = mixerObject->GetConst(L"FADER_CH_PROVIDERID_COUNT");
   if (!provider->CanAllocLogicBlocks(static_cast<std::uint16_t>(count > 0 ? count : 0), 1)) {
-    Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgNoLogicAddressFaderCh, L"O");
+    if (ask) Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgNoLogicAddressFaderCh, L"O");
     return false;
   }
   if (potCheck && !provider->CanAllocPotBlocks(1, 1)) {
-    Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgNoPotAddress, L"O");
+    if (ask) Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgNoPotAddress, L"O");
     return false;
   }
   return true;
@@ -288,13 +303,205 @@ void TEditControllerFaderChs::OnInsert(TQRBECAction*) {
 }
 
 std::wstring TEditControllerFaderChs::GetActionName(std::uint32_t actionID) {
+  if (actionID == 105) return L"Set Faderchannel Logic";
+  if (actionID == 106) return L"Set Faderchannel CleanFeed";
   if (actionID == 56) return L"Sort by Name (Asc)";
   if (actionID == 57) return L"Sort by Name (Desc)";
   return TEditControllerMPBOBase::GetActionName(actionID);
 }
 
+std::wstring TEditControllerFaderChs::GetUndoCaption(std::uint32_t actionID,
+                                                    TQRBEditCtrlDragObject* parameters) {
+  if (actionID == 106)
+    return parameters && parameters->GetParamBool(L"Value") ? L"Make FaderCh(s) CleanFeed"
+                                                            : L"Unmake FaderCh(s) CleanFeed";
+  return TEditControllerMPBOBase::GetUndoCaption(actionID, parameters);
+}
+
+void TEditControllerFaderChs::DoElementDblClick(std::int32_t, std::int32_t) {
+  if (!IsActionEnabled(100, nullptr)) return;
+  TQRBEditCtrlDragObject* parameters = CreateActionParams(100, nullptr, false, true);
+  if (!parameters) return;
+  ExecuteAction(100, parameters);
+  // A pooled object the execution did not give back goes back now.
+  if (parameters->GetController() == this && !parameters->HasFlags(edo_Running)) parameters->Reset();
+}
+
+void TEditControllerFaderChs::DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) {
+  TEditControllerMPBOBase::DoEditModeChange(newMode, oldMode);
+  if (newMode != cmSleep) return;
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (!app) return;
+  Qrbapp::SendWindowMessage(app->GetHandle(), kMsgAudioSourceUpdate, 0,
+                            reinterpret_cast<Platform::LParam>(Mpd_ns::EmptyAudioID));
+}
+
+bool TEditControllerFaderChs::RequestSource(std::uint32_t actionID,
+                                            TQRBEditCtrlDragObject* parameters) {
+  Mpd_ns::IFaderCh* channel = FaderChOf(GetFirstSelected());
+  Mpd_ns::IMPObject* object = channel ? channel->AsMPO() : nullptr;
+  if (!object) return false;
+  const wchar_t* name = actionID == 102 ? L"MicSource" : actionID == 104 ? L"AltSource" : L"Source";
+  Bo_ns::IQRBClass* value = object->AsPM()->GetPropertyObject(name, true);
+  auto* source = value ? dynamic_cast<Mpd_ns::IAudioID*>(value) : nullptr;
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (!app) return true;
+  // Only the main input links the window back: a source chosen there comes back as a drop,
+  // which always writes "Source". The other inputs are shown without that link.
+  const Platform::WParam link =
+      actionID == 100 ? reinterpret_cast<Platform::WParam>(static_cast<Bo_ns::IQRBEditObject*>(parameters))
+                      : 0;
+  Qrbapp::SendWindowMessage(app->GetHandle(), kMsgAudioSourceShow, link,
+                            reinterpret_cast<Platform::LParam>(source));
+  return true;
+}
+
+bool TEditControllerFaderChs::SetCleanFeeds(TQRBEditCtrlDragObject* parameters) {
+  if (!parameters) return false;
+  const bool interact = parameters->GetParamBool(L"InteractUser");
+  const bool make = parameters->GetParamBool(L"Value");
+  bool removeBus = false;
+  TECGUILockScope lock(*this);
+  std::vector<Mpd_ns::IFaderCh*> channels;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  for (auto it = sources.BeginConst(); it != sources.EndConst(); ++it)
+    if (Mpd_ns::IFaderCh* channel = FaderChOf(it->TryGetEditObject())) channels.push_back(channel);
+  if (interact) {
+    if (make) {
+      const auto count = static_cast<std::uint32_t>(GetSelectedCount());
+      std::uint32_t code = 0;
+      const std::uint32_t allowed = mixer_ ? mixer_->GetAllowedCleanFeedCount(code, count, false, nullptr) : 0;
+      if (allowed < count) {
+        Qrbinfo_ns::InfoFormatter().ShowMessageID(code, L"O", static_cast<int>(count),
+                                                  L"cleanfeed buses");
+        return false;
+      }
+    } else {
+      removeBus = Qrbinfo_ns::InfoFormatter().ShowMessageID(kMsgRemoveCleanFeedBus, L"YN") ==
+                  Qrbinfo_ns::kAnswerYes;
+    }
+  }
+  // True when any channel changed, so that the step records every one that did.
+  bool changed = false;
+  for (Mpd_ns::IFaderCh* channel : channels) changed = channel->SetCleanFeed(make, removeBus) || changed;
+  if (changed) UpdateObjectsList();
+  return changed;
+}
+
+bool TEditControllerFaderChs::SetChannelLogic(TQRBEditCtrlDragObject* parameters) {
+  // The channel takes no logic of this kind: the action names a logic ID and an index, and
+  // changes nothing.
+  if (!parameters || !parameters->GetParamObj(L"Value")) return false;
+  return false;
+}
+
+bool TEditControllerFaderChs::IsOwnDrag(TQRBEditCtrlDragObject* drag) {
+  if (!drag) return false;
+  if (drag == GetOwnDragObject()) return true;
+  // The controller's pooled parameter objects carry its control too: a drag of its own rows is
+  // the one whose sender is the control.
+  IVisualizer* visualizer = GetVisualizer();
+  void* control = visualizer ? visualizer->GetControl() : nullptr;
+  return control && drag->Sender == control;
+}
+
+namespace {
+
+Mpd_ns::TAudioID* DroppedAudioID(TQRBEditCtrlDragObject* drag) {
+  if (!drag || drag->SrcObjects().Count() != 1) return nullptr;
+  Bo_ns::IQRBEditObject* object = drag->SrcObjects().GetItem(0).TryGetEditObject();
+  return object ? dynamic_cast<Mpd_ns::TAudioID*>(object) : nullptr;
+}
+
+Mpd_ns::IFaderCh* SingleHitChannel(TQRBEditCtrlDragObject* drag) {
+  if (!drag || drag->HitObjects().Count() != 1) return nullptr;
+  return FaderChOf(drag->HitObjects().GetItem(0).TryGetEditObject());
+}
+
+}  // namespace
+
+bool TEditControllerFaderChs::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
+  if (!drag) return true;
+  Mpd_ns::TAudioID* dropped = DroppedAudioID(drag);
+  Mpd_ns::IFaderCh* target = SingleHitChannel(drag);
+  if (!target) target = FaderChOf(GetFirstSelected());
+  bool accept = false;
+  if (IsActionSupported(53) && IsOwnDrag(drag)) {
+    accept = true;
+  } else if (dropped && target) {
+    Mpd_ns::TAudioID* source = SourceOf(target->AsMPO());
+    accept = source && source->IsAcceptedFrom(dropped);
+  }
+  if (!accept && dropped && drag->HitObjects().Count() > 0 &&
+      IsElementMarked(drag->HitObjects().GetItem(0).TryGetEditObject()) && IsActionEnabled(1, nullptr))
+    // The drop row adds a channel: only while its addresses are free.
+    accept = AddressesAvailable(true, false);
+  drag->Accept = accept;
+  return true;
+}
+
+bool TEditControllerFaderChs::HandleDrop(TQRBEditCtrlDragObject* drag) {
+  if (!drag) return false;
+  TECGUILockScope lock(*this);
+  if (IsOwnDrag(drag)) {
+    // The move is one step that also holds the channel list's order.
+    Bo_ns::IUndoManager* undo = GetUndoManager();
+    Bo_ns::IBOBaseVector* vector = GetContextVector();
+    if (undo) {
+      undo->BeginEdit();
+      if (vector) undo->SaveObject(vector->GetBlockObject(), L"Move Fader Channel", std::wstring(), std::wstring());
+    }
+    const bool moved = MoveSelectionToIndex(drag->TargetIndex, drag->SourcePos.index);
+    if (undo) undo->EndEdit(moved ? L"Move Fader Channel" : L"ERROR - Move Fader Channel");
+    return moved;
+  }
+  Mpd_ns::TAudioID* dropped = DroppedAudioID(drag);
+  if (!dropped) return false;
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginEdit();
+  bool added = false;
+  Mpd_ns::IFaderCh* target = SingleHitChannel(drag);
+  if (!target && drag->HitObjects().Count() != 1) {
+    Bo_ns::TQRBPropertyManager* params = drag->GetPropertyManager();
+    if (params && params->HasProperty(L"AssignDirect", false)) target = FaderChOf(GetFirstSelected());
+    if (!target && drag->TargetIndex == -1 && IsActionEnabled(1, nullptr) && AddressesAvailable(true, false)) {
+      added = ExecuteAction(1, nullptr);
+      if (added) target = FaderChOf(GetFirstSelected());
+    }
+  }
+  bool done = false;
+  if (target) {
+    Mpd_ns::IMPObject* object = target->AsMPO();
+    done = object && object->AsPM()->SetPropertyObject(L"Source", dropped) == 1;
+  }
+  if (undo)
+    undo->EndEdit(added ? L"Add Fader Channel" : done ? L"Assign Fader Channel Source"
+                                                      : L"ERROR - Assign Fader Channel Source");
+  done = done || added;
+  if (done) {
+    SetStates(1, true);
+    UpdateObjectsList();
+  }
+  return done;
+}
+
 bool TEditControllerFaderChs::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
                                          bool& handled, bool& refresh) {
+  switch (actionID) {
+    case 100:
+    case 102:
+    case 104:
+      handled = true;
+      return RequestSource(actionID, parameters);
+    case 105:
+      handled = true;
+      return SetChannelLogic(parameters);
+    case 106:
+      handled = true;
+      refresh = true;
+      return SetCleanFeeds(parameters);
+    default: break;
+  }
   if (actionID != 56 && actionID != 57)
     return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
   handled = true;

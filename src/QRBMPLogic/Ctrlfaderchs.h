@@ -4,7 +4,9 @@
 // inserts one after the selected channel, removes, cuts, copies, pastes and sorts them by
 // name, always within the device's limit of fader channels, which counts the channels of all
 // its mixers. A channel with a page break gets a doubled row whose texts stand in its lower
-// half.
+// half. It offers a channel's source inputs to the audio source window, takes dropped audio IDs
+// as a channel's "Source" (a drop below the last row adds a channel for it), and makes channels
+// clean-feed channels and back.
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,10 @@ bool RegisterFaderChsController();
 inline constexpr std::uint32_t kCtrlTypeFaderChs = 0x1120021;
 inline constexpr std::uint32_t kMsgNoPotAddress = 1627521099;
 inline constexpr std::uint32_t kMsgMaxFaderChs = 2684485731u;
+inline constexpr std::uint32_t kMsgRemoveCleanFeedBus = 1627521059;
+// The audio source window: 1137 updates it for an audio ID, 1138 shows it and offers sources.
+inline constexpr std::uint32_t kMsgAudioSourceUpdate = 1137;
+inline constexpr std::uint32_t kMsgAudioSourceShow = 1138;
 inline constexpr std::int32_t kFaderChRowHeight = 18;
 inline constexpr std::int32_t kFaderChTextAboveBottom = 17;
 
@@ -60,6 +66,23 @@ class TEditControllerFaderChs : public TEditControllerMPBOBase {
   // moves it behind the selected one.
   virtual void OnInsert(TQRBECAction* sender);
   std::wstring GetActionName(std::uint32_t actionID) override;
+  // 106: "Make FaderCh(s) CleanFeed" or "Unmake FaderCh(s) CleanFeed" by the parameter "Value".
+  std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
+  // A double click offers sources for the channel's "Source" (action 100).
+  void DoElementDblClick(std::int32_t index, std::int32_t column);
+  void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override {
+    DoElementDblClick(flatIndex, column);
+  }
+  // Asleep (mode 4) the audio source window stops pointing at a source of this list.
+  void DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) override;
+  // Sets the drag's Accept: own rows reorder; an audio ID goes onto the channel under the
+  // mouse (or the selected one) when its "Source" takes it, or onto the drop row below the
+  // last row while a channel can be added with its addresses. Always answered.
+  bool CanAcceptDrop(TQRBEditCtrlDragObject* drag);
+  // Carries a drop out as one undo step; true when something changed.
+  bool HandleDrop(TQRBEditCtrlDragObject* drag);
+  bool CanAcceptDrag(TQRBEditCtrlDragObject* drag) override { return CanAcceptDrop(drag); }
+  bool DropOwnObjects(TQRBEditCtrlDragObject* drag) override { return HandleDrop(drag); }
   // Sorting by name (56, 57) reorders the device's channels of this mixer as one step.
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
@@ -85,7 +108,12 @@ class TEditControllerFaderChs : public TEditControllerMPBOBase {
 
  private:
   // The address checks of Add, each refusal with its message; false when one refused.
-  bool AddressesAvailable(bool potCheck);
+  bool AddressesAvailable(bool potCheck, bool ask = true);
+  // 100, 102, 104: the audio source window offers sources for the channel's input.
+  bool RequestSource(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  bool SetCleanFeeds(TQRBEditCtrlDragObject* parameters);
+  bool SetChannelLogic(TQRBEditCtrlDragObject* parameters);
+  bool IsOwnDrag(TQRBEditCtrlDragObject* drag);
   bool BelowMaximum() { return DeviceChannelCount() < static_cast<std::uint32_t>(maxFaderChs_); }
 
   Mpd_ns::IVirtualMixer* mixer_ = nullptr;

@@ -6,12 +6,17 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "QRBMPLogic/CtrlDevice.h"
+#include "QRBMPLogic/CtrlCategory.h"
+#include "QRBMPLogic/CtrlGlobalControls.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBMPLogic/CtrlTalkback.h"
+#include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/CtrlWizard.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
@@ -85,6 +90,11 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterLogicFctController();
   (void)RegisterWizardController();
   (void)RegisterIOUnitController();
+  (void)RegisterDeviceController();
+  (void)RegisterVMixersController();
+  (void)RegisterTalkbackController();
+  (void)RegisterCategoryController();
+  (void)RegisterGlobalPotController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -237,9 +237,10 @@ TEST(MixplanMainRoad, TheProjectsOwnNodesReadTheirNamesInTheTreeAndAboveTheEdito
       EXPECT_FALSE(number) << Platform::ToUtf8(shown);
       EXPECT_FALSE(shown.empty());
     }
+    // The I/O overview opens the I/O configuration frame, whose caption names the device.
     tree->setCurrentIndex(find(L"I/O Overview"));
     QrbTest::Pump();
-    EXPECT_EQ(topic->text(), QStringLiteral("I/O Overview"));
+    EXPECT_TRUE(topic->text().endsWith(QStringLiteral("\", Audio and Logic I/O  Configuration"))) << Text(topic->text());
     Save(form, "mixplan-mainroad-rows");
   });
   EXPECT_EQ(exitCode, 0);

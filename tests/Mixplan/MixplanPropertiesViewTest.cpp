@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -26,6 +27,7 @@
 #include "Mixplan/QRBEditorGUIFrame.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/TreeFrame.h"
+#include "Mixplan/UnitOptionsFrm.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBData/UndoManager.h"
@@ -152,9 +154,10 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     EXPECT_TRUE(Shows(view, L"Please select an element")) << Joined(view);
     EXPECT_FALSE(Shows(view, L"Customer")) << Joined(view);
 
-    // Units: a unit opens its device's "Hardware" frame with the unit selected in its unit list,
-    // and the list's editors show its properties. The AIO-8's class has a GUI frame in the
-    // sample, a unit of another type has none, so nothing shows for it.
+    // Units: an I/O unit (kind 4, the AIO-8) opens its device's I/O configuration frame with
+    // its options on the right; a unit of another kind opens the device's "Hardware" frame with
+    // the unit selected in its unit list, whose editors show nothing for a class without a GUI
+    // frame in the sample.
     Mpd_ns::IMPProject* active = form.App()->GetProjManager()->GetActiveProject();
     auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
     ASSERT_NE(device, nullptr);
@@ -164,7 +167,7 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
       auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(device->GetIOUnits()->GetByIndex(i));
       if (!unit) continue;
       if (unit->GetTypeID() == 1101 && !aio) aio = unit->AsMPO();
-      if (unit->GetTypeID() != 1101 && !other) other = unit->AsMPO();
+      if (unit->GetTypeID() != 1101 && unit->GetUnitKind() != 4 && !other) other = unit->AsMPO();
     }
     ASSERT_NE(aio, nullptr);
     ASSERT_NE(other, nullptr);
@@ -179,24 +182,22 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
       auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
       return frame ? frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase) : nullptr;
     };
+    auto options = [&]() -> Mixplan::TUnitOptionsFrm* {
+      auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+      return frame ? frame->UnitOptions() : nullptr;
+    };
     select(aio);
-    Mixplan::TListPagesFrm::TPage* units = unitPage();
-    ASSERT_TRUE(units && units->controller && units->editors);
-    EXPECT_EQ(units->controller->GetFirstSelected(), aio->AsEO());
+    Mixplan::TUnitOptionsFrm* shown = options();
+    ASSERT_NE(shown, nullptr) << "an I/O unit opens the I/O configuration frame";
+    EXPECT_EQ(shown->GetUnit(), dynamic_cast<Mpd_ns::IIOUnit*>(aio));
     const std::wstring label = aio->AsPM()->GetPropertyText(L"Label", nullptr, L"");
     EXPECT_FALSE(label.empty());
-    EXPECT_TRUE(Shows(units->editors.get(), L"Name\t" + label)) << Joined(units->editors.get());
-    EXPECT_TRUE(Shows(units->editors.get(), L"Type\t1101")) << Joined(units->editors.get());
-    bool numbered = false;
-    for (const std::wstring& line : ShownLines(units->editors.get()))
-      numbered = numbered || line.rfind(L"Unit number\t", 0) == 0;
-    EXPECT_TRUE(numbered) << Joined(units->editors.get());
-    EXPECT_FALSE(Shows(units->editors.get(), L"Please select an element")) << Joined(units->editors.get());
+    EXPECT_EQ(shown->EditName->text().toStdWString(), label);
     const QImage unitShown = form.grab().toImage();
     EXPECT_TRUE(unitShown.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-properties-unit.png")));
 
     select(other);
-    units = unitPage();
+    Mixplan::TListPagesFrm::TPage* units = unitPage();
     ASSERT_TRUE(units && units->controller);
     EXPECT_EQ(units->controller->GetFirstSelected(), other->AsEO());
     EXPECT_TRUE(ShownLines(units->editors.get()).empty()) << Joined(units->editors.get());
@@ -207,16 +208,19 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
     undo->EndEdit(L"Insert unit");
     ASSERT_NE(added, nullptr);
     select(added->AsMPO());
-    units = unitPage();
-    ASSERT_TRUE(units && units->controller);
-    EXPECT_EQ(units->controller->GetFirstSelected(), added->AsMPO()->AsEO());
+    shown = options();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetUnit(), added);
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    units = unitPage();
-    // The list follows the device, which no longer holds the added unit.
     device = dynamic_cast<Mpd_ns::IBaseDevice*>(active->GetNetDevices()->GetByIndex(0));
-    ASSERT_TRUE(units && units->controller && device);
-    EXPECT_EQ(units->controller->GetElementCount(nullptr, false, false), device->GetIOUnits()->Size());
+    ASSERT_NE(device, nullptr);
+    for (std::uint32_t i = 0; i < device->GetIOUnits()->Size(); ++i)
+      ASSERT_NE(device->GetIOUnits()->GetByIndex(i), nullptr);
+    shown = options();
+    if (shown) {
+      EXPECT_NE(shown->GetUnit(), added) << "the options let the removed unit go";
+    }
     EXPECT_TRUE(ShownLines(view).empty()) << Joined(view);
 
     // A device is no XML-defined object: nothing shows and the view holds no object.

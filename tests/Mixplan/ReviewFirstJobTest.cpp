@@ -233,7 +233,8 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
       const char* what;
       Mpd_ns::IMPObject* object;
       std::wstring text;
-      bool topic;  // the topic label is checked (the general data's frame has its own caption)
+      bool topic;  // the topic label is checked (the frames of the general data and of the
+                   // I/O configuration have captions of their own)
     };
     const std::vector<Row> rows = {
         {"general data", model.ObjectOf(model.index(0, 0, root)), L"General", false},
@@ -243,7 +244,7 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
         {"talkback system", dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem()),
          L"Talkback System", true},
         {"I/O configuration", device->GetIOConfig() ? device->GetIOConfig()->AsMPO() : nullptr,
-         L"I/O Overview", true},
+         L"I/O Overview", false},
     };
     auto* topic = form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"));
     ASSERT_NE(topic, nullptr);

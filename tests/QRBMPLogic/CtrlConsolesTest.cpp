@@ -457,3 +457,21 @@ TEST(QRBConsoleEditCtrlr, DeletingASubUnitDeletesItsModuleInOneUndoStep) {
   EXPECT_EQ(QrbTest::UnitRecords(s.device), before);
   EXPECT_EQ(edit.DeleteUnit(nullptr), Unitslink_ns::uer_Failed);
 }
+
+// A console deletes the units of its own device only: a unit of another device stays, and the
+// edit is reported failed.
+TEST(QRBConsoleEditCtrlr, AUnitOfAnotherDeviceIsNotDeleted) {
+  ConsScope s;
+  s.JoinMixer();
+  Mpd_ns::IBaseDevice* other = QrbTest::AddSampleNetDevice(*s.app.Manager(), L"Studio");
+  ASSERT_NE(other, nullptr);
+  Mpd_ns::IIOUnit* foreign = other->GetIOUnit(22);
+  ASSERT_NE(foreign, nullptr);
+  const std::vector<QrbTest::TUnitRecord> before = QrbTest::UnitRecords(other);
+  TQRBConsoleEditCtrlr edit;
+  edit.OnGetUndoManager = [&](void*) -> Bo_ns::IUndoManager* { return s.app.Undo(); };
+  edit.SetConsoleUnit(s.frame);
+  EXPECT_EQ(edit.DeleteUnit(foreign), Unitslink_ns::uer_Failed);
+  EXPECT_EQ(QrbTest::UnitRecords(other), before);
+  EXPECT_EQ(edit.DeleteUnit(s.device->GetIOUnit(22)), Unitslink_ns::uer_Success) << "its own device's module goes";
+}

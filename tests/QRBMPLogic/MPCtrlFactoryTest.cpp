@@ -8,6 +8,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "services/QRBAppBase.h"
 
@@ -79,7 +80,11 @@ TEST(MPCtrlFactory, CodesWithoutAClassAnswerNullAndEveryBuiltClassAnswersItsOwnC
   ASSERT_TRUE(app.StartUp());
   TMP5AppCtrlFactory factory;
   // Outside the range, a null code, and a table code whose class is not entered.
-  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, 0x112007Eu})
+  std::uint32_t unentered = 0;
+  for (std::uint32_t code : GetFactoryKindCodes())
+    if (!unentered && !IsControllerClassRegistered(code)) unentered = code;
+  ASSERT_NE(unentered, 0u);
+  for (std::uint32_t code : {0x1120002u, 0x1120004u, 0x1120086u, 0x1120065u, unentered})
     EXPECT_EQ(factory.CreateController(nullptr, code, nullptr), nullptr) << std::hex << code;
   EXPECT_TRUE(app.received.empty());
 
@@ -103,10 +108,11 @@ TEST(MPCtrlFactory, CodesWithoutAClassAnswerNullAndEveryBuiltClassAnswersItsOwnC
 }
 
 TEST(MPCtrlFactory, AControllerWithoutContainerIsAnnouncedOnceWithdrawnOnceAndSwitchedOffFirst) {
+  // The factory enters its own classes when made: the stand-in goes in after it.
+  TMPCtrlFactory factory;
   ASSERT_TRUE(RegisterControllerClass(0x1120020, &CreateModeNoting));
   RecordingApp app;
   ASSERT_TRUE(app.StartUp());
-  TMPCtrlFactory factory;
   modesAtDelete.clear();
 
   IQRBEditController* controller = factory.CreateController(nullptr, 0x1120020, nullptr);
@@ -134,6 +140,8 @@ TEST(MPCtrlFactory, AControllerWithoutContainerIsAnnouncedOnceWithdrawnOnceAndSw
   factory.ReleaseECContainer(container);
   factory.ReleaseECContainer(nullptr);
   app.Shutdown();
+  // The code's own class again for the later cases.
+  EXPECT_TRUE(RegisterVMixersController());
 }
 
 TEST(MPCtrlFactory, TheTypeIDEventMayGiveAnotherCodeAndActionUIDsAreFormedFromIt) {

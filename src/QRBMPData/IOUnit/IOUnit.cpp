@@ -94,7 +94,7 @@ TIOUnit::TIOUnit(IBlockObject* parent)
   SetUniqueNamePrefix(L"IOUNIT");
   RegisterProperties();
   // Every unit carries its keys from the start, so that a unit read back saves as it was read.
-  InitKeyCarrier(0, 0);
+  InitKeyCarrier(0, 8);
 }
 
 ITFTView* TIOUnit::GetDefaultView() {
@@ -293,8 +293,8 @@ void TIOUnit::RegisterProperties() {
   pFader_ = PFADER_NEW;
   componentID_ = packageID_ = childId_ = defaultUnitId_ = 0;
   keyCarrierMode_ = 0;
-  // The cached values are refreshed once the unit has its key carrier (InitKeyCarrier), which
-  // the constructor makes next: nothing they show changes between the two.
+  // The fields' cached values are refreshed once the unit has its key carrier (InitKeyCarrier),
+  // which the constructor makes next: nothing they show changes between the two.
 }
 
 // ---- locks

@@ -9,6 +9,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/Property.h"
+#include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -84,6 +86,26 @@ void TIOUnit::TakeOverKeysFrom(TIOUnit* source) {
   }
 }
 
+namespace {
+
+// The caches of the unit's bit-field properties, which the constructor set after registering
+// them; no getter runs.
+void RefreshCachedFieldsOfNewUnit(TIOUnit& unit) {
+  TQRBPropertyManager::TLock lock(unit, true, QRB_LOCK_SITE("TIOUnit::InitKeyCarrier"));
+  const std::uint32_t count = unit.GetPropertyCount();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    IQRBProperty* property = unit.GetPropertyAt(i);
+    TQRBPropertyBase* base = property->AsPropertyBase();
+    const tstor* storage =
+        base ? base->Snapshot().description->GetStorage() : property->GetDescription().GetStorage();
+    const std::uint8_t kind = storage ? storage->GetKind() : TSTOR_NONE;
+    if (kind == TSTOR_BITS8 || kind == TSTOR_BITS16 || kind == TSTOR_BITS32)
+      property->RefreshCache();
+  }
+}
+
+}  // namespace
+
 bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
   TUnitCarried& carried = Carried();
   TKeyCarrierUnit* old = carried.keyCarrier.get();
@@ -116,7 +138,10 @@ bool TIOUnit::InitKeyCarrier(std::uint8_t mode, std::uint32_t flags) {
     return false;
   }
   keyCarrierMode_ = mode;
-  RefreshCachedValues();
+  // Flag 8: the unit is being made and has no part yet. Its computed values are read once it has
+  // one (the read of its block, the start from its part); only its bit fields are cached now.
+  if (flags & 8) RefreshCachedFieldsOfNewUnit(*this);
+  else RefreshCachedValues();
   if (old) old->Retire();
   carried.keyCarrier = std::move(made);
   if (auto* assistant = dynamic_cast<TKeyCarrierAssistant*>(carried.keyCarrier.get())) {

@@ -117,7 +117,7 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0x21020022,
      L"The current number of APC Connection are not compatible to Core.\n"
      L"Remove the last APC Connection to increase the fader count!"},
-    {0x61020023, nullptr},
+    {0x61020023, L"Do you want to remove the related cleanfeed bus?"},
     {0x21020024, L"The wizard mode of current device is not compatible to the loaded device!\n"},
     {0x6102001A, nullptr},
     {0x6102001B, nullptr},
@@ -128,9 +128,9 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0x2102002B, nullptr},
     {0x21020026, nullptr},
     {0x21020027, nullptr},
-    {0x21020028, nullptr},
-    {0x21020029, nullptr},
-    {0x2102002A, nullptr},
+    {0x21020028, L"There is not enough DSP capacity left to add %d more cleanfeeds."},
+    {0x21020029, L"There is not enough DSP capacity left to add %d more buses."},
+    {0x2102002A, L"There are not enough logic addresses left to insert %d %s."},
     {0xA102002D,
      L"This project was created with DO2Vedoru.\nIf you save the file with the Mixplan now, you "
      L"will not be able to edit this file with DO2Vedoru.\n\nDo you want to continue?"},

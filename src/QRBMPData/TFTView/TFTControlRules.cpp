@@ -213,14 +213,15 @@ void TTFTControl::ContainerTypeChanged() {
                                                 GetPropertyInt32(L"Top"));
   SetPropertyUInt32(L"Width", std::min(typeWidth, roomX));
   SetPropertyUInt32(L"Height", std::min(typeHeight, roomY));
-  auto* containerType = dynamic_cast<ITFTContainerType*>(type);
-  if (containerType && HasProperty(L"ViewID", false)) {
+  if (!HasProperty(L"ViewID", false)) return;
+  // The second view the type may show, else the number the type reference holds.
+  IBlockObject* second = nullptr;
+  if (auto* containerType = dynamic_cast<ITFTContainerType*>(type)) {
     TObjectsList views(this, L"CT_Views_Dftlt");
     containerType->CollectSubViews(&views);
-    if (views.Count() >= 2) {
-      if (IBlockObject* second = views.GetItem(1).GetBlockObject()) SetPropertyUInt32(L"ViewID", second->GetID());
-    }
+    if (views.Count() >= 2) second = views.GetItem(1).GetBlockObject();
   }
+  SetPropertyUInt32(L"ViewID", second ? second->GetID() : GetPropertyUInt32(L"ContainerTypeID"));
 }
 
 // ---- button list

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/PartsTestSupport.h"
 #include "Platform/Streams.h"
 #include "QRBData/BlockMsg.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
 #include "support/ModelFakes.h"
 #include "QRBMPData/IOUnit/IOLogic.h"
@@ -258,6 +261,67 @@ TEST(IOUnit, ANewUnitHasItsConstructionValuesAndTheFullPropertyTable) {
   EXPECT_EQ(unit->GetPropertyText(L"UnitID", nullptr, L""), L"ModID 003");
   TIOUnit loose(nullptr);
   EXPECT_EQ(std::wstring(loose.GetUniqueNamePrefix()), L"IOUNIT");
+}
+
+namespace {
+
+// Every cached value of the unit's table in the table's order: its type, its bytes (a field's
+// cache holds the field's place), its text and, for an ID, its number.
+std::vector<std::wstring> IOUnitCachedTexts(TIOUnit& unit) {
+  std::vector<std::wstring> texts;
+  for (std::uint32_t i = 0; i < unit.GetPropertyCount(); ++i) {
+    Bo_ns::IQRBProperty* property = unit.GetPropertyAt(i);
+    const Bo_ns::TQRBPropertyData& cached = property->GetCachedValue();
+    std::wstring text = property->GetName() + L"=" + std::to_wstring(cached.GetType()) + L":" +
+                        std::to_wstring(cached.GetRawValue()) + L":" + cached.GetText();
+    if (auto* id = dynamic_cast<Bo_ns::IItemIDRefBase*>(cached.GetObject()))
+      text += L":" + std::to_wstring(id->GetID());
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+// A unit being made caches only its fields (its part and its computed values come later); once
+// it has started from its part, or read its block, no cached value is behind what a refresh of
+// the whole table reads.
+TEST(IOUnit, ItsCachedValuesAreThoseOfItsFieldsWhenMadeAndOfEveryPropertyOnceStartedOrRead) {
+  UnitScope s;
+  TIOUnit* made = s.Add(5);
+  ASSERT_NE(made, nullptr);
+  const std::vector<std::wstring> madeTexts = IOUnitCachedTexts(*made);
+  made->RefreshCachedValues();
+  const std::vector<std::wstring> refreshed = IOUnitCachedTexts(*made);
+  ASSERT_EQ(madeTexts.size(), refreshed.size());
+  for (std::uint32_t i = 0; i < made->GetPropertyCount(); ++i) {
+    Bo_ns::IQRBProperty* property = made->GetPropertyAt(i);
+    const std::wstring name = property->GetName();
+    // The bit fields, which the constructor sets after registering them (the levels' cache
+    // holds the type's default -9 until it is refreshed).
+    static const std::set<std::wstring> kFields = {
+        L"MIXERID", L"MAXLEVELIN", L"MAXLEVELOUT",   L"PFADER",        L"COMPONENTID",
+        L"PACKAGEID", L"CHILDID",  L"DEFAULTUNITID", L"KEYCARRIERMODE"};
+    if (kFields.count(name) != 0) {
+      EXPECT_EQ(madeTexts[i], refreshed[i]);
+    }
+  }
+  for (std::uint32_t type : {10u, 12u}) {
+    TIOUnit* started = s.Add(3, type);
+    ASSERT_NE(started, nullptr);
+    const std::vector<std::wstring> startedTexts = IOUnitCachedTexts(*started);
+    started->RefreshCachedValues();
+    EXPECT_EQ(startedTexts, IOUnitCachedTexts(*started)) << "part " << type;
+    for (UnitFormat format : {UnitFormat::Binary, UnitFormat::XML}) {
+      TIOUnit* read = s.Add(4);
+      Read(format, Write(format, *started), *read);
+      const std::vector<std::wstring> readTexts = IOUnitCachedTexts(*read);
+      read->RefreshCachedValues();
+      EXPECT_EQ(readTexts, IOUnitCachedTexts(*read)) << "part " << type;
+      s.units.DeleteObject(read);
+    }
+    s.units.DeleteObject(started);
+  }
 }
 
 // A read unit sizes its carrier's block of key addresses for its part, whatever the carrier

@@ -555,7 +555,7 @@ TEST(KeyFunction, TheFunctionItemsLabelTextAndScriptTheLockAndTheDevicesTalkback
   };
   const Case cases[] = {
       {"function 0 clears the label", L"Cue", 0, true, L"", L"", false},
-      {"user defined", L"", kUserDefined, true, L"User defined", L"", false},
+      {"user defined", L"", kUserDefined, true, L"User\\defined", L"", false},
       {"the default label fills an empty label and the change script runs in the key", L"",
        kShowView, true, L"Show view", L"Show a view", true},
       {"and leaves a label that is there", L"Cue", kShowView, true, L"Cue", L"Show a view", true},

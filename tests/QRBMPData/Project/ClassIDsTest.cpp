@@ -311,6 +311,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Qrbobjedit::TQRBEdit_ColorDialog (editor ID)", nullptr, L"{259505E8-5408-42CD-A18C-CCAFB0586FC9}", kPart},
     {L"Qrbobjedit::TQRBEdit_PictureView (editor ID)", nullptr, L"{253F91B5-E8B2-4335-846E-38195EF22478}", kPart},
     {L"Qrbobjedit::TQRBEdit_PictureSelect (editor ID)", nullptr, L"{7396EE6B-B225-43F0-AFC4-49C7CE3A6465}", kPart},
+    {L"Qrbobjedit::TQRBEdit_KeyPreview (editor ID)", nullptr, L"{F1657797-4E20-4921-B10B-FD5209C8DEE7}", kPart},
     {L"Qrbobjedit::TQRBEdit_Bitfield (editor ID)", nullptr, L"{247E6EA1-BA99-4573-953E-3650D83C6614}", kPart},
     {L"Qrbobjedit::TQRBEdit_TimeStr (editor ID)", nullptr, L"{31C82DC8-FCA2-46D8-A0A9-A2633A082B07}", kPart},
     {L"Qrbobjedit::TQRBEdit_Pot (editor ID)", nullptr, L"{37F4CC23-DE3F-426F-B4E4-098B87E20F73}", kPart},

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // TQRBEditClipboard: the application's one clipboard for edit objects. Copy and cut put the
 // selected elements of a controller into it (references, or clones for controllers that list
 // owned clones) with the mode, the controller's kind and its context; paste reads them back,
@@ -66,12 +67,12 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   void AddObject(IQRBEditController* controller, std::uint32_t mode,
                  Bo_ns::IQRBEditObject* object) override;
   Platform::Guid GetClassID() override;
-  std::uint32_t GetCount() override { return objects_.Count(); }
+  std::uint32_t GetCount() override;
   Bo_ns::IBlockObject* GetContext() override { return context_; }
   // Empty; one object's caption in double quotes; "(%d Elements)".
   std::wstring GetDescription() override;
-  void GetObjects(Bo_ns::TObjectsList& list) override { list.Assign(objects_); }
-  Bo_ns::TObjectsList& GetObjectList() override { return objects_; }
+  void GetObjects(Bo_ns::TObjectsList& list) override;
+  Bo_ns::TObjectsList& GetObjectList() override;
   std::uint32_t GetMode() override { return mode_; }
   void RemoveCutObjects(const Bo_ns::TObjectsList& skip) override;
   // A new change tick; the remembered paste states are forgotten.
@@ -87,7 +88,13 @@ class TQRBEditClipboard : public IQRBEditClipboard {
  private:
   IQRBEC_Container* container_;
   IQRBEditControllerFactory* factory_;
+  // Lets go of the objects held by reference that were deleted since they were added.
+  void DropGoneObjects();
+
   Bo_ns::TObjectsList objects_;
+  // Per entry of objects_: the block object it refers to, null for an owned copy (or an object
+  // that is no block object), so that a deleted one is found without touching it.
+  std::vector<Bo_ns::IBlockObject*> referred_;
   std::uint32_t mode_ = 0;
   std::uint32_t kind_ = kClipboardNoKind;
   Bo_ns::IBlockObject* context_ = nullptr;

@@ -10,6 +10,7 @@
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -146,6 +147,7 @@ void TQRBEditCtrlDragObject::Reset() {
   Sender = nullptr;
   SetController(nullptr);
   if (params_) params_->RemoveGroupProperties(kActionParamsGroup);
+  classParams_.clear();
   ActionInfo.Clear();
   flags_ = 0;
   StartPoint = TDragPoint();
@@ -231,7 +233,22 @@ Bo_ns::TQRBPropertyData ParamData(T value) {
 
 template <typename T>
 bool TQRBEditCtrlDragObject::SetParam(const wchar_t* name, T value) {
-  return StoreParam(typeid(T), name, ParamData<T>(value));
+  const bool stored = StoreParam(typeid(T), name, ParamData<T>(value));
+  // The value's copy is refused for an object that gives no text (an item-ID provider): the
+  // object itself then goes to the action.
+  if constexpr (std::is_same_v<T, Bo_ns::IQRBClass*> || std::is_same_v<T, const Bo_ns::IQRBClass*>)
+    if (name && *name) {
+      const std::wstring upper = Platform::ToUpper(std::wstring(name));
+      // Only a provider, an object of the model that outlives the action, is held by pointer.
+      auto* provider = value ? dynamic_cast<const Bo_ns::IItemIDProvider*>(value) : nullptr;
+      if (stored || !provider) {
+        classParams_.erase(upper);
+      } else {
+        classParams_[upper] = const_cast<Bo_ns::IQRBClass*>(value);
+        return true;
+      }
+    }
+  return stored;
 }
 
 template bool TQRBEditCtrlDragObject::SetParam(const wchar_t*, const wchar_t*);
@@ -278,6 +295,8 @@ std::int32_t TQRBEditCtrlDragObject::GetParamInt(const wchar_t* name) {
 
 Bo_ns::IQRBClass* TQRBEditCtrlDragObject::GetParamObj(const wchar_t* name) {
   if (!params_ || !name) return nullptr;
+  const auto own = classParams_.find(Platform::ToUpper(std::wstring(name)));
+  if (own != classParams_.end()) return own->second;
   return params_->HasProperty(name, false) ? params_->GetPropertyObject(name) : nullptr;
 }
 

@@ -8,6 +8,7 @@
 // Nothing here knows a widget: the dragged control and the sender are opaque pointers that the
 // GUI side resolves.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -199,6 +200,9 @@ class TQRBEditCtrlDragObject : public Bo_ns::TQRBEditObject {
   Bo_ns::TObjectsList hitObjects_;
   std::set<std::uint32_t> hitIDs_;
   TQRBEditControllerBase* controller_ = nullptr;
+  // The class-pointer parameters whose value the property refused (an item-ID provider), by
+  // upper-case name: the action takes the object itself.
+  std::map<std::wstring, Bo_ns::IQRBClass*> classParams_;
 };
 
 inline constexpr const wchar_t* kActionParamsGroup = L"__ACTION_PARAMS__";

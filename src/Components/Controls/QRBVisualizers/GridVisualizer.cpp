@@ -91,6 +91,7 @@ void TGridVisualizer::DoEndUpdateView(TQRBEditControllerBase*) {
   grid->SetColCount(count);
   grid->SetFixedRows(count > 1 ? 1 : 0);
   grid->SetFixedCols(count > 1 ? 1 : 0);
+  if (firstColWidth_ > 0 && count > 0) grid->SetColWidth(0, firstColWidth_);
   const std::int32_t selected = controller->GetSelectedIndex();
   if (selected > 0) grid->SetRow(selected);
 }
@@ -169,5 +170,29 @@ void TGridVisualizer::OnTopLeftChanged() {
   actionMgr_.Clear();
   if (grid_) grid_->viewport()->update();
 }
+
+TECRect TGridVisualizer::GetCellPart(std::int32_t col, std::int32_t row, std::int32_t part) {
+  const Qrbpaint_ns::TQRBRect rect = GetCellPartRect(col, row, part);
+  return TECRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void TGridVisualizer::AddCellRegion(std::int32_t code, std::int32_t part, const TECRect& rect,
+                                    TCellCallback callback) {
+  actionMgr_.AddArea(
+      code, part, -21, kPressKind,
+      [callback = std::move(callback)](std::int32_t id, std::int32_t param) {
+        if (callback) callback(id, param);
+      },
+      Qrbpaint_ns::TQRBRect{rect.left, rect.top, rect.right, rect.bottom});
+}
+
+void TGridVisualizer::SetColumnWidths(std::int32_t defaultWidth, std::int32_t firstWidth) {
+  if (!grid_) return;
+  grid_->SetDefaultColWidth(defaultWidth);
+  if (grid_->GetColCount() > 0) grid_->SetColWidth(0, firstWidth);
+  firstColWidth_ = firstWidth;
+}
+
+std::int32_t TGridVisualizer::GetLogicalDpi() { return grid_ ? grid_->logicalDpiX() : 96; }
 
 }  // namespace Qrbobjedit

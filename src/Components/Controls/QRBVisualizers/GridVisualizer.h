@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Components/Controls/QRBActionMgr/QRBActionMgr.h"
+#include "Components/Controls/QRBObjectEditor/GridCellParts.h"
 #include "Components/Controls/QRBVisualizers/VisualizerBase.h"
 
 class QRect;
@@ -19,7 +20,7 @@ class TQRBGrid;
 
 namespace Qrbobjedit {
 
-class TGridVisualizer : public TVisualizerBase {
+class TGridVisualizer : public TVisualizerBase, public IGridCellParts {
  public:
   TGridVisualizer(TQRBEditControllerBase* controller, Qrb_ctrls::TQRBGrid* grid);
   ~TGridVisualizer() override;
@@ -42,6 +43,13 @@ class TGridVisualizer : public TVisualizerBase {
   void OnMouseDown(std::int32_t x, std::int32_t y);
   void OnTopLeftChanged();
 
+  // The cell parts as the drawing controller sees them.
+  TECRect GetCellPart(std::int32_t col, std::int32_t row, std::int32_t part) override;
+  void AddCellRegion(std::int32_t code, std::int32_t part, const TECRect& rect,
+                     TCellCallback callback) override;
+  void SetColumnWidths(std::int32_t defaultWidth, std::int32_t firstWidth) override;
+  std::int32_t GetLogicalDpi() override;
+
   // The kind of region a press runs.
   static constexpr std::int32_t kPressKind = 0;
 
@@ -54,6 +62,8 @@ class TGridVisualizer : public TVisualizerBase {
   Basecontrol::TQRBActionMgr actionMgr_;
   QPointer<Qrb_ctrls::TQRBGrid> grid_;
   QPointer<QObject> hook_;
+  // The width column 0 keeps over refills; 0 leaves it to the grid.
+  std::int32_t firstColWidth_ = 0;
 };
 
 }  // namespace Qrbobjedit

@@ -244,7 +244,9 @@ void TQRBConsoleEditCtrlr::UpdateCompatibleParts(bool inBackground) {
 std::int32_t TQRBConsoleEditCtrlr::DeleteUnit(IIOUnit* unit) {
   Record(uet_DeleteUnit, uer_Failed);
   IBaseDevice* owner = unit ? unit->AsMPO()->GetDevice() : nullptr;
-  if (unit && owner && IsDeviceUnitOf(owner, unit)) {
+  // A console deletes the units of its own device only.
+  const bool ownDevice = owner && (!GetDevice() || owner == GetDevice());
+  if (unit && ownDevice && IsDeviceUnitOf(owner, unit)) {
     IIOUnit* target = unit->GetChildId() != 0 && unit->GetParentUnit() ? unit->GetParentUnit() : unit;
     const std::uint32_t targetID = CecUnitNumber(target);
     NotifyBeginDeleteUnit();

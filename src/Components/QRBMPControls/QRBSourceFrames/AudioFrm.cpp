@@ -831,10 +831,9 @@ void TQRBAudioFrm::SelectNextSource() {
 // ---- picking
 
 bool TQRBAudioFrm::IsAssignable(PVirtualNode node) const {
-  // A controller as the target needs its drag entry points, which controllers do not offer:
-  // only a control takes the choice.
+  // A control or a controller takes the choice.
   TASNodeData* data = NodeData(node);
-  return dropSource_ && data && data->kind < 64;
+  return (dropSource_ || controller_) && data && data->kind < 64;
 }
 
 void TQRBAudioFrm::UpdateAssignEnabled() {
@@ -871,6 +870,8 @@ void TQRBAudioFrm::AssignClick() {
   QPointer<QObject> target = dropSource_;
   if (auto* receiver = dynamic_cast<ISourceDropTarget*>(target.data())) {
     if (receiver->DragOverSource(this, drag) && target) receiver->DragDropSource(this, drag);
+  } else if (controller_) {
+    DropOnController(drag);
   }
   DoEndDrag();
   if (AutoSelectNext) {
@@ -878,6 +879,24 @@ void TQRBAudioFrm::AssignClick() {
     TASNodeData* data = NodeData(next);
     if (data && data->audioID.GetValue() != 0) SelectNextSource();
   }
+}
+
+void TQRBAudioFrm::DropOnController(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  // The chosen source goes to the controller as a drop onto its selection, with the property
+  // its request named.
+  Qrbobjedit::TQRBEditControllerBase* controller = controller_;
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters =
+      controller ? controller->CreateActionParams(0, this, false, true) : nullptr;
+  if (!parameters || !source || source->SrcObjects().Count() != 1) return;
+  parameters->SetParam(L"DropProperty", dropProperty_);
+  parameters->SetParam(L"AssignDirect", true);
+  parameters->AddSrcObject(source->SrcObjects().GetItem(0).TryGetEditObject(), false, nullptr);
+  parameters->Sender = this;
+  parameters->TargetIndex = -1;
+  parameters->DragState = Qrbobjedit::eds_Move;
+  controller->QueryDropHandler(parameters);
+  if (parameters->Accept) controller->DoDragDrop(parameters, -1, -1);
+  parameters->Reset();
 }
 
 void TQRBAudioFrm::VST_AudioFrmDblClick(const QPoint& at) {
@@ -977,3 +996,4 @@ Platform::LResult TQRBAudioFrm::WndProc(std::uint32_t message, Platform::WParam 
 }
 
 }  // namespace QRBSourceFrames
+

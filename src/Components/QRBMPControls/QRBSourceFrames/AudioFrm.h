@@ -167,6 +167,9 @@ class TQRBAudioFrm : public QFrame, public Bo_ns::IUndoRollbackWatcher {
   void VST_AudioFrmChange(VTControls::PVirtualNode node);
   // A double click at the point of the tree's viewport assigns the node there.
   void VST_AudioFrmDblClick(const QPoint& at);
+  // Hands the source of the frame's drag object to the linked controller as a drop with
+  // "DropProperty" and "AssignDirect".
+  void DropOnController(Qrbobjedit::TQRBEditCtrlDragObject* source);
   // Fills the drag object with the selected source; false when nothing can be dragged.
   bool VST_AudioFrmStartDrag();
   void DoEndDrag();

@@ -1,12 +1,15 @@
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "HWDB/XMLParser/Parts/HWGraphics.h"
 #include "HWDB/XMLParser/Parts/HWMetafiles.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ItemRegister.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/XMLClassDef.h"
 #include "QRBData/PropertyManager.h"
 
 namespace Unitpainter_ns {
@@ -76,12 +79,65 @@ TKeyBitmaps& TKeyBitmaps::operator=(const TKeyBitmaps& other) {
   return *this;
 }
 
+namespace {
+
+// The class of the database that describes the key type: the "KeyTypes" term of that number
+// names it. Null when the list has no such number or the database no such class.
+Bo_ns::IXMLClass* KeyTypeClassOf(std::uint32_t keyTypeID, Hwinfo_ns::IHWInfoDB& db) {
+  Bo_ns::IQRBXMLDefinitionProvider* classes = db.GetXMLDefinitionProvider();
+  if (!classes) return nullptr;
+  Bo_ns::TObjectsList terms(nullptr, L"KD_KEYTYPES_L");
+  db.ListKeyTerms(L"KeyTypes", terms, nullptr);
+  for (std::uint32_t i = 0; i < terms.Count(); ++i) {
+    const Bo_ns::TListObject& term = terms.GetItemConst(i);
+    if (static_cast<std::uint32_t>(term.GetValue()) != keyTypeID) continue;
+    return classes->GetXMLClass(term.GetCaption());
+  }
+  return nullptr;
+}
+
+// The whole-number value that the class gives the property; false when it has none.
+bool KeyTypeClassValue(Bo_ns::IXMLClass& type, const wchar_t* name, std::int64_t& value) {
+  Bo_ns::IQRBPropertyManager* property = type.FindProperty(name);
+  if (!property) return false;
+  const std::wstring text = property->GetPropertyText(L"Value", nullptr, L"");
+  if (text.empty()) return false;
+  wchar_t* end = nullptr;
+  const long long number = std::wcstoll(text.c_str(), &end, 0);
+  if (!end || *end != L'\0') return false;
+  value = number;
+  return true;
+}
+
+bool ReadKeyTypeClassGeometry(Bo_ns::IXMLClass& type, TKeyDrawInfo& info) {
+  std::int64_t width = 0, height = 0, innerWidth = 0, innerHeight = 0, flags = 0;
+  if (!KeyTypeClassValue(type, L"PKWidth", width) || !KeyTypeClassValue(type, L"PKHeight", height) ||
+      !KeyTypeClassValue(type, L"PKInnerWidth", innerWidth) ||
+      !KeyTypeClassValue(type, L"PKInnerHeight", innerHeight))
+    return false;
+  info.PKWidth = static_cast<float>(static_cast<std::int32_t>(width));
+  info.PKHeight = static_cast<float>(static_cast<std::int32_t>(height));
+  info.PKInnerWidth = static_cast<float>(static_cast<std::int32_t>(innerWidth));
+  info.PKInnerHeight = static_cast<float>(static_cast<std::int32_t>(innerHeight));
+  info.Flags = KeyTypeClassValue(type, L"Flags", flags) ? static_cast<std::uint32_t>(flags) : 0;
+  info.Border = 8;
+  return true;
+}
+
+}  // namespace
+
+// The database's register holds the key types it was given as items; a database that has
+// none there describes each type by the class its "KeyTypes" term names.
 bool ReadKeyTypeGeometry(std::uint32_t keyTypeID, Hwinfo_ns::IHWInfoDB* db, TKeyDrawInfo& info) {
-  Bo_ns::IItemRegister* reg = db ? db->GetItemRegister() : nullptr;
+  if (!db) return false;
+  Bo_ns::IItemRegister* reg = db->GetItemRegister();
   Bo_ns::IItemIDProvider* provider =
       reg ? reg->FindProviderByTypeName(L"QRB_HW_KEYTYPE", &keyTypeID) : nullptr;
   auto* type = provider ? dynamic_cast<Bo_ns::IQRBPropertyManager*>(provider->GetOwner()) : nullptr;
-  if (!type) return false;
+  if (!type) {
+    Bo_ns::IXMLClass* typeClass = KeyTypeClassOf(keyTypeID, *db);
+    return typeClass && ReadKeyTypeClassGeometry(*typeClass, info);
+  }
   info.PKWidth = static_cast<float>(type->GetPropertyInt32(L"PKWidth"));
   info.PKHeight = static_cast<float>(type->GetPropertyInt32(L"PKHeight"));
   info.PKInnerWidth = static_cast<float>(type->GetPropertyInt32(L"PKInnerWidth"));

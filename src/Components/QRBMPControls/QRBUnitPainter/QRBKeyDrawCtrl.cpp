@@ -59,6 +59,21 @@ void TQRBKeyDrawCtrl::SetKeyID(std::int32_t keyID) {
   UpdateSize();
 }
 
+void TQRBKeyDrawCtrl::SetKeyType(Hwinfo_ns::IHWInfoDB* source, std::uint32_t keyType) {
+  KeyTypeSource = source;
+  KeyType = keyType;
+  const TKeyDrawInfo defaults;
+  if (keyType == 0 || !ReadKeyTypeGeometry(keyType, source, DrawInfo)) {
+    DrawInfo.Border = defaults.Border;
+    DrawInfo.PKWidth = defaults.PKWidth;
+    DrawInfo.PKHeight = defaults.PKHeight;
+    DrawInfo.PKInnerWidth = defaults.PKInnerWidth;
+    DrawInfo.PKInnerHeight = defaults.PKInnerHeight;
+    DrawInfo.Flags = defaults.Flags;
+  }
+  UpdateSize();
+}
+
 void TQRBKeyDrawCtrl::UpdateSize() {
   const auto outerW = static_cast<std::int32_t>(DrawInfo.PKWidth + DrawInfo.Border);
   const auto outerH = static_cast<std::int32_t>(DrawInfo.PKHeight + DrawInfo.Border);

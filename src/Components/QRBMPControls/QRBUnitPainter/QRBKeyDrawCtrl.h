@@ -8,6 +8,10 @@
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 #include "QRBUtil/Colors.h"
 
+namespace Hwinfo_ns {
+class IHWInfoDB;
+}  // namespace Hwinfo_ns
+
 namespace Mpd_ns {
 class IKey;
 class IKeyCarrier;
@@ -24,6 +28,12 @@ class TQRBKeyDrawCtrl : public QWidget {
   void Loaded();
   void SetKeyCarrier(Mpd_ns::IKeyCarrier* carrier);
   void SetKeyID(std::int32_t keyID);
+  // The cap of a hardware key type of the database (the default cap for type 0, a type the
+  // database lacks or no database); the control shows its text on it.
+  void SetKeyType(Hwinfo_ns::IHWInfoDB* source, std::uint32_t keyType);
+  Hwinfo_ns::IHWInfoDB* GetKeyTypeSource() const { return KeyTypeSource; }
+  std::uint32_t GetKeyType() const { return KeyType; }
+  const std::wstring& GetText() const { return Text; }
   std::int32_t GetKeyID() const { return KeyID; }
   void SetText(const std::wstring& text);
   void SetDefaultText(const std::wstring& text);
@@ -50,6 +60,8 @@ class TQRBKeyDrawCtrl : public QWidget {
   void PaintKey(QPainter& painter);
 
   std::int32_t KeyID = 0;
+  Hwinfo_ns::IHWInfoDB* KeyTypeSource = nullptr;
+  std::uint32_t KeyType = 0;
   Mpd_ns::IKeyCarrier* KeyCarrier = nullptr;
   std::wstring Text;
   QRect DefaultSize;

@@ -4,6 +4,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
+#include <QThreadPool>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
 
 namespace Unitpainter_ns {
 
@@ -139,8 +145,47 @@ bool TUPQtGraphics::GrabFrame(QImage& frame, int width, int height) {
   if (!device || device->devType() != QInternal::Image || width <= 0 || height <= 0) return false;
   const auto* image = static_cast<const QImage*>(device);
   if (image->width() < width || image->height() < height) return false;
+  // A new frame is a new block of memory, touched page by page: the last one is filled again
+  // when nothing else shares it.
+  if (frame.width() == width && frame.height() == height && frame.format() == image->format() &&
+      frame.isDetached() && image->depth() % 8 == 0) {
+    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(image->depth() / 8);
+    for (int y = 0; y < height; ++y) std::memcpy(frame.scanLine(y), image->constScanLine(y), bytes);
+    return true;
+  }
   frame = image->copy(0, 0, width, height);
   return !frame.isNull();
+}
+
+void TUPQtGraphics::RunDrawing(const std::function<void()>& drawing) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (!pool || pool->contains(QThread::currentThread())) {
+    drawing();
+    return;
+  }
+  // The hand-over goes through a mutex both sides take, so that each side sees what the other
+  // wrote before.
+  std::mutex handOver;
+  std::condition_variable finished;
+  bool done = false;
+  std::exception_ptr failure;
+  std::unique_lock<std::mutex> waiting(handOver);
+  // Queued when every thread of the pool is busy: the raster engine would queue its fills there
+  // all the same.
+  pool->start([&] {
+    { std::lock_guard<std::mutex> begin(handOver); }
+    try {
+      drawing();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> end(handOver);
+    done = true;
+    finished.notify_one();
+  });
+  finished.wait(waiting, [&] { return done; });
+  waiting.unlock();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TUPQtGraphics::PutFrame(const QImage& frame) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -77,6 +78,9 @@ class TUPGraphics {
   virtual bool GrabFrame(QImage& frame, int width, int height) = 0;
   // Puts a grabbed frame back in place at (0, 0), replacing what is there.
   virtual void PutFrame(const QImage& frame) = 0;
+  // Runs a drawing of many primitives; it returns when the drawing has run. The calling thread
+  // waits meanwhile and keeps what it holds; the drawing takes none of its locks.
+  virtual void RunDrawing(const std::function<void()>& drawing) { drawing(); }
 };
 
 class TUPQtGraphics final : public TUPGraphics {
@@ -104,8 +108,14 @@ class TUPQtGraphics final : public TUPGraphics {
   bool DrawImage(const QRectF& box, const QImage& image) override;
   void DrawPixelImage(const QRect& box, const QImage& image) override;
   void FillPixelRect(const QRect& box, const QBrush& brush) override;
+  // A frame of the same size and format as the last one is copied into its pixels.
   bool GrabFrame(QImage& frame, int width, int height) override;
   void PutFrame(const QImage& frame) override;
+  // Qt's raster engine hands every large enough fill to the threads of the global pool and
+  // waits for them, unless it runs on one of them: a drawing of a thousand shapes spent more
+  // time in those hand-overs than in filling. The drawing runs on a thread of the pool when
+  // one is free (inline when none is, or when this is one).
+  void RunDrawing(const std::function<void()>& drawing) override;
 
  private:
   QPainter* painter_;

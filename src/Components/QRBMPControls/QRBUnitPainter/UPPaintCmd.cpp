@@ -361,7 +361,11 @@ void TPaintCmd::InitPaintData() {
   if (Command < 29) size = kKinds[Command].paintData;
   else if (Command == PCK_METAFILE) size = 0;
   if (size < 0) {
-    InfoFormatter().PrintMessage(0x402, L"TPaintCmd - cmd-type(%s) not handled for paintdata init!",
+    // A view command of an empty slot and the kinds that draw nothing (25 to 28) belong in a
+    // part view: a trace, not an error.
+    const bool kept = Command >= PCK_VIEW && Command <= 28;
+    InfoFormatter().PrintMessage(kept ? 0x405 : 0x402,
+                                 L"TPaintCmd - cmd-type(%s) not handled for paintdata init!",
                                  PaintCmdKindName(Command));
     return;
   }

@@ -156,34 +156,38 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
   c.FrameReused = FLastFrame && !sizeChanged && c.ChangeFlags == 0 && !c.CellActions &&
                   FStorage.ToolsGroup.Cmds.empty() && FrameKey(c, width, height) == FLastFrameKey;
   graphics.SetQuality(c.Details);
-  if (!c.FrameReused)
-    graphics.Clear(Opaque(Qrbpaint_ns::ColorToARGB(static_cast<Qrbpaint_ns::TColor>(FBackgroundColor))));
   QTransform transform;
   transform.scale(c.Scale, c.Scale);
   transform.translate(c.ViewPosX, c.ViewPosY);
-  graphics.SetTransform(transform);
   if (!c.Matrix) c.CreateMatrix();
   *c.Matrix = transform;
   if (sizeChanged) c.ChangeFlags |= PLC_VIEWSIZE;
   c.ViewWidth = FViewWidth;
   c.ViewHeight = FViewHeight;
   if (c.FrameReused) {
-    graphics.PutFrame(*FLastFrame);
+    graphics.SetTransform(transform);
+    graphics.RunDrawing([&] { graphics.PutFrame(*FLastFrame); });
     c.Canvas = nullptr;
     return;
   }
 
-  for (auto& [key, group] : FStorage.ByOwner) {
-    c.Unit = group.Unit;
-    c.GroupBounds = group.Bounds;
-    const std::uint32_t ownerKey = key;
+  const std::uint32_t background =
+      Opaque(Qrbpaint_ns::ColorToARGB(static_cast<Qrbpaint_ns::TColor>(FBackgroundColor)));
+  graphics.RunDrawing([&] {
+    graphics.Clear(background);
+    graphics.SetTransform(transform);
+    for (auto& [key, group] : FStorage.ByOwner) {
+      c.Unit = group.Unit;
+      c.GroupBounds = group.Bounds;
+      const std::uint32_t ownerKey = key;
+      Qrbutil_ns::QRBDebug_Guarded(__FILE__, "TQRBUnitPainter::DoRender", __LINE__,
+                                   L"PaintCmdList(FListContext, OwnerKey, Graphics, 0, 0)",
+                                   [&] { PaintCmdList(c, ownerKey, graphics, 0, 0); });
+    }
     Qrbutil_ns::QRBDebug_Guarded(__FILE__, "TQRBUnitPainter::DoRender", __LINE__,
-                                 L"PaintCmdList(FListContext, OwnerKey, Graphics, 0, 0)",
-                                 [&] { PaintCmdList(c, ownerKey, graphics, 0, 0); });
-  }
-  Qrbutil_ns::QRBDebug_Guarded(__FILE__, "TQRBUnitPainter::DoRender", __LINE__,
-                               L"PaintCmdListDrawTools(FListContext, Graphics)",
-                               [&] { PaintCmdListDrawTools(c, graphics); });
+                                 L"PaintCmdListDrawTools(FListContext, Graphics)",
+                                 [&] { PaintCmdListDrawTools(c, graphics); });
+  });
 
   if (c.CellActions) {
     FCellActions = std::move(c.CellActions);
@@ -195,8 +199,10 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
       if (dragged.GetWord() != 0) EnableCellActions(caDragOver, true, false, dragged);
     }
   }
-  // A frame with tool commands on it lives for this pass only.
-  auto frame = std::make_shared<QImage>();
+  // A frame with tool commands on it lives for this pass only. The last frame's pixels are
+  // filled again when nothing else holds them.
+  std::shared_ptr<QImage> frame =
+      FLastFrame && FLastFrame.use_count() == 1 ? std::move(FLastFrame) : std::make_shared<QImage>();
   if (FStorage.ToolsGroup.Cmds.empty() && graphics.GrabFrame(*frame, width, height)) {
     FLastFrame = std::move(frame);
     // Taken again after drawing: the pass cleared the commands' change words.

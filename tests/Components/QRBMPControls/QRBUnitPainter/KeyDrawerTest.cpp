@@ -7,6 +7,8 @@
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawerHelpers.h"
 #include "Components/QRBMPControls/QRBUnitPainter/QRBKeyDrawCtrl.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
+#include "QRBMPData/Project/MPHWDB.h"
+#include "support/SampleDatabaseScope.h"
 
 namespace Unitpainter_ns {
 namespace {
@@ -128,6 +130,45 @@ TEST(KeyDrawer, DefaultsAndThePaletteColour) {
   const TKeyDrawOptions options(96);
   EXPECT_EQ(options.Flags, 47);
   EXPECT_FLOAT_EQ(options.Scale, 1.0f);
+}
+
+// The sample database describes its key types by the classes of its "KeyTypes" list: each
+// type gives its cap; a number the list lacks, or no database, gives nothing and leaves the
+// draw info as it was.
+TEST(KeyTypeGeometry, TheSampleKeyTypesGiveTheirCaps) {
+  QrbTest::SampleDatabaseScope sample;
+  Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+  ASSERT_NE(db, nullptr);
+  const struct {
+    std::uint32_t type;
+    bool found;
+    float width, height, innerWidth, innerHeight;
+    std::uint32_t flags;
+  } cases[] = {
+      {1, true, 120, 120, 100, 100, 0},  // standard
+      {2, true, 240, 120, 220, 100, 0},  // wide
+      {5, true, 140, 120, 120, 80, 1},   // LCD
+      {8, true, 160, 80, 160, 80, 2},    // TFT soft key: the flat style
+      {11, true, 120, 120, 120, 120, 4}, // virtual: rounded
+      {18, true, 80, 80, 80, 80, 8},     // GPI
+      {7, false, 190, 190, 161, 161, 0}, // a number the list does not hold
+      {0, false, 190, 190, 161, 161, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key type " << c.type);
+    TKeyDrawInfo info;
+    info.Border = 3;
+    EXPECT_EQ(ReadKeyTypeGeometry(c.type, db, info), c.found);
+    EXPECT_EQ(info.PKWidth, c.width);
+    EXPECT_EQ(info.PKHeight, c.height);
+    EXPECT_EQ(info.PKInnerWidth, c.innerWidth);
+    EXPECT_EQ(info.PKInnerHeight, c.innerHeight);
+    EXPECT_EQ(info.Flags, c.flags);
+    EXPECT_EQ(info.Border, c.found ? 8.0f : 3.0f);
+  }
+  TKeyDrawInfo none;
+  EXPECT_FALSE(ReadKeyTypeGeometry(1, nullptr, none));
+  EXPECT_EQ(none.PKWidth, 190);
 }
 
 TEST(KeyDrawCtrl, DefaultSizeAndFitScale) {

@@ -88,6 +88,12 @@ TEST(PaintCmdKinds, EveryCodeHasItsNameDefaultsScaleAndPaintData) {
     EXPECT_EQ(log.Contains(std::wstring(L"TPaintCmd - cmd-type(") + c.name +
                            L") not handled for paintdata init!"),
               c.paintDataLogs);
+    // A view command and the kinds that draw nothing are traced; the rest are errors.
+    const bool kept = c.kind >= 24 && c.kind <= 28;
+    for (const std::wstring& line : log.Texts()) {
+      if (line.find(L"not handled for paintdata init!") == std::wstring::npos) continue;
+      EXPECT_EQ(line.find(L"ERROR") != std::wstring::npos, !kept) << line;
+    }
     command.Scale(2, 3);
     EXPECT_EQ(command.Scaled, 1);
     EXPECT_FLOAT_EQ(command.X1, c.scaled >= 1 ? 20 : 10);

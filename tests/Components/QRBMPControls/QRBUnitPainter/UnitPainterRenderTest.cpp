@@ -4,22 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
+#include "Components/QRBMPControls/QRBUnitPainter/KeyDrawerHelpers.h"
 #include "Components/QRBMPControls/QRBUnitPainter/PaintCmdListContext.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UPGraphics.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "HWDB/XMLParser/Parts/HWGraphics.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDBGui/QtPictureCodec.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "support/ProtocolLog.h"
@@ -75,6 +88,90 @@ TEST_F(UnitPainterRender, APassDrawsEveryGroupWithoutErrors) {
   painter.RenderPass(coarse, 800, 600);
   EXPECT_FALSE(coarse.HighQuality);
   EXPECT_TRUE(coarse.Of(Op::FillPolygon).empty());
+}
+
+// With the program's picture codec the fader caps' pictures are drawn, and the pass logs no
+// error at all: the fader commands and the empty slots' views are traces.
+TEST_F(UnitPainterRender, WithThePictureCodecTheFaderCapsAreDrawnAndNothingIsAnError) {
+  QrbTest::ProtocolMask mask;
+  QrbTest::LogCapture log;
+  Hwinfo_ns::IHWPictureCodec* before = Hwinfo_ns::GetHWPictureCodec();
+  Hwinfo_gui::InstallQtPictureCodec();
+  ASSERT_TRUE(painter.SetPartView(frame->AsMPO()->AsBO(), nullptr, false, {}, 1.0f, 1));
+  TUPRecordingGraphics g;
+  painter.RenderPass(g, 800, 600);
+  Hwinfo_ns::SetHWPictureCodec(before);
+  // One cap on each of the two modules' four strips.
+  EXPECT_EQ(g.Of(Op::Image).size(), 2u * 4);
+  for (const std::wstring& line : log.Texts()) {
+    EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << line;
+    EXPECT_EQ(line.find(L"CRIT"), std::wstring::npos) << line;
+  }
+}
+
+// The Qt surface runs a drawing on a thread of the global pool, where the raster engine fills
+// without handing work over, and in place when it already is on one; a drawing's exception
+// reaches the caller. A pass drawn either way gives the same picture. A frame grabbed again
+// at the same size fills the block it has, unless another image shares it.
+TEST_F(UnitPainterRender, TheQtDrawingRunsOnAPoolThreadAndAFrameKeepsItsBlock) {
+  QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+  QPainter canvas(&image);
+  TUPQtGraphics g(&canvas);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  bool inPool = false;
+  bool inPlace = false;
+  g.RunDrawing([&] {
+    inPool = pool->contains(QThread::currentThread());
+    QThread* outer = QThread::currentThread();
+    g.RunDrawing([&] { inPlace = QThread::currentThread() == outer; });
+  });
+  EXPECT_TRUE(inPool);
+  EXPECT_TRUE(inPlace);
+  EXPECT_THROW(g.RunDrawing([] { throw std::runtime_error("drawing failed"); }), std::runtime_error);
+
+  g.Clear(0xFF112233);
+  QImage frame;
+  ASSERT_TRUE(g.GrabFrame(frame, 320, 240));
+  const uchar* block = frame.constBits();
+  g.Clear(0xFF445566);
+  ASSERT_TRUE(g.GrabFrame(frame, 320, 240));
+  EXPECT_EQ(frame.constBits(), block);
+  EXPECT_EQ(frame.pixel(10, 10), 0xFF445566u);
+  const QImage shared = frame;
+  g.Clear(0xFF778899);
+  ASSERT_TRUE(g.GrabFrame(frame, 320, 240));
+  EXPECT_NE(frame.constBits(), shared.constBits());
+  EXPECT_EQ(shared.pixel(10, 10), 0xFF445566u);
+  EXPECT_EQ(frame.pixel(10, 10), 0xFF778899u);
+  canvas.end();
+
+  painter.MoveViewTo({0, 0});
+  QImage handed(640, 480, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter target(&handed);
+    TUPQtGraphics qt(&target);
+    painter.RenderPass(qt, 640, 480);
+  }
+  // Hit areas asked for: a full drawing again, not the frame put back.
+  painter.SetRegisterAction(true);
+  QImage onPool(640, 480, QImage::Format_ARGB32_Premultiplied);
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  pool->start([&] {
+    {
+      QPainter target(&onPool);
+      TUPQtGraphics qt(&target);
+      painter.RenderPass(qt, 640, 480);
+    }
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+    cv.notify_one();
+  });
+  std::unique_lock<std::mutex> lock(m);
+  cv.wait(lock, [&] { return done; });
+  EXPECT_FALSE(painter.GetListContext().FrameReused);
+  EXPECT_EQ(handed, onPool);
 }
 
 TEST_F(UnitPainterRender, ASecondPassWithNothingChangedBuildsNoPenOrBrush) {
@@ -202,6 +299,56 @@ TEST_F(UnitPainterRender, TheFramePutBackIsTheDrawnPicture) {
   }
   EXPECT_FALSE(painter.GetListContext().FrameReused);
   EXPECT_NE(reused, drawn);
+}
+
+// The module's keys take their caps from their hardware key types, and every label line fits
+// the face it is drawn on, as the pass draws it: the select keys with their function's default
+// label.
+TEST_F(UnitPainterRender, EveryKeyHasItsTypesCapAndItsLabelLinesFitItsFace) {
+  struct TCap {
+    float width, height, innerWidth, innerHeight;
+  };
+  // The sample's select (LCD), standard and wide keys.
+  const std::map<std::uint32_t, TCap> caps = {
+      {5, {140, 120, 120, 80}}, {1, {120, 120, 100, 100}}, {2, {240, 120, 220, 100}}};
+  // The select keys' hardware function is the user-defined one: its default label is theirs.
+  Bo_ns::IXMLClass* userDefined =
+      Mpd_ns::GetModelHWInfoDB()->GetXMLDefinitionProvider()->GetXMLClass(L"KEYFUNCTION.UserDefined");
+  ASSERT_NE(userDefined, nullptr);
+  Bo_ns::IQRBPropertyManager* defaultLabel = userDefined->FindProperty(L"DEFAULTLABEL");
+  ASSERT_NE(defaultLabel, nullptr);
+  const std::wstring label = defaultLabel->GetPropertyText(L"Value", nullptr, L"");
+  const float scale = painter.GetScreenScale();
+  TKeyDrawOptions options(static_cast<std::uint32_t>(std::lround(scale * 254)));
+  options.Scale = 1.0f / scale;
+  const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  std::set<std::wstring> lines;
+  std::size_t keys = 0;
+  for (const TPaintCmd& command : painter.GetStorage().Cmds) {
+    const TKeyDrawInfo* info = command.GetKeyDrawInfo();
+    if (command.Command != PCK_KEY || !info) continue;
+    ++keys;
+    const auto cap = caps.find(command.Options & 0xFF);
+    ASSERT_NE(cap, caps.end()) << "key type " << (command.Options & 0xFF);
+    EXPECT_EQ(info->PKWidth, cap->second.width);
+    EXPECT_EQ(info->PKHeight, cap->second.height);
+    EXPECT_EQ(info->PKInnerWidth, cap->second.innerWidth);
+    EXPECT_EQ(info->PKInnerHeight, cap->second.innerHeight);
+    TKeyDrawInfo drawn(*info);
+    if ((command.Options & 0xFF) == 5) drawn.Text.SetText(label, L'\\');
+    TUPRecordingGraphics g;
+    DrawKeyInfo(0, 0, g, drawn, options);
+    for (const TUPGraphicsRecord* text : g.Of(Op::Text)) {
+      lines.insert(text->Text.toStdWString());
+      const QFontMetricsF metrics(text->Font, &device);
+      EXPECT_LE(metrics.horizontalAdvance(text->Text), text->Rect.width())
+          << text->Text.toStdString() << " on a face " << info->PKInnerWidth << " wide";
+      EXPECT_LE(metrics.height(), info->PKInnerHeight) << text->Text.toStdString();
+    }
+  }
+  EXPECT_EQ(keys, 2u * 16);
+  // The select keys' user-defined function label, in two lines.
+  EXPECT_TRUE(lines.count(L"User") && lines.count(L"defined"));
 }
 
 // Each key, display and encoder of a drawn module has a face of its own: no two faces of

@@ -181,15 +181,14 @@ TEST_F(UnitPainterFrame, ConsoleWithTwoModulesEmbedsTheirViewsAtTheirSlots) {
   EXPECT_EQ(storage.ByEmbedKey.size(), 3u);
   EXPECT_TRUE(storage.ByRemoteItem.empty());
   EXPECT_TRUE(log.Contains(L"UP::SetPartView - done."));
-  // The module's fader commands, which the drawing code does not prepare, say so as they are
-  // stored; nothing else does.
-  int errors = 0;
-  for (const std::wstring& line : log.Texts())
-    if (line.find(L"ERROR") != std::wstring::npos) {
-      ++errors;
-      EXPECT_TRUE(line.find(L"not handled for paintdata init!") != std::wstring::npos) << line;
-    }
-  EXPECT_EQ(errors, 2 * 4 * 3 + 2);
+  // The modules' fader commands, which draw nothing, and the view commands of the two empty
+  // slots say so as they are stored, as traces: the build logs no error.
+  int traces = 0;
+  for (const std::wstring& line : log.Texts()) {
+    EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << line;
+    if (line.find(L"not handled for paintdata init!") != std::wstring::npos) ++traces;
+  }
+  EXPECT_EQ(traces, 2 * 4 * 3 + 2);
 }
 
 TEST_F(UnitPainterFrame, ClientHearsEveryCommandInItsBrackets) {

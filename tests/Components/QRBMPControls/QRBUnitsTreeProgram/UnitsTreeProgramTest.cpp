@@ -129,19 +129,12 @@ std::set<std::uint32_t> UTPEmbedPorts(TQRBUnitPainter& painter, std::uint16_t un
   return ports;
 }
 
-// The lines of severity critical or error among the texts. The painter's own reports of the
-// sample's command kinds it does not draw yet and of metafiles it cannot render are left out:
-// they come with every drawing of the console, whatever the tree does.
+// The lines of severity critical or error among the texts.
 std::vector<std::wstring> UTPErrorLines(const std::vector<std::wstring>& texts) {
   std::vector<std::wstring> lines;
-  for (const std::wstring& text : texts) {
-    if (text.find(L"CRIT  ") == std::wstring::npos && text.find(L"ERROR ") == std::wstring::npos)
-      continue;
-    if (text.find(L"not handled for paintdata init!") != std::wstring::npos ||
-        text.find(L"DrawWMF/Image - failed to draw image!") != std::wstring::npos)
-      continue;
-    lines.push_back(text);
-  }
+  for (const std::wstring& text : texts)
+    if (text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos)
+      lines.push_back(text);
   return lines;
 }
 

@@ -1,0 +1,641 @@
+#include "Mixplan/IOConfigFrm.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
+#include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitBrowse.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitSignals.h"
+#include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
+#include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Mixplan/FrameClasses.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/UnitOptionsFrm.h"
+#include "Platform/Format.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+
+namespace Mixplan {
+
+namespace {
+
+constexpr std::uint32_t kIOCfgOptionsMessage = 1133;
+constexpr std::uint32_t kIOCfgNoResource = 0x7FFFFFFF;
+
+
+Hwinfo_ns::IHWInfoDB* IOCfgDatabase() { return Hwinfo_ns::GetHWInfoDB(); }
+
+std::int32_t IOCfgSetting(const wchar_t* name) {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  return app ? app->GetConfig().GetPropertyManager()->GetPropertyInt32(name) : 0;
+}
+
+Qrbobjedit::TMPCtrlFactory* IOCfgFactory() {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  return app ? app->AsMP5App()->GetCtrlFactory() : nullptr;
+}
+
+Mpd_ns::IBaseDevice* IOCfgDeviceOf(Bo_ns::IBlockObject* object) {
+  for (int depth = 0; object && depth < 12; ++depth) {
+    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(object)) return device;
+    if (auto* model = dynamic_cast<Mpd_ns::IMPObject*>(object))
+      if (Mpd_ns::IBaseDevice* device = model->GetDevice()) return device;
+    object = object->GetParent();
+  }
+  return nullptr;
+}
+
+std::set<std::uint32_t> IOCfgTermValues(const wchar_t* keyword) {
+  std::set<std::uint32_t> values;
+  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
+  if (!database) return values;
+  Bo_ns::TObjectsList terms(nullptr, keyword);
+  database->ListKeyTerms(keyword, terms, nullptr);
+  for (std::uint32_t i = 0; i < terms.Count(); ++i)
+    values.insert(static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()));
+  return values;
+}
+
+// The image of a part: its "RESOURCE.ITEMSTATUS" when defined and above 0.
+std::int32_t IOCfgPartImage(std::uint32_t typeID, std::uint32_t modeID) {
+  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
+  if (!database) return -1;
+  const Hwinfo_ns::TConstValue value = database->GetPartConst(typeID, modeID, L"RESOURCE.ITEMSTATUS");
+  const std::int32_t number = value.Value;
+  return value.HasValue() && static_cast<std::uint32_t>(number) != kIOCfgNoResource && number > 0 ? number : -1;
+}
+
+// A label that reports its clicks.
+class TIOCfgClickLabel final : public QLabel {
+ public:
+  TIOCfgClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+      : QLabel(text, parent), onClick_(std::move(onClick)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+}  // namespace
+
+TIOConfigFrm::TIOConfigFrm(QWidget* owner) : TBaseFrame(owner) { Setup(); }
+
+TIOConfigFrm::TIOConfigFrm(QWidget* owner, const std::wstring& layoutKey) : TBaseFrame(owner), layoutKey_(layoutKey) {
+  Setup();
+}
+
+void TIOConfigFrm::Setup() {
+  setObjectName(QStringLiteral("IOConfigFrm"));
+  Qrbobjedit::RegisterTreeVisualizer();
+  Qrb_ctrls::RegisterLabelEditBinding();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto filterButton = [this](const char* name, const QString& text, const QString& hint, bool down) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    button->setChecked(down);
+    ToolBar1->addWidget(button);
+    connect(button, &QToolButton::clicked, this, &TIOConfigFrm::sbFInClick);
+    return button;
+  };
+  sbFIn = filterButton("sbFIn", QStringLiteral("Input"), QStringLiteral("Show inputs."), true);
+  sbFOut = filterButton("sbFOut", QStringLiteral("Output"), QStringLiteral("Show outputs."), true);
+  ToolBar1->addSeparator();
+  sbFAudio = filterButton("sbFAudio", QStringLiteral("Audio"), QStringLiteral("Show audio signals."), true);
+  sbFLogic = filterButton("sbFLogic", QStringLiteral("Logic"), QStringLiteral("Show logic signals."), true);
+  sbFAllPorts = filterButton("sbFAllPorts", QStringLiteral("Ports"), QStringLiteral("Show the ports of the units."), true);
+  sbFUsedOnly = filterButton("sbFUsedOnly", QStringLiteral("Used"), QStringLiteral("Show used audio and logic signals only."), false);
+  ToolBar1->addSeparator();
+  btnAdd = new QPushButton(QStringLiteral("Add..."), ToolBar1);
+  btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  ToolBar1->addWidget(btnAdd);
+  Button1 = new QPushButton(QStringLiteral("Remove"), ToolBar1);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  ToolBar1->addWidget(Button1);
+  layout->addWidget(ToolBar1);
+
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  layout->addWidget(Splitter1, 1);
+
+  Panel3 = new QWidget(Splitter1);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  auto* browseLayout = new QVBoxLayout(Panel3);
+  browseLayout->setContentsMargins(0, 0, 0, 0);
+  VST_CTRL_UNITB = new VTControls::TVTFilterableStringTree(Panel3);
+  VST_CTRL_UNITB->setObjectName(QStringLiteral("VST_CTRL_UNITB"));
+  VST_CTRL_UNITB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  VST_CTRL_UNITB->setContextMenuPolicy(Qt::CustomContextMenu);
+  browseLayout->addWidget(VST_CTRL_UNITB);
+  Splitter1->addWidget(Panel3);
+
+  Panel4 = new QWidget(Splitter1);
+  Panel4->setObjectName(QStringLiteral("Panel4"));
+  auto* signalLayout = new QVBoxLayout(Panel4);
+  signalLayout->setContentsMargins(0, 0, 0, 0);
+  auto* labelRow = new QHBoxLayout;
+  labelRow->addWidget(new QLabel(QStringLiteral("Label:"), Panel4));
+  EditSignalLabel = new QLineEdit(Panel4);
+  EditSignalLabel->setObjectName(QStringLiteral("EditSignalLabel"));
+  EditSignalLabel->setPlaceholderText(QStringLiteral("Label of the selected signal"));
+  labelRow->addWidget(EditSignalLabel, 1);
+  signalLayout->addLayout(labelRow);
+  VST_CTRL_SIGNALS = new VTControls::TVTFilterableStringTree(Panel4);
+  VST_CTRL_SIGNALS->setObjectName(QStringLiteral("VST_CTRL_SIGNALS"));
+  VST_CTRL_SIGNALS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  VST_CTRL_SIGNALS->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  VST_CTRL_SIGNALS->setAcceptDrops(true);
+  std::vector<Qrbobjedit::TVSTVisualizer::TColumnDescriptor> columns;
+  for (const Mp_ctrls::TIOUnitSignalColumn& column : Mp_ctrls::IOUnitSignalColumns())
+    columns.push_back({column.caption, column.width == 100 ? 120 : column.width + 20});
+  Qrbobjedit::TVSTVisualizer::SetTreeColumns(VST_CTRL_SIGNALS, columns.data(), static_cast<std::int32_t>(columns.size()));
+  signalLayout->addWidget(VST_CTRL_SIGNALS, 1);
+  Splitter1->addWidget(Panel4);
+
+  PanelItemOptions = new QWidget(Splitter1);
+  PanelItemOptions->setObjectName(QStringLiteral("PanelItemOptions"));
+  auto* optionsLayout = new QVBoxLayout(PanelItemOptions);
+  optionsLayout->setContentsMargins(0, 0, 0, 0);
+  LblOptionDialog = new TIOCfgClickLabel(QStringLiteral("<u>Options...</u>"), PanelItemOptions,
+                                         [this] { LblOptionDialogClick(); });
+  LblOptionDialog->setObjectName(QStringLiteral("LblOptionDialog"));
+  LblOptionDialog->setToolTip(QStringLiteral("Which parts are offered is set in the options."));
+  optionsLayout->addWidget(LblOptionDialog);
+  unitOptions_ = new TUnitOptionsFrm(PanelItemOptions);
+  unitOptions_->AfterConstruction();
+  unitOptions_->hide();
+  optionsLayout->addWidget(unitOptions_, 1);
+  // Without options shown the link stays at the top.
+  optionsLayout->addStretch(0);
+  Splitter1->addWidget(PanelItemOptions);
+  // The options column is wide enough for its captions and choices.
+  PanelItemOptions->setMinimumWidth(250);
+  Panel3->setMinimumWidth(160);
+  Splitter1->setStretchFactor(0, 2);
+  Splitter1->setStretchFactor(1, 5);
+  Splitter1->setStretchFactor(2, 2);
+  Splitter1->setSizes({220, 520, 270});
+
+  PanelButtons = new QWidget(this);
+  PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
+  layout->addWidget(PanelButtons);
+
+  // The controllers: the frame makes them, the factory does not.
+  Qrbobjedit::IQRBEC_Container* container = GetECContainer();
+  Mp_ctrls::TQRBEditCtrlInitIOUnitBrowse browseInit;
+  browseInit.control = static_cast<QWidget*>(VST_CTRL_UNITB);
+  browse_ = new Mp_ctrls::TQRBEditCtrlIOUnitBrowse(container, &browseInit);
+  browse_->Initialize();
+  if (container) container->OnControllerCreated(browse_);
+  Qrbobjedit::TQRBEditCtrlInitIOUnitBase signalInit;
+  signalInit.control = static_cast<QWidget*>(VST_CTRL_SIGNALS);
+  signals_ = new Mp_ctrls::TQRBEditCtrlIOUnitSignals(container, &signalInit);
+  signals_->Initialize();
+  if (container) container->OnControllerCreated(signals_);
+
+  browse_->SetFilterKeyword(L"IO_UNITS");
+  browse_->OnContextChanged = [this](Qrbobjedit::TQRBEditControllerBase*) { SetFrameCaption(MakeCaption()); };
+  browse_->FOnMultiSelect = [this](const Bo_ns::TObjectsList&) { OnBrowseMultiSelect(); };
+  browse_->OnNotifyActionState = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+                                        std::uint32_t actionID, std::uint32_t state,
+                                        Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+    OnBrowseActionState(actionID, state, parameters);
+  };
+  signals_->SetContextMaster(browse_);
+  signals_->OnNotifyActionState = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase* master,
+                                         std::uint32_t actionID, std::uint32_t state,
+                                         Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+    OnSignalsActionState(master, actionID, state, parameters);
+  };
+  // The label field shows the first selected signal's label unless the user is changing it.
+  if (Qrbobjedit::TECLabelEditGUIProvider* labels = signals_->GetLabelEditGUIProvider()) {
+    labels->SetControl(static_cast<QWidget*>(EditSignalLabel));
+    QPointer<QLineEdit> edit = EditSignalLabel;
+    signals_->OnBeforeGUIUpdate = [edit, labels](Qrbobjedit::TQRBEditControllerBase* controller) {
+      if (!edit || labels->IsModified()) return;
+      Bo_ns::IQRBEditObject* first = controller->GetSelectedCount() ? controller->GetFirstSelected() : nullptr;
+      const QString text = first ? QString::fromStdWString(controller->GetElementText(first, 2)) : QString();
+      if (edit->text() != text) edit->setText(text);
+    };
+  }
+  // The unit options follow edits and undos of the unit they show.
+  browse_->OnBeforeGUIUpdate = [this](Qrbobjedit::TQRBEditControllerBase*) {
+    if (optionKind_ == 2 && unitOptions_) unitOptions_->UpdatePanels(browse_->GetCurrentIOUnit(), true);
+  };
+
+  // Actions and menus.
+  browseBinder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(browse_, this);
+  browseBinder_->BindActionToButton(7, Button1);
+  Button1->setText(QStringLiteral("Remove"));
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupAdd = new QMenu(this);
+  PopupAdd->setObjectName(QStringLiteral("PopupAdd"));
+  AddActn = new QAction(QStringLiteral("Add..."), this);
+  AddActn->setObjectName(QStringLiteral("AddActn"));
+  connect(AddActn, &QAction::triggered, this, &TIOConfigFrm::AddActnExecute);
+  connect(btnAdd, &QPushButton::clicked, AddActn, &QAction::trigger);
+  DelActn = new QAction(QStringLiteral("Remove"), this);
+  DelActn->setObjectName(QStringLiteral("DelActn"));
+  PrintActn = new QAction(QStringLiteral("Print"), this);
+  PrintActn->setObjectName(QStringLiteral("PrintActn"));
+  mnuAdd = PopupMenu1->addMenu(QStringLiteral("Add..."))->menuAction();
+  mnuAdd->setObjectName(QStringLiteral("mnuAdd"));
+  mnuChange = PopupMenu1->addMenu(QStringLiteral("Change Type"));
+  mnuChange->setObjectName(QStringLiteral("mnuChange"));
+  if (QAction* remove = browseBinder_->ActionOf(7)) {
+    mnuDelete = remove;
+    PopupMenu1->addAction(remove);
+  }
+  connect(VST_CTRL_UNITB, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    FillAddMenu(mnuAdd->menu());
+    FillChangeMenu(mnuChange);
+    browseBinder_->Update();
+    PopupMenu1->popup(VST_CTRL_UNITB->viewport()->mapToGlobal(at));
+  });
+
+  PanelButtons->hide();
+  filterWord_ = 0;
+  SetFilterWord(ButtonsWord());
+  SetMode(1);
+  optionKind_ = 0;
+}
+
+TIOConfigFrm::~TIOConfigFrm() {
+  BeforeDestruction();
+  ReleaseControllers();
+}
+
+void TIOConfigFrm::ReleaseControllers() {
+  if (unitOptions_) unitOptions_->SetController(nullptr);
+  browseBinder_.reset();
+  auto release = [](Qrbobjedit::TQRBEditControllerBase*& controller) {
+    if (!controller) return;
+    if (Qrbobjedit::TECLabelEditGUIProvider* labels = controller->GetLabelEditGUIProvider()) labels->SetControl(nullptr);
+    controller->OnContextChanged = nullptr;
+    controller->FOnMultiSelect = nullptr;
+    controller->OnNotifyActionState = nullptr;
+    controller->OnBeforeGUIUpdate = nullptr;
+    controller->OnGetContext = nullptr;
+    controller->SetContextMaster(nullptr);
+    Qrbobjedit::TMPCtrlFactory* factory = IOCfgFactory();
+    Qrbobjedit::IQRBEC_Container* container = controller->GetContainer();
+    if (factory && container) {
+      factory->ReleaseController(container, controller);
+    } else {
+      controller->SetEditMode(Qrbobjedit::cmOff);
+      delete controller;
+    }
+    controller = nullptr;
+  };
+  Qrbobjedit::TQRBEditControllerBase* signalController = signals_;
+  Qrbobjedit::TQRBEditControllerBase* browseController = browse_;
+  signals_ = nullptr;
+  browse_ = nullptr;
+  release(signalController);
+  release(browseController);
+}
+
+// ---- modes
+
+void TIOConfigFrm::SetMode(std::int32_t mode) {
+  if (mode == mode_ || !browse_) return;
+  browse_->OnGetContext = nullptr;
+  owner_ = nullptr;
+  ident_.SetIdent(Mpd_ns::TBUnitItemIdent::TIdent{});
+  mode_ = mode;
+  auto showAll = [this](bool toolBar, bool panel3, bool panel4, bool buttons) {
+    ToolBar1->setVisible(toolBar);
+    Panel3->setVisible(panel3);
+    Panel4->setVisible(panel4);
+    PanelButtons->setVisible(buttons);
+  };
+  switch (mode) {
+    case 0:
+      browse_->SetBrowseMode(0);
+      break;
+    case 1:
+      browse_->SetBrowseMode(2);
+      // The context: the device of the project tree's current object.
+      browse_->OnGetContext = [](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+                                 Bo_ns::IBlockObject*& out) {
+        Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+        Mpd_ns::IBaseDevice* device = app ? IOCfgDeviceOf(app->GetCurrentObject(0)) : nullptr;
+        if (device) out = device->AsMPO()->AsBO();
+        return true;
+      };
+      SetFilterWord(filterWord_ | kIOFilterToolBar);
+      showAll(true, true, true, false);
+      Panel3->resize(200, Panel3->height());
+      break;
+    case 2:
+    case 3:
+      browse_->SetBrowseMode(mode == 2 ? 3 : 4);
+      SetFilterWord(mode == 2 ? kIOFilterAudio | kIOFilterLogic | kIOFilterIn | kIOFilterOut
+                              : kIOFilterPorts | (1u << 13));
+      showAll(false, false, false, false);
+      resize(700, height());
+      break;
+    case 4:
+      browse_->SetBrowseMode(5);
+      SetFilterWord(kIOFilterAudio | kIOFilterLogic | kIOFilterIn | kIOFilterOut);
+      showAll(false, false, true, false);
+      break;
+    case 5:
+      browse_->SetBrowseMode(6);
+      SetFilterWord(kIOFilterPorts | (1u << 12) | (1u << 13));
+      showAll(false, true, false, false);
+      Panel3->resize(320, Panel3->height());
+      resize(700, height());
+      break;
+    default:
+      break;
+  }
+}
+
+void TIOConfigFrm::ShowUnitItem(Mpd_ns::IMPObject* owner, const Mpd_ns::TBUnitItemIdent& ident) {
+  if (!browse_) return;
+  browse_->SetEditMode(Qrbobjedit::cmOff);
+  SetMode(ident.GetPort() != 0 ? 3 : 2);
+  ident_ = ident;
+  owner_ = owner;
+  browse_->SetEditMode(Qrbobjedit::cmEdit);
+  Mpd_ns::IBaseDevice* device = owner ? IOCfgDeviceOf(owner->AsBO()) : nullptr;
+  Mpd_ns::IIOUnit* unit = device && ident.GetUnit() ? device->GetIOUnit(ident.GetUnit()) : nullptr;
+  if (unit) {
+    if (mode_ == 3) browse_->SetPort(ident.GetPort(), false);
+    browse_->SetContext(unit->AsMPO()->AsBO(), true, nullptr);
+  }
+  ApplyUndoManagers();
+}
+
+void TIOConfigFrm::ShowForWizard(std::int32_t) {
+  if (!browse_) return;
+  browse_->SetEditMode(Qrbobjedit::cmOff);
+  SetMode(4);
+  browse_->SetEditMode(Qrbobjedit::cmEdit);
+}
+
+// ---- filter
+
+std::uint32_t TIOConfigFrm::ButtonsWord() const {
+  std::uint32_t word = kIOFilterToolBar;
+  if (sbFIn->isChecked()) word |= kIOFilterIn;
+  if (sbFOut->isChecked()) word |= kIOFilterOut;
+  if (sbFAudio->isChecked()) word |= kIOFilterAudio;
+  if (sbFLogic->isChecked()) word |= kIOFilterLogic;
+  if (sbFAllPorts->isChecked()) word |= kIOFilterPorts;
+  if (sbFUsedOnly->isChecked()) word |= kIOFilterUsedOnly;
+  return word;
+}
+
+void TIOConfigFrm::sbFInClick() { SetFilterWord(ButtonsWord()); }
+
+void TIOConfigFrm::SetFilterWord(std::uint32_t word) {
+  if (word == filterWord_) return;
+  filterWord_ = word;
+  if (browse_) browse_->SetItemMask(word);
+  if (signals_) signals_->SetItemMask(word);
+  sbFIn->setChecked((word & kIOFilterIn) != 0);
+  sbFOut->setChecked((word & kIOFilterOut) != 0);
+  sbFAudio->setChecked((word & kIOFilterAudio) != 0);
+  sbFLogic->setChecked((word & kIOFilterLogic) != 0);
+  sbFAllPorts->setChecked((word & kIOFilterPorts) != 0);
+  sbFUsedOnly->setChecked((word & kIOFilterUsedOnly) != 0);
+}
+
+// ---- option kinds
+
+void TIOConfigFrm::OnBrowseMultiSelect() {
+  if (!browse_) return;
+  Bo_ns::IQRBEditObject* first = browse_->GetSelectedCount() ? browse_->GetFirstSelected() : nullptr;
+  const std::uint32_t kind = Mp_ctrls::BrowseNodeKind(first);
+  ShowOptionKind(kind >= 1 && kind <= 4 ? static_cast<std::int32_t>(kind) : 0);
+  // "Remove" follows the selection.
+  if (browseBinder_) browseBinder_->Update();
+}
+
+void TIOConfigFrm::ShowOptionKind(std::int32_t kind) {
+  if (kind == optionKind_) return;
+  optionKind_ = kind;
+  if (kind == 2) {
+    unitOptions_->show();
+    unitOptions_->SetController(browse_);
+  } else {
+    // The port and signal options have no frames here: the right side stays empty.
+    unitOptions_->SetController(nullptr);
+    unitOptions_->hide();
+  }
+}
+
+// ---- action states
+
+void TIOConfigFrm::OnBrowseActionState(std::uint32_t actionID, std::uint32_t state,
+                                       Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+  if (!signals_ || !browse_) return;
+  if (actionID == 58 || actionID == 59) {
+    Qrbobjedit::TECGUILockScope lock(*signals_);
+    if (state == Qrbobjedit::eatActionBegin) signals_->Hibernate();
+    if (state == Qrbobjedit::eatActionDone) {
+      signals_->WakeUp(browse_);
+      signals_->ClearSelection(true);
+    }
+    return;
+  }
+  if ((actionID == 107 || actionID == 108 || actionID == 110) && state == Qrbobjedit::eatActionSucceeded) {
+    auto* drag = dynamic_cast<Unitslink_ns::TQRBUnitDragCtrlObj*>(parameters);
+    if (drag && drag->Result == 3 && IOCfgSetting(L"AutoSelectNext") != 0) browse_->SelectNextElement();
+  }
+}
+
+void TIOConfigFrm::OnSignalsActionState(Qrbobjedit::TQRBEditControllerBase* master, std::uint32_t actionID,
+                                        std::uint32_t state, Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+  if (!signals_ || !browse_ || (master && master != signals_)) return;
+  if (actionID == 8 && state == Qrbobjedit::eatActionSucceeded) {
+    Qrbobjedit::TECIndexSet rows;
+    browse_->GetSelectionIndices(rows);
+    browse_->RequestGUIUpdate(rows);
+  } else if (actionID == 175 && state == Qrbobjedit::eatActionEnter && parameters) {
+    parameters->SetParam(L"RIGHTSOURCE", false);
+    parameters->SetParam(L"LEFTSOURCE", false);
+  }
+}
+
+// ---- caption
+
+std::wstring TIOConfigFrm::MakeCaption() {
+  Mpd_ns::IBaseDevice* device = browse_ ? browse_->GetDevice() : nullptr;
+  const std::wstring ending = L", Audio and Logic I/O  Configuration";
+  if (!device) return L"\"<NO Device>\"" + ending;
+  return device->GetDeviceTypeText() + L" \"" + device->AsMPO()->AsEO()->GetName() + L"\"" + ending;
+}
+
+std::wstring TIOConfigFrm::GetFrameCaption() { return MakeCaption(); }
+
+// ---- parts
+
+void TIOConfigFrm::FillAddMenu(QMenu* menu) {
+  if (!menu || !browse_) return;
+  browse_->BuildTreeMenu(
+      menu,
+      [this](std::uint32_t typeID, std::uint32_t) {
+        if (browse_) browse_->AddPart(typeID);
+      },
+      [this](std::uint32_t typeID, std::uint32_t modeID, bool& enabled, std::int32_t& image) {
+        enabled = browse_ && !addBlockList_.count(typeID) && browse_->CanAddPart(typeID);
+        image = IOCfgPartImage(typeID, modeID);
+      });
+}
+
+void TIOConfigFrm::FillChangeMenu(QMenu* menu) {
+  if (!menu || !browse_) return;
+  Mpd_ns::IIOUnit* unit = browse_->GetCurrentIOUnit();
+  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
+  Bo_ns::TObjectsList alternatives(nullptr, L"IOConfgFrm_AltList");
+  if (unit && unit->GetPartInfo() && database)
+    database->ListPartOptions(unit->GetPartInfo(), unit->GetModeBits(), L"EXCHANGE_TYPES", alternatives);
+  browse_->BuildTreeMenu(
+      menu,
+      [this](std::uint32_t typeID, std::uint32_t modeID) {
+        if (browse_) browse_->ExchangeUnitType(typeID, modeID);
+      },
+      [this](std::uint32_t typeID, std::uint32_t modeID, bool& enabled, std::int32_t& image) {
+        enabled = !addBlockList_.count(typeID);
+        image = IOCfgPartImage(typeID, modeID);
+      },
+      &alternatives);
+  menu->setEnabled(!menu->isEmpty());
+}
+
+void TIOConfigFrm::AddActnExecute() {
+  FillAddMenu(PopupAdd);
+  PopupAdd->popup(btnAdd->mapToGlobal(QPoint(0, btnAdd->height())));
+}
+
+bool TIOConfigFrm::IsDeleteEnabled() {
+  Mpd_ns::IIOUnit* unit = browse_ ? browse_->GetCurrentIOUnit() : nullptr;
+  return unit && IOCfgTermValues(L"IO_UNITS").count(unit->GetTypeID()) != 0;
+}
+
+void TIOConfigFrm::LblOptionDialogClick() {
+  const std::wstring text = Platform::FormatW(L"%d, %d", 1, 3);
+  Qrbapp::SendWindowMessage(GetMainWindowHandle(), kIOCfgOptionsMessage,
+                            reinterpret_cast<Platform::WParam>(text.c_str()), 0);
+}
+
+void TIOConfigFrm::GetEnabledResults(std::set<int>& results) {
+  TBaseFrame::GetEnabledResults(results);
+  results.insert(1);
+}
+
+// ---- the cycle
+
+void TIOConfigFrm::ApplyUndoManagers() {
+  for (Qrbobjedit::TQRBEditControllerBase* controller :
+       {static_cast<Qrbobjedit::TQRBEditControllerBase*>(browse_), static_cast<Qrbobjedit::TQRBEditControllerBase*>(signals_)})
+    if (auto* project = dynamic_cast<Qrbobjedit::TEditControllerMPBOBase*>(controller))
+      controller->SetUndoManager(project->GetContextUndoManager());
+}
+
+void TIOConfigFrm::InitFrame() {
+  if (!browse_) return;
+  browse_->SetItemStatusFilter(static_cast<std::uint32_t>(IOCfgSetting(L"ItemFilter")) | 1u);
+  if (mode_ == 0) SetMode(1);
+  addBlockList_.clear();
+  Mpd_ns::IBaseDevice* device = browse_->GetDevice();
+  if (device && !device->AllowsAudioNetwork()) addBlockList_ = IOCfgTermValues(L"AUDIO_NETWORK_PARTS");
+  LblOptionDialog->setVisible((IOCfgSetting(L"ItemFilter") & 0xF) != 0xF);
+  if (optionKind_ == 2) unitOptions_->UpdatePanels(browse_->GetCurrentIOUnit(), true);
+}
+
+void TIOConfigFrm::ExitFrame() {
+  owner_ = nullptr;
+  ident_.SetIdent(Mpd_ns::TBUnitItemIdent::TIdent{});
+}
+
+void TIOConfigFrm::SelectElementOf(Bo_ns::IBlockObject* object) {
+  auto* model = object ? dynamic_cast<Mpd_ns::IMPObject*>(object) : nullptr;
+  Mpd_ns::IIOUnit* unit = object ? dynamic_cast<Mpd_ns::IIOUnit*>(object) : nullptr;
+  // A channel or a routing shows the unit it belongs to.
+  for (Bo_ns::IBlockObject* step = object; !unit && step; step = step->GetParent())
+    unit = dynamic_cast<Mpd_ns::IIOUnit*>(step);
+  (void)model;
+  Bo_ns::IQRBEditObject* element = nullptr;
+  if (unit) {
+    Mpd_ns::TBUnitItemIdent ident;
+    ident.SetUnit(static_cast<std::uint16_t>(unit->AsMPO()->AsBO()->GetID()));
+    element = browse_->FindIdentElement(ident);
+  }
+  // Without a unit the first unit of the device is the selection.
+  const std::uint32_t count = browse_->GetElementCount(nullptr, true, false);
+  for (std::uint32_t i = 0; !element && i < count; ++i) {
+    Bo_ns::TListObject* entry = browse_->GetListObjectAt(i, nullptr);
+    if (entry && Mp_ctrls::BrowseNodeKind(entry->TryGetEditObject()) == Mp_ctrls::kBrowseNodeUnit)
+      element = entry->TryGetEditObject();
+  }
+  if (!element) return;
+  Qrbobjedit::TECGUILockScope lock(*browse_);
+  browse_->ClearSelection(false);
+  browse_->Select(element, true);
+}
+
+void TIOConfigFrm::SelectObject(Bo_ns::IBlockObject* object) {
+  if (!browse_ || !signals_) return;
+  if (mode_ != 1) SetMode(1);
+  Mpd_ns::IBaseDevice* device = IOCfgDeviceOf(object);
+  if (!device) return;
+  for (Qrbobjedit::TQRBEditControllerBase* controller :
+       {static_cast<Qrbobjedit::TQRBEditControllerBase*>(browse_), static_cast<Qrbobjedit::TQRBEditControllerBase*>(signals_)})
+    if (controller->GetEditMode() != Qrbobjedit::cmEdit) controller->SetEditMode(Qrbobjedit::cmEdit);
+  Bo_ns::IBlockObject* context = device->AsMPO()->AsBO();
+  browse_->SetContext(context, context != browse_->GetContext(), nullptr);
+  ApplyUndoManagers();
+  SelectElementOf(object);
+  addBlockList_.clear();
+  if (!device->AllowsAudioNetwork()) addBlockList_ = IOCfgTermValues(L"AUDIO_NETWORK_PARTS");
+  SetFrameCaption(MakeCaption());
+  if (browseBinder_) browseBinder_->Update();
+}
+
+void RegisterIOConfigFrame() { RegisterFrameClass<TIOConfigFrm>(L"TIOConfigFrm"); }
+
+}  // namespace Mixplan
