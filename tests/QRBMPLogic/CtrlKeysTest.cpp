@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Platform/Dispatcher.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
@@ -177,6 +178,8 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   s.remote.List({q});
   s.keys.UpdateContext(&s.remote);
   EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{q}));
+  EXPECT_EQ(s.shared->GetKeyByID(p), first) << "deleted once the change has finished";
+  Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(s.shared->GetKeyByID(p), nullptr);
   EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
@@ -189,6 +192,7 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   EXPECT_NE(again, nullptr);
   s.remote.List({});
   s.keys.UpdateContext(&s.remote);
+  Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(s.shared->GetKeyByID(p), again);
   EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
@@ -311,6 +315,7 @@ TEST(CtrlKeys, FollowsTheItemListOfAFaderModule) {
     items.ClearSelection(true);
     items.SelectByIndex(static_cast<std::uint32_t>(two));
     keys.UpdateContext(&items);
+    Platform::Dispatcher::Instance().ProcessPending();
     EXPECT_EQ(fader->GetKeyByID(1), nullptr) << "the key left behind went";
     ASSERT_NE(fader->GetKeyByID(2), nullptr);
     EXPECT_EQ(keys.GetElementCount(nullptr, false, false), 1u);
@@ -326,6 +331,7 @@ TEST(CtrlKeys, FollowsTheItemListOfAFaderModule) {
     items.ClearSelection(true);
     items.SelectByIndex(static_cast<std::uint32_t>(one));
     keys.UpdateContext(&items);
+    Platform::Dispatcher::Instance().ProcessPending();
     EXPECT_EQ(fader->GetKeyByID(2), second);
     EXPECT_NE(fader->GetKeyByID(1), nullptr);
     keys.SetContextMaster(nullptr);
