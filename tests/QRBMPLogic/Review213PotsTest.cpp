@@ -187,7 +187,9 @@ TEST(Review213Pots, PotControlActionsCaptionOptionAndPasteRoom) {
   EXPECT_FALSE(controller->IsActionEnabled(4)) << "at the maximum";
   EXPECT_FALSE(controller->IsActionEnabled(1)) << "at the maximum";
   controller->ClearSelection(false);
-  controller->SelectByIndex(0);
+  // The last row, a pasted copy: the two copied ones stay on the clipboard (a removed copied
+  // one would leave it).
+  controller->SelectByIndex(maximum - 1);
   EXPECT_TRUE(controller->IsActionEnabled(7)) << "Remove at the maximum";
   ASSERT_TRUE(controller->ExecuteAction(7, nullptr));
   EXPECT_EQ(vector->Size(), maximum - 1);

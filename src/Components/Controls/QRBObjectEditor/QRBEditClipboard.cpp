@@ -27,7 +27,6 @@ TQRBEditClipboard::~TQRBEditClipboard() { objects_.Clear(); }
 
 void TQRBEditClipboard::Clear() {
   objects_.Clear();
-  referred_.clear();
   context_ = nullptr;
   kind_ = kClipboardNoKind;
   Changed();
@@ -42,47 +41,15 @@ void TQRBEditClipboard::AddObject(IQRBEditController* controller, std::uint32_t 
     kind_ = controller->GetControllerTypeID();
     context_ = controller->GetContext();
   }
-  DropGoneObjects();
   if (object && !objects_.ContainsEditObject(object)) {
-    const bool copied = controller->GetOptions().Contains(eco_OwnedObjects);
     Bo_ns::TListObject entry;
-    entry.SetEditObject(object, copied);
+    entry.SetEditObject(object, controller->GetOptions().Contains(eco_OwnedObjects));
     objects_.Add(entry);
-    referred_.push_back(copied ? nullptr : dynamic_cast<Bo_ns::IBlockObject*>(object));
   }
   Changed();
 }
 
-void TQRBEditClipboard::DropGoneObjects() {
-  bool dropped = false;
-  for (std::size_t i = referred_.size(); i-- > 0;) {
-    if (!referred_[i] || Bo_ns::IBlockObject::IsBlockObject(referred_[i], "QRBEditClipboard"))
-      continue;
-    // Held by reference: erasing the entry does not touch the object.
-    objects_.Erase(objects_.Begin() + static_cast<std::ptrdiff_t>(i));
-    referred_.erase(referred_.begin() + static_cast<std::ptrdiff_t>(i));
-    dropped = true;
-  }
-  if (dropped) Changed();
-}
-
-std::uint32_t TQRBEditClipboard::GetCount() {
-  DropGoneObjects();
-  return objects_.Count();
-}
-
-void TQRBEditClipboard::GetObjects(Bo_ns::TObjectsList& list) {
-  DropGoneObjects();
-  list.Assign(objects_);
-}
-
-Bo_ns::TObjectsList& TQRBEditClipboard::GetObjectList() {
-  DropGoneObjects();
-  return objects_;
-}
-
 Platform::Guid TQRBEditClipboard::GetClassID() {
-  DropGoneObjects();
   if (objects_.Count() == 0) return Platform::Guid{};
   Bo_ns::IQRBEditObject* first = objects_.GetItem(0).TryGetEditObject();
   auto* classPart = dynamic_cast<Bo_ns::IQRBClass*>(first);
@@ -91,7 +58,6 @@ Platform::Guid TQRBEditClipboard::GetClassID() {
 }
 
 std::wstring TQRBEditClipboard::GetDescription() {
-  DropGoneObjects();
   const std::uint32_t count = objects_.Count();
   if (count == 0) return std::wstring();
   if (count == 1) {
@@ -117,7 +83,6 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
       controller->ClearSelection(false);
       // All at once: selected one by one, a controller without multi-select keeps the last.
       Bo_ns::TObjectsList selection(this, L"CutObjs");
-      DropGoneObjects();
       for (auto it = objects_.BeginConst(); it != objects_.EndConst(); ++it) {
         Bo_ns::IQRBEditObject* object = it->TryGetEditObject();
         if (!object || skip.ContainsEditObject(object)) continue;
@@ -142,6 +107,11 @@ void TQRBEditClipboard::RemoveCutObjects(const Bo_ns::TObjectsList& skip) {
   }
   Changed();
   if (created) factory_->ReleaseController(container_, created);
+}
+
+void TQRBEditClipboard::ForgetObject(Bo_ns::IQRBEditObject* object) {
+  // An owned copy is no reference: it stays.
+  if (object && objects_.EraseEditObject(object, false)) Changed();
 }
 
 void TQRBEditClipboard::Changed() {

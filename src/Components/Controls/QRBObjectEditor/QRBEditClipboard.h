@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 // TQRBEditClipboard: the application's one clipboard for edit objects. Copy and cut put the
 // selected elements of a controller into it (references, or clones for controllers that list
 // owned clones) with the mode, the controller's kind and its context; paste reads them back,
@@ -51,6 +50,8 @@ class IQRBEditClipboard {
   virtual bool IsPasteRunning() = 0;
   virtual void SetPasteState(Bo_ns::IBlockObject* target, std::uint8_t state) = 0;
   virtual std::uint8_t GetPasteState(Bo_ns::IBlockObject* target) = 0;
+  // Lets go of an object held by reference that its controller is about to delete.
+  virtual void ForgetObject(Bo_ns::IQRBEditObject*) {}
   virtual ~IQRBEditClipboard() = default;
 };
 
@@ -67,12 +68,12 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   void AddObject(IQRBEditController* controller, std::uint32_t mode,
                  Bo_ns::IQRBEditObject* object) override;
   Platform::Guid GetClassID() override;
-  std::uint32_t GetCount() override;
+  std::uint32_t GetCount() override { return objects_.Count(); }
   Bo_ns::IBlockObject* GetContext() override { return context_; }
   // Empty; one object's caption in double quotes; "(%d Elements)".
   std::wstring GetDescription() override;
-  void GetObjects(Bo_ns::TObjectsList& list) override;
-  Bo_ns::TObjectsList& GetObjectList() override;
+  void GetObjects(Bo_ns::TObjectsList& list) override { list.Assign(objects_); }
+  Bo_ns::TObjectsList& GetObjectList() override { return objects_; }
   std::uint32_t GetMode() override { return mode_; }
   void RemoveCutObjects(const Bo_ns::TObjectsList& skip) override;
   // A new change tick; the remembered paste states are forgotten.
@@ -82,19 +83,14 @@ class TQRBEditClipboard : public IQRBEditClipboard {
   bool IsPasteRunning() override { return pasteRunning_; }
   void SetPasteState(Bo_ns::IBlockObject* target, std::uint8_t state) override;
   std::uint8_t GetPasteState(Bo_ns::IBlockObject* target) override;
+  void ForgetObject(Bo_ns::IQRBEditObject* object) override;
 
   std::uint32_t GetKind() const { return kind_; }
 
  private:
   IQRBEC_Container* container_;
   IQRBEditControllerFactory* factory_;
-  // Lets go of the objects held by reference that were deleted since they were added.
-  void DropGoneObjects();
-
   Bo_ns::TObjectsList objects_;
-  // Per entry of objects_: the block object it refers to, null for an owned copy (or an object
-  // that is no block object), so that a deleted one is found without touching it.
-  std::vector<Bo_ns::IBlockObject*> referred_;
   std::uint32_t mode_ = 0;
   std::uint32_t kind_ = kClipboardNoKind;
   Bo_ns::IBlockObject* context_ = nullptr;

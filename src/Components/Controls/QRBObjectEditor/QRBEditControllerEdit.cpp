@@ -107,6 +107,9 @@ bool TQRBEditControllerBase::RemoveObjects(Bo_ns::TObjectsList& objects,
     entries[i].info.listObject = &listObjects[i];
   }
   ClearObjectLists();
+  // The clipboard holds copied elements by reference: it lets go of those about to go.
+  if (editClipboard_ && !owned)
+    for (Entry& entry : entries) editClipboard_->ForgetObject(entry.element);
   TECIndexSet removed;
   for (Entry& entry : entries)
     if (DeleteElementFromContext(entry.info)) removed.insert(static_cast<std::uint32_t>(entry.info.index));
