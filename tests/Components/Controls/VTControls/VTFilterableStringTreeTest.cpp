@@ -296,7 +296,7 @@ TEST_F(TFilterableStringTree, NodesRemovedWhileTheSelectionChangeIsReportedStayR
     tree->AddChild(nullptr, {L"Other", L""});
     // Removed, yet still memory the view may read while the change is reported.
     EXPECT_EQ(kept->Parent, nullptr);
-    EXPECT_EQ(kept->Texts.front(), L"Fruit");
+    EXPECT_EQ(QString::fromStdWString(kept->Texts.front()), QStringLiteral("Fruit"));
     EXPECT_EQ(tree->NodeModel()->parent(tree->NodeModel()->IndexOf(kept)), QModelIndex());
     model->ReleaseRemovedNodes();
   });
