@@ -1,6 +1,7 @@
 // The list pages of a device's "Hardware" row: "Units", the device's I/O units in their vector's
-// order (renamed in the name field, removed with "Remove"), and "Items", the keys, displays and
-// encoders of the unit selected there.
+// order (renamed in the name field, removed with "Remove"); "Items", the keys, displays and
+// encoders of the unit selected there; and "Keys", the keys of the key positions selected among
+// the items (a position without a key gets one while it is listed).
 #include <utility>
 
 #include "Mixplan/ListPagesFrame.h"
@@ -8,6 +9,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
+#include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 
 namespace Mixplan {
@@ -62,6 +64,16 @@ void RegisterHardwareListPages() {
   };
   RegisterListPage(L"THWDefFrm", std::move(items));
 
+  // The keys of the positions selected on the items page, made by listing; a key left behind
+  // when the selection moves on goes again unless someone set it up (a label, a function).
+  TListPageDef keys;
+  keys.caption = L"Keys";
+  keys.name = L"IOUnitKeys";
+  keys.controllerKind = Qrbobjedit::kCtrlTypeKeys;
+  keys.columns = {{L"Key", 320}};
+  keys.buttons = {7};
+  keys.contextMasterPage = 1;
+  RegisterListPage(L"THWDefFrm", std::move(keys));
 }
 
 }  // namespace Mixplan

@@ -327,9 +327,21 @@ void TListPagesFrm::SelectObject(Bo_ns::IBlockObject* object) {
       else page->editors->SetActive(true);
     }
   }
+  ShareMasterUndoManagers();
   const std::wstring caption = GetFrameCaption();
   SetFrameCaption(caption);
   UpdateActions();
+}
+
+void TListPagesFrm::ShareMasterUndoManagers() {
+  // A page that follows another page edits the same project: its edits are steps of the undo
+  // list its context master records in.
+  for (auto& page : pages_) {
+    const std::int32_t master = page->def.contextMasterPage;
+    if (!page->controller || master < 0 || static_cast<std::size_t>(master) >= pages_.size()) continue;
+    if (Qrbobjedit::TQRBEditControllerBase* from = pages_[static_cast<std::size_t>(master)]->controller)
+      page->controller->SetUndoManager(from->GetUndoManager());
+  }
 }
 
 std::wstring TListPagesFrm::GetFrameCaption() {
@@ -357,6 +369,7 @@ void TListPagesFrm::InitFrame() {
     if (page->editors && !page->editors->IsActive() && page->controller &&
         page->controller->GetContext())
       page->editors->SetActive(true);
+  ShareMasterUndoManagers();
   UpdateActions();
 }
 

@@ -139,6 +139,7 @@ class TListPagesFrm : public TBaseFrame {
  private:
   void BuildPage(TPage& page, QWidget* parent);
   void ReleasePage(TPage& page);
+  void ShareMasterUndoManagers();
 
   std::wstring frameClass_;
   std::vector<std::unique_ptr<TPage>> pages_;

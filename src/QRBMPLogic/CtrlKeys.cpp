@@ -1,11 +1,16 @@
 #include "QRBMPLogic/CtrlKeys.h"
 
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UID.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Panel/PanelIntf.h"
@@ -125,6 +130,21 @@ TEditControllerKeys::TEditControllerKeys(IQRBEC_Container* container, TQRBEditCt
   OptionsRef().Include(eco_DragOverReason);
 }
 
+struct TEditControllerKeys::TLeftBehindKeys {
+  std::vector<std::pair<Bo_ns::TUID, std::uint32_t>> keys;
+  // The undo list's last step when the keys were left behind: an undo or another edit since
+  // then has given the project another state, whose keys are not the ones left behind.
+  Bo_ns::IUndoStep* lastStep = nullptr;
+};
+
+namespace {
+
+Bo_ns::IUndoStep* CtrlKeys_LastUndoStep(Bo_ns::IUndoManager* undo) {
+  return undo ? undo->GetLastStep() : nullptr;
+}
+
+}  // namespace
+
 TEditControllerKeys::~TEditControllerKeys() = default;
 
 bool TEditControllerKeys::GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase*) {
@@ -171,6 +191,29 @@ std::wstring TEditControllerKeys::GetElementPropertyText(std::uint32_t index,
       return Keyfunctions_ns::GetFunctionText(key->GetFunctionID(), false, key->GetCarrier());
   }
   return TEditControllerMPBOBase::GetElementPropertyText(index, name);
+}
+
+std::wstring TEditControllerKeys::GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) {
+  if (column == 0 && element && dynamic_cast<Mpd_ns::IKey*>(element)) return element->GetName();
+  return TEditControllerMPBOBase::GetElementText(element, column);
+}
+
+bool TEditControllerKeys::SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) {
+  auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
+  if (!object) return TEditControllerMPBOBase::SetElementLabel(element, text);
+  Bo_ns::IQRBPropertyManager* properties = object->AsPM();
+  if (!properties) return false;
+  const wchar_t* name = properties->HasProperty(L"LABEL", false) ? L"LABEL" : L"Label";
+  return properties->SetPropertyText(name, text) > 0;
+}
+
+Bo_ns::IBlockObject* TEditControllerKeys::GetElementObject(Bo_ns::IQRBEditObject* element,
+                                                          std::uint32_t actionID) {
+  auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
+  if (object) return object->AsBO();
+  return TEditControllerMPBOBase::GetElementObject(element, actionID);
 }
 
 void TEditControllerKeys::InitOptions() {
@@ -228,31 +271,54 @@ bool TEditControllerKeys::GetContextFromMaster(TQRBEditControllerBase* remote,
 }
 
 void TEditControllerKeys::DoAfterContextChanged(TQRBEditControllerBase*) {
-  if (previousCarrier_) {
-    if (GetEditMode() != cmEdit) {
-      previousKeys_.Clear();
-    } else {
-      while (previousKeys_.Count() > 0) {
-        const std::uint32_t id = static_cast<std::uint32_t>(previousKeys_.GetItem(0).GetValue());
-        previousKeys_.Erase(previousKeys_.Begin());
-        Mpd_ns::IKey* oldKey = previousCarrier_->GetKeyByID(id);
-        if (!oldKey) continue;
-        Mpd_ns::IKey* newKey = carrier_ ? carrier_->GetKeyByID(id) : nullptr;
-        Bo_ns::IQRBEditObject* oldElement = EditObjectOf(oldKey);
-        const bool stillListed = oldElement && FindElement(oldElement, nullptr, nullptr) != nullptr;
-        if ((previousCarrier_ == carrier_ || newKey == oldKey) && stillListed) continue;
-        if (!oldElement || !previousCarrier_->CanDeleteKey(oldKey)) continue;
-        // A key made by listing was no step of its own, and neither is its removal.
-        TQRBEditCtrlDragObject* parameters = CreateActionParams(7, nullptr, false, true);
-        if (!parameters) continue;
-        parameters->SetFlags(edo_NoUndoStep, true);
-        parameters->AddSrcObject(oldElement);
-        ExecuteAction(7, parameters);
-      }
+  // The keys left behind are deleted once the change that moved the selection on has finished:
+  // the deletion is an action the other controllers follow (one may sleep and rebuild its view),
+  // and the master that asked for this change may still be handling its own selection. Only a
+  // selection that moved on leaves keys behind: a context that went (an undo, an open, a unit
+  // removed) leaves the keys of its carrier as they are.
+  if (previousCarrier_ && carrier_ && GetEditMode() == cmEdit) {
+    Bo_ns::IBlockObject* carrier = BlockObjectOf(previousCarrier_);
+    Bo_ns::TUID uid;
+    if (carrier && carrier->GetUIDAsTUID(&uid)) {
+      if (!leftBehind_) leftBehind_ = std::make_unique<TLeftBehindKeys>();
+      const bool posted = !leftBehind_->keys.empty();
+      if (!posted) leftBehind_->lastStep = CtrlKeys_LastUndoStep(GetUndoManager());
+      for (auto it = previousKeys_.BeginConst(); it != previousKeys_.EndConst(); ++it)
+        leftBehind_->keys.emplace_back(uid, static_cast<std::uint32_t>(it->GetValue()));
+      if (!posted && !leftBehind_->keys.empty()) PostECMsg(kMsgKeysDeleteLeftBehind, 0, 0);
     }
   }
+  previousKeys_.Clear();
   previousCarrier_ = nullptr;
   if (GetContext() && GetElementCount(nullptr, false, false) > 0) SelectAll();
+}
+
+void TEditControllerKeys::DeleteLeftBehindKeys() {
+  if (!leftBehind_) return;
+  std::vector<std::pair<Bo_ns::TUID, std::uint32_t>> pending;
+  pending.swap(leftBehind_->keys);
+  if (GetEditMode() != cmEdit || CtrlKeys_LastUndoStep(GetUndoManager()) != leftBehind_->lastStep) return;
+  bool deleted = false;
+  for (auto& [uid, id] : pending) {
+    // The carrier is found again by its UID: an undo or an open may have replaced it meanwhile.
+    Mpd_ns::IKeyCarrier* previous = CarrierOf(Bo_ns::IBlockObject::GetObjectByUID(&uid));
+    Mpd_ns::IKey* oldKey = previous ? previous->GetKeyByID(id) : nullptr;
+    if (!oldKey) continue;
+    Mpd_ns::IKey* newKey = carrier_ ? carrier_->GetKeyByID(id) : nullptr;
+    Bo_ns::IQRBEditObject* oldElement = EditObjectOf(oldKey);
+    const bool stillListed = oldElement && FindElement(oldElement, nullptr, nullptr) != nullptr;
+    if ((previous == carrier_ || newKey == oldKey) && stillListed) continue;
+    if (!oldElement || !previous->CanDeleteKey(oldKey)) continue;
+    // A key made by listing was no step of its own, and neither is its removal.
+    TQRBEditCtrlDragObject* parameters = CreateActionParams(7, nullptr, false, true);
+    if (!parameters) continue;
+    parameters->SetFlags(edo_NoUndoStep, true);
+    parameters->AddSrcObject(oldElement);
+    ExecuteAction(7, parameters);
+    deleted = true;
+  }
+  // The deletion cleared the selection: the listed keys are selected again.
+  if (deleted && GetContext() && GetElementCount(nullptr, false, false) > 0) SelectAll();
 }
 
 bool TEditControllerKeys::DeleteElementFromContext(TListObjectInfo& entry) {
@@ -340,6 +406,10 @@ Platform::LResult TEditControllerKeys::DoHandleECMsg(std::uint32_t message, Plat
                                                      Platform::LParam lParam) {
   if (message == kMsgKeyEditReannounce) {
     SendKeyEditEvent(eke_KeyEdit_Start);
+    return 1;
+  }
+  if (message == kMsgKeysDeleteLeftBehind) {
+    DeleteLeftBehindKeys();
     return 1;
   }
   return TEditControllerMPBOBase::DoHandleECMsg(message, wParam, lParam);

@@ -6,6 +6,7 @@
 // set up stay. While it edits keys it tells the application window, so that other windows can
 // follow. Its rows are shown by the remote controller's view and the key property editors.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QRBData/ObjectsList.h"
@@ -29,6 +30,8 @@ inline constexpr std::uint32_t eke_KeyEdit_Start = 1;
 inline constexpr std::uint32_t eke_KeyEdit_Stop = 2;
 // To the key controller's own window: announce the key editing again.
 inline constexpr std::uint32_t kMsgKeyEditReannounce = 1330;
+// To the key controller's own window: delete the keys left behind by the last context changes.
+inline constexpr std::uint32_t kMsgKeysDeleteLeftBehind = 1331;
 // To the remote controller's window: which key carrier it shows (wParam a TKeyCarrierRequest).
 inline constexpr std::uint32_t kMsgKeyCarrierRequest = 1332;
 
@@ -59,6 +62,12 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   bool HibernatesOnActionState(std::uint32_t actionID, std::uint32_t state,
                                TQRBEditControllerBase* actionController) override;
   std::wstring GetElementPropertyText(std::uint32_t index, const std::wstring& name) override;
+  // A key's row reads as its name: its label, or its type and number.
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
+  // A key's new name is its label text: the key type's "LABEL" where it has one, else "Label".
+  bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) override;
+  // A listed key is its own object: its entry's value is its number, no object of the context.
+  Bo_ns::IBlockObject* GetElementObject(Bo_ns::IQRBEditObject* element, std::uint32_t actionID) override;
   void InitOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
   bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override;
@@ -84,11 +93,18 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
  private:
   void SendKeyEditEvent(std::uint32_t kind);
   bool DeleteKeys(TQRBEditCtrlDragObject* parameters);
+  // Deletes the keys queued as left behind that are still there, unlisted and not set up.
+  void DeleteLeftBehindKeys();
+
+  struct TLeftBehindKeys;
 
   Mpd_ns::IKeyCarrier* carrier_ = nullptr;
   Bo_ns::TObjectsList keys_;
   Mpd_ns::IKeyCarrier* previousCarrier_ = nullptr;
   Bo_ns::TObjectsList previousKeys_;
+  // The keys left behind, by their carrier's UID and their number, until the posted
+  // kMsgKeysDeleteLeftBehind deletes them.
+  std::unique_ptr<TLeftBehindKeys> leftBehind_;
 };
 
 }  // namespace Qrbobjedit

@@ -28,13 +28,17 @@
 #include "Platform/Text.h"
 #include "QRBData/EditObject.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
+#include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "support/SampleNetDevice.h"
 
@@ -118,7 +122,7 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
     QrbTest::Pump();
     auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->PageCount(), 2u);
+    ASSERT_EQ(frame->PageCount(), 3u);
     Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
     Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);
     ASSERT_TRUE(units && items && units->controller && items->controller);
@@ -210,6 +214,182 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
     EXPECT_EQ(UnitNames(HardwareFirstDevice(form)), renamed);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+
+// The row of the item of the unit's key position; -1 when the items page lists none.
+int HardwareKeyRow(Mixplan::TListPagesFrm::TPage& items, std::uint16_t position) {
+  Qrbobjedit::TQRBEditControllerBase* controller = items.controller;
+  for (std::uint32_t i = 0; i < controller->GetElementCount(nullptr, false, false); ++i) {
+    auto* ident = dynamic_cast<Mpd_ns::TBUnitItemIdent*>(controller->GetElementAt(nullptr, i));
+    if (ident && ident->GetType() == 2 && ident->GetPort() == position) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The Fader-4 of the first device, on the items page, through the "Hardware" row as a user
+// reaches it; the frame, or null.
+Mixplan::TListPagesFrm* ShowFaderItems(TMPMainForm& form, const std::wstring& faderName) {
+  Mixplan::TTreeFrm* tree = form.TreeFrame();
+  const QModelIndex device = QrbTest::TreeDeviceIndex(*tree->Model(), 0);
+  const QModelIndex hardware = HardwareRowBelow(*tree, device, L"Hardware");
+  if (!hardware.isValid()) return nullptr;
+  tree->Tree()->setCurrentIndex(hardware);
+  QrbTest::Pump();
+  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  if (!frame || frame->PageCount() != 3) return nullptr;
+  Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
+  const std::vector<std::wstring> names = UnitNames(HardwareFirstDevice(form));
+  const auto fader = std::find(names.begin(), names.end(), faderName);
+  if (!units || fader == names.end()) return nullptr;
+  SelectHardwareRow(*units, static_cast<int>(fader - names.begin()));
+  frame->Tabs()->setCurrentIndex(1);
+  QrbTest::Pump();
+  return frame;
+}
+
+// On the "Keys" page: a key position of a Fader-4 selected among the items makes its key,
+// another selection removes it again and makes the other; the made key's label typed in the name
+// field is one step, Ctrl+Z takes it back; typed again, the labelled key stays when the
+// selection moves on, and is there after a save and an open.
+TEST(MixplanHardwarePages, AKeyPositionSelectedMakesItsKeyAndItsLabelIsUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("keys.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 3));
+    // A Fader-4 mounted on a frame of the device's mixer, as a console holds it (a module
+    // mounted nowhere goes when the project is opened): its strip keys are those of the mixer's
+    // default unit.
+    Mpd_ns::IIOUnit* console = QrbTest::InsertSampleUnit(HardwareFirstDevice(form), QrbTest::kSampleFrame4, 20, L"frame");
+    Mpd_ns::IIOUnit* inserted = QrbTest::InsertSampleUnit(HardwareFirstDevice(form), QrbTest::kSampleFader4, 21, L"fader A");
+    ASSERT_TRUE(console && inserted && console->AsVirtualMixerChild() && inserted->AsVirtualMixerChild());
+    ASSERT_TRUE(console->ConnectPart(1, inserted, 1, false));
+    console->AsVirtualMixerChild()->SetMixerNumber(0);
+    inserted->AsVirtualMixerChild()->SetMixerNumber(0);
+    // The part makes each strip key on the mixer's default unit with its function; the default
+    // unit here starts without them, so that a selected position has no key until it is listed.
+    auto* shared = dynamic_cast<Mpd_ns::TIOUnit*>(inserted->GetDefaultUnit(false));
+    ASSERT_NE(shared, nullptr);
+    while (shared->GetKeys()->Size() > 0) shared->GetKeys()->DeleteObject(shared->GetKeys()->GetByIndex(0));
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+
+    Mpd_ns::IIOUnit* fader = HardwareFirstDevice(form)->GetIOUnit(21);
+    ASSERT_NE(fader, nullptr);
+    Mpd_ns::IKeyCarrier* carrier = fader->AsKeyCarrier();
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_EQ(carrier->GetKeyByID(1), nullptr) << "the sample starts without keys";
+    ASSERT_EQ(carrier->GetKeyByID(2), nullptr);
+
+    // The fader's items: the first, key position 1, is selected, and its key is made and listed
+    // on the key page.
+    Mixplan::TListPagesFrm* frame = ShowFaderItems(form, L"fader A");
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);
+    Mixplan::TListPagesFrm::TPage* keys = frame->PageOfKind(Qrbobjedit::kCtrlTypeKeys);
+    ASSERT_TRUE(items && keys && items->controller && keys->controller);
+    EXPECT_EQ(frame->Tabs()->tabText(2), QStringLiteral("Keys"));
+    const int keyOne = HardwareKeyRow(*items, 1);
+    const int keyTwo = HardwareKeyRow(*items, 2);
+    ASSERT_TRUE(keyOne >= 0 && keyTwo >= 0);
+    ASSERT_EQ(items->controller->GetSelectedCount(), 1u);
+    EXPECT_EQ(items->controller->GetSelectedIndex(), keyOne);
+    Mpd_ns::IKey* first = carrier->GetKeyByID(1);
+    ASSERT_NE(first, nullptr) << "the selected position has its key";
+    EXPECT_EQ(PageRows(*keys), std::vector<std::wstring>{first->AsMPO()->AsEO()->GetName()});
+    EXPECT_EQ(form.Action("ActnUndo")->text().toStdWString().find(L"Key"), std::wstring::npos)
+        << "a key made by listing is no step of its own";
+
+    // Another selection: the first key goes, the second is made.
+    SelectHardwareRow(*items, keyTwo);
+    EXPECT_EQ(carrier->GetKeyByID(1), nullptr) << "the key left behind went";
+    Mpd_ns::IKey* second = carrier->GetKeyByID(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(PageRows(*keys).size(), 1u);
+    EXPECT_EQ(PageRows(*keys)[0], second->AsMPO()->AsEO()->GetName());
+
+    // The made key's label, typed in the key page's name field: one step, Ctrl+Z takes it back.
+    frame->Tabs()->setCurrentIndex(2);
+    QrbTest::Pump();
+    EXPECT_TRUE(keys->tree->isVisible());
+    ASSERT_EQ(keys->controller->GetSelectedCount(), 1u) << "the listed key is selected";
+    const std::wstring before = second->AsMPO()->AsEO()->GetName();
+    keys->label->setFocus();
+    keys->label->selectAll();
+    QTest::keyClicks(keys->label, "Talk");
+    QTest::keyClick(keys->label, Qt::Key_Return);
+    QrbTest::Pump();
+    ASSERT_EQ(carrier->GetKeyByID(2), second);
+    EXPECT_EQ(second->AsMPO()->AsEO()->GetName(), L"Talk");
+    EXPECT_EQ(PageRows(*keys), std::vector<std::wstring>{L"Talk"});
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-hardware-keys.png")));
+    QApplication::setActiveWindow(&form);
+    keys->tree->setFocus();
+    QTest::keyClick(keys->tree, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    // The undo puts the project's saved state back: the device and its units are objects anew.
+    fader = HardwareFirstDevice(form)->GetIOUnit(21);
+    ASSERT_NE(fader, nullptr);
+    carrier = fader->AsKeyCarrier();
+    Mpd_ns::IKey* undone = carrier->GetKeyByID(2);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->AsMPO()->AsEO()->GetName(), before) << "Ctrl+Z took the label back";
+
+    // Key position 2 selected again, the key labelled again stays when the selection moves on;
+    // saved and opened again it is there with its label.
+    frame = ShowFaderItems(form, L"fader A");
+    ASSERT_NE(frame, nullptr);
+    items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);
+    keys = frame->PageOfKind(Qrbobjedit::kCtrlTypeKeys);
+    SelectHardwareRow(*items, keyTwo);
+    frame->Tabs()->setCurrentIndex(2);
+    QrbTest::Pump();
+    ASSERT_EQ(PageRows(*keys), std::vector<std::wstring>{before});
+    keys->label->setFocus();
+    keys->label->selectAll();
+    QTest::keyClicks(keys->label, "Talk");
+    QTest::keyClick(keys->label, Qt::Key_Return);
+    QrbTest::Pump();
+    ASSERT_NE(carrier->GetKeyByID(2), nullptr);
+    EXPECT_EQ(carrier->GetKeyByID(2)->AsMPO()->AsEO()->GetName(), L"Talk");
+    frame->Tabs()->setCurrentIndex(1);
+    QrbTest::Pump();
+    SelectHardwareRow(*items, keyOne);
+    ASSERT_NE(carrier->GetKeyByID(2), nullptr) << "a key someone set up stays";
+    EXPECT_NE(carrier->GetKeyByID(1), nullptr);
+    EXPECT_EQ(PageRows(*keys), std::vector<std::wstring>{carrier->GetKeyByID(1)->AsMPO()->AsEO()->GetName()});
+
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    Mpd_ns::IIOUnit* reopened = HardwareFirstDevice(form)->GetIOUnit(21);
+    ASSERT_NE(reopened, nullptr) << Platform::ToUtf8(form.App()->GetProjManager()->GetActiveProject()->GetLoadNote());
+    Mpd_ns::IKey* kept = reopened->AsKeyCarrier()->GetKeyByID(2);
+    ASSERT_NE(kept, nullptr) << "the labelled key was saved";
+    EXPECT_EQ(kept->AsMPO()->AsEO()->GetName(), L"Talk");
+
+    // The reopened project's key page lists it for its position.
+    frame = ShowFaderItems(form, L"fader A");
+    ASSERT_NE(frame, nullptr);
+    items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);
+    keys = frame->PageOfKind(Qrbobjedit::kCtrlTypeKeys);
+    SelectHardwareRow(*items, HardwareKeyRow(*items, 2));
+    EXPECT_EQ(PageRows(*keys), std::vector<std::wstring>{L"Talk"});
   });
   EXPECT_EQ(exitCode, 0);
 }

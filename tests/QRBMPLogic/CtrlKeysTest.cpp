@@ -2,19 +2,22 @@
 // Fader-4 and lists unit item identifiers of its keys: listing makes the keys, the same keys
 // again change nothing, a moved selection deletes the keys left behind in edit mode without an
 // undo step and outside edit mode not at all; a carrier of type 0 whose controller does not
-// answer the carrier question gives none and the stop message.
+// answer the carrier question gives none and the stop message. Behind the real item list of the
+// sample's Fader-4 the same holds once the module is in a mixer.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Platform/Dispatcher.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObject.h"
+#include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "services/MessageWindow.h"
@@ -175,6 +178,8 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   s.remote.List({q});
   s.keys.UpdateContext(&s.remote);
   EXPECT_EQ(s.Listed(), (std::vector<std::int32_t>{q}));
+  EXPECT_EQ(s.shared->GetKeyByID(p), first) << "deleted once the change has finished";
+  Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(s.shared->GetKeyByID(p), nullptr);
   EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
@@ -187,6 +192,7 @@ TEST(CtrlKeys, ListingMakesTheKeysAndAMovedSelectionDeletesThoseLeftBehindWithou
   EXPECT_NE(again, nullptr);
   s.remote.List({});
   s.keys.UpdateContext(&s.remote);
+  Platform::Dispatcher::Instance().ProcessPending();
   EXPECT_EQ(s.shared->GetKeyByID(p), again);
   EXPECT_EQ(s.shared->GetKeyByID(q), second);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
@@ -237,6 +243,99 @@ TEST(CtrlKeys, SettingsActionsAndTheUnitControllersSleep) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetControllerTypeID(), kCtrlTypeKeys);
   delete dynamic_cast<TQRBEditControllerBase*>(made);
+}
+
+// The item list of the sample's Fader-4 (unit 21) as the key controller's remote, as the
+// Hardware frame has them: in the device's mixer (mounted on the sample frame, unit 20, as a
+// console holds it, or only in the mixer, as the wizard leaves its modules), a key position
+// selected among the items makes its key, on the strip's key of the mixer's default unit, and
+// another selection removes it again, unless it was labelled; outside any mixer the unit has no
+// strip keys to make.
+TEST(CtrlKeys, FollowsTheItemListOfAFaderModule) {
+  enum Place { kMounted, kInMixer, kNoMixer };
+  for (const Place place : {kMounted, kInMixer, kNoMixer}) {
+    SCOPED_TRACE(place == kMounted ? "mounted" : place == kInMixer ? "in mixer 0" : "in no mixer");
+    const bool inMixer = place != kNoMixer;
+    QrbTest::RunningApp app;
+    Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Hall");
+    auto* fader = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(21)) : nullptr;
+    ASSERT_NE(fader, nullptr);
+    if (place == kMounted) {
+      auto* frame = dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(20));
+      ASSERT_NE(frame, nullptr);
+      ASSERT_TRUE(frame->ConnectPart(1, fader, 1, false));
+      frame->SetMixer(0);
+    }
+    if (inMixer) {
+      fader->SetMixer(0);
+      // The part makes its strip keys on the default unit: positions without a key here.
+      auto* shared = dynamic_cast<Mpd_ns::TIOUnit*>(fader->GetDefaultUnit(false));
+      ASSERT_NE(shared, nullptr);
+      while (shared->GetKeys()->Size() > 0) shared->GetKeys()->DeleteObject(shared->GetKeys()->GetByIndex(0));
+    }
+    TEditControllerMPIOUnit items(nullptr, nullptr);
+    items.Initialize();
+    items.SetEditMode(cmEdit);
+    items.SetUndoManager(app.Undo());
+    items.SetIdentTypes(kIOUnitItemKeys | kIOUnitItemDisplays | kIOUnitItemEncoders);
+    items.SetContext(fader->AsBO(), true, nullptr);
+    TEditControllerKeys keys(nullptr, nullptr);
+    keys.Initialize();
+    keys.SetEditMode(cmEdit);
+    keys.SetUndoManager(app.Undo());
+    keys.SetContextMaster(&items);
+    auto rowOf = [&items](std::uint16_t position) {
+      for (std::uint32_t i = 0; i < items.GetElementCount(nullptr, false, false); ++i) {
+        auto* ident = dynamic_cast<Mpd_ns::TBUnitItemIdent*>(items.GetElementAt(nullptr, i));
+        if (ident && ident->GetType() == 2 && ident->GetPort() == position) return static_cast<std::int32_t>(i);
+      }
+      return -1;
+    };
+    const std::int32_t one = rowOf(1), two = rowOf(2);
+    ASSERT_TRUE(one >= 0 && two >= 0);
+    const std::size_t steps = app.Undo()->GetStepCount();
+
+    items.SelectByIndex(static_cast<std::uint32_t>(one));
+    keys.UpdateContext(&items);
+    EXPECT_EQ(keys.GetKeyCarrier(), static_cast<Mpd_ns::IKeyCarrier*>(fader)) << "the unit is its own carrier";
+    if (!inMixer) {
+      EXPECT_EQ(fader->GetKeyByID(1), nullptr);
+      EXPECT_EQ(keys.GetElementCount(nullptr, false, false), 0u) << "no strip keys outside a mixer";
+      keys.SetContextMaster(nullptr);
+      continue;
+    }
+    Mpd_ns::IKey* first = fader->GetKeyByID(1);
+    ASSERT_NE(first, nullptr) << "the selected position has its key";
+    Mpd_ns::IIOUnit* shared = fader->GetDefaultUnit(false);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(dynamic_cast<Mpd_ns::TIOUnit*>(shared)->GetKeys()->Size(), 1u) << "a strip key of the default unit";
+    EXPECT_EQ(keys.GetElementCount(nullptr, false, false), 1u);
+    EXPECT_EQ(keys.GetSelectedCount(), 1u);
+
+    items.ClearSelection(true);
+    items.SelectByIndex(static_cast<std::uint32_t>(two));
+    keys.UpdateContext(&items);
+    Platform::Dispatcher::Instance().ProcessPending();
+    EXPECT_EQ(fader->GetKeyByID(1), nullptr) << "the key left behind went";
+    ASSERT_NE(fader->GetKeyByID(2), nullptr);
+    EXPECT_EQ(keys.GetElementCount(nullptr, false, false), 1u);
+    EXPECT_EQ(app.Undo()->GetStepCount(), steps) << "keys made and removed by listing are no steps";
+
+    // A key someone labelled stays when the selection moves on; its row reads as its label.
+    Mpd_ns::IKey* second = fader->GetKeyByID(2);
+    EXPECT_TRUE(fader->CanDeleteKey(second)) << "as its position defines it, it may go";
+    ASSERT_TRUE(keys.SetElementLabel(keys.GetFirstSelected(), L"Talk"));
+    EXPECT_EQ(keys.GetElementText(keys.GetFirstSelected(), 0), L"Talk");
+    EXPECT_EQ(keys.GetElementObject(keys.GetFirstSelected(), 8), second->AsMPO()->AsBO());
+    EXPECT_FALSE(fader->CanDeleteKey(second));
+    items.ClearSelection(true);
+    items.SelectByIndex(static_cast<std::uint32_t>(one));
+    keys.UpdateContext(&items);
+    Platform::Dispatcher::Instance().ProcessPending();
+    EXPECT_EQ(fader->GetKeyByID(2), second);
+    EXPECT_NE(fader->GetKeyByID(1), nullptr);
+    keys.SetContextMaster(nullptr);
+  }
 }
 
 }  // namespace

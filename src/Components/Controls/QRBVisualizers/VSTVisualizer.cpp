@@ -542,7 +542,11 @@ void TVSTVisualizer::OnTreeChange() {
     if (tree_->IsSelected(node)) OnTreeAddToSelection(node);
   });
   settingTree_ = false;
+  // The controller's followers may rebuild this tree while it reports the selection change.
+  QPointer<VTControls::TVTNodeModel> model = tree_->NodeModel();
+  if (model) model->HoldRemovedNodes();
   SetTreeSelectionToEC();
+  if (model) model->ReleaseRemovedNodes();
 }
 
 void TVSTVisualizer::OnTreeAddToSelection(PVirtualNode node) {

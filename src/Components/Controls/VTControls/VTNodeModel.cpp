@@ -1,5 +1,6 @@
 #include "Components/Controls/VTControls/VTNodeModel.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace VTControls {
@@ -16,6 +17,28 @@ TVTNodeModel::~TVTNodeModel() {
 void TVTNodeModel::FreeSubtree(PVirtualNode node) {
   for (auto& child : node->Children) FreeSubtree(child.get());
   host_.FreeNodeData(node);
+}
+
+void TVTNodeModel::RemoveChildren(PVirtualNode node, std::size_t from) {
+  auto& children = node->Children;
+  for (std::size_t i = from; i < children.size(); ++i) {
+    FreeSubtree(children[i].get());
+    if (holdDepth_ > 0) {
+      // A stale index of a kept node reads as a top-level row without data.
+      children[i]->Parent = nullptr;
+      retired_.push_back(std::move(children[i]));
+    }
+  }
+  children.resize(std::min(from, children.size()));
+}
+
+void TVTNodeModel::HoldRemovedNodes() { ++holdDepth_; }
+
+void TVTNodeModel::ReleaseRemovedNodes() {
+  if (holdDepth_ == 0 || --holdDepth_ > 0 || retired_.empty()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (holdDepth_ == 0) retired_.clear();
+  });
 }
 
 PVirtualNode TVTNodeModel::AddChild(PVirtualNode parent, std::vector<std::wstring> texts,
@@ -39,8 +62,7 @@ void TVTNodeModel::DeleteChildren(PVirtualNode node) {
   if (!node) node = root_.get();
   if (node->Children.empty()) return;
   beginRemoveRows(IndexOf(node), 0, static_cast<int>(node->Children.size()) - 1);
-  for (auto& child : node->Children) FreeSubtree(child.get());
-  node->Children.clear();
+  RemoveChildren(node, 0);
   endRemoveRows();
 }
 
@@ -50,8 +72,7 @@ void TVTNodeModel::SetChildCount(PVirtualNode node, int count) {
   const int have = static_cast<int>(node->Children.size());
   if (count < have) {
     beginRemoveRows(IndexOf(node), count, have - 1);
-    for (int i = count; i < have; ++i) FreeSubtree(node->Children[i].get());
-    node->Children.resize(count);
+    RemoveChildren(node, static_cast<std::size_t>(count));
     endRemoveRows();
   } else if (count > have) {
     beginInsertRows(IndexOf(node), have, count - 1);
@@ -76,8 +97,7 @@ void TVTNodeModel::SetMayHaveChildren(PVirtualNode node, bool value) {
 
 void TVTNodeModel::Clear() {
   beginResetModel();
-  for (auto& child : root_->Children) FreeSubtree(child.get());
-  root_->Children.clear();
+  RemoveChildren(root_.get(), 0);
   endResetModel();
 }
 

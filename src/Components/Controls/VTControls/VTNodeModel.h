@@ -57,6 +57,11 @@ class TVTNodeModel : public QAbstractItemModel {
   // Whether an uninitialised node shows an expander.
   void SetMayHaveChildren(PVirtualNode node, bool value);
   void Clear();
+  // While held, removed nodes (their data freed) stay in memory until control is back in the
+  // event loop after the last release: the view and the selection model may still hold
+  // indexes of them while they report the change that removed them.
+  void HoldRemovedNodes();
+  void ReleaseRemovedNodes();
   void SetColumns(const QStringList& titles);
   const QStringList& Columns() const { return columns_; }
   void NodeChanged(PVirtualNode node);
@@ -80,6 +85,11 @@ class TVTNodeModel : public QAbstractItemModel {
 
  private:
   void FreeSubtree(PVirtualNode node);
+  // Frees the data of children [from, end) and drops them, or keeps them while held.
+  void RemoveChildren(PVirtualNode node, std::size_t from);
+
+  int holdDepth_ = 0;
+  std::vector<std::unique_ptr<TVirtualNode>> retired_;
 
   IVTNodeHost& host_;
   std::unique_ptr<TVirtualNode> root_;

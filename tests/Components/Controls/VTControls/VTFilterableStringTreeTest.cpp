@@ -279,3 +279,35 @@ TEST_F(TFilterableStringTree, ColoursAndPaintVeto) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree whose selection handler rebuilds it, as a list that follows its own selection does.
+TEST_F(TFilterableStringTree, NodesRemovedWhileTheSelectionChangeIsReportedStayReadableUntilItIsDone) {
+  int rebuilds = 0;
+  PVirtualNode kept = nullptr;
+  QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree, [&] {
+    if (rebuilds++ > 0) return;
+    TVTNodeModel* model = tree->NodeModel();
+    model->HoldRemovedNodes();
+    kept = tree->GetFirst();
+    tree->Clear();
+    tree->AddChild(nullptr, {L"Again", L""});
+    tree->AddChild(nullptr, {L"Other", L""});
+    // Removed, yet still memory the view may read while the change is reported.
+    EXPECT_EQ(kept->Parent, nullptr);
+    EXPECT_EQ(QString::fromStdWString(kept->Texts.front()), QStringLiteral("Fruit"));
+    EXPECT_EQ(tree->NodeModel()->parent(tree->NodeModel()->IndexOf(kept)), QModelIndex());
+    model->ReleaseRemovedNodes();
+  });
+  QTest::keyClick(tree, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_GE(rebuilds, 1);
+  ASSERT_NE(tree->GetFirst(), nullptr);
+  EXPECT_EQ(tree->GetFirst()->Texts.front(), L"Again");
+  QTest::keyClick(tree, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(tree->NodeModel()->rowCount(QModelIndex()), 2);
+}
+
+}  // namespace
