@@ -45,6 +45,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlCategory.h"
 #include "QRBMPLogic/CtrlGlobalControls.h"
+#include "QRBUtil/Sanitizers.h"
 #include "services/MessageWindow.h"
 #include "support/LogCapture.h"
 #include "support/RunningApp.h"
@@ -274,8 +275,14 @@ TEST(ReviewGlobalLabelList, FiveHundredRowsFilledAndWalked) {
   const double walkMs = std::chrono::duration<double, std::milli>(Clock::now() - walkStart).count();
   std::printf("label rows: fill %.2f ms, walk %.2f ms\n", fillMs, walkMs);
   EXPECT_EQ(s.Labels(), 0u) << "every row left unused";
-  EXPECT_LT(fillMs, 20.0);
-  EXPECT_LT(walkMs, 500.0);
+  // The instrumented builds run many times slower than the shipped one.
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr double kSlower = 10.0;
+#else
+  constexpr double kSlower = 1.0;
+#endif
+  EXPECT_LT(fillMs, 20.0 * kSlower);
+  EXPECT_LT(walkMs, 500.0 * kSlower);
 }
 
 TEST(ReviewCategoryList, ACutIsRefusedByASecondListOverTheSameCategories) {

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace Qrb_ctrls {
 
@@ -47,9 +48,18 @@ void TLabelEditBinding::Unbind() {
 
 bool TLabelEditBinding::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_ || !provider_) return QObject::eventFilter(watched, event);
+  // A provider's handler may let go of this binding (a frame unbinding its editors when the
+  // focus leaves): nothing of it is touched after that.
+  const QPointer<TLabelEditBinding> alive(this);
   switch (event->type()) {
-    case QEvent::FocusIn: provider_->OnEnter(); break;
-    case QEvent::FocusOut: provider_->OnExit(); break;
+    case QEvent::FocusIn:
+      provider_->OnEnter();
+      if (!alive) return false;
+      break;
+    case QEvent::FocusOut:
+      provider_->OnExit();
+      if (!alive) return false;
+      break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       std::uint16_t code = 0;
@@ -68,6 +78,7 @@ bool TLabelEditBinding::eventFilter(QObject* watched, QEvent* event) {
       else if (!key->text().isEmpty()) character = static_cast<wchar_t>(key->text().at(0).unicode());
       if (!character) break;
       provider_->OnKeyPress(character, control);
+      if (!alive) return true;
       // A dropped character never reaches the edit.
       if (character == 0) return true;
       break;
