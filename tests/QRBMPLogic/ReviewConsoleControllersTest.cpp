@@ -8,7 +8,6 @@
 // console edit controller's edit stops.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +32,7 @@
 #include "QRBMPLogic/CtrlConsoleUnit.h"
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "support/HeaderWriteTimes.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
@@ -77,21 +77,7 @@ struct RvConsDesk {
     EXPECT_TRUE(app.Manager()->ExportDevice(device, file));
     std::ifstream in(Platform::ToUtf8(file), std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    // Every file header carries its write time after the version: that is not the device. The
-    // nested headers are written a moment later, so the time may have moved on by a second.
-    std::vector<std::string> times;
-    for (const char* tag : {"QG6", "QX9"})
-      for (std::size_t at = bytes.find(std::string(tag, 4)); at != std::string::npos && at + 12 <= bytes.size();
-           at = bytes.find(std::string(tag, 4), at + 4)) {
-        std::uint32_t written = 0;
-        std::memcpy(&written, bytes.data() + at + 8, 4);
-        for (std::uint32_t near : {written, written + 1u})
-          times.emplace_back(reinterpret_cast<const char*>(&near), 4);
-        bytes.replace(at + 8, 4, 4, '\0');
-      }
-    for (const std::string& time : times)
-      for (std::size_t at = bytes.find(time); at != std::string::npos; at = bytes.find(time, at + 4))
-        bytes.replace(at, 4, 4, '\0');
+    QrbTest::MaskHeaderWriteTimes(bytes);
     return bytes;
   }
   Mpd_ns::IIOUnit* PeerAt(std::uint32_t port) {
