@@ -1,7 +1,9 @@
 // The list controllers of a device of the sample: 250 fader channels of a mixer with all four
 // columns, and 1,000 logic functions, each filled (the context set) and shown (every row's
 // columns read, as the tree asks for them); and the idle update of either list's actions, which
-// runs on every idle turn of the program.
+// runs on every idle turn of the program. Also the check states of the project's user groups
+// beside a master with 100 selected device users, and the web console list of a device of 500
+// units.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,10 +13,17 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Global/AdministrationIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPLogic/CtrlAuthGroup.h"
+#include "QRBMPLogic/CtrlConsoleList.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
+#include "support/DeviceUsersMaster.h"
+#include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -124,5 +133,74 @@ void BM_IdleActionUpdate(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "fader channels" : "logic functions");
 }
 BENCHMARK(BM_IdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every group row's check state, as the tree asks for them at a repaint (the model's eight
+// groups: the user-group schema has eight item IDs).
+void BM_AuthGroupCheckStates(benchmark::State& state) {
+  QrbTest::RunningApp app;
+  Mpd_ns::IGlobalData* global = app.Project() ? app.Project()->GetGlobalData() : nullptr;
+  auto* admin = global ? dynamic_cast<Mpd_ns::IAdministration*>(global->GetAdministration()) : nullptr;
+  if (!admin) return state.SkipWithError("no administration");
+  admin->InitGroupLabels();
+  Bo_ns::IBOBaseVector* users = admin->GetDeviceUsers();
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    if (auto* user = dynamic_cast<Mpd_ns::IMPObject*>(users->InsertNew(-1)))
+      user->AsPM()->SetPropertyUInt32(L"AuthGroup", static_cast<std::uint32_t>(i) & 0xFFu);
+  QrbTest::TDeviceUsersMaster master;
+  master.Initialize();
+  master.SetEditMode(cmEdit);
+  master.SetContext(users->GetBlockObject(), true, nullptr);
+  for (std::uint32_t i = 0; i < users->Size(); ++i) master.SelectByIndex(i);
+  TEditControllerAuthGroup groups(nullptr, nullptr);
+  groups.Initialize();
+  groups.SetEditMode(cmEdit);
+  groups.SetContext(admin->GetAuthGroups()->GetBlockObject(), true, nullptr);
+  groups.SetContextMaster(&master);
+  const std::uint32_t rows = groups.GetElementCount(nullptr, false, false);
+  if (rows == 0 || master.GetSelectedCount() != users->Size())
+    return state.SkipWithError(("no rows: " + std::to_string(rows) + " groups, " + std::to_string(master.GetSelectedCount()) + " of " + std::to_string(users->Size()) + " users").c_str());
+  for (auto _ : state) {
+    std::int32_t ticked = 0;
+    for (std::uint32_t i = 0; i < rows; ++i) ticked += groups.GetElementCheckState(groups.GetElementAt(nullptr, i));
+    benchmark::DoNotOptimize(ticked);
+  }
+  groups.SetContextMaster(nullptr);
+  state.SetLabel(std::to_string(rows) + " groups");
+}
+BENCHMARK(BM_AuthGroupCheckStates)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The list filled over a device of the sample with frames among 500 units, every row's
+// columns read.
+void BM_ConsoleListFill(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+  for (std::uint32_t id = 100; device->GetIOUnits()->Size() < static_cast<std::uint32_t>(state.range(0)) && id < 4000;
+       ++id) {
+    const std::uint32_t type = id % 4 == 0 ? QrbTest::kSampleFrame4 : QrbTest::kSampleAIO8;
+    Hwinfo_ns::IHWPartInfo* part = database ? database->GetPartInfo(type) : nullptr;
+    if (part) device->InsertIOUnit(type, id, part->GetDefaultModeBits(), 0xFFFFFFFF, 0, 0, 0);
+  }
+  TEditControllerConsoleList list(nullptr, nullptr);
+  list.Initialize();
+  list.SetEditMode(cmEdit);
+  Bo_ns::IBlockObject* context = device->AsMPO()->AsBO();
+  std::size_t characters = 0;
+  for (auto _ : state) {
+    list.SetContext(nullptr, true, nullptr);
+    list.SetContext(context, true, nullptr);
+    const std::uint32_t count = list.GetElementCount(nullptr, false, false);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      Bo_ns::IQRBEditObject* element = list.GetElementAt(nullptr, i);
+      for (std::int32_t column = 0; column < 5; ++column) characters += list.GetElementText(element, column).size();
+    }
+  }
+  benchmark::DoNotOptimize(characters);
+  if (list.GetElementCount(nullptr, false, false) == 0) state.SkipWithError("no frame listed");
+  state.SetLabel(std::to_string(list.GetElementCount(nullptr, false, false)) + " frames of " +
+                 std::to_string(device->GetIOUnits()->Size()) + " units");
+}
+BENCHMARK(BM_ConsoleListFill)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBECContainerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "QRBMPLogic/CtrlDevice.h"
+#include "QRBMPLogic/CtrlAuthGroup.h"
 #include "QRBMPLogic/CtrlCategory.h"
 #include "QRBMPLogic/CtrlGlobalControls.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
@@ -94,6 +95,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterVMixersController();
   (void)RegisterTalkbackController();
   (void)RegisterCategoryController();
+  (void)RegisterAuthGroupController();
   (void)RegisterGlobalPotController();
 }
 

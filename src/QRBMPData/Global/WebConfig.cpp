@@ -385,7 +385,10 @@ IMPObject* TWebConfig::GetEntry(TMPObjectVec& vector, std::uint32_t unitID, bool
     entry = vector.InsertNewObject(-1);
     if (entry) {
       IQRBPropertyManager* properties = entry->AsPM();
-      properties->SetPropertyText(L"Caption", static_cast<IMPObject*>(unit)->GetDescriptionText().substr(0, 16));
+      // The unit's own description is its label; an unlabelled unit gives its default name.
+      std::wstring caption = unit->GetDescriptionText(false);
+      if (caption.empty()) caption = static_cast<TMPObject*>(unit)->GetName();
+      properties->SetPropertyText(L"Caption", caption.substr(0, 16));
       if (withView) {
         properties->SetPropertyUInt16(
             L"ViewWidth", static_cast<std::uint16_t>(unit->GetConst(

@@ -95,7 +95,8 @@ TEST(WebConfig, ANewConfigurationIsOffAndMakesEntriesOnlyForUnitsOfItsDevice) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->AsBO()->GetID(), row.unit);
     EXPECT_EQ(Text(entry, L"Caption"),
-              static_cast<IMPObject*>(device->GetIOUnit(row.unit)->AsMPO())->GetDescriptionText().substr(0, 16));
+              device->GetIOUnit(row.unit)->AsMPO()->AsEO()->GetName().substr(0, 16))
+        << "the unit's name";
     EXPECT_EQ(entry->AsPM()->GetPropertyUInt16(L"ViewWidth"), row.width);
     EXPECT_EQ(entry->AsPM()->GetPropertyUInt16(L"ViewHeight"), row.height);
     EXPECT_EQ(dynamic_cast<IMPObject*>(web->GetWebUnitConfig(row.unit)), entry) << "made once";
