@@ -3,7 +3,8 @@
 // columns read, as the tree asks for them); and the idle update of either list's actions, which
 // runs on every idle turn of the program. Also the check states of the project's user groups
 // beside a master with 100 selected device users, and the web console list of a device of 500
-// units.
+// units; and a mixer's bus list filled and recounted over 128 sum buses and 64 clean feeds of
+// its device, with the idle update of its four add actions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,10 +18,12 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPLogic/CtrlAuthGroup.h"
 #include "QRBMPLogic/CtrlConsoleList.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlMixing.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
@@ -202,5 +205,36 @@ void BM_ConsoleListFill(benchmark::State& state) {
                  std::to_string(device->GetIOUnits()->Size()) + " units");
 }
 BENCHMARK(BM_ConsoleListFill)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The device's buses straight into its vectors (as a file may bring them), dealt over its
+// mixers; the list of the first mixer filled, every row's columns read.
+void BM_MixerBusesFillAndRecount(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+  Mpd_ns::TMPObjectVec* mixers = device ? device->GetVirtualMixers() : nullptr;
+  if (!audio || !mixers || mixers->Size() == 0) return state.SkipWithError("no audio system");
+  const std::uint32_t mixerCount = mixers->Size();
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    if (auto* bus = dynamic_cast<Mpd_ns::ISumBus*>(audio->GetPgmBuses()->InsertNew(-1)))
+      bus->AsVirtualMixerChild()->SetMixerNumber(static_cast<std::uint8_t>(i % mixerCount));
+  for (std::int64_t i = 0; i < state.range(0) / 2; ++i)
+    if (auto* feed = dynamic_cast<Mpd_ns::ISumBus*>(audio->GetCleanFeeds()->InsertNew(-1)))
+      feed->AsVirtualMixerChild()->SetMixerNumber(static_cast<std::uint8_t>(i % mixerCount));
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerMixing buses(nullptr, nullptr);
+  Prepare(buses, clipboard);
+  Bo_ns::IBlockObject* mixer = device->GetVirtualMixer(0)->AsBO();
+  if (state.range(1) == 0) {
+    for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(buses, mixer));
+  } else {
+    buses.SetContext(mixer, true, nullptr);
+    TQRBECActionList* actions = buses.GetActionList();
+    for (auto _ : state) actions->Update();
+  }
+  state.SetLabel(std::to_string(buses.GetElementCount(nullptr, false, false)) + " rows of " +
+                 std::to_string(mixerCount) + " mixers" + (state.range(1) == 0 ? "" : ", idle update"));
+}
+BENCHMARK(BM_MixerBusesFillAndRecount)->Args({128, 0})->Args({128, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

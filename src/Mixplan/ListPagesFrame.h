@@ -98,6 +98,10 @@ void RegisterLogicListPages();
 void RegisterDeviceListPages();
 // The multi-channel sources and the fixed inserts beside the fader channels.
 void RegisterAudioListPages();
+// A mixer's buses, the user groups and the mixer's restrictions under "TVirtualMixerFrm". The
+// program's frame table does not enter them: its mixer rows show the mixer's own properties,
+// which a frame on the row would take the place of.
+void RegisterMixerListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -56,6 +56,8 @@ TEditControllerAuthGroup::TEditControllerAuthGroup(IQRBEC_Container* container,
                                                    TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
   (void)authGroupRegistered;
+  // Several groups may be selected: a mixer's restriction list sets a feature for each.
+  SupportedActionsRef().Include(52);
 }
 
 TEditControllerAuthGroup::~TEditControllerAuthGroup() = default;

@@ -9,6 +9,8 @@
 #include "QRBMPLogic/CtrlDevice.h"
 #include "QRBMPLogic/CtrlAuthGroup.h"
 #include "QRBMPLogic/CtrlCategory.h"
+#include "QRBMPLogic/CtrlMixerRestriction.h"
+#include "QRBMPLogic/CtrlMixing.h"
 #include "QRBMPLogic/CtrlGlobalControls.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
@@ -96,6 +98,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterTalkbackController();
   (void)RegisterCategoryController();
   (void)RegisterAuthGroupController();
+  (void)RegisterMixingController();
+  (void)RegisterMixerRestrictionController();
   (void)RegisterGlobalPotController();
 }
 

@@ -243,7 +243,7 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
   IMPProject* project = manager->GetActiveProject();
   const std::wstring record = BusesRecord(project);
   EXPECT_EQ(record.find(L"format 2"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"(BUS_TYPE.BT_PFL)' format 0 range type 1 count 8 talk 40000066"),
+  EXPECT_NE(record.find(L"(PFL)' format 0 range type 1 count 8 talk 40000066"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"bus 'Monitor' options 40 threshold -12 type 1 '"), std::wstring::npos)
@@ -251,7 +251,7 @@ TEST(ScenarioBuses, BusesSnapshotsMapsAndRulesSurviveTheSaveAndTheOpenAndEveryEd
   EXPECT_NE(record.find(L": Monitor' format 1 range type 3 count 8 talk "), std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L" type 3 '"), std::wstring::npos) << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"CLEANFEED' format 0 range type 8 count 8 talk 00000000 source '"),
+  EXPECT_NE(record.find(L"N-1' format 0 range type 8 count 8 talk 00000000 source '"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
   EXPECT_NE(record.find(L"snapshot ''"), std::wstring::npos) << Platform::ToUtf8(record);

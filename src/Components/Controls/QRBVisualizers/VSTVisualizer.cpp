@@ -574,7 +574,9 @@ void TVSTVisualizer::OnTreeChecked(PVirtualNode node) {
     controller->ClearSelection(element != nullptr);
     if (element) controller->Select(element, true);
   }
-  controller->PostECMsg(QRB_WM_EC_VISUALIZER, state, 0);
+  // lParam names the row whose box was clicked (its index + 1), for lists that set that row.
+  const Platform::LParam row = data && data->ListIndex >= 0 ? static_cast<Platform::LParam>(data->ListIndex) + 1 : 0;
+  controller->PostECMsg(QRB_WM_EC_VISUALIZER, state, row);
 }
 
 void TVSTVisualizer::OnTreeEnter() {
