@@ -16,6 +16,7 @@
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/CtrlTalkback.h"
+#include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/CtrlWizard.h"
 #include "services/MessageWindow.h"
@@ -95,6 +96,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterTalkbackController();
   (void)RegisterCategoryController();
   (void)RegisterGlobalPotController();
+  (void)RegisterVirtualKeyController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
