@@ -174,7 +174,7 @@ void TEditControllerVirtualKey::DoOnNotifyActionState(TQRBEditControllerBase* ma
     std::int32_t flat = -1;
     if (element && FindElement(element, &flat, nullptr) && flat >= 0) rows.insert(static_cast<std::uint32_t>(flat));
   }
-  if (!rows.empty()) RequestGUIUpdate(rows);
+  if (!rows.empty()) RefreshRows(rows);
 }
 
 std::wstring TEditControllerVirtualKey::GetElementText(Bo_ns::IQRBEditObject* element,

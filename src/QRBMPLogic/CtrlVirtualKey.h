@@ -74,6 +74,8 @@ class TEditControllerVirtualKey : public TEditControllerMPBOBase {
  protected:
   // The allocation provider the address check asks: the device's.
   virtual Mpd_ns::IAllocProvider* FindAllocProvider();
+  // Queues the rows (flat indices) for the view's refresh.
+  virtual void RefreshRows(const TECIndexSet& rows) { RequestGUIUpdate(rows); }
 
  private:
   std::uint32_t CarrierCount();
