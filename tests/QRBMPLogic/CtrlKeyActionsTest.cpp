@@ -10,6 +10,7 @@
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "QRBData/ItemIDIntf.h"
