@@ -247,6 +247,20 @@ TEST(CtrlVirtualKey, AFunctionSetByTheKeyControllerRefreshesTheVirtualKeysRow) {
   EXPECT_EQ(key->GetFunctionID(), static_cast<std::uint16_t>(provider->GetID()));
   ASSERT_FALSE(updates.empty());
   EXPECT_EQ(updates.back(), (TECIndexSet{1}));
+  // Undone, the virtual keys are the undo's own; the same row chosen again lists the key that
+  // holds the number now.
+  s.app.Undo()->Undo();
+  s.controller.ClearSelection(true);
+  s.controller.SelectByIndex(1);
+  keys.UpdateContext(&s.controller);
+  auto* now = dynamic_cast<Mpd_ns::IKeyCarrier*>(s.controller.GetElementAt(nullptr, 1));
+  ASSERT_NE(now, nullptr);
+  key = now->GetKeyByID(1);
+  ASSERT_NE(key, nullptr);
+  EXPECT_NE(key->GetFunctionID(), static_cast<std::uint16_t>(provider->GetID()));
+  ASSERT_EQ(keys.GetElementCount(nullptr, false, false), 1u);
+  EXPECT_EQ(dynamic_cast<Mpd_ns::IKey*>(keys.GetElementAt(nullptr, 0)), key);
+
   // A report of another controller refreshes nothing.
   updates.clear();
   TEditControllerMPBOBase other(nullptr, nullptr);
