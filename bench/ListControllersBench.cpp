@@ -1,14 +1,17 @@
 // The list controllers of a device of the sample: 250 fader channels of a mixer with all four
-// columns, and 1,000 logic functions, each filled (the context set) and shown (every row's
-// columns read, as the tree asks for them); and the idle update of either list's actions, which
-// runs on every idle turn of the program. Also the check states of the project's user groups
-// beside a master with 100 selected device users, and the web console list of a device of 500
-// units; and a mixer's bus list filled and recounted over 128 sum buses and 64 clean feeds of
-// its device, with the idle update of its four add actions.
+// columns, 1,000 logic functions and 128 virtual keys of a mixer, each filled (the context set)
+// and shown (every row's columns read, as the tree asks for them); the idle update of either
+// list's actions, which runs on every idle turn of the program; the key controller's check of a
+// key function dragged over 32 key positions of two fader modules, which runs on every mouse
+// move of the drag. Also the check states of the project's user groups beside a master with
+// 100 selected device users, the web console list of a device of 500 units, and a mixer's bus
+// list filled and recounted over 128 sum buses and 64 clean feeds of its device, with the idle
+// update of its four add actions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
@@ -24,6 +27,18 @@
 #include "QRBMPLogic/CtrlConsoleList.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMixing.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/VirtualKeysCarrier.h"
+#include "QRBMPData/Project/MPIDProvider.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPLogic/CtrlKeys.h"
+#include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
@@ -236,5 +251,68 @@ void BM_MixerBusesFillAndRecount(benchmark::State& state) {
                  std::to_string(mixerCount) + " mixers" + (state.range(1) == 0 ? "" : ", idle update"));
 }
 BENCHMARK(BM_MixerBusesFillAndRecount)->Args({128, 0})->Args({128, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_VirtualKeysFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  Mpd_ns::TMPObjectVec* carriers = device ? device->GetVirtualKeys() : nullptr;
+  if (!mixer || !carriers) return state.SkipWithError("no mixer with virtual keys");
+  // Past the limit, as a file may bring them: straight into the vector.
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    auto* carrier = dynamic_cast<Mpd_ns::TVirtualKeysCarrier*>(carriers->InsertNew(-1));
+    if (!carrier) return state.SkipWithError("no virtual key");
+    carrier->SetID(static_cast<std::uint32_t>(i + 1), 0);
+    carrier->SetMixerNumber(static_cast<std::uint8_t>(mixer->AsBO()->GetID()));
+    carrier->AddKey();
+  }
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerVirtualKey controller(nullptr, nullptr);
+  Prepare(controller, clipboard);
+  Bo_ns::IBlockObject* list = dynamic_cast<Bo_ns::IBlockObject*>(mixer->GetKeyCarrier());
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, list));
+  if (controller.GetElementCount(nullptr, false, false) < static_cast<std::uint32_t>(state.range(0)))
+    state.SkipWithError("not every virtual key listed");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_VirtualKeysFillAndShow)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_KeyFunctionDragOverKeyPositions(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  auto* first = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(21)) : nullptr;
+  auto* second = device ? dynamic_cast<Mpd_ns::TIOUnit*>(device->GetIOUnit(22)) : nullptr;
+  if (!first || !second || !first->SetMixer(0) || !second->SetMixer(0)) return state.SkipWithError("no fader modules");
+  Keyfunctions_ns::LoadKeyFunctions(false);
+  // "User defined": in the function list of the modules' select keys and allowed on the others.
+  Keyfunctions_ns::TKFInfo* info = Keyfunctions_ns::GetInfo(1, false);
+  Keyfunctions_ns::TKFStructInfo* node =
+      info && !info->Nodes.empty() ? Keyfunctions_ns::GetNode(*info->Nodes.begin()) : nullptr;
+  Bo_ns::IItemIDProviding* providing = node && node->Definition ? node->Definition->AsItemIDProviding() : nullptr;
+  Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+  if (!provider) return state.SkipWithError("no key function");
+  TEditControllerKeys keys(nullptr, nullptr);
+  keys.Initialize();
+  keys.SetEditMode(cmEdit);
+  keys.SetContext(first->AsBO(), true, nullptr);
+  std::vector<std::unique_ptr<Mpd_ns::TBUnitItemIdent>> positions;
+  const auto number = static_cast<std::uint8_t>(device->GetID());
+  for (std::uint16_t unit : {std::uint16_t{21}, std::uint16_t{22}})
+    for (std::uint16_t p = 1; p <= static_cast<std::uint16_t>(state.range(0) / 2); ++p)
+      positions.push_back(std::make_unique<Mpd_ns::TBUnitItemIdent>(unit, p, 2, nullptr, number));
+  TQRBEditCtrlDragObject* drag = keys.CreateActionParams(100, nullptr, false, false);
+  drag->SrcObjects().Add(Bo_ns::TListObject());
+  drag->SrcObjects().Last().SetItemIDProvider(provider, false);
+  for (auto& ident : positions) drag->AddHitObject(ident.get(), false, 0, nullptr);
+  std::int64_t accepted = 0;
+  for (auto _ : state) accepted += keys.CanAcceptDrop(drag) ? 1 : 0;
+  state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(state.iterations());
+  drag->Reset();
+  keys.SetContext(nullptr, true, nullptr);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_KeyFunctionDragOverKeyPositions)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

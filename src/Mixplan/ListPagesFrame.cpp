@@ -95,6 +95,7 @@ void RegisterMainListPages() {
   RegisterHardwareListPages();
   RegisterLogicListPages();
   RegisterAudioListPages();
+  RegisterVirtualKeysListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -130,6 +131,14 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
         pages_[static_cast<std::size_t>(master)]->controller)
       page->controller->SetContextMaster(pages_[static_cast<std::size_t>(master)]->controller);
   }
+  for (auto& page : pages_)
+    for (const TListPageFollow& follow : page->def.follows) {
+      if (!page->controller || follow.page < 0 || static_cast<std::size_t>(follow.page) >= pages_.size()) continue;
+      Qrbobjedit::TQRBEditControllerBase* master = pages_[static_cast<std::size_t>(follow.page)]->controller;
+      Qrbobjedit::TECActionIDs actions;
+      for (std::uint32_t id : follow.actions) actions.Include(id);
+      if (master) page->controller->UpdateMasterLink(master, true, follow.reasons, actions);
+    }
 }
 
 void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
@@ -275,6 +284,18 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
 
 TListPagesFrm::~TListPagesFrm() {
   BeforeDestruction();
+  // The master links between pages go while both controllers are there; the link to a context
+  // master goes with the context master.
+  for (auto& page : pages_)
+    for (const TListPageFollow& follow : page->def.follows) {
+      if (!page->controller || follow.page == page->def.contextMasterPage || follow.page < 0 ||
+          static_cast<std::size_t>(follow.page) >= pages_.size())
+        continue;
+      Qrbobjedit::TECActionIDs actions;
+      for (std::uint32_t id : follow.actions) actions.Include(id);
+      if (Qrbobjedit::TQRBEditControllerBase* master = pages_[static_cast<std::size_t>(follow.page)]->controller)
+        page->controller->UpdateMasterLink(master, false, follow.reasons, actions);
+    }
   for (auto& page : pages_) ReleasePage(*page);
 }
 

@@ -48,6 +48,13 @@ struct TListPageColumn {
   std::int32_t width = 100;
 };
 
+// A controller of another page that a page's controller follows for some actions.
+struct TListPageFollow {
+  std::int32_t page = -1;
+  std::uint32_t reasons = 0;
+  std::vector<std::uint32_t> actions;
+};
+
 struct TListPageDef {
   // Tab caption and the page's component-name stem ("FaderChs" gives "VST_FaderChs").
   std::wstring caption;
@@ -61,6 +68,8 @@ struct TListPageDef {
   std::function<Bo_ns::IBlockObject*(Bo_ns::IBlockObject*)> contextOf;
   // The index of an earlier page whose controller is this page's context master; -1 none.
   std::int32_t contextMasterPage = -1;
+  // The pages whose controllers this page's controller follows (master links).
+  std::vector<TListPageFollow> follows;
   // View options the page's tree adds to its controller's (row heights asked of the
   // controller, cells it draws).
   std::uint32_t viewOptions = 0;
@@ -102,6 +111,8 @@ void RegisterAudioListPages();
 // program's frame table does not enter them: its mixer rows show the mixer's own properties,
 // which a frame on the row would take the place of.
 void RegisterMixerListPages();
+// The virtual keys of a mixer and the key of the one selected.
+void RegisterVirtualKeysListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Mixplan/QRBEditorBase.h"
+#include "QRBData/DataObjRef.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/QrbClassBroker.h"
 
@@ -33,13 +34,13 @@ extern const TQRBClassID CLSID_TListObjectC;
 
 // A list entry that carries a data object as a class value: the "NewLogicIDRef" parameter of
 // the key controller's action 107.
-class TListObjectC : public TListObject, public IQRBClass {
+class TListObjectC : public TListObject, public IQRBClass, public IDataObjRef {
  public:
   explicit TListObjectC(IQRBClass* object);
   TListObjectC(const TListObjectC& other);
   ~TListObjectC() override;
   TListObjectC& operator=(const TListObjectC& other);
-  IQRBClass* GetDataObject() const { return object_; }
+  IQRBClass* GetDataObject() const override { return object_; }
   bool Assign(IQRBClass* other) override;
   IQRBClass* Clone() override;
 

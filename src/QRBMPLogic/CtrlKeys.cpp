@@ -5,16 +5,24 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/DataObjRef.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/KeyFunctions.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/CallTrace.h"
@@ -30,6 +38,17 @@ constexpr std::uint16_t kUnitItemKey = 2;
 constexpr std::uint32_t kActionSetUnitMode = 109;
 constexpr std::uint32_t kActionSetUnitType = 113;
 constexpr std::uint32_t kKeysActionSetFunction = 100;
+constexpr std::uint32_t kKeysActionAddColor = 101;
+constexpr std::uint32_t kKeysActionDeleteColor = 102;
+constexpr std::uint32_t kKeysActionAddLabel = 103;
+constexpr std::uint32_t kKeysActionDeleteLabel = 104;
+constexpr std::uint32_t kKeysActionColorPrio = 105;
+constexpr std::uint32_t kKeysActionLabelPrio = 106;
+constexpr std::uint32_t kKeysActionColorLogic = 107;
+constexpr std::uint32_t kKeysActionMakeIndependent = 108;
+constexpr std::uint32_t kKeysActionMakeDefault = 109;
+// The event of a configuration action that fills its list.
+constexpr std::uint8_t kKeysConfigEventInit = 4;
 
 TQRBEditControllerBase* CreateKeys(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
   return new TEditControllerKeys(container, init);
@@ -160,11 +179,8 @@ bool TEditControllerKeys::IsActionEnabled(std::uint32_t actionID,
               parameters->SrcObjects().GetItem(0).TryGetEditObject() != nullptr;
   } else if (actionID == 54) {
     enabled = carrier_ != nullptr;
-  } else if (actionID == kKeysActionSetFunction) {
+  } else if (actionID >= kKeysActionSetFunction && actionID <= kKeysActionMakeDefault) {
     enabled = carrier_ != nullptr;
-  } else if (actionID >= 101 && actionID <= 109) {
-    // The colours and labels on keys have no model operations here yet.
-    enabled = false;
   } else {
     return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
@@ -336,15 +352,103 @@ bool TEditControllerKeys::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObj
     refresh = SetKeyFunction(parameters, false);
     return refresh;
   }
+  if (actionID >= kKeysActionAddColor && actionID <= kKeysActionColorLogic) {
+    handled = true;
+    refresh = RunKeyEntryAction(actionID, parameters);
+    return refresh;
+  }
+  if (actionID == kKeysActionMakeIndependent) {
+    handled = true;
+    return MakeKeysIndependent(parameters);
+  }
+  if (actionID == kKeysActionMakeDefault) {
+    handled = true;
+    return MakeKeysDefault(parameters);
+  }
   if (actionID != 7) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
   handled = true;
   return DeleteKeys(parameters);
 }
 
 std::wstring TEditControllerKeys::GetActionName(std::uint32_t actionID) {
-  if (actionID == kKeysActionSetFunction) return L"Set Key FunctionID";
-  return TEditControllerMPBOBase::GetActionName(actionID);
+  switch (actionID) {
+    case kKeysActionSetFunction: return L"Set Key FunctionID";
+    case kKeysActionAddColor: return L"Add new color";
+    case kKeysActionDeleteColor: return L"Delete selected color";
+    case kKeysActionAddLabel: return L"Add new conditional label";
+    case kKeysActionDeleteLabel: return L"Delete selected conditional label";
+    case kKeysActionColorPrio: return L"Change color priority";
+    case kKeysActionLabelPrio: return L"Change label priority";
+    case kKeysActionColorLogic: return L"Change key color logic";
+    case kKeysActionMakeIndependent: return L"Make selected key independent";
+    case kKeysActionMakeDefault: return L"Make selected key as default";
+    default: return TEditControllerMPBOBase::GetActionName(actionID);
+  }
 }
+
+void TEditControllerKeys::DoCreateActions() {
+  AddAction(kKeysActionSetFunction, L"ECA_KEY_SET_KEYFUNCTION", L"Assign", nullptr, L"", L"");
+}
+
+bool TEditControllerKeys::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
+  if (!drag) return false;
+  const bool accepted = SetKeyFunction(drag, true);
+  if (accepted) drag->ActionID = kKeysActionSetFunction;
+  drag->Accept = accepted;
+  return accepted;
+}
+
+bool TEditControllerKeys::HandleDrop(TQRBEditCtrlDragObject* drag) {
+  return drag && ExecuteAction(kKeysActionSetFunction, drag);
+}
+
+namespace {
+
+// Where a key position of a unit resolves to: its carrier and the functions the position's
+// hardware key allows (only when the key names a function list that the database has).
+struct TKeysHitTarget {
+  Mpd_ns::IKeyCarrier* carrier = nullptr;
+  bool hasFilter = false;
+  Bo_ns::TObjectsList filter{nullptr, L"FctFilter_HWKey"};
+};
+
+Mpd_ns::IMPProject* CtrlKeys_ProjectOf(Mpd_ns::IKeyCarrier* carrier, Mpd_ns::TBUnitItemIdent* ident) {
+  Mpd_ns::IMPObject* object = carrier ? carrier->AsMPO() : nullptr;
+  if (!object && ident) object = dynamic_cast<Mpd_ns::IMPObject*>(ident->GetRefObject());
+  return object ? object->GetProject() : nullptr;
+}
+
+// A key position of a unit of a device of the project (device number not 0), with the function
+// list that its hardware key links.
+bool CtrlKeys_ResolveUnitPosition(Mpd_ns::IMPProject* project, Mpd_ns::TBUnitItemIdent& ident,
+                                  TKeysHitTarget& target) {
+  Mpd_ns::IBaseDevice* device = project ? project->GetDevice(ident.GetDevice()) : nullptr;
+  Mpd_ns::IIOUnit* unit = device ? device->GetIOUnit(ident.GetUnit()) : nullptr;
+  target.carrier = unit ? unit->AsKeyCarrier() : nullptr;
+  if (!target.carrier) return false;
+  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::GetHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = unit->GetPartInfo();
+  Hwinfo_ns::IHWKey* definition =
+      database && part ? database->GetKeyInfo(part, ident.GetPort(), unit->GetModeBits()) : nullptr;
+  Hwinfo_ns::IHWInfo* info = definition ? definition->GetInfo() : nullptr;
+  Bo_ns::IQRBPropertyManager* values = info ? info->GetPropertyManager() : nullptr;
+  const std::wstring link = values ? values->GetPropertyValueText(L"KeyFctListLink", 0, L"") : L"";
+  if (!link.empty()) {
+    Mpd_ns::IMPObject* deviceObject = device->AsMPO();
+    Bo_ns::IQRBClass* context = deviceObject ? dynamic_cast<Bo_ns::IQRBClass*>(deviceObject->AsBO()) : nullptr;
+    target.hasFilter = database->RunConfigControlAction(link, kKeysConfigEventInit, &target.filter, context) != 0;
+  }
+  return true;
+}
+
+bool CtrlKeys_FilterHolds(const TKeysHitTarget& target, std::uint16_t function) {
+  if (!target.hasFilter) return true;
+  for (std::uint32_t i = 0; i < target.filter.Count(); ++i)
+    if (static_cast<std::uint32_t>(target.filter.GetItemConst(i).GetValue()) == function) return true;
+  return false;
+}
+
+}  // namespace
 
 bool TEditControllerKeys::SetKeyFunction(TQRBEditCtrlDragObject* parameters, bool check) {
   if (!parameters || parameters->SrcObjects().Count() != 1 || parameters->HitObjects().Count() == 0) return false;
@@ -356,25 +460,50 @@ bool TEditControllerKeys::SetKeyFunction(TQRBEditCtrlDragObject* parameters, boo
   const auto function = static_cast<std::uint16_t>(provider->GetID());
   Bo_ns::TObjectsList& hits = parameters->HitObjects();
   if (!hits.GetItem(0).TryGetEditObject()) return false;
-  bool result = false;
+  // Outside check mode: whether any hit changed. In check mode: whether every hit that is a key
+  // or a key position would take the function (and there was one).
+  bool changed = false;
+  bool allPass = true;
+  bool anyTested = false;
+  Mpd_ns::IMPProject* project = nullptr;
   for (auto it = hits.Begin(); it != hits.End(); ++it) {
     Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
     Mpd_ns::IKey* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
     if (!key) {
-      // A key position of the carrier this controller shows (a TFT view's key element).
       auto* ident = element ? dynamic_cast<Mpd_ns::TBUnitItemIdent*>(element) : nullptr;
-      if (!ident || ident->GetType() != kUnitItemKey || ident->GetDevice() != 0 || !carrier_) continue;
-      if (check) {
-        result = carrier_->KeyFunctionAllowed(ident->GetPort(), function);
+      if (!ident || ident->GetType() != kUnitItemKey) continue;
+      const std::uint16_t position = ident->GetPort();
+      TKeysHitTarget target;
+      if (ident->GetDevice() == 0) {
+        // A key element of a TFT view: a position of the carrier this controller shows.
+        target.carrier = carrier_;
+      } else {
+        if (!project) project = CtrlKeys_ProjectOf(carrier_, ident);
+        CtrlKeys_ResolveUnitPosition(project, *ident, target);
+      }
+      anyTested = true;
+      if (!target.carrier) {
+        allPass = false;
         continue;
       }
-      key = carrier_->GetOrInsertKey(ident->GetPort(), false);
+      const bool allowed = CtrlKeys_FilterHolds(target, function) && target.carrier->KeyFunctionAllowed(position, function);
+      if (check) {
+        allPass = allPass && allowed;
+        continue;
+      }
+      // A refused function makes no key: the position stays as it was.
+      if (!allowed) continue;
+      key = target.carrier->GetOrInsertKey(position, false);
       if (!key) continue;
+      // The entry names the key from now on (the ident may be freed here).
+      if (Bo_ns::IQRBEditObject* keyElement = EditObjectOf(key)) it->SetEditObject(keyElement, false);
+    } else {
+      anyTested = true;
     }
-    if (check) result = key->IsFunctionAllowed(function);
-    else result = key->SetFunction(function);
+    if (check) allPass = allPass && key->IsFunctionAllowed(function);
+    else changed = key->SetFunction(function) || changed;
   }
-  return result;
+  return check ? anyTested && allPass : changed;
 }
 
 bool TEditControllerKeys::DeleteKeys(TQRBEditCtrlDragObject* parameters) {
@@ -400,6 +529,106 @@ bool TEditControllerKeys::DeleteKeys(TQRBEditCtrlDragObject* parameters) {
     UpdateObjectsList();
   }
   return any;
+}
+
+bool TEditControllerKeys::RunKeyEntryAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
+  if (!parameters) return false;
+  const std::uint32_t index = parameters->GetParamByte(L"Index");
+  const std::int32_t offset = static_cast<signed char>(parameters->GetParamChar(L"NewPrioOffset"));
+  Mpd_ns::ILogicID* logicID = nullptr;
+  if (actionID == kKeysActionColorLogic) {
+    // The logic ID comes as a reference to it; without one nothing is changed.
+    auto* reference = dynamic_cast<Bo_ns::IDataObjRef*>(parameters->GetParamObj(L"NewLogicIDRef"));
+    Bo_ns::IQRBClass* referred = reference ? reference->GetDataObject() : nullptr;
+    logicID = referred ? dynamic_cast<Mpd_ns::ILogicID*>(referred) : nullptr;
+    if (!logicID) return false;
+  }
+  bool any = false;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  for (auto it = sources.Begin(); it != sources.End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    if (!key) continue;
+    // Not every entry operation records the key itself (a move of priorities does not): the
+    // key is saved for the step before it changes, unless the index names no entry.
+    const std::uint32_t colors = key->GetColorCount();
+    const std::uint32_t labels = key->GetLabelCount();
+    const std::int64_t target = static_cast<std::int64_t>(index) + offset;
+    bool changes = true;
+    if (actionID == kKeysActionDeleteColor) changes = index < colors;
+    else if (actionID == kKeysActionDeleteLabel) changes = index < labels;
+    else if (actionID == kKeysActionColorPrio) changes = index < colors && target >= 0 && target < colors;
+    else if (actionID == kKeysActionLabelPrio) changes = index < labels && target >= 0 && target < labels;
+    if (!changes) continue;
+    Mpd_ns::IMPObject* object = key->AsMPO();
+    if (Bo_ns::IUndoManager* undo = GetUndoManager(); undo && object && object->AsBO())
+      undo->SaveObject(object->AsBO(), GetActionName(actionID).c_str(), std::wstring(), std::wstring());
+    bool done = false;
+    switch (actionID) {
+      case kKeysActionAddColor: done = key->AddColor(); break;
+      case kKeysActionDeleteColor: done = key->DeleteColor(index); break;
+      case kKeysActionAddLabel: done = key->AddLabel(); break;
+      case kKeysActionDeleteLabel: done = key->DeleteLabel(index); break;
+      case kKeysActionColorPrio: done = key->SwapColors(index, offset); break;
+      case kKeysActionLabelPrio: done = key->SwapLabels(index, offset); break;
+      case kKeysActionColorLogic: done = key->SetLogicSource(index, logicID); break;
+      default: break;
+    }
+    any = done || any;
+  }
+  return any;
+}
+
+bool TEditControllerKeys::MakeKeysIndependent(TQRBEditCtrlDragObject* parameters) {
+  if (!parameters) return false;
+  ClearSelection(false);
+  ClearObjectLists();
+  bool any = false;
+  Mpd_ns::IIOUnit* unit = carrier_ ? dynamic_cast<Mpd_ns::IIOUnit*>(carrier_) : nullptr;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  while (unit && sources.Count() > 0) {
+    Bo_ns::TListObject& entry = sources.GetItem(0);
+    Bo_ns::IQRBEditObject* element = entry.TryGetEditObject();
+    auto* key = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    // The entry's value is the key's number on this carrier (a shared key has another of its
+    // own on the unit that holds it).
+    std::uint32_t number = static_cast<std::uint32_t>(entry.GetValue());
+    if (number == 0 && key) number = key->GetKeyNumber();
+    sources.Erase(sources.Begin());
+    any = carrier_->InsertIndependentKey(number) != nullptr || any;
+  }
+  if (any) UpdateContext(GetContextMaster());
+  else UpdateObjectsList();
+  return any;
+}
+
+bool TEditControllerKeys::MakeKeysDefault(TQRBEditCtrlDragObject* parameters) {
+  if (!parameters) return false;
+  ClearSelection(false);
+  ClearObjectLists();
+  TQRBEditCtrlDragObject* reset = CreateActionParams(7, nullptr, false, true);
+  if (!reset) return false;
+  reset->SetParam(L"Makedefault", true);
+  Mpd_ns::IIOUnit* unit = carrier_ ? dynamic_cast<Mpd_ns::IIOUnit*>(carrier_) : nullptr;
+  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
+  while (unit && sources.Count() > 0) {
+    Bo_ns::TListObject& entry = sources.GetItem(0);
+    Bo_ns::IQRBEditObject* element = entry.TryGetEditObject();
+    auto* listed = element ? dynamic_cast<Mpd_ns::IKey*>(element) : nullptr;
+    std::uint32_t number = static_cast<std::uint32_t>(entry.GetValue());
+    if (number == 0 && listed) number = listed->GetKeyNumber();
+    Mpd_ns::IKey* key = carrier_->GetKeyByID(number);
+    if (key && carrier_->IsIndependentKey(key))
+      if (Bo_ns::IQRBEditObject* own = EditObjectOf(key)) reset->AddSrcObject(own);
+    sources.Erase(sources.Begin());
+  }
+  // Without keys to reset nothing runs (Delete is not enabled without them).
+  bool done = false;
+  if (reset->SrcObjects().Count() > 0) done = ExecuteAction(7, reset);
+  else reset->Reset();
+  if (done) UpdateContext(GetContextMaster());
+  else UpdateObjectsList();
+  return done;
 }
 
 Platform::LResult TEditControllerKeys::DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,

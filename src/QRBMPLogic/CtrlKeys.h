@@ -78,9 +78,15 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
   std::wstring GetActionName(std::uint32_t actionID) override;
-  // Action 100: the one source, an item-ID provider of a key function, set on every hit key;
-  // in check mode only whether it could be.
+  // Action 100: the one source, an item-ID provider of a key function, set on every hit key or
+  // key position (a missing key is made); true when any hit changed. In check mode true only
+  // when every hit would take the function, and nothing changes.
   bool SetKeyFunction(TQRBEditCtrlDragObject* parameters, bool check);
+  // The drag-over check of a key function: sets the drag's action to 100 and its accept flag.
+  bool CanAcceptDrop(TQRBEditCtrlDragObject* drag);
+  // Executes action 100 with the drag as parameters.
+  bool HandleDrop(TQRBEditCtrlDragObject* drag);
+  void DoCreateActions() override;
   Platform::LResult DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                   Platform::LParam lParam) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
@@ -93,6 +99,10 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
  private:
   void SendKeyEditEvent(std::uint32_t kind);
   bool DeleteKeys(TQRBEditCtrlDragObject* parameters);
+  // Actions 101 to 107 on every source key.
+  bool RunKeyEntryAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  bool MakeKeysIndependent(TQRBEditCtrlDragObject* parameters);
+  bool MakeKeysDefault(TQRBEditCtrlDragObject* parameters);
   // Deletes the keys queued as left behind that are still there, unlisted and not set up.
   void DeleteLeftBehindKeys();
 

@@ -19,6 +19,7 @@
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/CtrlTalkback.h"
+#include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/CtrlWizard.h"
 #include "services/MessageWindow.h"
@@ -101,6 +102,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterMixingController();
   (void)RegisterMixerRestrictionController();
   (void)RegisterGlobalPotController();
+  (void)RegisterVirtualKeyController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
