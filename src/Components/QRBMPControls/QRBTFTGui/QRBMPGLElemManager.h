@@ -108,7 +108,8 @@ class TGLElemInfo {
   std::uint32_t GetElemID() const { return elemID_; }
   std::uint32_t GetKind() const { return kind_; }
   std::uint32_t GetMode() const { return mode_; }
-  const TGLFadeChannel& GetFade(std::uint32_t channel) const { return fades_[channel < 5 ? channel : 4]; }
+  // Channels 0 to 4; any other answers an empty channel.
+  TGLFadeChannel GetFade(std::uint32_t channel) const { return channel < 5 ? fades_[channel] : TGLFadeChannel{}; }
   Qrb::Signalslot::ISlot* GetSlot() const;
 
   void SetMode(std::uint32_t mode);

@@ -213,6 +213,7 @@ TEST(GLElemInfo, FadeValuesFollowTheTicks) {
   info->StartFade(5, 1, 2, 3, 4);
   info->StartFade(17, 1, 2, 3, 4);
   EXPECT_EQ(info->GetFade(4).to, 0x55667788u);
+  EXPECT_EQ(info->GetFade(5).duration, 0u);
   EXPECT_EQ(info->GetFadeValue(5, scope.now), 0u);
 }
 
@@ -250,7 +251,7 @@ TEST(GLElemInfo, SetModeStartsTheSelectionFades) {
     EXPECT_EQ(info->GetMode(), c.stored) << c.name;
     for (std::uint32_t channel = 0; channel < 5; ++channel) {
       const Channel expected = c.fades && channel < 3 ? c.fades[channel] : none;
-      const Qrbmpgl::TGLFadeChannel& fade = info->GetFade(channel);
+      const Qrbmpgl::TGLFadeChannel fade = info->GetFade(channel);
       EXPECT_EQ(fade.from, expected.from) << c.name << " channel " << channel;
       EXPECT_EQ(fade.to, expected.to) << c.name << " channel " << channel;
       EXPECT_EQ(fade.duration, expected.duration) << c.name << " channel " << channel;
