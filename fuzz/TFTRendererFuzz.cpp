@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,16 @@
 
 namespace {
 
-// The application lives to the end of the process: destroying it from an exit handler, after
-// Qt's own statics are gone, would crash.
-void EnsureTFTApplication() {
-  if (QCoreApplication::instance()) return;
+// An application for the input when there is none: the text painting goes through the font
+// database, whose fontconfig caches go only with the application, so one made here goes again
+// at the input's end.
+std::unique_ptr<QGuiApplication> TFTApplicationForInput() {
+  if (QCoreApplication::instance()) return nullptr;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "TFTRendererFuzz";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 void TFTPaint(Qrbtft::ITFTRenderWindow* window) {
@@ -44,7 +46,7 @@ bool TFTInTree(Qrbtft::ITFTRenderElement* node, Qrbtft::ITFTRenderElement* eleme
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnsureTFTApplication();
+  const std::unique_ptr<QGuiApplication> application = TFTApplicationForInput();
   Qrbtft::ITFTRenderWindow* window = Qrbtft::CreateTFTOffScreen(64, 48, 0);
   Qrbtft::ITFTRenderElement* root = window->GetRootElement();
   std::vector<Qrbtft::ITFTRenderElement*> made{root};
