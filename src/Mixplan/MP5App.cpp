@@ -32,6 +32,8 @@
 #include "QRBUtil/FileTypes.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/ProgressMonitor.h"
+#include "QRBTFT/TFTRender.h"
+#include "services/QRBServiceOpenGL.h"
 
 namespace Mpd_ns {
 
@@ -107,8 +109,16 @@ TMP5App::TMP5App(std::int32_t appKind)
     profile.AddCheckpoint(checkpoint, false);
   };
   add(L"QRBMPGUIApp", AsService(), IID_IQrbMP5App, L"AddService(QRBMPGUIApp)");
-  for (auto [name, id] : {std::pair{L"QRBSvcOpenGL", SID_QRBSvcOpenGL},
-                          std::pair{L"QRBSvcDialogs", SID_QRBSvcDialogs},
+  // The TFT renderer is linked in: the OpenGL service finds its entry points here.
+  static const Qrbsvc_ogl::TTFTLibrary linkedTFTRenderer{&Qrbtft::SetD3DCompilerDll,
+                                                         &Qrbtft::CreateTFTOffScreen,
+                                                         &Qrbtft::DestroyTFTWindow};
+  Qrbsvc_ogl::SetTFTLibrary(&linkedTFTRenderer);
+  if (Qrbsvc_ogl::IQRBServiceOpenGL* opengl = Qrbsvc_ogl::IQRBServiceOpenGL::Create(this)) {
+    guiServices_.emplace_back(opengl->AsService());
+    add(L"QRBSvcOpenGL", guiServices_.back().get(), SID_QRBSvcOpenGL, L"QRBSvcOpenGL");
+  }
+  for (auto [name, id] : {std::pair{L"QRBSvcDialogs", SID_QRBSvcDialogs},
                           std::pair{L"QRBSvcWeb", SID_QRBSvcWeb}}) {
     guiServices_.push_back(std::make_unique<TGUISideService>(id));
     add(name, guiServices_.back().get(), id, name);

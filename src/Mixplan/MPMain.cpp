@@ -49,6 +49,7 @@
 #include "QRBUtil/InfoFormatter.h"
 #include "services/MPConfig.h"
 #include "services/MPConfigControl.h"
+#include "services/QRBServiceOpenGL.h"
 
 namespace Mixplan {
 
@@ -484,6 +485,14 @@ void TMPMainForm::OnOptionsChanged(QObject*) {
     sources->Frame()->Refresh();
   }
   if (!openGLHeld_) openGLHeld_ = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, true) != nullptr;
+  if (openGLHeld_) {
+    // The hold above keeps the service running; this look-up and its release only reach it.
+    Qrbapp::IQRBAppService* held = FMP5App->GetService(Mpd_ns::SID_QRBSvcOpenGL, false);
+    if (auto* opengl = dynamic_cast<Qrbsvc_ogl::IQRBServiceOpenGL*>(held))
+      opengl->SetOptions(Qrbsvc_ogl::kOpenGLOptionSoftware,
+                         settings->GetPropertyInt32(L"RenderSoftware") != 0 ? Qrbsvc_ogl::kOpenGLOptionSoftware : 0);
+    if (held) FMP5App->ReleaseService(held, Mpd_ns::SID_QRBSvcOpenGL);
+  }
   FreeViews(false);
   ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);
 }

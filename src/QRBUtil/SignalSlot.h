@@ -53,4 +53,21 @@ class TBaseSlot : public ISlot {
   TSlotData* data_;
 };
 
+// A slot that calls a method of its owner; Release deletes it, also from inside its own call.
+template <class T>
+class TSlot final : public TBaseSlot {
+ public:
+  using TMethod = std::int32_t (T::*)(std::int32_t, std::int32_t);
+  TSlot(T* owner, TMethod method, const char* name) : TBaseSlot(owner), owner_(owner), method_(method), name_(name) {}
+
+  std::int32_t Invoke(std::int32_t arg1, std::int32_t arg2) override { return (owner_->*method_)(arg1, arg2); }
+  void Release() override { delete this; }
+  const char* GetName() const { return name_; }
+
+ private:
+  T* owner_;
+  TMethod method_;
+  const char* name_;
+};
+
 }  // namespace Qrb::Signalslot

@@ -147,7 +147,14 @@ TEST(MixplanScenario, ADeviceRenamedInTheTreeIsUndoneSavedAndReopened) {
   EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{});
   const std::vector<std::wstring> lines = log.Texts();
   EXPECT_TRUE(QrbTest::AnyContains(lines, L"APP -> Enter Main Loop ..."));
-  EXPECT_EQ(ServiceOrder(lines, L"Startup"), kServices);
-  std::vector<std::wstring> reverse(kServices.rbegin(), kServices.rend());
+  // The OpenGL service starts on demand: when the main window first applies the settings, after
+  // the start-up of the others, and it stops when the main window gives it back, before the
+  // shut-down.
+  std::vector<std::wstring> atStartUp = kServices;
+  atStartUp.erase(std::find(atStartUp.begin(), atStartUp.end(), L"QRBSvcOpenGL"));
+  std::vector<std::wstring> started = atStartUp;
+  started.push_back(L"QRBSvcOpenGL");
+  EXPECT_EQ(ServiceOrder(lines, L"Startup"), started);
+  std::vector<std::wstring> reverse(atStartUp.rbegin(), atStartUp.rend());
   EXPECT_EQ(ServiceOrder(lines, L"Shutdown"), reverse);
 }

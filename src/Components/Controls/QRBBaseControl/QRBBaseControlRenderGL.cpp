@@ -6,6 +6,7 @@
 
 #include "Platform/Format.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "QRBTFT/TFTRender.h"
 #include "QRBUtil/IQRBApp.h"
 #include "services/QRBServiceOpenGL.h"
 
@@ -29,8 +30,8 @@ void TQRBBaseControlRenderGL::Init() {
   if (service_ && !window_) {
     window_ = service_->CreateTFTOffscreen(1, 1);
     if (window_) {
-      const char* description = window_->GetRendererDescription();
-      InfoFormatter().PrintMessage(0x404, L"OpenGL Renderer: %S", description ? description : "");
+      const char* name = window_->GetRendererName();
+      InfoFormatter().PrintMessage(0x404, L"OpenGL Renderer: %S", name ? name : "");
     }
   }
   TQRBBaseControlRenderer::Init();
@@ -41,7 +42,7 @@ void TQRBBaseControlRenderGL::Uninit() {
   if (service_) {
     if (window_) service_->DestroyTFTWindow(window_);
     if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
-      app->ReleaseService(service_->AsAppService(), Qrbsvc_ogl::IID_IQRBServiceOpenGL);
+      app->ReleaseService(service_->AsService(), Qrbsvc_ogl::IID_IQRBServiceOpenGL);
   }
   window_ = nullptr;
   service_ = nullptr;
@@ -78,14 +79,8 @@ void TQRBBaseControlRenderGL::AfterPaint() {
   TPaintBufferInfo* buffer = GetDrawBuffer();
   if (window_ && buffer) {
     const std::uint32_t size = buffer->SizeInBytes();
-    std::uint32_t byteCount = 0;
-    const std::uint32_t state = window_->CopyPixels(nullptr, &byteCount);
-    if (state != 0) {
-      InfoFormatter().PrintMessage(0x402, L"TQRBBaseControlRenderGL::AfterPaint !!!! ERROR-State(%u). Buffer-ID(%i) Size(%u)",
-                                   state, buffer->layer, size);
-    } else if (buffer->pixels && buffer->bitmap) {
-      byteCount = size;
-      const std::uint32_t result = window_->CopyPixels(buffer->pixels, &byteCount);
+    if (buffer->pixels && buffer->bitmap) {
+      const std::uint32_t result = window_->ReadPixels(buffer->pixels, size);
       if (result != 0) {
         InfoFormatter().PrintMessage(0x402, L"TQRBBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
                                      result, buffer->layer, size);

@@ -7,8 +7,10 @@
 
 namespace Qrbsvc_ogl {
 class IQRBServiceOpenGL;
-class IQRBTFTOffscreenWindow;
 }  // namespace Qrbsvc_ogl
+namespace Qrbtft {
+class ITFTRenderWindow;
+}  // namespace Qrbtft
 
 namespace Basecontrol {
 
@@ -23,10 +25,10 @@ class TQRBBaseControlRenderGL : public TQRBBaseControlRenderer {
   bool BeforePaint() override;
   void AfterPaint() override;
 
-  Qrbsvc_ogl::IQRBTFTOffscreenWindow* GetWindow() const { return window_; }
+  Qrbtft::ITFTRenderWindow* GetWindow() const { return window_; }
 
  private:
-  Qrbsvc_ogl::IQRBTFTOffscreenWindow* window_ = nullptr;
+  Qrbtft::ITFTRenderWindow* window_ = nullptr;
   Qrbsvc_ogl::IQRBServiceOpenGL* service_ = nullptr;
 };
 

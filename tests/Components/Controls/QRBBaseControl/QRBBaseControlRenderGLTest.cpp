@@ -7,6 +7,7 @@
 #include "BaseControlTestSupport.h"
 #include "Components/Controls/QRBBaseControl/QRBBaseControlRenderGL.h"
 #include "services/QRBAppBase.h"
+#include "QRBTFT/TFTRender.h"
 #include "services/QRBServiceOpenGL.h"
 #include "support/ProtocolLog.h"
 
@@ -20,60 +21,23 @@ namespace {
 constexpr QRgb kTop = qRgb(0xC0, 0x10, 0x10);
 constexpr QRgb kBottom = qRgb(0x10, 0x20, 0xC0);
 
-// An off-screen window that draws the top half in one colour and the bottom half in another,
-// delivered bottom-up as the TFT renderer library does.
-class TTestOffscreenWindow final : public Qrbsvc_ogl::IQRBTFTOffscreenWindow {
- public:
-  void SetSize(std::uint32_t width, std::uint32_t height) override {
-    width_ = width;
-    height_ = height;
-  }
-  std::uint32_t GetWidth() override { return width_; }
-  std::uint32_t GetHeight() override { return height_; }
-  std::uint32_t CopyPixels(void* destination, std::uint32_t* byteCount) override {
-    const std::uint32_t size = width_ * height_ * 4;
-    if (!destination) {
-      *byteCount = size;
-      return 0;
-    }
-    if (*byteCount < size) return 3;
-    auto* rows = static_cast<std::uint32_t*>(destination);
-    for (std::uint32_t memoryRow = 0; memoryRow < height_; ++memoryRow) {
-      const std::uint32_t pictureRow = height_ - 1 - memoryRow;
-      const QRgb colour = pictureRow < height_ / 2 ? kTop : kBottom;
-      for (std::uint32_t x = 0; x < width_; ++x) rows[memoryRow * width_ + x] = colour;
-    }
-    *byteCount = size;
-    ++copies;
-    return 0;
-  }
-  const char* GetRendererDescription() override { return "Test rasteriser 1.0"; }
+// The linked renderer's entry points, as the program installs them.
+const Qrbsvc_ogl::TTFTLibrary kRenderGLTestLibrary{&Qrbtft::SetD3DCompilerDll, &Qrbtft::CreateTFTOffScreen,
+                                                   &Qrbtft::DestroyTFTWindow};
 
-  int copies = 0;
-
- private:
-  std::uint32_t width_ = 0;
-  std::uint32_t height_ = 0;
-};
-
-class TTestOpenGLService : public Qrbapp::TQRBAppServiceBase, public Qrbsvc_ogl::IQRBServiceOpenGL {
- public:
-  TTestOpenGLService() { SetFlags(Qrbapp::QRB_SERVICE_START_ON_DEMAND, true); }
-  bool Start(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID&) override { return true; }
-  bool Stop(Qrbapp::IQRBApp*, const Qrbapp::TQRBClassID&) override { return true; }
-  Qrbapp::IQRBAppService* AsAppService() override { return this; }
-  Qrbsvc_ogl::IQRBTFTOffscreenWindow* CreateTFTOffscreen(std::uint32_t width, std::uint32_t height) override {
-    window = std::make_unique<TTestOffscreenWindow>();
-    window->SetSize(width, height);
-    return window.get();
-  }
-  void DestroyTFTWindow(Qrbsvc_ogl::IQRBTFTOffscreenWindow* destroyed) override {
-    if (destroyed == window.get()) ++destroyedWindows;
-  }
-
-  std::unique_ptr<TTestOffscreenWindow> window;
-  int destroyedWindows = 0;
-};
+// Two shapes, the top half and the bottom half of a 64 x 40 window, one display cell a pixel.
+void DrawHalves(Qrbtft::ITFTRenderWindow* window) {
+  window->SetScale(250.0f / 900.0f, 250.0f / 900.0f);
+  Qrbtft::ITFTRenderElementFactory* factory = window->GetElementFactory();
+  Qrbtft::ITFTRenderElement* top = factory->CreateElement(Qrbtft::kTFTKindShape, nullptr);
+  top->SetPos(0, 0);
+  top->SetSize(64, 20);
+  top->GetColorFacet()->SetColor(0xFF000000u | kTop, 2);
+  Qrbtft::ITFTRenderElement* bottom = factory->CreateElement(Qrbtft::kTFTKindShape, nullptr);
+  bottom->SetPos(0, 20);
+  bottom->SetSize(64, 20);
+  bottom->GetColorFacet()->SetColor(0xFF000000u | kBottom, 2);
+}
 
 class TGLControl : public TTestControl {
  public:
@@ -86,7 +50,8 @@ TEST(QRBBaseControlRenderGL, PixelsOfTheOffscreenWindowArriveUpright) {
   QrbTest::ProtocolMask mask;
   QrbTest::LogCapture log;
   Qrbapp::TQRBAppBase app;
-  TTestOpenGLService service;
+  const Qrbsvc_ogl::TTFTLibrary* before = Qrbsvc_ogl::SetTFTLibrary(&kRenderGLTestLibrary);
+  Qrbsvc_ogl::TQRBServiceOpenGL service(&app);
   Qrbapp::TQRBAppServiceInfo info;
   info.name = L"QRBSvcOpenGL";
   info.service = &service;
@@ -96,23 +61,30 @@ TEST(QRBBaseControlRenderGL, PixelsOfTheOffscreenWindowArriveUpright) {
     TGLControl control;
     control.resize(64, 40);
     control.AfterConstruction();
-    ASSERT_NE(service.window, nullptr);
+    auto* renderer = dynamic_cast<Basecontrol::TQRBBaseControlRenderGL*>(control.GetRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->GetWindow(), nullptr);
+    EXPECT_TRUE(service.IsLoaded());
+    control.LockControl();
+    DrawHalves(renderer->GetWindow());
+    control.UnlockControl();
     control.show();
-    ASSERT_TRUE(PumpUntil([&] { return service.window->copies >= 1; }));
     ASSERT_TRUE(control.Settle());
     ASSERT_TRUE(QrbBaseControlTest::PumpUntil(
         [&] { return QrbBaseControlTest::PixelOf(control, 5, 2) == kTop; }));
-    EXPECT_EQ(service.window->GetWidth(), 64u);
-    EXPECT_EQ(service.window->GetHeight(), 40u);
+    EXPECT_EQ(renderer->GetWindow()->GetWidth(), 64u);
+    EXPECT_EQ(renderer->GetWindow()->GetHeight(), 40u);
     const QImage picture = control.grab().toImage();
     picture.save(QStringLiteral("/tmp/qrbbasecontrol-gl.png"));
     EXPECT_EQ(picture.pixel(5, 2) | 0xFF000000u, kTop);
     EXPECT_EQ(picture.pixel(5, 19) | 0xFF000000u, kTop);
     EXPECT_EQ(picture.pixel(5, 20) | 0xFF000000u, kBottom);
     EXPECT_EQ(picture.pixel(60, 38) | 0xFF000000u, kBottom);
-    EXPECT_TRUE(log.Contains(L"OpenGL Renderer: Test rasteriser 1.0"));
+    EXPECT_TRUE(log.Contains(L"OpenGL Renderer: QRB TFT software renderer (QPainter)"));
   }
-  EXPECT_EQ(service.destroyedWindows, 1);
+  // The control was the service's only user: the service stopped with it.
+  EXPECT_FALSE(service.IsLoaded());
+  Qrbsvc_ogl::SetTFTLibrary(before);
 }
 
 TEST(QRBBaseControlRenderGL, WithoutTheServiceNoFrameIsDrawn) {
