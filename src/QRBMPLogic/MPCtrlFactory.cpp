@@ -18,6 +18,11 @@
 #include "QRBMPLogic/CtrlTalkback.h"
 #include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/CtrlWizard.h"
+#include "QRBMPLogic/Ctrloutputfctconds.h"
+#include "QRBMPLogic/Ctrloutputfcts.h"
+#include "QRBMPLogic/Ctrlsuperoutputfctconds.h"
+#include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
+#include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -95,6 +100,11 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterTalkbackController();
   (void)RegisterCategoryController();
   (void)RegisterGlobalPotController();
+  (void)RegisterOutputFctController();
+  (void)RegisterSuperOutputFctController();
+  (void)RegisterSOFInputController();
+  (void)RegisterOutputFctCondsController();
+  (void)RegisterSOFCondsController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
