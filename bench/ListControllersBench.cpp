@@ -1,7 +1,9 @@
 // The list controllers of a device of the sample: 250 fader channels of a mixer with all four
 // columns, and 1,000 logic functions, each filled (the context set) and shown (every row's
 // columns read, as the tree asks for them); and the idle update of either list's actions, which
-// runs on every idle turn of the program.
+// runs on every idle turn of the program. 120 output functions of ten conditions each, the list
+// and every function's condition grid filled and shown; and the enabling query of the list's Add,
+// which every idle update asks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,8 +14,11 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/Ctrloutputfctconds.h"
+#include "QRBMPLogic/Ctrloutputfcts.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/SampleNetDevice.h"
 
@@ -43,14 +48,14 @@ bool AddFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count) {
 }
 
 template <class TController>
-std::size_t FillAndShow(TController& controller, Bo_ns::IBlockObject* context) {
+std::size_t FillAndShow(TController& controller, Bo_ns::IBlockObject* context, std::int32_t columns = 4) {
   controller.SetContext(nullptr, true, nullptr);
   controller.SetContext(context, true, nullptr);
   std::size_t characters = 0;
   const std::uint32_t count = controller.GetElementCount(nullptr, false, false);
   for (std::uint32_t i = 0; i < count; ++i) {
     Bo_ns::IQRBEditObject* element = controller.GetElementAt(nullptr, i);
-    for (std::int32_t column = 0; column < 4; ++column)
+    for (std::int32_t column = 0; column < columns; ++column)
       characters += controller.GetElementText(element, column).size();
   }
   return characters;
@@ -124,5 +129,70 @@ void BM_IdleActionUpdate(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "fader channels" : "logic functions");
 }
 BENCHMARK(BM_IdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The output functions straight into the audio system's list, each with its default condition
+// and nine more, as a file brings them.
+void PrepareController(TQRBEditControllerBase& controller, TQRBEditClipboard& clipboard) {
+  controller.Initialize();
+  controller.SetEditClipboard(&clipboard);
+  controller.SetEditMode(cmEdit);
+}
+
+bool AddOutputFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count, std::uint32_t conditions) {
+  Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+  Bo_ns::IBOBaseVector* functions = audio ? audio->GetOutputFcts() : nullptr;
+  if (!functions) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* function = dynamic_cast<Mpd_ns::IOutputFct*>(functions->InsertNew(-1));
+    if (!function) return false;
+    Bo_ns::IBOBaseVector* list = function->GetConditions();
+    while (list->Size() < conditions)
+      if (!list->InsertNew(-1)) return false;
+    list->RecalcIDs(0);
+  }
+  return true;
+}
+
+void BM_OutputFunctionsWithConditionsFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  if (!AddOutputFunctions(device, count, 10)) return state.SkipWithError("no output functions");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  auto list = std::make_unique<TEditControllerOutputFct>(nullptr, nullptr);
+  PrepareController(*list, clipboard);
+  auto grid = std::make_unique<TEditControllerOutputFctConds>(nullptr, nullptr);
+  PrepareController(*grid, clipboard);
+  Bo_ns::IBOBaseVector* functions = device->GetAudio()->GetOutputFcts();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::size_t characters = FillAndShow<TQRBEditControllerBase>(*list, functions->GetBlockObject(), 3);
+    rows = 0;
+    for (std::uint32_t i = 0; i < functions->Size(); ++i) {
+      auto* function = dynamic_cast<Mpd_ns::IOutputFct*>(functions->GetByIndex(i));
+      characters += FillAndShow<TQRBEditControllerBase>(*grid, function->GetConditions()->GetBlockObject(), 8);
+      rows += grid->ConditionCount();
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  if (list->GetElementCount(nullptr, false, false) < count || rows < count * 10)
+    state.SkipWithError("not every function or condition listed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count) * 10);
+}
+BENCHMARK(BM_OutputFunctionsWithConditionsFillAndShow)->Arg(120)->Unit(benchmark::kMillisecond);
+
+// Whether Add may run, with 120 functions listed and one selected.
+void BM_OutputFunctionAddEnabled(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!AddOutputFunctions(device, 120, 1)) return state.SkipWithError("no output functions");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  auto list = std::make_unique<TEditControllerOutputFct>(nullptr, nullptr);
+  PrepareController(*list, clipboard);
+  list->SetContext(device->GetAudio()->GetOutputFcts()->GetBlockObject(), true, nullptr);
+  list->SelectByIndex(0);
+  for (auto _ : state) benchmark::DoNotOptimize(list->IsActionEnabled(1));
+}
+BENCHMARK(BM_OutputFunctionAddEnabled)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -95,6 +95,7 @@ void RegisterMainListPages() {
   RegisterHardwareListPages();
   RegisterLogicListPages();
   RegisterAudioListPages();
+  RegisterOutputFctListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -98,6 +98,9 @@ void RegisterLogicListPages();
 void RegisterDeviceListPages();
 // The multi-channel sources and the fixed inserts beside the fader channels.
 void RegisterAudioListPages();
+// The output functions with their conditions, the super output functions with their inputs and
+// conditional sources.
+void RegisterOutputFctListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
