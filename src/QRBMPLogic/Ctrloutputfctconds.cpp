@@ -521,6 +521,9 @@ bool TEditControllerOutputFctConds::SetPhase(TQRBEditCtrlDragObject* parameters)
     Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
     if (!element || !dynamic_cast<Mpd_ns::IOFCondition*>(element)) continue;
     if (auto* id = CondIDProperty<Mpd_ns::TAudioID>(element, property.c_str())) {
+      // The ID changes in place: its condition is kept for the undo first.
+      if (Bo_ns::IUndoManager* undo = GetUndoManager())
+        undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(element), L"Phase", property, std::wstring());
       id->SetPhase(phase);
       met = true;
     }

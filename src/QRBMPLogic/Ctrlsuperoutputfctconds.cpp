@@ -3,6 +3,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
@@ -121,8 +122,12 @@ bool TEditControllerSOFConds::SetPhase(TQRBEditCtrlDragObject* parameters) {
   Bo_ns::IQRBEditObject* first = GetFirstSelected();
   if (!parameters || !first || !dynamic_cast<Mpd_ns::ISOFSource*>(first)) return false;
   const std::wstring property = parameters->GetParamStr(L"AudioIDProp");
-  if (auto* id = SOFCondIDProperty<Mpd_ns::TAudioID>(first, property.c_str()))
+  if (auto* id = SOFCondIDProperty<Mpd_ns::TAudioID>(first, property.c_str())) {
+    // The ID changes in place: its source is kept for the undo first.
+    if (Bo_ns::IUndoManager* undo = GetUndoManager())
+      undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(first), L"Phase", property, std::wstring());
     id->SetPhase(parameters->GetParamBool(L"Phase"));
+  }
   return true;
 }
 

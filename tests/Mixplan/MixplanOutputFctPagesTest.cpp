@@ -237,6 +237,30 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     EXPECT_EQ(undo->GetLastStep(), beforeLevel) << "one step";
     EXPECT_EQ(grid.tree->model()->data(grid.tree->model()->index(2, 7)).toString(), QStringLiteral("Off"));
 
+    // The super output functions: one added; its inputs on the next tab, the conditional
+    // sources of its first input on the last.
+    Mixplan::TListPagesFrm* supers = OpenRow(form, QStringLiteral("Super Output Functions"));
+    ASSERT_NE(supers, nullptr) << "the device's super output functions row shows a list page";
+    ASSERT_EQ(supers->PageCount(), 3u);
+    Click(ButtonOf(supers->Page(0), QStringLiteral("Add")));
+    ASSERT_EQ(supers->Page(0).tree->model()->rowCount(), 1);
+    ClickListRow(supers->Page(0), 0);
+    supers->Tabs()->setCurrentIndex(1);
+    QrbTest::Pump();
+    ASSERT_GT(supers->Page(1).tree->model()->rowCount(), 0) << "the new function's inputs";
+    ClickListRow(supers->Page(1), 0);
+    supers->Tabs()->setCurrentIndex(2);
+    QrbTest::Pump();
+    ASSERT_GT(supers->Page(2).tree->model()->rowCount(), 0);
+    EXPECT_EQ(supers->Page(2).tree->model()->data(supers->Page(2).tree->model()->index(0, 1)).toString(),
+              QStringLiteral("(Default)"));
+    EXPECT_EQ(QString::fromStdWString(supers->GetFrameCaption()), QStringLiteral("(TODO)"));
+    QrbTest::Pump(300);
+    QPushButton* addSource = ButtonOf(supers->Page(2), QStringLiteral("Add..."));
+    ASSERT_NE(addSource, nullptr);
+    EXPECT_TRUE(addSource->isEnabled()) << "a source can be added below the limit";
+    SaveGrabOf(form, "mixplan-sof-sources");
+
     // Saved, reopened, shown again.
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();

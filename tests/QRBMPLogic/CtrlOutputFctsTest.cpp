@@ -769,3 +769,29 @@ TEST(CtrlOutputFctConds, TheConditionalSourcesOfAnInputTakeAudioOnlyWhereTheyFit
   EXPECT_FALSE(grid->IsActionEnabled(100));
   EXPECT_TRUE(grid->IsActionEnabled(101));
 }
+
+TEST(CtrlOutputFctConds, ThePhaseActionNeedsAnAssignedSourceAndIsOneUndoStep) {
+  OFScope s;
+  auto list = s.OFList();
+  OFScope::Add(*list, 1);
+  ASSERT_TRUE(SelectRows(*list, {0}));
+  auto grid = s.Conds(*list);
+  ASSERT_TRUE(grid->ExecuteAction(1, nullptr));
+  Mpd_ns::TAudioID mono = s.Mono();
+  ASSERT_TRUE(mono.IsAssigned());
+  Bo_ns::IQRBEditObject* row1 = grid->GetElementAt(nullptr, 1);
+  ASSERT_TRUE(SelectRows(*grid, {1}));
+  TQRBEditCtrlDragObject* parameters = grid->CreateActionParams(107, nullptr, false, true);
+  parameters->SetParam(L"AudioIDProp", std::wstring(L"Source1"));
+  parameters->SetParam(L"Phase", true);
+  EXPECT_FALSE(grid->IsActionEnabled(107, parameters)) << "no source assigned";
+  IDOf<Mpd_ns::TAudioID>(row1, L"Source1")->AssignFrom(&mono);
+  EXPECT_TRUE(grid->IsActionEnabled(107, parameters));
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  EXPECT_TRUE(grid->ExecuteAction(107, parameters));
+  EXPECT_TRUE(IDOf<Mpd_ns::TAudioID>(grid->GetElementAt(nullptr, 1), L"Source1")->GetPhase());
+  EXPECT_EQ(grid->GetElementText(grid->GetElementAt(nullptr, 1), 3), L"\u03C6");
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+  s.app.Undo()->Undo();
+  EXPECT_FALSE(IDOf<Mpd_ns::TAudioID>(grid->GetElementAt(nullptr, 1), L"Source1")->GetPhase());
+}
