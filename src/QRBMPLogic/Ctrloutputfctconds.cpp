@@ -13,9 +13,10 @@
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Project/MPClassFactory.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
-#include "QRBMPLogic/LogicTreeDest.h"
 #include "QRBMPLogic/Ctrloutputfcts.h"
+#include "QRBMPLogic/LogicTreeDest.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/IQRBApp.h"
 #include "services/MessageWindow.h"
@@ -145,6 +146,28 @@ std::int32_t TEditControllerCondListBase::IndexOf(Bo_ns::IQRBEditObject* element
   std::int32_t index = -1;
   if (element) GetElementInfo(element, nullptr, &index, nullptr);
   return index;
+}
+
+std::wstring TEditControllerCondListBase::ConditionText(Bo_ns::IQRBEditObject* element, std::int32_t index,
+                                                       const wchar_t* property) {
+  auto* object = dynamic_cast<Bo_ns::IBlockObject*>(element);
+  if (index == 0 || (object && object->GetID() == 0)) return L"(Default)";
+  auto* id = CondIDProperty<Mpd_ns::TLogicID>(element, property);
+  if (!id) return std::wstring();
+  auto* model = dynamic_cast<Mpd_ns::IMPObject*>(element);
+  Mpd_ns::IBaseDevice* own = model ? model->GetDevice() : nullptr;
+  Mpd_ns::IBaseDevice* of = id->IsAssigned() ? id->GetDevice() : nullptr;
+  return id->GetDisplayName(of && of != own, false);
+}
+
+std::wstring TEditControllerCondListBase::SourceText(Bo_ns::IQRBEditObject* element, const wchar_t* property) {
+  auto* id = CondIDProperty<Mpd_ns::TAudioID>(element, property);
+  return id ? id->GetEditText() : std::wstring();
+}
+
+std::wstring TEditControllerCondListBase::PhaseText(Bo_ns::IQRBEditObject* element, const wchar_t* property) {
+  auto* id = CondIDProperty<Mpd_ns::TAudioID>(element, property);
+  return id && id->GetPhase() ? std::wstring(1, L'\u03C6') : std::wstring();
 }
 
 bool TEditControllerCondListBase::SelectionHoldsDefault() {
@@ -564,26 +587,11 @@ std::wstring TEditControllerOutputFctConds::GetElementText(Bo_ns::IQRBEditObject
   const std::int32_t index = IndexOf(element);
   switch (column) {
     case 0: return std::to_wstring(index + 1);
-    case 1: {
-      auto* object = dynamic_cast<Bo_ns::IBlockObject*>(element);
-      if (index == 0 || (object && object->GetID() == 0)) return L"(Default)";
-      auto* id = CondIDProperty<Mpd_ns::TLogicID>(element, L"Condition");
-      if (!id) return std::wstring();
-      auto* model = dynamic_cast<Mpd_ns::IMPObject*>(element);
-      Mpd_ns::IBaseDevice* own = model ? model->GetDevice() : nullptr;
-      Mpd_ns::IBaseDevice* of = id->IsAssigned() ? id->GetDevice() : nullptr;
-      return id->GetDisplayName(of && of != own, false);
-    }
+    case 1: return ConditionText(element, index, L"Condition");
     case 2:
-    case 5: {
-      auto* id = CondIDProperty<Mpd_ns::TAudioID>(element, column == 2 ? L"Source1" : L"Source2");
-      return id ? id->GetEditText() : std::wstring();
-    }
+    case 5: return SourceText(element, column == 2 ? L"Source1" : L"Source2");
     case 3:
-    case 6: {
-      auto* id = CondIDProperty<Mpd_ns::TAudioID>(element, column == 3 ? L"Source1" : L"Source2");
-      return id && id->GetPhase() ? std::wstring(1, L'\u03C6') : std::wstring();
-    }
+    case 6: return PhaseText(element, column == 3 ? L"Source1" : L"Source2");
     case 4:
     case 7:
       return LevelText(properties->GetPropertyInt8(column == 4 ? L"Level1" : L"Level2"),

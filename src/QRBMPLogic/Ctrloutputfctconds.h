@@ -94,6 +94,12 @@ class TEditControllerCondListBase : public TEditControllerMPBOBase {
   // of its own for the id.
   virtual bool OwnEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& enabled) = 0;
 
+  // The cell texts both grids share: "(Default)" on row 0, else the logic condition (its device
+  // named when it is another's); the audio source's name; the phase mark.
+  std::wstring ConditionText(Bo_ns::IQRBEditObject* element, std::int32_t index, const wchar_t* property);
+  static std::wstring SourceText(Bo_ns::IQRBEditObject* element, const wchar_t* property);
+  static std::wstring PhaseText(Bo_ns::IQRBEditObject* element, const wchar_t* property);
+
   bool SelectionHoldsDefault();
   std::int32_t IndexOf(Bo_ns::IQRBEditObject* element);
   bool IsOwnDrag(TQRBEditCtrlDragObject* drag);

@@ -152,23 +152,9 @@ std::wstring TEditControllerSOFConds::GetElementText(Bo_ns::IQRBEditObject* elem
   const std::int32_t index = IndexOf(element);
   switch (column) {
     case 0: return std::to_wstring(index + 1);
-    case 1: {
-      auto* object = dynamic_cast<Bo_ns::IBlockObject*>(element);
-      if (index == 0 || (object && object->GetID() == 0)) return L"(Default)";
-      auto* id = SOFCondIDProperty<Mpd_ns::TLogicID>(element, L"ConditionID");
-      if (!id) return std::wstring();
-      Mpd_ns::IBaseDevice* own = model ? model->GetDevice() : nullptr;
-      Mpd_ns::IBaseDevice* of = id->IsAssigned() ? id->GetDevice() : nullptr;
-      return id->GetDisplayName(of && of != own, false);
-    }
-    case 2: {
-      auto* id = SOFCondIDProperty<Mpd_ns::TAudioID>(element, L"SourceID");
-      return id ? id->GetEditText() : std::wstring();
-    }
-    case 3: {
-      auto* id = SOFCondIDProperty<Mpd_ns::TAudioID>(element, L"SourceID");
-      return id && id->GetPhase() ? std::wstring(1, L'\u03C6') : std::wstring();
-    }
+    case 1: return ConditionText(element, index, L"ConditionID");
+    case 2: return SourceText(element, L"SourceID");
+    case 3: return PhaseText(element, L"SourceID");
     case 4:
       return LevelText(model ? model->AsPM()->GetPropertyInt8(L"Level") : 0,
                        SOFCondIDProperty<Mpd_ns::TPotID>(element, L"PotID"));
