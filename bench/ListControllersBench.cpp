@@ -3,10 +3,12 @@
 // and shown (every row's columns read, as the tree asks for them); the idle update of either
 // list's actions, which runs on every idle turn of the program; the key controller's check of a
 // key function dragged over 32 key positions of two fader modules, which runs on every mouse
-// move of the drag. Also the check states of the project's user groups beside a master with
-// 100 selected device users, the web console list of a device of 500 units, and a mixer's bus
-// list filled and recounted over 128 sum buses and 64 clean feeds of its device, with the idle
-// update of its four add actions.
+// move of the drag; 120 output functions of ten conditions each, the list and every function's
+// condition grid filled and shown, and the enabling query of the list's Add, which every idle
+// update asks. Also the check states of the project's user groups beside a master with 100
+// selected device users, the web console list of a device of 500 units, and a mixer's bus list
+// filled and recounted over 128 sum buses and 64 clean feeds of its device, with the idle update
+// of its four add actions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
+#include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPLogic/CtrlAuthGroup.h"
 #include "QRBMPLogic/CtrlConsoleList.h"
@@ -39,6 +42,8 @@
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlVirtualKey.h"
+#include "QRBMPLogic/Ctrloutputfctconds.h"
+#include "QRBMPLogic/Ctrloutputfcts.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
@@ -70,14 +75,14 @@ bool AddFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count) {
 }
 
 template <class TController>
-std::size_t FillAndShow(TController& controller, Bo_ns::IBlockObject* context) {
+std::size_t FillAndShow(TController& controller, Bo_ns::IBlockObject* context, std::int32_t columns = 4) {
   controller.SetContext(nullptr, true, nullptr);
   controller.SetContext(context, true, nullptr);
   std::size_t characters = 0;
   const std::uint32_t count = controller.GetElementCount(nullptr, false, false);
   for (std::uint32_t i = 0; i < count; ++i) {
     Bo_ns::IQRBEditObject* element = controller.GetElementAt(nullptr, i);
-    for (std::int32_t column = 0; column < 4; ++column)
+    for (std::int32_t column = 0; column < columns; ++column)
       characters += controller.GetElementText(element, column).size();
   }
   return characters;
@@ -314,5 +319,69 @@ void BM_KeyFunctionDragOverKeyPositions(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeyFunctionDragOverKeyPositions)->Arg(32)->Unit(benchmark::kMicrosecond);
+// The output functions straight into the audio system's list, each with its default condition
+// and nine more, as a file brings them.
+void PrepareController(TQRBEditControllerBase& controller, TQRBEditClipboard& clipboard) {
+  controller.Initialize();
+  controller.SetEditClipboard(&clipboard);
+  controller.SetEditMode(cmEdit);
+}
+
+bool AddOutputFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count, std::uint32_t conditions) {
+  Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+  Bo_ns::IBOBaseVector* functions = audio ? audio->GetOutputFcts() : nullptr;
+  if (!functions) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* function = dynamic_cast<Mpd_ns::IOutputFct*>(functions->InsertNew(-1));
+    if (!function) return false;
+    Bo_ns::IBOBaseVector* list = function->GetConditions();
+    while (list->Size() < conditions)
+      if (!list->InsertNew(-1)) return false;
+    list->RecalcIDs(0);
+  }
+  return true;
+}
+
+void BM_OutputFunctionsWithConditionsFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  if (!AddOutputFunctions(device, count, 10)) return state.SkipWithError("no output functions");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  auto list = std::make_unique<TEditControllerOutputFct>(nullptr, nullptr);
+  PrepareController(*list, clipboard);
+  auto grid = std::make_unique<TEditControllerOutputFctConds>(nullptr, nullptr);
+  PrepareController(*grid, clipboard);
+  Bo_ns::IBOBaseVector* functions = device->GetAudio()->GetOutputFcts();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::size_t characters = FillAndShow<TQRBEditControllerBase>(*list, functions->GetBlockObject(), 3);
+    rows = 0;
+    for (std::uint32_t i = 0; i < functions->Size(); ++i) {
+      auto* function = dynamic_cast<Mpd_ns::IOutputFct*>(functions->GetByIndex(i));
+      characters += FillAndShow<TQRBEditControllerBase>(*grid, function->GetConditions()->GetBlockObject(), 8);
+      rows += grid->ConditionCount();
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  if (list->GetElementCount(nullptr, false, false) < count || rows < count * 10)
+    state.SkipWithError("not every function or condition listed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count) * 10);
+}
+BENCHMARK(BM_OutputFunctionsWithConditionsFillAndShow)->Arg(120)->Unit(benchmark::kMillisecond);
+
+// Whether Add may run, with 120 functions listed and one selected.
+void BM_OutputFunctionAddEnabled(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!AddOutputFunctions(device, 120, 1)) return state.SkipWithError("no output functions");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  auto list = std::make_unique<TEditControllerOutputFct>(nullptr, nullptr);
+  PrepareController(*list, clipboard);
+  list->SetContext(device->GetAudio()->GetOutputFcts()->GetBlockObject(), true, nullptr);
+  list->SelectByIndex(0);
+  for (auto _ : state) benchmark::DoNotOptimize(list->IsActionEnabled(1));
+}
+BENCHMARK(BM_OutputFunctionAddEnabled)->Unit(benchmark::kNanosecond);
 
 }  // namespace

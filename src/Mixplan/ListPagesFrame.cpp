@@ -96,6 +96,7 @@ void RegisterMainListPages() {
   RegisterLogicListPages();
   RegisterAudioListPages();
   RegisterVirtualKeysListPages();
+  RegisterOutputFctListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -113,6 +113,9 @@ void RegisterAudioListPages();
 void RegisterMixerListPages();
 // The virtual keys of a mixer and the key of the one selected.
 void RegisterVirtualKeysListPages();
+// The output functions with their conditions, the super output functions with their inputs and
+// conditional sources.
+void RegisterOutputFctListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

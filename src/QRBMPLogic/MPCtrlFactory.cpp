@@ -22,6 +22,11 @@
 #include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/CtrlWizard.h"
+#include "QRBMPLogic/Ctrloutputfctconds.h"
+#include "QRBMPLogic/Ctrloutputfcts.h"
+#include "QRBMPLogic/Ctrlsuperoutputfctconds.h"
+#include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
+#include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -103,6 +108,11 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterMixerRestrictionController();
   (void)RegisterGlobalPotController();
   (void)RegisterVirtualKeyController();
+  (void)RegisterOutputFctController();
+  (void)RegisterSuperOutputFctController();
+  (void)RegisterSOFInputController();
+  (void)RegisterOutputFctCondsController();
+  (void)RegisterSOFCondsController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
