@@ -1,5 +1,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 
+#include "QRBData/DataObjRef.h"
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -239,9 +241,12 @@ bool TQRBEditCtrlDragObject::SetParam(const wchar_t* name, T value) {
   if constexpr (std::is_same_v<T, Bo_ns::IQRBClass*> || std::is_same_v<T, const Bo_ns::IQRBClass*>)
     if (name && *name) {
       const std::wstring upper = Platform::ToUpper(std::wstring(name));
-      // Only a provider, an object of the model that outlives the action, is held by pointer.
+      // A provider, an object of the model that outlives the action, is held by pointer; so is a
+      // reference to a data object, which the caller keeps until it resets the parameters and
+      // whose copy would carry its text only.
       auto* provider = value ? dynamic_cast<const Bo_ns::IItemIDProvider*>(value) : nullptr;
-      if (stored || !provider) {
+      auto* reference = value ? dynamic_cast<const Bo_ns::IDataObjRef*>(value) : nullptr;
+      if (!reference && (stored || !provider)) {
         classParams_.erase(upper);
       } else {
         classParams_[upper] = const_cast<Bo_ns::IQRBClass*>(value);
@@ -294,9 +299,10 @@ std::int32_t TQRBEditCtrlDragObject::GetParamInt(const wchar_t* name) {
 }
 
 Bo_ns::IQRBClass* TQRBEditCtrlDragObject::GetParamObj(const wchar_t* name) {
-  if (!params_ || !name) return nullptr;
+  if (!name) return nullptr;
   const auto own = classParams_.find(Platform::ToUpper(std::wstring(name)));
   if (own != classParams_.end()) return own->second;
+  if (!params_) return nullptr;
   return params_->HasProperty(name, false) ? params_->GetPropertyObject(name) : nullptr;
 }
 

@@ -3,6 +3,9 @@
 // registry, and the TFT designer's drag object with its template sizes.
 #include <gtest/gtest.h>
 
+#include "QRBData/DataObjRef.h"
+#include "QRBData/QrbClassBroker.h"
+
 #include <string>
 #include <vector>
 
@@ -238,6 +241,28 @@ TEST_F(DragObject, ParametersAreNamedInUpperCaseAndKeepTheirFirstType) {
   EXPECT_EQ(params.GetParamObj(L"LogicID"), nullptr);
   EXPECT_EQ(params.GetParamStr(L"NewLabel"), L"");
   EXPECT_EQ(params.GetParamData(L"Value").GetType(), 0);
+}
+
+// A reference to a data object, as the key colour list hands the key controller a logic ID.
+class DragObjectDataRef final : public Bo_ns::IQRBClass, public Bo_ns::IDataObjRef {
+ public:
+  explicit DragObjectDataRef(Bo_ns::IQRBClass* object) : Bo_ns::IQRBClass(&Bo_ns::EmptyClassID), object_(object) {}
+  Bo_ns::IQRBClass* GetDataObject() const override { return object_; }
+
+ private:
+  Bo_ns::IQRBClass* object_;
+};
+
+TEST_F(DragObject, AReferenceToADataObjectReachesTheActionAsItselfUntilTheReset) {
+  TQRBEditCtrlDragObject params(nullptr, nullptr);
+  DragObjectDataRef target(nullptr);
+  DragObjectDataRef reference(&target);
+  params.SetParam(L"NewLogicIDRef", static_cast<Bo_ns::IQRBClass*>(&reference));
+  auto* received = dynamic_cast<Bo_ns::IDataObjRef*>(params.GetParamObj(L"newlogicidref"));
+  ASSERT_NE(received, nullptr) << "the reference itself, not a copy of its text";
+  EXPECT_EQ(received->GetDataObject(), &target);
+  params.Reset();
+  EXPECT_EQ(params.GetParamObj(L"NewLogicIDRef"), nullptr) << "let go of with the parameters";
 }
 
 TEST_F(DragObject, TheTypeRegistryKeepsTheFirstDescription) {
