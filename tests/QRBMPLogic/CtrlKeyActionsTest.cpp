@@ -5,6 +5,10 @@
 // made independent of the mixer's default unit and back, and Delete with "Makedefault".
 #include <gtest/gtest.h>
 
+#include "QRBData/QrbClassBroker.h"
+
+#include "QRBData/DataObjRef.h"
+
 #include <memory>
 #include <vector>
 
@@ -32,6 +36,16 @@
 using namespace Qrbobjedit;
 
 namespace {
+
+// A reference to a logic ID, as the key colour list hands it over in "NewLogicIDRef".
+class KeyActionsLogicRef final : public Bo_ns::IQRBClass, public Bo_ns::IDataObjRef {
+ public:
+  explicit KeyActionsLogicRef(Bo_ns::IQRBClass* object) : Bo_ns::IQRBClass(&Bo_ns::EmptyClassID), object_(object) {}
+  Bo_ns::IQRBClass* GetDataObject() const override { return object_; }
+
+ private:
+  Bo_ns::IQRBClass* object_;
+};
 
 Bo_ns::IQRBEditObject* KeyActionsEO(Mpd_ns::IKey* key) {
   return key && key->AsMPO() ? key->AsMPO()->AsEO() : nullptr;
@@ -306,6 +320,23 @@ TEST(CtrlKeyActions, ColoursAndLabelsAreAddedMovedAndDeletedInStepsAndRefusalsRe
   TQRBEditCtrlDragObject* params = s.Params(107, key);
   params->SetParam(L"Index", static_cast<std::int32_t>(0));
   EXPECT_FALSE(s.keys.ExecuteAction(107, params));
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+  // With a reference to a logic ID, as the key colour list sends it: the colour's logic source
+  // is set in one step.
+  Mpd_ns::TLogicID source(0x01000005u, 0u);
+  KeyActionsLogicRef reference(source.AsClass());
+  params = s.Params(107, key);
+  params->SetParam(L"Index", static_cast<std::int32_t>(0));
+  params->SetParam(L"NewLogicIDRef", static_cast<Bo_ns::IQRBClass*>(&reference));
+  const bool logicSet = s.keys.ExecuteAction(107, params);
+  EXPECT_TRUE(logicSet) << "the reference reaches the controller";
+  params->Reset();
+  if (logicSet) {
+    ++steps;
+    Mpd_ns::TLogicID set(0u, 0u);
+    EXPECT_TRUE(key->GetLogicSourceID(0, &set));
+    EXPECT_EQ(set.GetValue(), source.GetValue());
+  }
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
 
   // Deleted again: a colour and a label by index.
