@@ -211,10 +211,9 @@ Bo_ns::IQRBPropertyManager* TQRBEdit_KeyColors::KeyProperties() {
   return key && key->AsMPO() ? key->AsMPO()->AsPM() : nullptr;
 }
 
-// The colour codes the key supports, by their IDs.
-static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
+// The colour codes the object supports, by their IDs.
+std::vector<std::uint32_t> EditorSupportedColors(Mpd_ns::IMPObject* object) {
   std::vector<std::uint32_t> ids;
-  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
   Mpd_ns::IMPProject* project = object ? object->GetProject() : nullptr;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   auto* definition =
@@ -227,6 +226,10 @@ static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
   return ids;
 }
 
+static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
+  return EditorSupportedColors(key ? key->AsMPO() : nullptr);
+}
+
 // The palette the project previews in ("TFTPreviewPalette"), else its first.
 static Mpd_ns::IColorPalette* KeyColorsPalette(Mpd_ns::IMPProject* project) {
   Mpd_ns::IGlobalData* global = project ? project->GetGlobalData() : nullptr;
@@ -237,6 +240,37 @@ static Mpd_ns::IColorPalette* KeyColorsPalette(Mpd_ns::IMPProject* project) {
   return palettes && palettes->Size() > 0 ? dynamic_cast<Mpd_ns::IColorPalette*>(palettes->GetByIndex(0))
                                           : nullptr;
 }
+
+std::vector<TEditorPaletteColor> EditorPaletteColors(Mpd_ns::IMPProject* project) {
+  std::vector<TEditorPaletteColor> sorted;
+  Mpd_ns::IColorPalette* palette = KeyColorsPalette(project);
+  Bo_ns::IBOBaseVector* codes = palette ? palette->GetColorCodes() : nullptr;
+  for (std::uint32_t i = 0; codes && i < codes->Size(); ++i) {
+    auto* code = dynamic_cast<Mpd_ns::TColorCode*>(codes->GetByIndex(i));
+    Bo_ns::IItemIDProvider* provider = code ? code->GetItemIDProvider() : nullptr;
+    if (!provider || provider->GetID() == 0) continue;
+    Mpd_ns::TColorCode* master = code->GetMasterColorCode();
+    Mpd_ns::TColorCode* named = master ? master : code;
+    TEditorPaletteColor colour;
+    colour.id = provider->GetID();
+    colour.preferred = named->HasProperty(L"Preferred", false) && named->GetPropertyUInt32(L"Preferred") != 0;
+    colour.held = palette->IsDefaultColorID(colour.id);
+    colour.name = named->GetName();
+    colour.rgb = code->GetRGBValue();
+    sorted.push_back(colour);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TEditorPaletteColor& a, const TEditorPaletteColor& b) {
+    if (a.preferred != b.preferred) return a.preferred;
+    return a.id < b.id;
+  });
+  return sorted;
+}
+
+QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected) {
+  return KeyColorsSwatch(id, rgb, selected);
+}
+
+QPixmap EditorFlashIcon(bool on) { return KeyColorsFlashIcon(on); }
 
 bool TQRBEdit_KeyColors::IsVisibleByDef(Bo_ns::TObjectsList* properties) {
   const bool visible = TQRBEditorBase::IsVisibleByDef(properties);
@@ -389,32 +423,9 @@ void TQRBEdit_KeyColors::BuildColumns(Mpd_ns::IKey* key) {
       lastColorColumn_ = 1;
     }
     Mpd_ns::IMPProject* project = key && key->AsMPO() ? key->AsMPO()->GetProject() : nullptr;
-    Mpd_ns::IColorPalette* palette = KeyColorsPalette(project);
-    Bo_ns::IBOBaseVector* codes = palette ? palette->GetColorCodes() : nullptr;
-    struct Code {
-      std::uint32_t id;
-      bool preferred;
-      std::wstring name;
-      std::uint32_t rgb;
-    };
-    std::vector<Code> sorted;
-    for (std::uint32_t i = 0; codes && i < codes->Size(); ++i) {
-      auto* code = dynamic_cast<Mpd_ns::TColorCode*>(codes->GetByIndex(i));
-      Bo_ns::IItemIDProvider* provider = code ? code->GetItemIDProvider() : nullptr;
-      if (!provider) continue;
-      Mpd_ns::TColorCode* master = code->GetMasterColorCode();
-      Mpd_ns::TColorCode* named = master ? master : code;
-      const bool preferred =
-          named->HasProperty(L"Preferred", false) && named->GetPropertyUInt32(L"Preferred") != 0;
-      sorted.push_back({provider->GetID(), preferred, named->GetName(), code->GetRGBValue()});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Code& a, const Code& b) {
-      if (a.preferred != b.preferred) return a.preferred;
-      return a.id < b.id;
-    });
-    for (const Code& code : sorted) {
-      if (code.id == 0) continue;
-      const bool held = palette->IsDefaultColorID(code.id);
+    const std::vector<TEditorPaletteColor> sorted = EditorPaletteColors(project);
+    for (const TEditorPaletteColor& code : sorted) {
+      const bool held = code.held;
       if (held && !supported(code.id)) continue;
       if (!held && !userColorsAllowed_) continue;
       if (columnColors_.size() < kKeyColorsMaxColumns) {

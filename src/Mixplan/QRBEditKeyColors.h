@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QPixmap;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -25,6 +26,7 @@ namespace Mpd_ns {
 class IKey;
 class ILogicID;
 class IMPObject;
+class IMPProject;
 }  // namespace Mpd_ns
 
 namespace Bo_ns {
@@ -52,6 +54,24 @@ class TListObjectC : public TListObject, public IQRBClass {
 namespace Qrbobjedit {
 
 class TQRBClassDocInfo;
+
+// ---- what the colour lists share: the colours an object may use and their pictures
+struct TEditorPaletteColor {
+  std::uint32_t id = 0;
+  bool preferred = false;
+  // The palette holds the colour as one of its own (not a user colour).
+  bool held = false;
+  std::wstring name;
+  std::uint32_t rgb = 0;
+};
+// The IDs of the colour codes the object supports.
+std::vector<std::uint32_t> EditorSupportedColors(Mpd_ns::IMPObject* object);
+// The colour codes of the project's preview palette ("TFTPreviewPalette", else its first):
+// preferred codes first, then by number; ID 0 left out.
+std::vector<TEditorPaletteColor> EditorPaletteColors(Mpd_ns::IMPProject* project);
+// A colour's swatch (the no-colour swatch white and crossed), framed thick when selected.
+QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected);
+QPixmap EditorFlashIcon(bool on);
 
 class TQRBEdit_KeyColors : public TQRBEditorBase {
  public:
