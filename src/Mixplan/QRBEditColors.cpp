@@ -129,6 +129,8 @@ void TQRBEdit_Colors::DoBeginUpdate() {
   tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->setFrameShape(QFrame::NoFrame);
   tree_->header()->setStretchLastSection(false);
+  // The colour columns are 20 wide, narrower than the style's least section.
+  tree_->header()->setMinimumSectionSize(16);
   tree_->setGeometry(150, 0, 150, kColorListNodeHeight);
   QObject::connect(tree_, &QTreeWidget::itemClicked, tree_, [this](QTreeWidgetItem* item, int column) {
     ClickCell(tree_->indexOfTopLevelItem(item), column);

@@ -295,6 +295,8 @@ void TQRBEdit_KeyColors::DoBeginUpdate() {
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->header()->setStretchLastSection(true);
   tree_->header()->setSectionsMovable(false);
+  // The colour columns are 20 wide, narrower than the style's least section.
+  tree_->header()->setMinimumSectionSize(16);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tree_, &QTreeWidget::customContextMenuRequested, tree_,
                    [this](const QPoint& at) { ShowPopup(at); });
