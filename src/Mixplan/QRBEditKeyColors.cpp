@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +18,8 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBVisualizers/QRBDragManager.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Mixplan/ControlOptions.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -158,6 +163,45 @@ QPixmap KeyColorsFlashIcon(bool on) {
   }
   return picture;
 }
+
+// The list's drops: a logic ID dragged from the logic source window onto a row.
+class KeyColorsDropFilter : public QObject {
+ public:
+  KeyColorsDropFilter(TQRBEdit_KeyColors* editor, QObject* parent) : QObject(parent), editor_(editor) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    auto& manager = TQRBDragManager::Instance();
+    switch (event->type()) {
+      case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (editor_->DragOverRow(editor_->RowAt(drag->position().toPoint()), manager.FromMimeData(drag->mimeData())))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (editor_->DragOverRow(editor_->RowAt(drag->position().toPoint()), manager.DragMoved(drag)))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (editor_->DropOnRow(editor_->RowAt(drop->position().toPoint()), manager.FromMimeData(drop->mimeData())))
+          drop->acceptProposedAction();
+        else
+          drop->ignore();
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  TQRBEdit_KeyColors* editor_;
+};
 
 }  // namespace
 
@@ -307,6 +351,9 @@ void TQRBEdit_KeyColors::DoBeginUpdate() {
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_, [this](QTreeWidgetItem*, int column) {
     if (column == sourceColumn_) SourceClick();
   });
+  tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->viewport()->installEventFilter(new KeyColorsDropFilter(this, tree_));
   if (QLabel* label = GetLabel()) label->hide();
 
   buttonPanel_ = new QWidget(panel);
@@ -473,6 +520,7 @@ void TQRBEdit_KeyColors::InitRows(Mpd_ns::IKey* key) {
     if (labelMode_ && properties)
       item->setText(1, QString::fromStdWString(properties->GetPropertyValueText(entryNames_[i].c_str(), 0, L"")));
     if (enableLogic_ && key) {
+      selfSource_ = key->AsLogicIDProviding();
       Mpd_ns::TLogicID id(0u, 0u);
       if (key->GetLogicSourceID(static_cast<std::uint32_t>(i) + labelOffset_, &id))
         sourceTexts_[i] = id.GetDisplayName(true, false);
@@ -747,10 +795,46 @@ bool TQRBEdit_KeyColors::SetConditionSource(std::int32_t row, Mpd_ns::ILogicID* 
   return done;
 }
 
+std::int32_t TQRBEdit_KeyColors::RowAt(const QPoint& at) const {
+  QTreeWidgetItem* item = tree_ ? tree_->itemAt(at) : nullptr;
+  return item ? tree_->indexOfTopLevelItem(item) : -1;
+}
+
+bool TQRBEdit_KeyColors::DragOverRow(std::int32_t row, TQRBEditCtrlDragObject* source) {
+  if (row < 0) row = GetSelectedRow();
+  Mpd_ns::ILogicID* id = QRBLogicFrame::TQRBLogicLink::DraggedID(source);
+  return id && SelectedKey() && AcceptsSource(row, id);
+}
+
+bool TQRBEdit_KeyColors::DropOnRow(std::int32_t row, TQRBEditCtrlDragObject* source) {
+  if (row < 0) row = GetSelectedRow();
+  if (!DragOverRow(row, source)) return false;
+  // Taken: the key controller's action says no more than that.
+  SetConditionSource(row, QRBLogicFrame::TQRBLogicLink::DraggedID(source));
+  return true;
+}
+
+// The key itself as the row's lamp source: the logic ID 0xFFFFFFFF with the flags 0x31.
+bool TQRBEdit_KeyColors::SetSelfSource() {
+  const std::int32_t row = GetSelectedRow();
+  if (!enableLogic_ || !selfSource_ || row < 0 || !dataSource_) return false;
+  TQRBEditCtrlDragObject* parameters = dataSource_->CreateActionParams(107, tree_, true, false);
+  if (!parameters) return false;
+  Mpd_ns::TLogicID self(0xFFFFFFFFu, 0x31u);
+  Bo_ns::TListObjectC reference(self.AsClass());
+  parameters->SetParam(L"Index", static_cast<std::int32_t>(row + labelOffset_));
+  parameters->SetParam(L"NewLogicIDRef", static_cast<Bo_ns::IQRBClass*>(&reference));
+  dataSource_->ExecuteAction(107, parameters);
+  parameters->Reset();
+  Update();
+  return true;
+}
+
 std::vector<std::wstring> TQRBEdit_KeyColors::PopupEntries() {
   std::vector<std::wstring> entries;
   if (enableLogic_) {
     entries.push_back(L"Source...");
+    if (selfSource_) entries.push_back(L"Set lamp source = (Self)");
     entries.push_back(L"-");
   }
   if (enableAddRemove_) {
@@ -770,6 +854,7 @@ void TQRBEdit_KeyColors::ShowPopup(const QPoint& at) {
     QAction* action = menu.addAction(QString::fromStdWString(entry));
     QObject::connect(action, &QAction::triggered, tree_, [this, entry] {
       if (entry == L"Source...") SourceClick();
+      else if (entry == L"Set lamp source = (Self)") SetSelfSource();
       else if (entry == L"Add") AddClick();
       else RemoveClick();
     });

@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QPixmap;
+class QPoint;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -54,6 +55,7 @@ class TListObjectC : public TListObject, public IQRBClass {
 namespace Qrbobjedit {
 
 class TQRBClassDocInfo;
+class TQRBEditCtrlDragObject;
 
 // ---- what the colour lists share: the colours an object may use and their pictures
 struct TEditorPaletteColor {
@@ -106,6 +108,15 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   bool AcceptsSource(std::int32_t row, Mpd_ns::ILogicID* id);
   // Moves the dragged row onto the target row (a drag within the list).
   bool MoveRow(std::int32_t from, std::int32_t to);
+  // A drag over the row (the selected row for -1): true when it carries exactly one logic ID
+  // that the row's condition source takes.
+  bool DragOverRow(std::int32_t row, TQRBEditCtrlDragObject* source);
+  // Drops the dragged logic ID on the row as its condition source (action 107); false when
+  // refused.
+  bool DropOnRow(std::int32_t row, TQRBEditCtrlDragObject* source);
+  // The popup's "Set lamp source = (Self)": action 107 makes the key itself the selected row's
+  // source; false when not offered or no row is selected.
+  bool SetSelfSource();
   // Label mode: the field's events.
   void LabelEnter();
   void LabelKey(int key);
@@ -131,6 +142,8 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   std::uint8_t GetLabelOffset() const { return labelOffset_; }
   bool GetUserColorsAllowed() const { return userColorsAllowed_; }
   std::int32_t GetSelectedRow() const;
+  // The row under a point of the list's viewport, -1 where there is none.
+  std::int32_t RowAt(const QPoint& at) const;
   bool SelectRow(std::int32_t row);
   // How many times the rows were built.
   std::int32_t GetRebuildCount() const { return rebuildCount_; }
@@ -158,6 +171,9 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   void ShowPopup(const QPoint& at);
   std::wstring SourcePropertyName(std::int32_t row);
 
+  // The key's own source, known when the key provides logic signals itself: the popup offers
+  // it as "(Self)".
+  void* selfSource_ = nullptr;
   bool labelMode_ = false;
   bool enableAddRemove_ = false;
   bool enableLogic_ = false;

@@ -272,7 +272,8 @@ TEST(MixplanKeyEditors, TheKeyColourButtonsRunTheKeyActionsOnlyOnASelectedRow) {
   editor.RemoveClick();
   editor.AddClick();
   EXPECT_EQ(actions, (std::vector<std::uint32_t>{102, 101}));
-  EXPECT_EQ(editor.PopupEntries(), (std::vector<std::wstring>{L"Source...", L"-", L"Add", L"Remove"}));
+  EXPECT_EQ(editor.PopupEntries(),
+            (std::vector<std::wstring>{L"Source...", L"Set lamp source = (Self)", L"-", L"Add", L"Remove"}));
 
   // Without the options neither the buttons nor moves nor sources act.
   TColourBench plain(L"");
@@ -330,6 +331,72 @@ TEST(MixplanKeyEditors, TheConditionalLabelListWritesTypedLabelsOnly) {
   editor->LabelKey(Qt::Key_Return);
   editor->LabelExit();
   EXPECT_EQ(bench.controller.actions.size(), written) << "written once";
+}
+
+// Lamp sources: a logic ID dragged onto a row is taken as its condition source (action 107 with
+// the row's index) only alone, with "EnableLogic" and where the row's source accepts it; the
+// popup offers the key itself as the source, which sends 107 for the selected row.
+TEST(MixplanKeyEditors, ALogicIDDroppedOnAKeyColourRowOrTheSelfEntrySetsItsLampSource) {
+  TColourBench fixture;
+  ASSERT_NE(fixture.editor, nullptr);
+  Qrbobjedit::TQRBEdit_KeyColors& editor = *fixture.editor;
+  std::vector<std::uint32_t>& actions = fixture.bench->controller.actions;
+  // A logic ID that the second row's source takes.
+  std::unique_ptr<Mpd_ns::TLogicID> accepted;
+  for (std::uint32_t value : {0u, 5u, 0x01000005u}) {
+    auto candidate = std::make_unique<Mpd_ns::TLogicID>(value, 0u);
+    if (editor.AcceptsSource(1, candidate.get())) {
+      accepted = std::move(candidate);
+      break;
+    }
+  }
+  ASSERT_NE(accepted, nullptr) << "the row's source takes some logic ID";
+  Mpd_ns::TLogicID other(7u, 0u);
+  auto dragOf = [&](std::vector<Mpd_ns::TLogicID*> ids) {
+    auto drag = std::make_unique<Qrbobjedit::TQRBEditCtrlDragObject>(nullptr, nullptr);
+    // As the logic source window hands its IDs on.
+    for (Mpd_ns::TLogicID* id : ids)
+      drag->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(id), 0, L""));
+    return drag;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Mpd_ns::TLogicID*> ids;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"one logic ID the source takes", {accepted.get()}, true},
+      {"two logic IDs", {accepted.get(), &other}, false},
+      {"nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto drag = dragOf(c.ids);
+    actions.clear();
+    EXPECT_EQ(editor.DragOverRow(1, drag.get()), c.taken);
+    EXPECT_EQ(editor.DropOnRow(1, drag.get()), c.taken);
+    EXPECT_EQ(actions, c.taken ? std::vector<std::uint32_t>{107} : std::vector<std::uint32_t>{});
+  }
+  // Over no row, the selected row is meant.
+  ASSERT_TRUE(editor.SelectRow(1));
+  EXPECT_TRUE(editor.DragOverRow(-1, dragOf({accepted.get()}).get()));
+
+  const std::vector<std::wstring> popup = editor.PopupEntries();
+  ASSERT_EQ(popup.size(), 5u);
+  EXPECT_EQ(popup[1], L"Set lamp source = (Self)") << "the key provides its own signals";
+  actions.clear();
+  EXPECT_TRUE(editor.SetSelfSource());
+  EXPECT_EQ(actions, std::vector<std::uint32_t>{107});
+
+  // Without "EnableLogic" nothing is dropped and the popup has no source entries.
+  TColourBench plain(L"$EnableAddRemove:1");
+  ASSERT_NE(plain.editor, nullptr);
+  plain.bench->controller.actions.clear();
+  EXPECT_FALSE(plain.editor->DropOnRow(1, dragOf({accepted.get()}).get()));
+  ASSERT_TRUE(plain.editor->SelectRow(1));
+  EXPECT_FALSE(plain.editor->SetSelfSource());
+  EXPECT_TRUE(plain.bench->controller.actions.empty());
+  EXPECT_EQ(plain.editor->PopupEntries(), (std::vector<std::wstring>{L"Add", L"Remove"}));
 }
 
 }  // namespace key_colors_test
