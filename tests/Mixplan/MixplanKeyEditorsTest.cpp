@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
@@ -416,12 +417,15 @@ struct TColourSubjects {
     auto* channels = audio ? dynamic_cast<Mpd_ns::TMPObjectVec*>(audio->GetFaderChannels()) : nullptr;
     if (channels && channels->Size() == 0) channels->InsertNew(-1);
     channel = channels && channels->Size() > 0 ? dynamic_cast<Mpd_ns::TFaderCh*>(channels->GetByIndex(0)) : nullptr;
+    auto* buses = audio ? dynamic_cast<Mpd_ns::TMPObjectVec*>(audio->GetPgmBuses()) : nullptr;
+    bus = buses ? dynamic_cast<Mpd_ns::TMPXMLObject*>(buses->InsertNew(-1)) : nullptr;
   }
   QrbTest::SampleNetDeviceScope scope;
   Mpd_ns::TNetDevice* device = nullptr;
   Mpd_ns::ITalkbackSystem* talkback = nullptr;
   Mpd_ns::TMPXMLObject* keyColours = nullptr;
   Mpd_ns::TFaderCh* channel = nullptr;
+  Mpd_ns::TMPXMLObject* bus = nullptr;
 };
 
 constexpr const wchar_t* kTalkbackColours = L"TBColorIdle,TBColorNone,TBColorTalk,TBColorListen";
@@ -456,6 +460,7 @@ TEST(MixplanKeyEditors, TheColourListShowsItsPropertiesInRowsAndTheOfferedColour
   TColourSubjects subjects;
   ASSERT_NE(subjects.keyColours, nullptr);
   ASSERT_NE(subjects.channel, nullptr);
+  ASSERT_NE(subjects.bus, nullptr);
   std::set<std::uint32_t> userColours;
   for (const Qrbobjedit::TEditorPaletteColor& colour : Qrbobjedit::EditorPaletteColors(subjects.scope.Project()))
     if (!colour.held) userColours.insert(colour.id);
@@ -476,6 +481,7 @@ TEST(MixplanKeyEditors, TheColourListShowsItsPropertiesInRowsAndTheOfferedColour
        {L"TBColorIdle", L"TBColorTalk", L"TBColorListen"}, 1, false, false},
       {"a single talkback colour", subjects.keyColours, L"TBColorBusy", L"", {L"TBColorBusy"}, 0, false, false},
       {"a fader channel's colour", subjects.channel, L"Color", L"$EnableFlash:1", {L"Color"}, 0, true, true},
+      {"a bus's colour, as its frame names it", subjects.bus, L"BusColour", L"", {L"BusColour"}, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
