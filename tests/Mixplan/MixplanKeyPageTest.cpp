@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ TEST(MixplanKeyPage, ALampColourClickedOnTheKeysPageIsUndoneSavedAndReopened) {
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
 
+    // A copy for a look in the running program.
+    std::error_code copied;
+    std::filesystem::copy_file(folders.File("key-page.qp9"), QRB_TEST_OUTPUT_DIR "/mixplan-key-page.qp9",
+                               std::filesystem::copy_options::overwrite_existing, copied);
     Mixplan::TListPagesFrm* frame = KeyPageShow(form, 1);
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* keys = frame->PageOfKind(Qrbobjedit::kCtrlTypeKeys);
