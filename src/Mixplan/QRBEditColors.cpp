@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -163,7 +164,7 @@ void TQRBEdit_Colors::DoUpdate() {
       projectObject && projectObject->AsPM() ? projectObject->AsPM()->GetPropertyUInt32(L"LastChange") : 0;
   if (object == shownObject_ && change == shownChange_) {
     // The values of the cells follow without a rebuild.
-    for (std::int32_t row = 0; row < static_cast<std::int32_t>(colorItems_.size()); ++row) PaintRow(row);
+    RefreshCellsLater();
     return;
   }
   shownObject_ = object;
@@ -275,10 +276,24 @@ std::uint32_t TQRBEdit_Colors::RowFlash(std::int32_t row) {
   return properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1 : 0;
 }
 
+void TQRBEdit_Colors::RefreshCellsLater() {
+  if (refreshPosted_ || !tree_) return;
+  refreshPosted_ = true;
+  QTimer::singleShot(0, tree_, [this] {
+    refreshPosted_ = false;
+    for (std::int32_t row = 0; row < static_cast<std::int32_t>(colorItems_.size()); ++row)
+      if (row >= static_cast<std::int32_t>(shownCells_.size()) ||
+          shownCells_[static_cast<std::size_t>(row)] != std::make_pair(RowColor(row), RowFlash(row)))
+        PaintRow(row);
+  });
+}
+
 void TQRBEdit_Colors::PaintRow(std::int32_t row) {
   QTreeWidgetItem* item = tree_ ? tree_->topLevelItem(row) : nullptr;
   if (!item) return;
   const std::uint32_t color = RowColor(row);
+  if (shownCells_.size() <= static_cast<std::size_t>(row)) shownCells_.resize(static_cast<std::size_t>(row) + 1);
+  shownCells_[static_cast<std::size_t>(row)] = {color, RowFlash(row)};
   for (std::size_t k = 0; k < columnColors_.size(); ++k)
     item->setIcon(static_cast<int>(k) + nameColumn_,
                   QIcon(EditorColorSwatch(columnColors_[k], columnRGB_[k], columnColors_[k] == color)));
@@ -316,6 +331,7 @@ void TQRBEdit_Colors::DoUpdateEmpty() {
   if (colorList_) colorList_->clear();
   colorItems_.clear();
   rowTexts_.clear();
+  shownCells_.clear();
   columnColors_.clear();
   columnRGB_.clear();
   listColors_.clear();

@@ -6,6 +6,7 @@
 // toggles the flash through the data source's property writes.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mixplan/QRBEditorBase.h"
@@ -69,6 +70,8 @@ class TQRBEdit_Colors : public TQRBEditorBase {
   void BuildColumns(Mpd_ns::IMPObject* object);
   void InitRows(Mpd_ns::IMPObject* object);
   void PaintRow(std::int32_t row);
+  // Paints, once the event loop runs, the rows whose values changed without a rebuild.
+  void RefreshCellsLater();
   void UpdateControlHeight();
   bool WriteColor(std::int32_t row, std::uint32_t id);
 
@@ -91,6 +94,10 @@ class TQRBEdit_Colors : public TQRBEditorBase {
   std::vector<std::wstring> rowTexts_;
   std::vector<std::uint32_t> supportedColors_;
   std::vector<std::uint32_t> columnColors_;
+  // The colour and flash each row's cells show: an unchanged update paints only what differs.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> shownCells_;
+  // A refresh of the cells is waiting in the event loop.
+  bool refreshPosted_ = false;
   std::vector<std::uint32_t> columnRGB_;
   std::vector<ListColor> listColors_;
   QTreeWidget* tree_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -411,7 +412,7 @@ void TQRBEdit_KeyColors::DoUpdate() {
       projectObject && projectObject->AsPM() ? projectObject->AsPM()->GetPropertyUInt32(L"LastChange") : 0;
   if (object && object == shownObject_ && change == shownChange_) {
     // The values of the cells follow without a rebuild.
-    for (std::int32_t row = 0; row < static_cast<std::int32_t>(entryNames_.size()); ++row) PaintRow(row);
+    RefreshCellsLater();
     Layout();
     return;
   }
@@ -566,6 +567,18 @@ std::wstring TQRBEdit_KeyColors::RowSourceText(std::int32_t row) const {
                                                                          : std::wstring();
 }
 
+void TQRBEdit_KeyColors::RefreshCellsLater() {
+  if (refreshPosted_ || !tree_) return;
+  refreshPosted_ = true;
+  QTimer::singleShot(0, tree_, [this] {
+    refreshPosted_ = false;
+    for (std::int32_t row = 0; row < static_cast<std::int32_t>(entryNames_.size()); ++row)
+      if (labelMode_ || row >= static_cast<std::int32_t>(shownCells_.size()) ||
+          shownCells_[static_cast<std::size_t>(row)] != std::make_pair(RowColor(row), RowFlash(row)))
+        PaintRow(row);
+  });
+}
+
 void TQRBEdit_KeyColors::PaintRow(std::int32_t row) {
   QTreeWidgetItem* item = tree_ ? tree_->topLevelItem(row) : nullptr;
   if (!item) return;
@@ -577,6 +590,8 @@ void TQRBEdit_KeyColors::PaintRow(std::int32_t row) {
     return;
   }
   const std::uint32_t color = RowColor(row);
+  if (shownCells_.size() <= static_cast<std::size_t>(row)) shownCells_.resize(static_cast<std::size_t>(row) + 1);
+  shownCells_[static_cast<std::size_t>(row)] = {color, RowFlash(row)};
   for (std::size_t k = 0; k < columnColors_.size(); ++k)
     item->setIcon(static_cast<int>(k) + 1,
                   QIcon(KeyColorsSwatch(columnColors_[k], columnRGB_[k], columnColors_[k] == color)));
@@ -617,6 +632,7 @@ void TQRBEdit_KeyColors::DoUpdateEmpty() {
   }
   entryNames_.clear();
   sourceTexts_.clear();
+  shownCells_.clear();
   listColors_.clear();
   if (colorList_) colorList_->clear();
 }

@@ -8,6 +8,7 @@
 // 101 to 107; values are written through the data source's property writes.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mixplan/QRBEditorBase.h"
@@ -163,6 +164,8 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   void BuildColumns(Mpd_ns::IKey* key);
   void InitRows(Mpd_ns::IKey* key);
   void PaintRow(std::int32_t row);
+  // Paints, once the event loop runs, the rows whose values changed without a rebuild.
+  void RefreshCellsLater();
   void Layout();
   bool RunAction(std::uint32_t action, std::int32_t index, std::int32_t offset, bool withIndex,
                  bool withOffset);
@@ -194,6 +197,10 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   std::vector<std::wstring> sourceTexts_;
   std::vector<std::uint32_t> supportedColors_;
   std::vector<std::uint32_t> columnColors_;
+  // The colour and flash each row's cells show: an unchanged update paints only what differs.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> shownCells_;
+  // A refresh of the cells is waiting in the event loop.
+  bool refreshPosted_ = false;
   // The drop-down's colours: ID, name and RGB.
   struct ListColor {
     std::uint32_t id = 0;
