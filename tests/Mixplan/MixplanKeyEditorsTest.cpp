@@ -24,6 +24,8 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Audio/FaderCh.h"
+#include "QRBMPData/Global/ColorPalette.h"
+#include "QRBMPData/Global/GlobalData.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -409,6 +411,10 @@ struct TColourSubjects {
   TColourSubjects() {
     device = scope.AddSampleDevice(L"Hall");
     Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
+    // Three user colours in the first palette: colours outside the palette's own.
+    auto* node = dynamic_cast<Mpd_ns::TGlobalData*>(global);
+    auto* palettes = node ? dynamic_cast<Mpd_ns::TColorPalettes*>(node->GetPalettes()) : nullptr;
+    for (std::uint32_t i = 0; palettes && i < 3; ++i) palettes->AddColorCode(0xFF000000u | (0x204060u + i * 0x101010u));
     Mpd_ns::ITalkbackSystem* system = global ? global->GetTalkbackSystem() : nullptr;
     talkback = system;
     keyColours = system ? dynamic_cast<Mpd_ns::TMPXMLObject*>(system->GetKeyColors()) : nullptr;
@@ -464,6 +470,7 @@ TEST(MixplanKeyEditors, TheColourListShowsItsPropertiesInRowsAndTheOfferedColour
   std::set<std::uint32_t> userColours;
   for (const Qrbobjedit::TEditorPaletteColor& colour : Qrbobjedit::EditorPaletteColors(subjects.scope.Project()))
     if (!colour.held) userColours.insert(colour.id);
+  ASSERT_FALSE(userColours.empty()) << "the palette has user colours";
   struct Case {
     const char* what;
     Mpd_ns::TMPXMLObject* object;
