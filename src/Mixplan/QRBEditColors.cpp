@@ -10,11 +10,9 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ControlOptions.h"
-#include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditKeyColors.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "QRBData/BaseObject.h"
-#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/VarString2.h"
 #include "QRBData/XMLDefined.h"
@@ -46,21 +44,6 @@ const TQRBClassDocInfo kColorListChildren[] = {
     {L"visible", L"Siehe ...", nullptr, 0},
     {L"align", L"Siehe ...", nullptr, 0},
     {L"margins", L"Siehe ...", nullptr, 0}};
-
-std::vector<std::wstring> ColorListSplit(const std::wstring& text) {
-  std::vector<std::wstring> parts;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(L',', start);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring part = text.substr(start, end - start);
-    part.erase(0, part.find_first_not_of(L" \t"));
-    part.erase(part.find_last_not_of(L" \t") + 1);
-    if (!part.empty()) parts.push_back(part);
-    start = end + 1;
-  }
-  return parts;
-}
 
 }  // namespace
 
@@ -97,7 +80,7 @@ void TQRBEdit_Colors::DescribeDefParams() {
 // Shown when any of the listed properties is there.
 bool TQRBEdit_Colors::IsPropertyAvailable(const std::wstring& name, Bo_ns::TObjectsList* properties) {
   if (!dataSource_ || !properties) return false;
-  for (const std::wstring& part : ColorListSplit(name))
+  for (const std::wstring& part : EditorSplitNames(name))
     if (properties->ContainsCaption(part.c_str())) return true;
   return false;
 }
@@ -173,7 +156,7 @@ void TQRBEdit_Colors::DoUpdate() {
   colorItems_.clear();
   Bo_ns::IQRBPropertyManager* properties = object->AsPM();
   if (properties)
-    for (const std::wstring& name : ColorListSplit(propertyName_))
+    for (const std::wstring& name : EditorSplitNames(propertyName_))
       if (properties->HasProperty(name.c_str(), false)) colorItems_.push_back(name);
   const QSignalBlocker block(tree_);
   BuildColumns(object);
@@ -261,19 +244,13 @@ std::wstring TQRBEdit_Colors::RowText(std::int32_t row) const {
 }
 
 std::uint32_t TQRBEdit_Colors::RowColor(std::int32_t row) {
-  Bo_ns::IQRBPropertyManager* properties = ObjectProperties();
-  if (!properties || row < 0 || row >= static_cast<std::int32_t>(colorItems_.size())) return 0;
-  const std::wstring path = colorItems_[static_cast<std::size_t>(row)] + L".__color_idx";
-  if (!properties->HasProperty(path.c_str(), false)) return 0;
-  Bo_ns::IItemIDRefBase* reference = GetItemIDRef(properties, path);
-  return reference ? reference->GetID() : properties->GetPropertyUInt32(path);
+  if (row < 0 || row >= static_cast<std::int32_t>(colorItems_.size())) return 0;
+  return EditorColorOf(ObjectProperties(), colorItems_[static_cast<std::size_t>(row)]);
 }
 
 std::uint32_t TQRBEdit_Colors::RowFlash(std::int32_t row) {
-  Bo_ns::IQRBPropertyManager* properties = ObjectProperties();
-  if (!properties || row < 0 || row >= static_cast<std::int32_t>(colorItems_.size())) return 0;
-  const std::wstring path = colorItems_[static_cast<std::size_t>(row)] + L".flash";
-  return properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1 : 0;
+  if (row < 0 || row >= static_cast<std::int32_t>(colorItems_.size())) return 0;
+  return EditorFlashOf(ObjectProperties(), colorItems_[static_cast<std::size_t>(row)]);
 }
 
 void TQRBEdit_Colors::RefreshCellsLater() {

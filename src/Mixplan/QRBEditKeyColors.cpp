@@ -317,6 +317,21 @@ QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected) {
 
 QPixmap EditorFlashIcon(bool on) { return KeyColorsFlashIcon(on); }
 
+std::vector<std::wstring> EditorSplitNames(const std::wstring& text) { return KeyColorsSplit(text); }
+
+std::uint32_t EditorColorOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry) {
+  const std::wstring path = entry + L".__color_idx";
+  if (!properties || !properties->HasProperty(path.c_str(), false)) return 0;
+  Bo_ns::IItemIDRefBase* reference = GetItemIDRef(properties, path);
+  return reference ? reference->GetID() : properties->GetPropertyUInt32(path);
+}
+
+std::uint32_t EditorFlashOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry) {
+  const std::wstring path = entry + L".flash";
+  return properties && properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1
+                                                                                                            : 0;
+}
+
 bool TQRBEdit_KeyColors::IsVisibleByDef(Bo_ns::TObjectsList* properties) {
   const bool visible = TQRBEditorBase::IsVisibleByDef(properties);
   if (!visible || labelMode_ || !dataSource_ || !GetProvider()) return visible;
@@ -547,10 +562,7 @@ std::uint32_t TQRBEdit_KeyColors::RowColor(std::int32_t row) {
   if (!properties || row < 0 || row >= static_cast<std::int32_t>(entryNames_.size())) return 0;
   const std::wstring& entry = entryNames_[static_cast<std::size_t>(row)];
   if (IsByteEntry(row)) return properties->GetPropertyUInt32(entry) & kKeyColorsIndexMask;
-  const std::wstring path = entry + L".__color_idx";
-  if (!properties->HasProperty(path.c_str(), false)) return 0;
-  Bo_ns::IItemIDRefBase* reference = GetItemIDRef(properties, path);
-  return reference ? reference->GetID() : properties->GetPropertyUInt32(path);
+  return EditorColorOf(properties, entry);
 }
 
 std::uint32_t TQRBEdit_KeyColors::RowFlash(std::int32_t row) {
@@ -558,8 +570,7 @@ std::uint32_t TQRBEdit_KeyColors::RowFlash(std::int32_t row) {
   if (!properties || row < 0 || row >= static_cast<std::int32_t>(entryNames_.size())) return 0;
   const std::wstring& entry = entryNames_[static_cast<std::size_t>(row)];
   if (IsByteEntry(row)) return (properties->GetPropertyUInt32(entry) & kKeyColorsFlashBit) != 0 ? 1 : 0;
-  const std::wstring path = entry + L".flash";
-  return properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1 : 0;
+  return EditorFlashOf(properties, entry);
 }
 
 std::wstring TQRBEdit_KeyColors::RowSourceText(std::int32_t row) const {

@@ -33,6 +33,8 @@ class IMPProject;
 
 namespace Bo_ns {
 
+class IQRBPropertyManager;
+
 extern const TQRBClassID CLSID_TListObjectC;
 
 // A list entry that carries a data object as a class value: the "NewLogicIDRef" parameter of
@@ -75,6 +77,12 @@ std::vector<TEditorPaletteColor> EditorPaletteColors(Mpd_ns::IMPProject* project
 // A colour's swatch (the no-colour swatch white and crossed), framed thick when selected.
 QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected);
 QPixmap EditorFlashIcon(bool on);
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<std::wstring> EditorSplitNames(const std::wstring& text);
+// The colour-code ID and the flash (0 or 1) of an object's colour value ("__color_idx",
+// "flash"); 0 where the object lacks them.
+std::uint32_t EditorColorOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry);
+std::uint32_t EditorFlashOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry);
 
 class TQRBEdit_KeyColors : public TQRBEditorBase {
  public:
