@@ -349,6 +349,11 @@ void TListPagesFrm::SelectObject(Bo_ns::IBlockObject* object) {
       else page->editors->SetActive(true);
     }
   }
+  // A page that follows another page gets its context from there, later: its editors show its
+  // selection from then on.
+  for (auto& page : pages_)
+    if (page->editors && !page->editors->IsActive() && page->controller && page->def.contextMasterPage >= 0)
+      page->editors->SetActive(true);
   ShareMasterUndoManagers();
   const std::wstring caption = GetFrameCaption();
   SetFrameCaption(caption);

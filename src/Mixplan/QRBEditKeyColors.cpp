@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,11 +13,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBVisualizers/QRBDragManager.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Mixplan/ControlOptions.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -159,6 +165,45 @@ QPixmap KeyColorsFlashIcon(bool on) {
   return picture;
 }
 
+// The list's drops: a logic ID dragged from the logic source window onto a row.
+class KeyColorsDropFilter : public QObject {
+ public:
+  KeyColorsDropFilter(TQRBEdit_KeyColors* editor, QObject* parent) : QObject(parent), editor_(editor) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    auto& manager = TQRBDragManager::Instance();
+    switch (event->type()) {
+      case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (editor_->DragOverRow(editor_->RowAt(drag->position().toPoint()), manager.FromMimeData(drag->mimeData())))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (editor_->DragOverRow(editor_->RowAt(drag->position().toPoint()), manager.DragMoved(drag)))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (editor_->DropOnRow(editor_->RowAt(drop->position().toPoint()), manager.FromMimeData(drop->mimeData())))
+          drop->acceptProposedAction();
+        else
+          drop->ignore();
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  TQRBEdit_KeyColors* editor_;
+};
+
 }  // namespace
 
 TQRBEdit_KeyColors::TQRBEdit_KeyColors(TQRBEditorGUIFrame* guiFrame, QWidget* parentControl,
@@ -211,10 +256,9 @@ Bo_ns::IQRBPropertyManager* TQRBEdit_KeyColors::KeyProperties() {
   return key && key->AsMPO() ? key->AsMPO()->AsPM() : nullptr;
 }
 
-// The colour codes the key supports, by their IDs.
-static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
+// The colour codes the object supports, by their IDs.
+std::vector<std::uint32_t> EditorSupportedColors(Mpd_ns::IMPObject* object) {
   std::vector<std::uint32_t> ids;
-  Mpd_ns::IMPObject* object = key ? key->AsMPO() : nullptr;
   Mpd_ns::IMPProject* project = object ? object->GetProject() : nullptr;
   Bo_ns::TQRBClassBroker* broker = Bo_ns::FindQRBClassBroker();
   auto* definition =
@@ -227,6 +271,10 @@ static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
   return ids;
 }
 
+static std::vector<std::uint32_t> KeyColorsSupported(Mpd_ns::IKey* key) {
+  return EditorSupportedColors(key ? key->AsMPO() : nullptr);
+}
+
 // The palette the project previews in ("TFTPreviewPalette"), else its first.
 static Mpd_ns::IColorPalette* KeyColorsPalette(Mpd_ns::IMPProject* project) {
   Mpd_ns::IGlobalData* global = project ? project->GetGlobalData() : nullptr;
@@ -236,6 +284,52 @@ static Mpd_ns::IColorPalette* KeyColorsPalette(Mpd_ns::IMPProject* project) {
   Bo_ns::IBOBaseVector* palettes = global->GetColorPalettes();
   return palettes && palettes->Size() > 0 ? dynamic_cast<Mpd_ns::IColorPalette*>(palettes->GetByIndex(0))
                                           : nullptr;
+}
+
+std::vector<TEditorPaletteColor> EditorPaletteColors(Mpd_ns::IMPProject* project) {
+  std::vector<TEditorPaletteColor> sorted;
+  Mpd_ns::IColorPalette* palette = KeyColorsPalette(project);
+  Bo_ns::IBOBaseVector* codes = palette ? palette->GetColorCodes() : nullptr;
+  for (std::uint32_t i = 0; codes && i < codes->Size(); ++i) {
+    auto* code = dynamic_cast<Mpd_ns::TColorCode*>(codes->GetByIndex(i));
+    Bo_ns::IItemIDProvider* provider = code ? code->GetItemIDProvider() : nullptr;
+    if (!provider || provider->GetID() == 0) continue;
+    Mpd_ns::TColorCode* master = code->GetMasterColorCode();
+    Mpd_ns::TColorCode* named = master ? master : code;
+    TEditorPaletteColor colour;
+    colour.id = provider->GetID();
+    colour.preferred = named->HasProperty(L"Preferred", false) && named->GetPropertyUInt32(L"Preferred") != 0;
+    colour.held = palette->IsDefaultColorID(colour.id);
+    colour.name = named->GetName();
+    colour.rgb = code->GetRGBValue();
+    sorted.push_back(colour);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TEditorPaletteColor& a, const TEditorPaletteColor& b) {
+    if (a.preferred != b.preferred) return a.preferred;
+    return a.id < b.id;
+  });
+  return sorted;
+}
+
+QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected) {
+  return KeyColorsSwatch(id, rgb, selected);
+}
+
+QPixmap EditorFlashIcon(bool on) { return KeyColorsFlashIcon(on); }
+
+std::vector<std::wstring> EditorSplitNames(const std::wstring& text) { return KeyColorsSplit(text); }
+
+std::uint32_t EditorColorOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry) {
+  const std::wstring path = entry + L".__color_idx";
+  if (!properties || !properties->HasProperty(path.c_str(), false)) return 0;
+  Bo_ns::IItemIDRefBase* reference = GetItemIDRef(properties, path);
+  return reference ? reference->GetID() : properties->GetPropertyUInt32(path);
+}
+
+std::uint32_t EditorFlashOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry) {
+  const std::wstring path = entry + L".flash";
+  return properties && properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1
+                                                                                                            : 0;
 }
 
 bool TQRBEdit_KeyColors::IsVisibleByDef(Bo_ns::TObjectsList* properties) {
@@ -261,6 +355,8 @@ void TQRBEdit_KeyColors::DoBeginUpdate() {
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->header()->setStretchLastSection(true);
   tree_->header()->setSectionsMovable(false);
+  // The colour columns are 20 wide, narrower than the style's least section.
+  tree_->header()->setMinimumSectionSize(16);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tree_, &QTreeWidget::customContextMenuRequested, tree_,
                    [this](const QPoint& at) { ShowPopup(at); });
@@ -271,6 +367,9 @@ void TQRBEdit_KeyColors::DoBeginUpdate() {
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_, [this](QTreeWidgetItem*, int column) {
     if (column == sourceColumn_) SourceClick();
   });
+  tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->viewport()->installEventFilter(new KeyColorsDropFilter(this, tree_));
   if (QLabel* label = GetLabel()) label->hide();
 
   buttonPanel_ = new QWidget(panel);
@@ -328,7 +427,7 @@ void TQRBEdit_KeyColors::DoUpdate() {
       projectObject && projectObject->AsPM() ? projectObject->AsPM()->GetPropertyUInt32(L"LastChange") : 0;
   if (object && object == shownObject_ && change == shownChange_) {
     // The values of the cells follow without a rebuild.
-    for (std::int32_t row = 0; row < static_cast<std::int32_t>(entryNames_.size()); ++row) PaintRow(row);
+    RefreshCellsLater();
     Layout();
     return;
   }
@@ -389,32 +488,9 @@ void TQRBEdit_KeyColors::BuildColumns(Mpd_ns::IKey* key) {
       lastColorColumn_ = 1;
     }
     Mpd_ns::IMPProject* project = key && key->AsMPO() ? key->AsMPO()->GetProject() : nullptr;
-    Mpd_ns::IColorPalette* palette = KeyColorsPalette(project);
-    Bo_ns::IBOBaseVector* codes = palette ? palette->GetColorCodes() : nullptr;
-    struct Code {
-      std::uint32_t id;
-      bool preferred;
-      std::wstring name;
-      std::uint32_t rgb;
-    };
-    std::vector<Code> sorted;
-    for (std::uint32_t i = 0; codes && i < codes->Size(); ++i) {
-      auto* code = dynamic_cast<Mpd_ns::TColorCode*>(codes->GetByIndex(i));
-      Bo_ns::IItemIDProvider* provider = code ? code->GetItemIDProvider() : nullptr;
-      if (!provider) continue;
-      Mpd_ns::TColorCode* master = code->GetMasterColorCode();
-      Mpd_ns::TColorCode* named = master ? master : code;
-      const bool preferred =
-          named->HasProperty(L"Preferred", false) && named->GetPropertyUInt32(L"Preferred") != 0;
-      sorted.push_back({provider->GetID(), preferred, named->GetName(), code->GetRGBValue()});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Code& a, const Code& b) {
-      if (a.preferred != b.preferred) return a.preferred;
-      return a.id < b.id;
-    });
-    for (const Code& code : sorted) {
-      if (code.id == 0) continue;
-      const bool held = palette->IsDefaultColorID(code.id);
+    const std::vector<TEditorPaletteColor> sorted = EditorPaletteColors(project);
+    for (const TEditorPaletteColor& code : sorted) {
+      const bool held = code.held;
       if (held && !supported(code.id)) continue;
       if (!held && !userColorsAllowed_) continue;
       if (columnColors_.size() < kKeyColorsMaxColumns) {
@@ -460,6 +536,7 @@ void TQRBEdit_KeyColors::InitRows(Mpd_ns::IKey* key) {
     if (labelMode_ && properties)
       item->setText(1, QString::fromStdWString(properties->GetPropertyValueText(entryNames_[i].c_str(), 0, L"")));
     if (enableLogic_ && key) {
+      selfSource_ = key->AsLogicIDProviding();
       Mpd_ns::TLogicID id(0u, 0u);
       if (key->GetLogicSourceID(static_cast<std::uint32_t>(i) + labelOffset_, &id))
         sourceTexts_[i] = id.GetDisplayName(true, false);
@@ -485,10 +562,7 @@ std::uint32_t TQRBEdit_KeyColors::RowColor(std::int32_t row) {
   if (!properties || row < 0 || row >= static_cast<std::int32_t>(entryNames_.size())) return 0;
   const std::wstring& entry = entryNames_[static_cast<std::size_t>(row)];
   if (IsByteEntry(row)) return properties->GetPropertyUInt32(entry) & kKeyColorsIndexMask;
-  const std::wstring path = entry + L".__color_idx";
-  if (!properties->HasProperty(path.c_str(), false)) return 0;
-  Bo_ns::IItemIDRefBase* reference = GetItemIDRef(properties, path);
-  return reference ? reference->GetID() : properties->GetPropertyUInt32(path);
+  return EditorColorOf(properties, entry);
 }
 
 std::uint32_t TQRBEdit_KeyColors::RowFlash(std::int32_t row) {
@@ -496,13 +570,24 @@ std::uint32_t TQRBEdit_KeyColors::RowFlash(std::int32_t row) {
   if (!properties || row < 0 || row >= static_cast<std::int32_t>(entryNames_.size())) return 0;
   const std::wstring& entry = entryNames_[static_cast<std::size_t>(row)];
   if (IsByteEntry(row)) return (properties->GetPropertyUInt32(entry) & kKeyColorsFlashBit) != 0 ? 1 : 0;
-  const std::wstring path = entry + L".flash";
-  return properties->HasProperty(path.c_str(), false) && properties->GetPropertyUInt32(path) != 0 ? 1 : 0;
+  return EditorFlashOf(properties, entry);
 }
 
 std::wstring TQRBEdit_KeyColors::RowSourceText(std::int32_t row) const {
   return row >= 0 && row < static_cast<std::int32_t>(sourceTexts_.size()) ? sourceTexts_[static_cast<std::size_t>(row)]
                                                                          : std::wstring();
+}
+
+void TQRBEdit_KeyColors::RefreshCellsLater() {
+  if (refreshPosted_ || !tree_) return;
+  refreshPosted_ = true;
+  QTimer::singleShot(0, tree_, [this] {
+    refreshPosted_ = false;
+    for (std::int32_t row = 0; row < static_cast<std::int32_t>(entryNames_.size()); ++row)
+      if (labelMode_ || row >= static_cast<std::int32_t>(shownCells_.size()) ||
+          shownCells_[static_cast<std::size_t>(row)] != std::make_pair(RowColor(row), RowFlash(row)))
+        PaintRow(row);
+  });
 }
 
 void TQRBEdit_KeyColors::PaintRow(std::int32_t row) {
@@ -516,6 +601,8 @@ void TQRBEdit_KeyColors::PaintRow(std::int32_t row) {
     return;
   }
   const std::uint32_t color = RowColor(row);
+  if (shownCells_.size() <= static_cast<std::size_t>(row)) shownCells_.resize(static_cast<std::size_t>(row) + 1);
+  shownCells_[static_cast<std::size_t>(row)] = {color, RowFlash(row)};
   for (std::size_t k = 0; k < columnColors_.size(); ++k)
     item->setIcon(static_cast<int>(k) + 1,
                   QIcon(KeyColorsSwatch(columnColors_[k], columnRGB_[k], columnColors_[k] == color)));
@@ -556,6 +643,7 @@ void TQRBEdit_KeyColors::DoUpdateEmpty() {
   }
   entryNames_.clear();
   sourceTexts_.clear();
+  shownCells_.clear();
   listColors_.clear();
   if (colorList_) colorList_->clear();
 }
@@ -734,10 +822,46 @@ bool TQRBEdit_KeyColors::SetConditionSource(std::int32_t row, Mpd_ns::ILogicID* 
   return done;
 }
 
+std::int32_t TQRBEdit_KeyColors::RowAt(const QPoint& at) const {
+  QTreeWidgetItem* item = tree_ ? tree_->itemAt(at) : nullptr;
+  return item ? tree_->indexOfTopLevelItem(item) : -1;
+}
+
+bool TQRBEdit_KeyColors::DragOverRow(std::int32_t row, TQRBEditCtrlDragObject* source) {
+  if (row < 0) row = GetSelectedRow();
+  Mpd_ns::ILogicID* id = QRBLogicFrame::TQRBLogicLink::DraggedID(source);
+  return id && SelectedKey() && AcceptsSource(row, id);
+}
+
+bool TQRBEdit_KeyColors::DropOnRow(std::int32_t row, TQRBEditCtrlDragObject* source) {
+  if (row < 0) row = GetSelectedRow();
+  if (!DragOverRow(row, source)) return false;
+  // Taken: the key controller's action says no more than that.
+  SetConditionSource(row, QRBLogicFrame::TQRBLogicLink::DraggedID(source));
+  return true;
+}
+
+// The key itself as the row's lamp source: the logic ID 0xFFFFFFFF with the flags 0x31.
+bool TQRBEdit_KeyColors::SetSelfSource() {
+  const std::int32_t row = GetSelectedRow();
+  if (!enableLogic_ || !selfSource_ || row < 0 || !dataSource_) return false;
+  TQRBEditCtrlDragObject* parameters = dataSource_->CreateActionParams(107, tree_, true, false);
+  if (!parameters) return false;
+  Mpd_ns::TLogicID self(0xFFFFFFFFu, 0x31u);
+  Bo_ns::TListObjectC reference(self.AsClass());
+  parameters->SetParam(L"Index", static_cast<std::int32_t>(row + labelOffset_));
+  parameters->SetParam(L"NewLogicIDRef", static_cast<Bo_ns::IQRBClass*>(&reference));
+  dataSource_->ExecuteAction(107, parameters);
+  parameters->Reset();
+  Update();
+  return true;
+}
+
 std::vector<std::wstring> TQRBEdit_KeyColors::PopupEntries() {
   std::vector<std::wstring> entries;
   if (enableLogic_) {
     entries.push_back(L"Source...");
+    if (selfSource_) entries.push_back(L"Set lamp source = (Self)");
     entries.push_back(L"-");
   }
   if (enableAddRemove_) {
@@ -757,6 +881,7 @@ void TQRBEdit_KeyColors::ShowPopup(const QPoint& at) {
     QAction* action = menu.addAction(QString::fromStdWString(entry));
     QObject::connect(action, &QAction::triggered, tree_, [this, entry] {
       if (entry == L"Source...") SourceClick();
+      else if (entry == L"Set lamp source = (Self)") SetSelfSource();
       else if (entry == L"Add") AddClick();
       else RemoveClick();
     });

@@ -8,6 +8,7 @@
 // 101 to 107; values are written through the data source's property writes.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mixplan/QRBEditorBase.h"
@@ -17,6 +18,8 @@
 
 class QComboBox;
 class QLabel;
+class QPixmap;
+class QPoint;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -26,9 +29,12 @@ namespace Mpd_ns {
 class IKey;
 class ILogicID;
 class IMPObject;
+class IMPProject;
 }  // namespace Mpd_ns
 
 namespace Bo_ns {
+
+class IQRBPropertyManager;
 
 extern const TQRBClassID CLSID_TListObjectC;
 
@@ -53,6 +59,31 @@ class TListObjectC : public TListObject, public IQRBClass, public IDataObjRef {
 namespace Qrbobjedit {
 
 class TQRBClassDocInfo;
+class TQRBEditCtrlDragObject;
+
+// ---- what the colour lists share: the colours an object may use and their pictures
+struct TEditorPaletteColor {
+  std::uint32_t id = 0;
+  bool preferred = false;
+  // The palette holds the colour as one of its own (not a user colour).
+  bool held = false;
+  std::wstring name;
+  std::uint32_t rgb = 0;
+};
+// The IDs of the colour codes the object supports.
+std::vector<std::uint32_t> EditorSupportedColors(Mpd_ns::IMPObject* object);
+// The colour codes of the project's preview palette ("TFTPreviewPalette", else its first):
+// preferred codes first, then by number; ID 0 left out.
+std::vector<TEditorPaletteColor> EditorPaletteColors(Mpd_ns::IMPProject* project);
+// A colour's swatch (the no-colour swatch white and crossed), framed thick when selected.
+QPixmap EditorColorSwatch(std::uint32_t id, std::uint32_t rgb, bool selected);
+QPixmap EditorFlashIcon(bool on);
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<std::wstring> EditorSplitNames(const std::wstring& text);
+// The colour-code ID and the flash (0 or 1) of an object's colour value ("__color_idx",
+// "flash"); 0 where the object lacks them.
+std::uint32_t EditorColorOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry);
+std::uint32_t EditorFlashOf(Bo_ns::IQRBPropertyManager* properties, const std::wstring& entry);
 
 class TQRBEdit_KeyColors : public TQRBEditorBase {
  public:
@@ -87,6 +118,15 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   bool AcceptsSource(std::int32_t row, Mpd_ns::ILogicID* id);
   // Moves the dragged row onto the target row (a drag within the list).
   bool MoveRow(std::int32_t from, std::int32_t to);
+  // A drag over the row (the selected row for -1): true when it carries exactly one logic ID
+  // that the row's condition source takes.
+  bool DragOverRow(std::int32_t row, TQRBEditCtrlDragObject* source);
+  // Drops the dragged logic ID on the row as its condition source (action 107); false when
+  // refused.
+  bool DropOnRow(std::int32_t row, TQRBEditCtrlDragObject* source);
+  // The popup's "Set lamp source = (Self)": action 107 makes the key itself the selected row's
+  // source; false when not offered or no row is selected.
+  bool SetSelfSource();
   // Label mode: the field's events.
   void LabelEnter();
   void LabelKey(int key);
@@ -112,6 +152,8 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   std::uint8_t GetLabelOffset() const { return labelOffset_; }
   bool GetUserColorsAllowed() const { return userColorsAllowed_; }
   std::int32_t GetSelectedRow() const;
+  // The row under a point of the list's viewport, -1 where there is none.
+  std::int32_t RowAt(const QPoint& at) const;
   bool SelectRow(std::int32_t row);
   // How many times the rows were built.
   std::int32_t GetRebuildCount() const { return rebuildCount_; }
@@ -131,6 +173,8 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   void BuildColumns(Mpd_ns::IKey* key);
   void InitRows(Mpd_ns::IKey* key);
   void PaintRow(std::int32_t row);
+  // Paints, once the event loop runs, the rows whose values changed without a rebuild.
+  void RefreshCellsLater();
   void Layout();
   bool RunAction(std::uint32_t action, std::int32_t index, std::int32_t offset, bool withIndex,
                  bool withOffset);
@@ -139,6 +183,9 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   void ShowPopup(const QPoint& at);
   std::wstring SourcePropertyName(std::int32_t row);
 
+  // The key's own source, known when the key provides logic signals itself: the popup offers
+  // it as "(Self)".
+  void* selfSource_ = nullptr;
   bool labelMode_ = false;
   bool enableAddRemove_ = false;
   bool enableLogic_ = false;
@@ -159,6 +206,10 @@ class TQRBEdit_KeyColors : public TQRBEditorBase {
   std::vector<std::wstring> sourceTexts_;
   std::vector<std::uint32_t> supportedColors_;
   std::vector<std::uint32_t> columnColors_;
+  // The colour and flash each row's cells show: an unchanged update paints only what differs.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> shownCells_;
+  // A refresh of the cells is waiting in the event loop.
+  bool refreshPosted_ = false;
   // The drop-down's colours: ID, name and RGB.
   struct ListColor {
     std::uint32_t id = 0;

@@ -268,7 +268,11 @@ bool TQRBEditorContainer::Setup() {
       Bo_ns::IBlockObject* object = dataSource_->GetBO(dataSource_->GetSelectedLO());
       auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(object);
       if (!xml) xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(dataSource_->GetFirstSelected());
-      if (xml) {
+      if (xml && ShownAbove(xml->GetClassDefName(false))) {
+        // A frame that embeds the editors of its own class would embed itself without end.
+        ShowInfo(L"These properties are shown above.");
+        if (old == infoFrame_) old = nullptr;
+      } else if (xml) {
         TQRBEditorGUIFrameXML* frame = GetXMLFrame(xml->GetClassDefName(false), guiDefName_, nullptr);
         if (frame) {
           currentKey_ = frame->GetKey();
@@ -291,6 +295,16 @@ bool TQRBEditorContainer::Setup() {
     if (host_) host_->show();
   }
   return setUp_;
+}
+
+bool TQRBEditorContainer::ShownAbove(const std::wstring& className) const {
+  Bo_ns::IQRBXMLDefinitionProvider* definitions = provider_ ? provider_->GetDefinitionSource() : nullptr;
+  const std::uint32_t key =
+      definitions ? definitions->GetGUIFrameHash(Platform::ToUpper(className), Platform::ToUpper(guiDefName_)) : 0;
+  if (key == 0) return false;
+  for (const TQRBEditorContainer* above = parentContainer_; above; above = above->parentContainer_)
+    if (above->currentKey_ == key) return true;
+  return false;
 }
 
 TQRBEditorGUIFrameXML* TQRBEditorContainer::GetXMLFrame(const std::wstring& className,

@@ -107,6 +107,8 @@ class TQRBEditorContainer : public IQRBEditControllerSlave {
 
  private:
   void SetupHostFrame();
+  // Whether an enclosing container shows the frame of this class that this one would show.
+  bool ShownAbove(const std::wstring& className) const;
   void EnsureInfoObjects();
   void ReleaseInfoObject();
   void DeactivateFrame(TQRBEditorGUIFrame* frame);

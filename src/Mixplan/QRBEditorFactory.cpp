@@ -7,11 +7,13 @@
 #include "Mixplan/QRBEditBitfield.h"
 #include "Mixplan/QRBEditCheckBox.h"
 #include "Mixplan/QRBEditColorDialog.h"
+#include "Mixplan/QRBEditColors.h"
 #include "Mixplan/QRBEditComboBox.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditKeyColors.h"
 #include "Mixplan/QRBEditKeyPreview.h"
+#include "Mixplan/QRBEditKeys.h"
 #include "Mixplan/QRBEditLabel.h"
 #include "Mixplan/QRBEditLogicLink.h"
 #include "Mixplan/QRBEditPageControl.h"
@@ -52,6 +54,8 @@ const Platform::Guid EDID_LogicLinkMulti = Platform::Guid::FromString(L"{8B1B479
 const Platform::Guid EDID_PotLink = Platform::Guid::FromString(L"{488F2967-B07D-475E-8157-AB628BBC2216}");
 const Platform::Guid EDID_KeyPreview = Platform::Guid::FromString(L"{F1657797-4E20-4921-B10B-FD5209C8DEE7}");
 const Platform::Guid EDID_KeyColorList = Platform::Guid::FromString(L"{4277DC81-9654-494A-84B5-157C059DDC45}");
+const Platform::Guid EDID_ColorList = Platform::Guid::FromString(L"{032C9C5E-356A-4A4C-88EA-AD43E3AFD74E}");
+const Platform::Guid EDID_KeyEdit = Platform::Guid::FromString(L"{BFEE0AE7-6F53-49E8-AACE-CBE1E51A815D}");
 const Platform::Guid EDID_ConditionalLabelList = Platform::Guid::FromString(L"{4B0197D3-0FF3-4831-9859-4E048C9DB926}");
 
 namespace {
@@ -168,6 +172,8 @@ void RegisterProjectEditors() {
        L"KeyColorList"},
       {&EDID_ConditionalLabelList, &TQRBEdit_KeyLabels::Create, &TQRBEdit_KeyLabels::Describe, L"ED_KeyLabels",
        L"ConditionalLabelList"},
+      {&EDID_ColorList, &TQRBEdit_Colors::Create, &TQRBEdit_Colors::Describe, L"ED_ColorList", L"ColorList"},
+      {&EDID_KeyEdit, &TQRBEdit_Keys::Create, &TQRBEdit_Keys::Describe, L"ED_Keys", L"KeyEdit"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

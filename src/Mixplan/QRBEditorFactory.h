@@ -76,6 +76,8 @@ extern const Platform::Guid EDID_PictureView;
 extern const Platform::Guid EDID_PictureSelect;
 extern const Platform::Guid EDID_KeyPreview;
 extern const Platform::Guid EDID_KeyColorList;
+extern const Platform::Guid EDID_ColorList;
+extern const Platform::Guid EDID_KeyEdit;
 extern const Platform::Guid EDID_ConditionalLabelList;
 extern const Platform::Guid EDID_CheckBoxMulti;
 extern const Platform::Guid EDID_TimeStr;

@@ -452,6 +452,61 @@ TEST(MixplanEditorContainer, MessagesForNoSelectionNoElementsAndNoDefinitionName
   EXPECT_EQ(infoLine(), L"Please select an element");
 }
 
+// A container inside another (the key editor's, a page control's) shows no frame that an
+// enclosing container already shows for the same class and name: it would embed itself
+// without end. Another frame name, or no enclosing container, is shown as usual.
+TEST(MixplanEditorContainer, AnInnerContainerRefusesTheFrameItsEnclosingContainerShows) {
+  RegisterEditors();
+  QrbTest::TFixtureProvider provider;
+  AddTwoClasses(provider.definitions);
+  provider.definitions.AddFrame(L"CLASS_A", L"OTHER_FRAME", {{1, 0, L"StringRO", L"Gain", L"Gain", 700}});
+  provider.definitions.AddFrame(kInfoClassName, kGenericGUIFrame,
+                                {{1, 0, L"StringRO", L"STR_INFO_001", L"", 900}});
+  QrbTest::TNamedXMLObject a(1, L"CLASS_A", {L"Gain", L"Mode", L"OnlyA", L"Name"});
+  QrbTest::TListController controller;
+  controller.Show({&a});
+  controller.SelectByIndex(0);
+  QWidget parent;
+  parent.resize(400, 300);
+  parent.show();
+  TQRBEditorContainer outer(0x1120003, &parent, &controller, &provider);
+  outer.SetActive(true);
+  const std::uint32_t shown = provider.definitions.GetGUIFrameHash(L"CLASS_A", kGenericGUIFrame);
+  ASSERT_NE(shown, 0u);
+  ASSERT_EQ(outer.GetCurrentKey(), shown);
+  struct Row {
+    const char* what;
+    bool enclosed;
+    const wchar_t* frameName;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"the enclosing container's own frame", true, kGenericGUIFrame, true},
+      {"another frame of the class", true, L"OTHER_FRAME", false},
+      {"the same frame without an enclosing container", false, kGenericGUIFrame, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QWidget inside;
+    TQRBEditorContainer inner(0x1120003, &inside, &controller, &provider);
+    if (row.enclosed) inner.SetParentContainer(&outer);
+    inner.SetGUIDefName(row.frameName);
+    inner.SetActive(true);
+    const std::uint32_t own = provider.definitions.GetGUIFrameHash(L"CLASS_A", row.frameName);
+    if (row.refused) {
+      EXPECT_EQ(inner.GetCurrentFrame(), inner.GetInfoFrame());
+      auto* info = dynamic_cast<Bo_ns::IQRBPropertyManager*>(inner.GetInfoObject());
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(info->GetPropertyText(L"STR_INFO_001", nullptr, L""), L"These properties are shown above.");
+    } else {
+      EXPECT_EQ(inner.GetCurrentKey(), own);
+    }
+    inner.SetActive(false);
+    inner.Clear();
+  }
+  EXPECT_EQ(outer.GetCurrentKey(), shown) << "the enclosing container keeps its frame";
+}
+
 // A group with "ShowHeader": a click on its grey bar hides its editors and the frame closes up
 // under it; a second click shows them again.
 TEST(MixplanEditorGroup, AClickOnTheHeaderClosesAndOpensTheGroup) {

@@ -314,6 +314,8 @@ const ClassIDRow kClassIDs[] = {
     {L"Qrbobjedit::TQRBEdit_KeyPreview (editor ID)", nullptr, L"{F1657797-4E20-4921-B10B-FD5209C8DEE7}", kPart},
     {L"Qrbobjedit::TQRBEdit_KeyColors (editor ID)", nullptr, L"{4277DC81-9654-494A-84B5-157C059DDC45}", kPart},
     {L"Qrbobjedit::TQRBEdit_KeyLabels (editor ID)", nullptr, L"{4B0197D3-0FF3-4831-9859-4E048C9DB926}", kPart},
+    {L"Qrbobjedit::TQRBEdit_Colors (editor ID)", nullptr, L"{032C9C5E-356A-4A4C-88EA-AD43E3AFD74E}", kPart},
+    {L"Qrbobjedit::TQRBEdit_Keys (editor ID)", nullptr, L"{BFEE0AE7-6F53-49E8-AACE-CBE1E51A815D}", kPart},
     {L"Bo_ns::TListObjectC", nullptr, L"{B543A71C-54A8-490F-8791-E768C0B0426B}", kPart},
     {L"Qrbobjedit::TQRBEdit_Bitfield (editor ID)", nullptr, L"{247E6EA1-BA99-4573-953E-3650D83C6614}", kPart},
     {L"Qrbobjedit::TQRBEdit_TimeStr (editor ID)", nullptr, L"{31C82DC8-FCA2-46D8-A0A9-A2633A082B07}", kPart},
