@@ -244,7 +244,7 @@ void TEditControllerConsoleUnit::CreateUnitEditController() {
     edit->OnConsoleGroupsChanged = [this](void*, const Qrbconsoleeditctrlr_ns::TConsoleGroups& groups) {
       groups_ = groups;
       std::sort(groups_.begin(), groups_.end(),
-                [](const auto& a, const auto& b) { return a.Number < b.Number; });
+                [](const auto& a, const auto& b) { return a.Kind < b.Kind; });
     };
     edit->OnEditStop = [this](void* sender) { CEC_HandelEditStop(sender); };
     edit->OnChangeConsoleType = [this](void*, Mpd_ns::IIOUnit*, std::int32_t partType, std::uint32_t* mode) {
