@@ -52,6 +52,15 @@ std::int32_t CecReadDummyType() {
   return value.HasValue() ? value.Value : 0;
 }
 
+// Binds the executor the controller lends to both tasks to this one before it starts; the
+// executor cancels and waits for a run of the other task first.
+bool CecStartTask(TQRBAsyncTaskBase* task, bool synchronous) {
+  if (!synchronous)
+    if (IQRBAsyncExec* executor = task->GetExecutor(); executor && executor->GetTask() != task)
+      executor->SetTask(task);
+  return task->TQRBAsyncTaskBase::Start(synchronous);
+}
+
 }  // namespace
 
 // ---- the compatible-parts task
@@ -60,6 +69,8 @@ TCECFilterCompat::TCECFilterCompat(TQRBConsoleEditCtrlr* owner)
     : TUECAsyncTaskBase(owner, L"AT_CEC_FCP"), console_(owner), mountIFs_(this, L"CECFLTRCMP_MNTIFS") {}
 
 TCECFilterCompat::~TCECFilterCompat() { Detach(); }
+
+bool TCECFilterCompat::Start(bool synchronous) { return CecStartTask(this, synchronous); }
 
 bool TCECFilterCompat::IsStopped() { return canceled_.load() || TQRBAsyncTaskBase::IsStopped(); }
 
@@ -128,6 +139,8 @@ TCECFilterIntchgCons::TCECFilterIntchgCons(TQRBConsoleEditCtrlr* owner)
 
 TCECFilterIntchgCons::~TCECFilterIntchgCons() { Detach(); }
 
+bool TCECFilterIntchgCons::Start(bool synchronous) { return CecStartTask(this, synchronous); }
+
 bool TCECFilterIntchgCons::IsStopped() { return canceled_.load() || TQRBAsyncTaskBase::IsStopped(); }
 
 void TCECFilterIntchgCons::DoBeginTask() {
@@ -148,6 +161,9 @@ void TCECFilterIntchgCons::TaskRunLoop() {
   Qrbinfo_ns::TQRBFI trace(L"TCECFilterIntchgCons::TaskRunLoop");
   auto& log = Qrbinfo_ns::InfoFormatter();
   std::int32_t found = 0;
+  // Every run builds its result afresh.
+  groups_.clear();
+  groupKey_.clear();
   if (IsStopped()) log.PrintMessage(0x2005, L"%s", L"TCECFilterIntchgCons::Loop canceled before start.");
   Hwinfo_ns::IHWInfoDB* db = unit_ ? unit_->AsMPO()->GetHWInfoDB() : nullptr;
   if (!db) db = Mpd_ns::GetModelHWInfoDB();
@@ -197,6 +213,7 @@ void TCECFilterIntchgCons::DoEndTask() {
   if (!console_) return;
   console_->SetIntchgBusy(false);
   console_->UpdateAvailableConsolesEnd(groupKey_, groups_);
+  console_->RunDeferredCompatibleParts();
 }
 
 void TCECFilterIntchgCons::DoCancelTask() {
@@ -333,7 +350,17 @@ void TQRBConsoleEditCtrlr::UpdateAvailableConsolesEnd(const std::wstring& groupK
 
 void TQRBConsoleEditCtrlr::StartCompatibleParts() {
   if (!GetPartsBrowseView()) return;
+  // On the executor both tasks take turns: the group task's run is not cut short for this one.
+  if (FIntchgBusy && FFilterIntchgCons->GetExecutor()) {
+    FCompatDeferred = true;
+    return;
+  }
+  FCompatDeferred = false;
   if (!FFilterCompat->Start(false)) FFilterCompat->Start(true);
+}
+
+void TQRBConsoleEditCtrlr::RunDeferredCompatibleParts() {
+  if (FCompatDeferred) StartCompatibleParts();
 }
 
 void TQRBConsoleEditCtrlr::CopyMountInterfaces(Bo_ns::TObjectsList& target) const {

@@ -44,6 +44,8 @@ class TCECFilterCompat final : public Unitslink_ns::TUECAsyncTaskBase {
  public:
   explicit TCECFilterCompat(TQRBConsoleEditCtrlr* owner);
   ~TCECFilterCompat() override;
+  // The controller lends its one executor to both tasks: a start binds it to this task.
+  bool Start(bool synchronous) override;
   void Prepare() override { DoBeginTask(); }
   void Execute() override { TaskRunLoop(); }
   void ProcessResult() override { DoEndTask(); }
@@ -81,6 +83,8 @@ class TCECFilterIntchgCons final : public Unitslink_ns::TUECAsyncTaskBase {
  public:
   explicit TCECFilterIntchgCons(TQRBConsoleEditCtrlr* owner);
   ~TCECFilterIntchgCons() override;
+  // The controller lends its one executor to both tasks: a start binds it to this task.
+  bool Start(bool synchronous) override;
   void Prepare() override { DoBeginTask(); }
   void Execute() override { TaskRunLoop(); }
   void ProcessResult() override { DoEndTask(); }
@@ -142,6 +146,8 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   const std::wstring& GetPrefilterName() const { return FPrefilterName; }
   const Bo_ns::TListObject& GetPendingType() const { return FPendingType; }
   void SetIntchgBusy(bool busy) { FIntchgBusy = busy; }
+  // After the interchangeable-console task delivered: a compatible-parts run put off meanwhile.
+  void RunDeferredCompatibleParts();
   std::uint32_t GetItemStatusFilter() { return GetItemStatusMask(); }
 
   // ---- criteria, interchange types and the console type
@@ -205,7 +211,8 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
 
  private:
   void CancelTasks();
-  // Starts the compatible-parts task in the background (synchronously without executor).
+  // Starts the compatible-parts task in the background (synchronously without executor); while
+  // the interchangeable-console task runs, once that task has delivered.
   void StartCompatibleParts();
   // The standard controller port of a console mount port, resolved to its unit and port.
   bool StandardControllerPort(std::uint32_t mountPort, Mpd_ns::IIOUnit*& unit, std::uint32_t& port);
@@ -232,6 +239,7 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   IQRBAsyncExec* FCancelSource = nullptr;
   bool FACTSEnabled = true;
   bool FIntchgBusy = false;
+  bool FCompatDeferred = false;
   // Lends the controller's executor to the two tasks.
   std::unique_ptr<IQRBAsyncService> FTaskLender;
 };

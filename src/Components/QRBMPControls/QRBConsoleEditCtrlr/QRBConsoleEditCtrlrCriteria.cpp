@@ -145,7 +145,9 @@ bool TQRBConsoleEditCtrlr::FilterInterchangeTypes(IIOUnit* unit, const TConsoleC
   Qrbinfo_ns::TFunctionProf profile(L"FilterInterchangeTypes", nullptr, 0, true);
   result.Clear();
   Hwinfo_ns::IHWInfoDB* db = CecCritDB(unit);
-  Hwinfo_ns::IUnitPortManager* context = unit ? unit->AsUnitPortManager() : nullptr;
+  // The interfaces are compared as the database types them: in the console's context a module's
+  // interface would take the type the console gives its own port of that number.
+  Hwinfo_ns::IUnitPortManager* context = nullptr;
   auto cancelled = [cancelSource] { return cancelSource && cancelSource->IsStopped(); };
   bool taken = false;
   for (std::uint32_t e = 0; e < prefilter.Count() && !taken && !cancelled() && unit && db; ++e) {

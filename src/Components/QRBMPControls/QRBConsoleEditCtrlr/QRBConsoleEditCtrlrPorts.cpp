@@ -1,7 +1,9 @@
 // What may be mounted on the console and where: the console mount ports of a part type, the
 // modes of the console's type that keep its modules, and the controller ports that serve the
 // net slots of its modules.
+#include <algorithm>
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
@@ -74,6 +76,31 @@ void CecPortOptions(Hwinfo_ns::IHWInfoDB* db, IIOUnit* console, IIOUnit* target,
     db->ListPartOptions(target->GetPartInfo(), target->GetModeBits(), key, options);
 }
 
+// The console and the units joined to it over mount connections, directly or through other
+// units: the device's resource cloud, which a device answers only once it has been fitted;
+// else the units found at the mount interfaces, unit by unit.
+void CecPortMountCloud(IBaseDevice* device, IIOUnit* console, Hwinfo_ns::IHWInfoDB* db, Bo_ns::TObjectsList& cloud) {
+  const std::uint32_t before = cloud.Count();
+  device->GetResourceCloud(CecPortUnitNumber(console), &cloud, kCecPortMount, true);
+  if (cloud.Count() != before) return;
+  std::vector<IIOUnit*> pending{console};
+  std::vector<IIOUnit*> seen;
+  while (!pending.empty()) {
+    IIOUnit* unit = pending.back();
+    pending.pop_back();
+    if (std::find(seen.begin(), seen.end(), unit) != seen.end() || seen.size() > 256) continue;
+    seen.push_back(unit);
+    cloud.Add(Bo_ns::TListObject(static_cast<std::int32_t>(CecPortUnitNumber(unit)), unit->GetUnitName()));
+    if (!unit->GetPartInfo()) continue;
+    Bo_ns::TObjectsList mounts(nullptr, L"COEC_MNTCLD_IFS");
+    db->ListInterfaces(unit->GetPartInfo(), unit->GetModeBits(), kCecPortMount, mounts, nullptr);
+    for (std::uint32_t i = 0; i < mounts.Count(); ++i) {
+      IIOUnit* peer = unit->GetUnitAtPort(static_cast<std::uint32_t>(mounts.GetItemConst(i).GetValue()));
+      if (peer && peer != unit && peer->GetChildId() == 0) pending.push_back(peer);
+    }
+  }
+}
+
 }  // namespace
 
 // ---- compatible units and modes
@@ -85,7 +112,8 @@ void TQRBConsoleEditCtrlr::GetCompatibleUnitsOfPart(std::uint32_t partType, std:
   if (!FConsoleUnit || !part) return;
   Bo_ns::TObjectsList interfaces(this, L"COEC_GTCNCTBLUPSPT_IFNPT");
   db->ListInterfaces(part, modeBits, kCecPortMount, interfaces, nullptr);
-  Hwinfo_ns::IUnitPortManager* context = FConsoleUnit->AsUnitPortManager();
+  // As the database types them (see FilterInterchangeTypes).
+  Hwinfo_ns::IUnitPortManager* context = nullptr;
   const std::uint8_t device = GetDevice() ? static_cast<std::uint8_t>(GetDevice()->AsMPO()->AsBO()->GetID()) : 0;
   for (std::uint32_t m = 0; m < FConsMntIFs.Count(); ++m) {
     Hwinfo_ns::IHWInterface* mount = CecPortInterface(FConsMntIFs.GetItemConst(m));
@@ -169,7 +197,7 @@ std::uint32_t TQRBConsoleEditCtrlr::GetConsoleModuleControllerPorts(Bo_ns::TObje
   Hwinfo_ns::IHWInterface* netInterface = netSlot ? module->GetInterfaceAtPort(netSlot) : nullptr;
   for (TIOUnit* sub : CecPortControllerSubUnits(FConsoleUnit, db))
     controllers.Add(Bo_ns::TListObject(static_cast<std::int32_t>(CecPortUnitNumber(sub)), sub->GetUnitName()));
-  device->GetResourceCloud(CecPortUnitNumber(FConsoleUnit), &controllers, kCecPortMount, true);
+  CecPortMountCloud(device, FConsoleUnit, db, controllers);
   for (std::uint32_t c = 0; netInterface && c < controllers.Count(); ++c) {
     auto* controller = dynamic_cast<TIOUnit*>(device->GetIOUnit(static_cast<std::uint32_t>(controllers.GetItemConst(c).GetValue())));
     if (!controller || !controller->GetPartInfo()) continue;
@@ -351,7 +379,7 @@ std::uint32_t TQRBConsoleEditCtrlr::GetInvalidControllerModules(Bo_ns::TObjectsL
   if (!console || !device || !db) return 0;
   std::uint32_t added = 0;
   Bo_ns::TObjectsList units(this, L"COEC_GTINVLDCTRLCNCTDMDS_UNTS");
-  device->GetResourceCloud(CecPortUnitNumber(console), &units, kCecPortMount, true);
+  CecPortMountCloud(device, console, db, units);
   for (std::uint32_t u = 0; u < units.Count(); ++u) {
     auto* module = dynamic_cast<TIOUnit*>(device->GetIOUnit(static_cast<std::uint32_t>(units.GetItemConst(u).GetValue())));
     if (!module || module == console || !module->GetPartInfo()) continue;
