@@ -327,7 +327,7 @@ bool TQRBConsoleEditCtrlr::IsAutoPrefilterActive() const {
 void TQRBConsoleEditCtrlr::UpdateAvailableConsoles(bool synchronous) {
   if (FUpdatesSuspended) return;
   FNeedsPartsUpdate = true;
-  FFilterIntchgCons->Start(synchronous);
+  if (!FFilterIntchgCons->Start(synchronous) && FRunInline) FFilterIntchgCons->Start(true);
 }
 
 void TQRBConsoleEditCtrlr::UpdateAvailableConsolesEnd(const std::wstring& groupKey, const TConsoleGroups& groups) {

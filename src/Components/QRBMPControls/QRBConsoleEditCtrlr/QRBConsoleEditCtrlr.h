@@ -132,8 +132,11 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   void SetACTSEnabled(bool enabled);
   bool GetACTSEnabled() const { return FACTSEnabled; }
   bool IsAutoPrefilterActive() const;
-  // Restarts the interchangeable-console task; never run on the caller's thread unless asked.
+  // Restarts the interchangeable-console task; never run on the caller's thread unless asked, or
+  // unless the controller has no executor and runs its tasks inline.
   void UpdateAvailableConsoles(bool synchronous);
+  // Without an executor the tasks run on the caller's thread instead of not at all.
+  void SetRunTasksInline(bool on) { FRunInline = on; }
   Bo_ns::IUndoManager* GetUndoManager();
   std::int32_t GetSPDummy() const { return FSPDummy; }
   bool GetNeedsPartsUpdate() const { return FNeedsPartsUpdate; }
@@ -240,6 +243,7 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   bool FACTSEnabled = true;
   bool FIntchgBusy = false;
   bool FCompatDeferred = false;
+  bool FRunInline = false;
   // Lends the controller's executor to the two tasks.
   std::unique_ptr<IQRBAsyncService> FTaskLender;
 };
