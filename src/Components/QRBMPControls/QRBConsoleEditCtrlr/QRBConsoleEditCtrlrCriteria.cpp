@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
+#include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "HWDB/XMLParser/Parts/HWInterface.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/ConstValue.h"
@@ -22,6 +23,7 @@
 namespace Qrbconsoleeditctrlr_ns {
 
 using Mpd_ns::IIOUnit;
+using namespace Unitslink_ns;
 
 namespace {
 
