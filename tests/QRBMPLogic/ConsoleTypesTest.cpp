@@ -3,7 +3,8 @@
 // modules on slots 1 and 3, and placeholder consoles of a virtual mixer. The criteria of a
 // console and the interchange filtering of candidate types, the console type change as one undo
 // step (the same type, an unknown type, re-entry), the automatic switching of a placeholder
-// when a Fader-4 is dragged onto it, the interchangeable-console task group by group, the
+// when a Fader-4 is dragged onto it, a chosen console group, the interchangeable-console task
+// group by group, the
 // compatible-parts task, the controller ports of a module and the modules left unserved.
 #include <gtest/gtest.h>
 
@@ -322,6 +323,43 @@ TEST(ConsoleTypes, TheGroupTaskOnTheSample) {
   task->DoCancelTask();
   EXPECT_FALSE(edit.GetIntchgBusy());
   edit.SetPartsBrowseView(nullptr);
+  edit.Shutdown();
+}
+
+// A group chosen for a console without modules switches it to the group's first type, in an undo
+// step; "no group" without ACTS takes that key's own types (none in the sample) and switches
+// nothing; the key in force is refused.
+TEST(ConsoleTypes, AChosenGroupSwitchesAConsoleWithoutModulesToItsFirstType) {
+  CtScope s;
+  Mpd_ns::IIOUnit* empty = QrbTest::InsertSampleUnit(s.device, QrbTest::kSampleFrame4, 50, L"Spare frame");
+  ASSERT_NE(empty, nullptr);
+  s.app.Undo()->ClearHistory();
+  const std::vector<QrbTest::TUnitRecord> before = QrbTest::UnitRecords(s.device);
+  TQRBConsoleEditCtrlr edit;
+  s.Attach(edit);
+  edit.SetConsoleUnit(empty);
+  ASSERT_FALSE(edit.GetACTSEnabled());
+  EXPECT_TRUE(edit.SetPrefilter(L"CONSOLEGROUP.CG_NONE", false));
+  EXPECT_EQ(edit.GetPrefilter().Count(), 0u);
+  EXPECT_EQ(empty->GetTypeID(), static_cast<std::uint32_t>(kCtFrame));
+  EXPECT_FALSE(edit.SwitchConsoleGroupType()) << "an empty prefilter finds nothing";
+  EXPECT_TRUE(edit.SetPrefilter(L"CONSOLEGROUP.CG_DESK12", false));
+  EXPECT_EQ(CtValues(edit.GetPrefilter()), (std::vector<std::int32_t>{kCtDesk12}));
+  EXPECT_EQ(empty->GetTypeID(), static_cast<std::uint32_t>(kCtDesk12)) << "no module: any type of the group";
+  EXPECT_FALSE(edit.SetPrefilter(L"CONSOLEGROUP.CG_DESK12", false));
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), 1u);
+  EXPECT_NE(s.History().find(L"Change console type."), std::wstring::npos);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(QrbTest::UnitRecords(s.device), before);
+
+  // The frame with its two modules keeps its type: its own group keeps it, no Desk-12 holds them.
+  // The key in force stays when another console is edited.
+  edit.SetConsoleUnit(s.frame);
+  EXPECT_FALSE(edit.SetPrefilter(L"CONSOLEGROUP.CG_DESK12", false));
+  EXPECT_TRUE(edit.SetPrefilter(L"CONSOLEGROUP.CG_FRAMES", false));
+  EXPECT_TRUE(edit.SetPrefilter(L"CONSOLEGROUP.CG_DESK12", false));
+  EXPECT_EQ(s.frame->GetTypeID(), static_cast<std::uint32_t>(kCtFrame));
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), 0u) << "nothing changed";
   edit.Shutdown();
 }
 
