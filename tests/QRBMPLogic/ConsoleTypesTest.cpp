@@ -4,8 +4,8 @@
 // console and the interchange filtering of candidate types, the console type change as one undo
 // step (the same type, an unknown type, re-entry), the automatic switching of a placeholder
 // when a Fader-4 is dragged onto it, a chosen console group, the interchangeable-console task
-// group by group, the
-// compatible-parts task, the controller ports of a module and the modules left unserved.
+// group by group, the compatible-parts task, the controller ports of a module and the modules
+// left unserved.
 #include <gtest/gtest.h>
 
 #include <chrono>
