@@ -151,7 +151,6 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   void SetIntchgBusy(bool busy) { FIntchgBusy = busy; }
   // After the interchangeable-console task delivered: a compatible-parts run put off meanwhile.
   void RunDeferredCompatibleParts();
-  std::uint32_t GetItemStatusFilter() { return GetItemStatusMask(); }
 
   // ---- criteria, interchange types and the console type
   static bool BuildCriterionList(Mpd_ns::IIOUnit* unit, Hwinfo_ns::IHWPartInfo* newPart,
