@@ -1,10 +1,19 @@
 // The unit controllers on a device of the sample: the unit list of a device with 500 units
 // filled and shown, the item list of a package (its own keys and its sub-units' keys, displays
 // and encoders) filled, the list of a console with four modules and their items, and the
-// consoles of a mixer with 32 consoles.
+// consoles of a mixer with 32 consoles; the interchangeable-console task of a console with four
+// modules over 200 console types in 20 groups.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoRoot.h"
+#include "HWDB/XMLParser/Store/HWRelations.h"
+#include "Platform/Format.h"
 
 #include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/IOUnit/IOUnit.h"
@@ -111,5 +120,69 @@ void BM_ConsolesListFill32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 32);
 }
 BENCHMARK(BM_ConsolesListFill32)->Unit(benchmark::kMillisecond);
+
+// The sample's console groups replaced by 20 groups of 10 console types each (the frame, the
+// desk and the placeholder in ten modes; kind 1 first) for the benchmark's time, and put back.
+class TBenchConsoleGroups {
+ public:
+  TBenchConsoleGroups() {
+    Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+    auto* root = db ? dynamic_cast<Hwinfo_ns::THWInfoRoot*>(db->GetDSRoot()) : nullptr;
+    if (!root) return;
+    relations_ = &root->GetRelations();
+    groups_ = relations_->AddKeyTerm(L"CONSOLE_GROUPS", L"-");
+    if (!groups_) return;
+    for (std::uint32_t i = 0; i + 1 < groups_->Terms.Size(); ++i) saved_.push_back(groups_->Terms.GetText(i));
+    groups_->Terms.Clear();
+    const std::uint32_t types[] = {2001, 2401, 2999};
+    for (std::uint32_t group = 1; group <= 20; ++group) {
+      const std::wstring key = Platform::FormatW(L"%u~BENCH_CG%02u", group, group);
+      groups_->Terms.Append(key);
+      THWRelation* members = relations_->AddKeyTerm(key, Platform::FormatW(L"%u~0", types[group % 3]));
+      for (std::uint32_t k = 1; members && k < 10; ++k)
+        members->Terms.Append(Platform::FormatW(L"%u~%u", types[(group + k) % 3], k));
+    }
+  }
+  ~TBenchConsoleGroups() {
+    if (!groups_) return;
+    groups_->Terms.Clear();
+    for (const std::wstring& term : saved_) groups_->Terms.Append(term);
+  }
+  bool Ready() const { return groups_ != nullptr; }
+
+ private:
+  using THWRelation = Hwinfo_ns::THWRelation;
+  Hwinfo_ns::THWRelations* relations_ = nullptr;
+  THWRelation* groups_ = nullptr;
+  std::vector<std::wstring> saved_;
+};
+
+// The interchangeable-console task of a Frame-4 with a Fader-4 on each slot over the 20 groups,
+// its loop run as on the executor.
+void BM_ConsoleGroupTask200Types(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IIOUnit* frame = device ? device->GetIOUnit(20) : nullptr;
+  if (!frame) return state.SkipWithError("no frame");
+  frame->ConnectPart(1, device->GetIOUnit(21), 1, false);
+  frame->ConnectPart(2, device->GetIOUnit(22), 1, false);
+  frame->ConnectPart(3, QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 30), 1, false);
+  frame->ConnectPart(4, QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 31), 1, false);
+  TBenchConsoleGroups fixture;
+  if (!fixture.Ready()) return state.SkipWithError("no relations");
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr edit;
+  edit.SetItemStatusMask(1);
+  edit.SetConsoleUnit(frame);
+  Qrbconsoleeditctrlr_ns::TCECFilterIntchgCons* task = edit.GetFilterIntchgTask();
+  task->DoBeginTask();
+  for (auto _ : state) {
+    task->TaskRunLoop();
+    benchmark::DoNotOptimize(task->GetGroups().size());
+  }
+  task->DoEndTask();
+  if (edit.GetConsoleGroups().size() != 20) state.SkipWithError("not every group kept the four modules");
+  state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_ConsoleGroupTask200Types)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -200,6 +200,9 @@ void TEditControllerConsoleUnit::InitOptions() {
   TEditControllerMPIOUnit::InitOptions();
   TECActionIDs undo = GetSupportedActions();
   for (std::uint32_t id : {4u, 105u, 117u, 151u}) undo.Include(id);
+  // A part drag's begin may change the console's type, which is an undo step of its own
+  // ("Change console type."): the begin itself opens none around it.
+  undo.Exclude(100);
   SetUndoActions(undo);
 }
 
@@ -244,9 +247,11 @@ void TEditControllerConsoleUnit::CreateUnitEditController() {
     edit->OnConsoleGroupsChanged = [this](void*, const Qrbconsoleeditctrlr_ns::TConsoleGroups& groups) {
       groups_ = groups;
       std::sort(groups_.begin(), groups_.end(),
-                [](const auto& a, const auto& b) { return a.Number < b.Number; });
+                [](const auto& a, const auto& b) { return a.Kind < b.Kind; });
     };
     edit->OnEditStop = [this](void* sender) { CEC_HandelEditStop(sender); };
+    // No executor is lent to the console: its console groups are found on the main thread.
+    edit->SetRunTasksInline(true);
     edit->OnChangeConsoleType = [this](void*, Mpd_ns::IIOUnit*, std::int32_t partType, std::uint32_t* mode) {
       return SetIOUnitType(static_cast<std::uint32_t>(partType), mode, nullptr);
     };

@@ -1,7 +1,8 @@
 // The console controllers on a project of real units of the built-in sample: a Frame-4 console
 // with a Fader-4 on slot 1 in mixer 0; a console added, renamed and removed through the consoles
 // controller, a Fader-4 mounted on slot 2 through the console edit controller and a module
-// removed through the console unit controller, each the user's one edit that undoes to the
+// removed through the console unit controller, a new placeholder console switched to a Frame-4
+// by a Fader-4 dragged onto it, each the user's one edit that undoes to the
 // byte-equal project and comes out the same when made again; saved, reopened and compared;
 // every edit undone at the end, and the log free of errors.
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ namespace ScenarioConsoleControllersCase {
 
 constexpr std::uint32_t kConsCtlFrame4 = 2001;
 constexpr std::uint32_t kConsCtlFader4 = 2101;
+constexpr std::uint32_t kConsCtlDummy = 2999;
 
 IBaseDevice* ConsCtlDevice(IMPProject* project) {
   return project ? dynamic_cast<IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
@@ -61,12 +63,12 @@ struct TConsCtlConsoles {
   Qrbobjedit::TEditControllerConsoles controller;
 };
 
-// The console of the Frame-4 as a panel, as the console frame makes it for one edit.
+// A console (the Frame-4's unless told) as a panel, as the console frame makes it for one edit.
 struct TConsCtlPanel {
-  explicit TConsCtlPanel(IMPProject* project)
+  explicit TConsCtlPanel(IMPProject* project, std::uint32_t desk = 20)
       : init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr), controller(nullptr, &init) {
     IBaseDevice* device = ConsCtlDevice(project);
-    IIOUnit* frame = device ? device->GetIOUnit(20) : nullptr;
+    IIOUnit* frame = device ? device->GetIOUnit(desk) : nullptr;
     controller.Initialize();
     controller.SetEditMode(Qrbobjedit::cmEdit);
     controller.SetUndoManager(project ? project->GetUndoManager() : nullptr);
@@ -84,6 +86,16 @@ struct TConsCtlPanel {
   Qrbobjedit::TQRBEditCtrlInitConsUnit init;
   Qrbobjedit::TEditControllerConsoleUnit controller;
 };
+
+// The desk unit of the placeholder console, 0 when there is none.
+std::uint32_t ConsCtlPlaceholder(IMPProject* project) {
+  IBaseDevice* device = ConsCtlDevice(project);
+  Mpd_ns::TMPObjectVec* units = device ? device->GetIOUnits() : nullptr;
+  for (std::uint32_t i = 0; units && i < units->Size(); ++i)
+    if (auto* unit = dynamic_cast<IIOUnit*>(units->GetByIndex(i)); unit && unit->GetTypeID() == kConsCtlDummy)
+      return unit->AsMPO()->AsBO()->GetID();
+  return 0;
+}
 
 // The units and cables, and the consoles of mixer 0 with their labels and modules.
 std::wstring ConsCtlRecord(IMPProject* project, bool blockIDs) {
@@ -163,8 +175,25 @@ TEST(ScenarioConsoleControllers, ConsolesAndModulesEditedThroughTheControllersSu
     if (!panel.Select(21)) return false;
     return panel.controller.ExecuteAction(7, nullptr) && ConsCtlDevice(build.Project())->GetIOUnit(21) == nullptr;
   }));
+  // A new console starts as the placeholder; a Fader-4 dragged onto it makes it a Frame-4.
+  EXPECT_TRUE(build.Edit(L"Add Console", [&] {
+    TConsCtlConsoles consoles(build.Project());
+    return consoles.controller.ExecuteAction(1, nullptr) && ConsCtlPlaceholder(build.Project()) != 0;
+  }));
+  const std::uint32_t placeholder = ConsCtlPlaceholder(build.Project());
+  EXPECT_TRUE(build.Edit(L"Change console type.", [&] {
+    TConsCtlPanel panel(build.Project(), placeholder);
+    Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = panel.controller.GetConsoleEditController();
+    IIOUnit* desk = ConsCtlDevice(build.Project())->GetIOUnit(placeholder);
+    Hwinfo_ns::IHWPartInfo* fader = desk ? desk->AsMPO()->GetHWInfoDB()->GetPartInfo(kConsCtlFader4) : nullptr;
+    if (!edit || !fader || edit->GetConsoleUnit() != desk || !edit->GetACTSEnabled()) return false;
+    bool update = false, handled = false;
+    edit->HandlePartDragBegin(fader, &update, &handled);
+    return update && desk->GetTypeID() == kConsCtlFrame4;
+  }));
   const std::wstring record = ConsCtlRecord(build.Project(), true);
   EXPECT_NE(record.find(L"console 'Stage desk' type 2001 modules 1"), std::wstring::npos) << record;
+  EXPECT_NE(record.find(L"type 2001 modules 0"), std::wstring::npos) << record;
 
   app.ExpectTheSameAfterSaveAndOpen(*manager, "ConsoleControllers", ConsCtlRecord);
 

@@ -1,8 +1,11 @@
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
 
+#include <algorithm>
+
 #include "Components/Controls/QRBAsynch/QRBAsynchExecBase.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/ConstValue.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/UndoManager.h"
@@ -36,6 +39,12 @@ std::uint8_t CecDeviceNumber(IBaseDevice* device) {
   return device ? static_cast<std::uint8_t>(device->AsMPO()->AsBO()->GetID()) : 0;
 }
 
+// The edit kinds that change units or connections of the device.
+bool CecChangesUnits(std::int32_t kind) {
+  return kind == uet_AddConnectPart || kind == uet_AddPart || kind == uet_ConnectUnit || kind == uet_DisconnectUnit ||
+         kind == uet_ReConnectUnit || kind == uet_SwapUnits;
+}
+
 std::int32_t CecReadDummyType() {
   Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
   if (!db) return 0;
@@ -43,32 +52,173 @@ std::int32_t CecReadDummyType() {
   return value.HasValue() ? value.Value : 0;
 }
 
+// Binds the executor the controller lends to both tasks to this one before it starts; the
+// executor cancels and waits for a run of the other task first.
+bool CecStartTask(TQRBAsyncTaskBase* task, bool synchronous) {
+  if (!synchronous)
+    if (IQRBAsyncExec* executor = task->GetExecutor(); executor && executor->GetTask() != task)
+      executor->SetTask(task);
+  return task->TQRBAsyncTaskBase::Start(synchronous);
+}
+
 }  // namespace
 
-// ---- the two tasks
+// ---- the compatible-parts task
 
 TCECFilterCompat::TCECFilterCompat(TQRBConsoleEditCtrlr* owner)
-    : TUECAsyncTaskBase(owner, L"AT_CEC_FCP") {}
+    : TUECAsyncTaskBase(owner, L"AT_CEC_FCP"), console_(owner), mountIFs_(this, L"CECFLTRCMP_MNTIFS") {}
 
 TCECFilterCompat::~TCECFilterCompat() { Detach(); }
 
+bool TCECFilterCompat::Start(bool synchronous) { return CecStartTask(this, synchronous); }
+
+bool TCECFilterCompat::IsStopped() { return canceled_.load() || TQRBAsyncTaskBase::IsStopped(); }
+
+void TCECFilterCompat::DoBeginTask() {
+  canceled_.store(false);
+  input_.clear();
+  result_.clear();
+  mountIFs_.Clear();
+  unit_ = nullptr;
+  if (!console_ || console_->GetIntchgBusy()) return;
+  unit_ = console_->GetConsoleUnit();
+  autoPrefilter_ = console_->IsAutoPrefilterActive();
+  itemStatusMask_ = console_->GetItemStatusMask();
+  console_->CopyMountInterfaces(mountIFs_);
+  if (TQRBPartsBrowseViewInterf* view = console_->GetPartsBrowseView()) input_ = view->GetListedParts();
+}
+
+void TCECFilterCompat::TaskRunLoop() {
+  Qrbinfo_ns::TQRBFI trace(L"TCECFilterCompat::TaskRunLoop");
+  Qrbinfo_ns::TFunctionProf profile(L"TCECFilterCompat::TaskRunLoop", this, 0, true);
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  IBaseDevice* device = unit_ ? unit_->AsMPO()->GetDevice() : nullptr;
+  Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+  if (IsStopped()) {
+    log.PrintMessage(0x405, L"%s", L"CECFltrCmpt::Loop canceled before start.");
+  } else if (unit_ && device && db) {
+    for (const TPartIDModeID& entry : input_) {
+      if (IsStopped()) {
+        log.PrintMessage(0x2005, L"%s", L"CECFltrCmpt::Loop canceled.");
+        break;
+      }
+      if (std::find(result_.begin(), result_.end(), entry) != result_.end()) continue;
+      Hwinfo_ns::IHWPartInfo* part = entry.Part ? entry.Part : db->GetPartInfo(entry.PartTypeID);
+      if (!part) continue;
+      const std::uint32_t kind = part->GetClass();
+      if (kind != 1 && kind != 2 && kind != 10 && kind != 14) continue;
+      const Hwinfo_ns::TConstValue status = db->GetPartConst(entry.PartTypeID, entry.ModeID, L"RESOURCE.ITEMSTATUS");
+      if (status.HasValue() && status.Value != 0x7fffffff &&
+          (itemStatusMask_ & (1u << (static_cast<std::uint32_t>(status.Value) % 32u))) == 0)
+        continue;
+      bool taken = autoPrefilter_;
+      if (!taken) {
+        Bo_ns::TObjectsList interfaces(mountIFs_);
+        taken = device->IsConnectable(unit_, entry.PartTypeID, kCecMount, &interfaces);
+      }
+      if (taken) result_.push_back(entry);
+    }
+  }
+  log.PrintMessage(0x2005, L"CECFltrCmpt::Loop device(%u) unit(%hu) part/mode-filter count(%u) PMs-count(%u)",
+                   static_cast<std::uint32_t>(CecDeviceNumber(device)), CecUnitNumber(unit_),
+                   static_cast<std::uint32_t>(input_.size()), static_cast<std::uint32_t>(result_.size()));
+}
+
+void TCECFilterCompat::DoEndTask() {
+  if (!console_) return;
+  if (TQRBPartsBrowseViewInterf* view = console_->GetPartsBrowseView()) view->SetCompatibleParts(result_);
+}
+
+// ---- the interchangeable-console task
+
 TCECFilterIntchgCons::TCECFilterIntchgCons(TQRBConsoleEditCtrlr* owner)
-    : TUECAsyncTaskBase(owner, L"AT_CEC_FIC"), console_(owner) {}
+    : TUECAsyncTaskBase(owner, L"AT_CEC_FIC"),
+      console_(owner),
+      mountIFs_(this, L"CECFLTRIC_MNTIFS"),
+      cancelSource_(this) {}
 
 TCECFilterIntchgCons::~TCECFilterIntchgCons() { Detach(); }
 
-void TCECFilterIntchgCons::Prepare() {
-  found_.clear();
+bool TCECFilterIntchgCons::Start(bool synchronous) { return CecStartTask(this, synchronous); }
+
+bool TCECFilterIntchgCons::IsStopped() { return canceled_.load() || TQRBAsyncTaskBase::IsStopped(); }
+
+void TCECFilterIntchgCons::DoBeginTask() {
+  canceled_.store(false);
+  mountIFs_.Clear();
+  groups_.clear();
+  groupKey_.clear();
+  unit_ = nullptr;
+  if (!console_) return;
   console_->SetIntchgBusy(true);
+  unit_ = console_->GetConsoleUnit();
+  itemStatusMask_ = console_->GetItemStatusMask();
+  console_->CopyMountInterfaces(mountIFs_);
+  console_->UpdateAvailableConsolesEnd(std::wstring(), groups_);
 }
 
-void TCECFilterIntchgCons::ProcessResult() {
+void TCECFilterIntchgCons::TaskRunLoop() {
+  Qrbinfo_ns::TQRBFI trace(L"TCECFilterIntchgCons::TaskRunLoop");
+  auto& log = Qrbinfo_ns::InfoFormatter();
+  std::int32_t found = 0;
+  // Every run builds its result afresh.
+  groups_.clear();
+  groupKey_.clear();
+  if (IsStopped()) log.PrintMessage(0x2005, L"%s", L"TCECFilterIntchgCons::Loop canceled before start.");
+  Hwinfo_ns::IHWInfoDB* db = unit_ ? unit_->AsMPO()->GetHWInfoDB() : nullptr;
+  if (!db) db = Mpd_ns::GetModelHWInfoDB();
+  if (!IsStopped() && unit_ && db) {
+    Bo_ns::TObjectsList terms(this, L"COEC_FLTRICCNS_TPGRPS");
+    db->ListKeyTerms(L"CONSOLE_GROUPS", terms, nullptr);
+    TConsoleCriterionList criteria;
+    TQRBConsoleEditCtrlr::BuildCriterionList(unit_, nullptr, criteria, mountIFs_);
+    bool modules = false;
+    for (const TConsoleCriterion& criterion : criteria)
+      if (criterion.Type == cctHasPortType || criterion.Type == cctHasPortIDType) modules = true;
+    const auto present = static_cast<std::int32_t>(unit_->GetTypeID());
+    for (std::uint32_t g = 0; g < terms.Count() && !IsStopped(); ++g) {
+      const Bo_ns::TListObject& term = terms.GetItemConst(g);
+      Bo_ns::TObjectsList types(this, L"COEC_FLTRICCNS_SBTPS");
+      db->ListKeyTerms(term.GetCaption(), types, nullptr);
+      Bo_ns::TObjectsList passed(this, L"COEC_FLTRICCNS_TPSTMP");
+      if (!TQRBConsoleEditCtrlr::FilterInterchangeTypes(unit_, criteria, passed, itemStatusMask_, false,
+                                                        &cancelSource_, types))
+        continue;
+      groups_.emplace_back(term.GetValue());
+      TConsoleGroup& group = groups_.back();
+      for (std::uint32_t i = 0; i < passed.Count() && !IsStopped(); ++i) {
+        group.Consoles.Add(passed.GetItemConst(i));
+        ++found;
+        if (!(group.Kind == 1 && modules) && passed.GetItemConst(i).GetValue() == present)
+          groupKey_ = term.GetCaption();
+      }
+    }
+    if (IsStopped()) log.PrintMessage(0x2005, L"%s", L"TCECFilterIntchgCons::Loop canceled.");
+    bool hasKindOne = false;
+    for (const TConsoleGroup& group : groups_) hasKindOne = hasKindOne || group.Kind == 1;
+    const std::int32_t kindOne = terms.IndexOfValue(1);
+    if (!hasKindOne && kindOne >= 0) {
+      groups_.emplace_back(1);
+      Bo_ns::TObjectsList all(this, L"COEC_FLTRICCNS_SBTPS2");
+      db->ListKeyTerms(terms.GetItemConst(static_cast<std::uint32_t>(kindOne)).GetCaption(), all, nullptr);
+      for (std::uint32_t i = 0; i < all.Count() && !IsStopped(); ++i) groups_.back().Consoles.Add(all.GetItemConst(i));
+    }
+  }
+  log.PrintMessage(0x2005, L"TCECFilterIntchgCons::Loop unit(%hu) found-types(%i) prefilter(%s)", CecUnitNumber(unit_),
+                   found, groupKey_.c_str());
+}
+
+void TCECFilterIntchgCons::DoEndTask() {
   ++runs_;
-  console_->ReplaceConsoleGroups(found_);
+  if (!console_) return;
   console_->SetIntchgBusy(false);
+  console_->UpdateAvailableConsolesEnd(groupKey_, groups_);
+  console_->RunDeferredCompatibleParts();
 }
 
-void TCECFilterIntchgCons::OnCancel() { console_->SetIntchgBusy(false); }
+void TCECFilterIntchgCons::DoCancelTask() {
+  if (console_) console_->SetIntchgBusy(false);
+}
 
 // ---- life cycle
 
@@ -105,6 +255,8 @@ void TQRBConsoleEditCtrlr::Shutdown() {
 }
 
 void TQRBConsoleEditCtrlr::CancelTasks() {
+  FFilterCompat->CancelRun();
+  FFilterIntchgCons->CancelRun();
   FFilterCompat->Cancel();
   FFilterIntchgCons->Cancel();
   FFilterCompat->WaitFor(kAsyncWaitInfinite);
@@ -175,12 +327,45 @@ bool TQRBConsoleEditCtrlr::IsAutoPrefilterActive() const {
 void TQRBConsoleEditCtrlr::UpdateAvailableConsoles(bool synchronous) {
   if (FUpdatesSuspended) return;
   FNeedsPartsUpdate = true;
-  FFilterIntchgCons->Start(synchronous);
+  if (!FFilterIntchgCons->Start(synchronous) && FRunInline) FFilterIntchgCons->Start(true);
 }
 
-void TQRBConsoleEditCtrlr::ReplaceConsoleGroups(const TConsoleGroups& groups) {
-  FConsoleGroups = groups;
+void TQRBConsoleEditCtrlr::UpdateAvailableConsolesEnd(const std::wstring& groupKey, const TConsoleGroups& groups) {
+  FConsoleGroups.clear();
+  FAutoPrefilter.Clear();
+  for (const TConsoleGroup& group : groups) {
+    FConsoleGroups.push_back(group);
+    if (group.Kind == 1) continue;
+    for (std::uint32_t i = 0; i < group.Consoles.Count(); ++i) FAutoPrefilter.Add(group.Consoles.GetItemConst(i));
+  }
+  Qrbinfo_ns::InfoFormatter().PrintMessage(
+      0x2005, L"CEC::UpdateAvailableConsolesEnd Auto-prefilter-count = %u, prefilter-consgrps-count = %u",
+      FAutoPrefilter.Count(), static_cast<std::uint32_t>(groups.size()));
+  if (!groupKey.empty()) {
+    SetPrefilter(groupKey, true);
+    StartCompatibleParts();
+  }
   if (OnConsoleGroupsChanged) OnConsoleGroupsChanged(this, FConsoleGroups);
+}
+
+void TQRBConsoleEditCtrlr::StartCompatibleParts() {
+  if (!GetPartsBrowseView()) return;
+  // On the executor both tasks take turns: the group task's run is not cut short for this one.
+  if (FIntchgBusy && FFilterIntchgCons->GetExecutor()) {
+    FCompatDeferred = true;
+    return;
+  }
+  FCompatDeferred = false;
+  if (!FFilterCompat->Start(false)) FFilterCompat->Start(true);
+}
+
+void TQRBConsoleEditCtrlr::RunDeferredCompatibleParts() {
+  if (FCompatDeferred) StartCompatibleParts();
+}
+
+void TQRBConsoleEditCtrlr::CopyMountInterfaces(Bo_ns::TObjectsList& target) const {
+  target.Clear();
+  for (std::uint32_t i = 0; i < FConsMntIFs.Count(); ++i) target.Add(FConsMntIFs.GetItemConst(i));
 }
 
 Bo_ns::IUndoManager* TQRBConsoleEditCtrlr::GetUndoManager() {
@@ -240,7 +425,32 @@ void TQRBConsoleEditCtrlr::SetSelectedIdent(const TBUnitItemIdent& ident, bool f
 void TQRBConsoleEditCtrlr::UpdateCompatibleParts(bool inBackground) {
   if (!FNeedsPartsUpdate) return;
   FNeedsPartsUpdate = false;
-  if (!FUpdatesSuspended) TQRBUnitEditController::UpdateCompatibleParts(inBackground);
+  if (FUpdatesSuspended) return;
+  TQRBPartsBrowseViewInterf* view = GetPartsBrowseView();
+  if (!view) return;
+  if (inBackground) {
+    StartCompatibleParts();
+    return;
+  }
+  TPartIDModeIDList none;
+  view->SetCompatibleParts(none);
+  DoListCompatibleParts(view->GetListedParts(), none);
+}
+
+void TQRBConsoleEditCtrlr::DoListCompatibleParts(const TPartIDModeIDList& parts, TPartIDModeIDList& compatible) {
+  Qrbinfo_ns::TFunctionProf profile(L"TQRBConsoleEditCtrlr::DoListCompatibleParts", this, 0, true);
+  compatible.clear();
+  const TPartIDModeIDList given = parts;
+  FFilterCompat->CancelRun();
+  FFilterCompat->Cancel();
+  FFilterCompat->WaitFor(kAsyncWaitInfinite);
+  // The begin step takes the view's listed parts; without a view the given parts are tested.
+  FFilterCompat->SetInput(given);
+  FFilterCompat->DoBeginTask();
+  if (!GetPartsBrowseView() && !FIntchgBusy) FFilterCompat->SetInput(given);
+  FFilterCompat->TaskRunLoop();
+  FFilterCompat->DoEndTask();
+  compatible = FFilterCompat->GetResult();
 }
 
 std::int32_t TQRBConsoleEditCtrlr::DeleteUnit(IIOUnit* unit) {
@@ -251,6 +461,7 @@ std::int32_t TQRBConsoleEditCtrlr::DeleteUnit(IIOUnit* unit) {
   if (unit && ownDevice && IsDeviceUnitOf(owner, unit)) {
     IIOUnit* target = unit->GetChildId() != 0 && unit->GetParentUnit() ? unit->GetParentUnit() : unit;
     const std::uint32_t targetID = CecUnitNumber(target);
+    CancelTasks();
     NotifyBeginDeleteUnit();
     if (CecDeviceNumber(owner) != 0 && selectedIdent_.GetDevice() != 0 &&
         selectedIdent_.GetUnit() == CecUnitNumber(unit))
@@ -266,7 +477,8 @@ std::int32_t TQRBConsoleEditCtrlr::DeleteUnit(IIOUnit* unit) {
     if (deleted) {
       UpdateMountInterfaces(FConsoleUnit, FConsMntIFs);
       FPendingType = Bo_ns::TListObject();
-      lastEditResult_ = uer_Success;
+      if (FACTSEnabled && FConsoleUnit && SwitchConsolePartType(nullptr)) FPendingType = Bo_ns::TListObject();
+      Record(uet_DeleteUnit, uer_Success);
     }
     NotifyEndDeleteUnit();
     if (deleted) UpdateAvailableConsoles(kSynchUpdtAvlblCons);
@@ -304,12 +516,21 @@ bool TQRBConsoleEditCtrlr::SetUnitMode(IIOUnit* unit, std::uint32_t mode, std::u
   return ok;
 }
 
-void TQRBConsoleEditCtrlr::HandlePartDragBegin(Hwinfo_ns::IHWPartInfo* part, bool* /*updateViews*/,
+void TQRBConsoleEditCtrlr::HandlePartDragBegin(Hwinfo_ns::IHWPartInfo* part, bool* updateViews,
                                                bool* handled) {
   if (!part) return;
   if (handled) *handled = true;
-  // The console type is switched only by the console-type operations, which the sample database
-  // gives no candidates for: the console keeps its type while a part is dragged.
+  if (!FACTSEnabled || !FConsoleUnit || !GetDevice()) return;
+  Qrbinfo_ns::TFunctionProf profile(L"TQRBConsoleEditCtrlr::HandlePartDragBegin", this, 0, true);
+  const bool switched = SwitchConsolePartType(part);
+  profile.AddCheckpoint(L"SwitchConsolePartType(part)", false);
+  if (!switched) return;
+  UpdateAvailableConsoles(kSynchUpdtAvlblCons);
+  if (updateViews) *updateViews = true;
+  if (OnEditStop) {
+    Record(uet_ChangeConsoleType, uer_Success);
+    OnEditStop(this);
+  }
 }
 
 void TQRBConsoleEditCtrlr::HandlePartDragDropped(Hwinfo_ns::IHWPartInfo*, bool*, bool* handled) {
@@ -317,7 +538,11 @@ void TQRBConsoleEditCtrlr::HandlePartDragDropped(Hwinfo_ns::IHWPartInfo*, bool*,
   if (handled) *handled = true;
 }
 
-void TQRBConsoleEditCtrlr::HandlePartDragCanceled(Hwinfo_ns::IHWPartInfo*, bool*, bool* handled) {
+void TQRBConsoleEditCtrlr::HandlePartDragCanceled(Hwinfo_ns::IHWPartInfo*, bool* updateViews, bool* handled) {
+  if (FPendingType.GetValue() != 0 && FACTSEnabled) {
+    const bool set = SetConsoleType(FPendingType, false);
+    if (updateViews) *updateViews = set;
+  }
   FPendingType = Bo_ns::TListObject();
   if (handled) *handled = true;
 }
@@ -326,6 +551,8 @@ void TQRBConsoleEditCtrlr::BeforeEditCB(Bo_ns::IQRBEditObject* edit, bool* /*upd
                                         bool* handled) {
   auto* drag = edit ? dynamic_cast<TQRBUnitDragCtrlObj*>(edit) : nullptr;
   if (!drag) return;
+  // The tasks read the console's units and connections: an edit of them waits until they stop.
+  if (CecChangesUnits(drag->Kind)) CancelTasks();
   switch (drag->Kind) {
     case uet_AddPartAccept:
     case uet_DisconnectUnitAccept:
@@ -358,7 +585,12 @@ void TQRBConsoleEditCtrlr::HandleOnAfterEditCB(Bo_ns::IQRBEditObject* edit, bool
                                                bool handled) {
   TQRBUnitEditController::HandleOnAfterEditCB(edit, updateViews, handled);
   auto* drag = edit ? dynamic_cast<TQRBUnitDragCtrlObj*>(edit) : nullptr;
-  if (!drag || !handled || drag->Result != uer_Success) return;
+  if (!drag) return;
+  if (!handled || drag->Result != uer_Success) {
+    // The tasks stopped for an edit that changed nothing start again.
+    if (CecChangesUnits(drag->Kind)) UpdateAvailableConsoles(kSynchUpdtAvlblCons);
+    return;
+  }
   switch (drag->Kind) {
     case uet_AddConnectPart: {
       Qrbinfo_ns::TFunctionProf profile(L"TQRBConsoleEditCtrlr::HandleOnAfterEditCB", this, 0, true);
@@ -366,10 +598,12 @@ void TQRBConsoleEditCtrlr::HandleOnAfterEditCB(Bo_ns::IQRBEditObject* edit, bool
       break;
     }
     case uet_ReConnectUnit:
-    case uet_DeleteUnit:
+      CheckControllerPort(false, true);
       UpdateAvailableConsoles(kSynchUpdtAvlblCons);
       break;
-    default: break;
+    default:
+      if (drag->Kind == uet_DeleteUnit || CecChangesUnits(drag->Kind)) UpdateAvailableConsoles(kSynchUpdtAvlblCons);
+      break;
   }
 }
 

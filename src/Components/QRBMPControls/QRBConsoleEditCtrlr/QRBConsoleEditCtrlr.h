@@ -5,11 +5,14 @@
 // the console types it may be changed into, the automatic console type switching of a console
 // that started as the placeholder type, and two background tasks: the compatible-parts filter
 // "AT_CEC_FCP" and the interchangeable-console filter "AT_CEC_FIC". Main thread only; no GUI.
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Components/Controls/QRBAsynch/QRBAsynchExecBase.h"
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/Qrbconsoleeditctrlrtypes.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UECFilterCompat.h"
 #include "Components/QRBMPControls/QRBUnitsLink/UnitsLink.h"
@@ -23,30 +26,89 @@ namespace Qrbconsoleeditctrlr_ns {
 
 class TQRBConsoleEditCtrlr;
 
-// The console's own compatible-parts task: the list it delivers is the unit edit controller's
-// filter result, which the base class's filter task computes.
+// Answers a task's cancellation as an executor's stop query, for the interchange filtering.
+class TCECTaskCancelSource final : public TQRBAsyncExecDummy {
+ public:
+  explicit TCECTaskCancelSource(TQRBAsyncTaskBase* task) : task_(task) {}
+  bool IsStopped() override { return task_->IsStopped(); }
+
+ private:
+  TQRBAsyncTaskBase* task_;
+};
+
+// The console's compatible-parts task "AT_CEC_FCP": of the parts the parts-browse view lists, it
+// keeps those of kinds 1, 2, 10 and 14 whose item status passes and that the console's mount
+// interfaces can take (every such part while the automatic prefilter is active). Its begin and
+// end steps run on the main thread, its loop on an executor thread on its own copies.
 class TCECFilterCompat final : public Unitslink_ns::TUECAsyncTaskBase {
  public:
   explicit TCECFilterCompat(TQRBConsoleEditCtrlr* owner);
   ~TCECFilterCompat() override;
+  // The controller lends its one executor to both tasks: a start binds it to this task.
+  bool Start(bool synchronous) override;
+  void Prepare() override { DoBeginTask(); }
+  void Execute() override { TaskRunLoop(); }
+  void ProcessResult() override { DoEndTask(); }
+  void OnCancel() override { DoCancelTask(); }
+  bool IsStopped() override;
+
+  void DoBeginTask();
+  void TaskRunLoop();
+  void DoEndTask();
+  void DoCancelTask() {}
+  // Marks the present run canceled; the next begin step clears the mark.
+  void CancelRun() { canceled_.store(true); }
+
+  const Unitslink_ns::TPartIDModeIDList& GetInput() const { return input_; }
+  const Unitslink_ns::TPartIDModeIDList& GetResult() const { return result_; }
+  void SetInput(const Unitslink_ns::TPartIDModeIDList& parts) { input_ = parts; }
+  void SetAutoPrefilter(bool on) { autoPrefilter_ = on; }
+  Bo_ns::TObjectsList& GetMountInterfaces() { return mountIFs_; }
+
+ private:
+  TQRBConsoleEditCtrlr* console_;
+  Mpd_ns::IIOUnit* unit_ = nullptr;
+  Unitslink_ns::TPartIDModeIDList input_;
+  Unitslink_ns::TPartIDModeIDList result_;
+  bool autoPrefilter_ = false;
+  Bo_ns::TObjectsList mountIFs_;
+  std::uint32_t itemStatusMask_ = 0;
+  std::atomic<bool> canceled_{false};
 };
 
-// The interchangeable-console task: prepared on the main thread, it hands the console groups it
-// found back to the controller on the main thread. The sample database names no candidate
-// console types for a group, so a run delivers no groups.
+// The interchangeable-console task "AT_CEC_FIC": group by group of "CONSOLE_GROUPS", the console
+// types that keep every module mounted on the console now, and the group that holds the
+// console's present type. Begin and end run on the main thread, the loop on an executor thread.
 class TCECFilterIntchgCons final : public Unitslink_ns::TUECAsyncTaskBase {
  public:
   explicit TCECFilterIntchgCons(TQRBConsoleEditCtrlr* owner);
   ~TCECFilterIntchgCons() override;
-  void Prepare() override;
-  void Execute() override {}
-  void ProcessResult() override;
-  void OnCancel() override;
+  // The controller lends its one executor to both tasks: a start binds it to this task.
+  bool Start(bool synchronous) override;
+  void Prepare() override { DoBeginTask(); }
+  void Execute() override { TaskRunLoop(); }
+  void ProcessResult() override { DoEndTask(); }
+  void OnCancel() override { DoCancelTask(); }
+  bool IsStopped() override;
+
+  void DoBeginTask();
+  void TaskRunLoop();
+  void DoEndTask();
+  void DoCancelTask();
+  void CancelRun() { canceled_.store(true); }
   std::uint32_t GetRunCount() const { return runs_; }
+  const TConsoleGroups& GetGroups() const { return groups_; }
+  const std::wstring& GetGroupKey() const { return groupKey_; }
 
  private:
   TQRBConsoleEditCtrlr* console_;
-  TConsoleGroups found_;
+  Bo_ns::TObjectsList mountIFs_;
+  Mpd_ns::IIOUnit* unit_ = nullptr;
+  TConsoleGroups groups_;
+  std::wstring groupKey_;
+  std::uint32_t itemStatusMask_ = 0;
+  std::atomic<bool> canceled_{false};
+  TCECTaskCancelSource cancelSource_;
   std::uint32_t runs_ = 0;
 };
 
@@ -70,8 +132,11 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   void SetACTSEnabled(bool enabled);
   bool GetACTSEnabled() const { return FACTSEnabled; }
   bool IsAutoPrefilterActive() const;
-  // Restarts the interchangeable-console task; never run on the caller's thread unless asked.
+  // Restarts the interchangeable-console task; never run on the caller's thread unless asked, or
+  // unless the controller has no executor and runs its tasks inline.
   void UpdateAvailableConsoles(bool synchronous);
+  // Without an executor the tasks run on the caller's thread instead of not at all.
+  void SetRunTasksInline(bool on) { FRunInline = on; }
   Bo_ns::IUndoManager* GetUndoManager();
   std::int32_t GetSPDummy() const { return FSPDummy; }
   bool GetNeedsPartsUpdate() const { return FNeedsPartsUpdate; }
@@ -83,9 +148,42 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   const TConsoleGroups& GetConsoleGroups() const { return FConsoleGroups; }
   const std::wstring& GetPrefilterName() const { return FPrefilterName; }
   const Bo_ns::TListObject& GetPendingType() const { return FPendingType; }
-  // The console groups of a finished interchangeable-console run.
-  void ReplaceConsoleGroups(const TConsoleGroups& groups);
   void SetIntchgBusy(bool busy) { FIntchgBusy = busy; }
+  // After the interchangeable-console task delivered: a compatible-parts run put off meanwhile.
+  void RunDeferredCompatibleParts();
+
+  // ---- criteria, interchange types and the console type
+  static bool BuildCriterionList(Mpd_ns::IIOUnit* unit, Hwinfo_ns::IHWPartInfo* newPart,
+                                 TConsoleCriterionList& criteria, const Bo_ns::TObjectsList& mountIFs);
+  static bool FilterInterchangeTypes(Mpd_ns::IIOUnit* unit, const TConsoleCriterionList& criteria,
+                                     Bo_ns::TObjectsList& result, std::uint32_t itemStatusMask,
+                                     bool returnFirst, IQRBAsyncExec* cancelSource,
+                                     const Bo_ns::TObjectsList& prefilter);
+  Bo_ns::TListObject SelectInterchangeType(bool anyType);
+  bool SetConsoleType(const Bo_ns::TListObject& type, bool updateViews);
+  bool SwitchConsolePartType(Hwinfo_ns::IHWPartInfo* newPart);
+  bool SwitchConsoleGroupType();
+  bool SetPrefilter(const std::wstring& groupKey, bool noSwitch);
+
+  // ---- console groups
+  // Takes a result of the interchangeable-console task (main thread).
+  void UpdateAvailableConsolesEnd(const std::wstring& groupKey, const TConsoleGroups& groups);
+
+  // ---- compatible parts, console modes and controller ports
+  void DoListCompatibleParts(const Unitslink_ns::TPartIDModeIDList& parts,
+                             Unitslink_ns::TPartIDModeIDList& compatible) override;
+  void GetCompatibleUnitsOfPart(std::uint32_t partType, std::uint32_t modeBits,
+                                const std::wstring& resource, Unitslink_ns::TUnitItemIdentList& list) override;
+  bool FilterConsoleModes(Mpd_ns::IIOUnit* unit, Bo_ns::TObjectsList& modes);
+  std::uint32_t GetSelectedUnitNetSlotPort();
+  void CopyMountInterfaces(Bo_ns::TObjectsList& target) const;
+  std::uint32_t GetConsoleModuleControllerPorts(Bo_ns::TObjectsList& offers);
+  std::uint32_t GetConsoleModuleValidControllerPorts(std::deque<Mpd_ns::TUnitItemIdent>& ports);
+  bool AssignControllerPort(std::uint32_t controllerUnit, std::uint32_t port);
+  bool ChangeControllerPort(std::uint32_t currentPort, std::uint32_t controllerUnit, std::uint32_t port);
+  bool UnassignControllerPort(std::uint32_t currentPort);
+  bool CheckControllerPort(bool onlyWhenStandard, bool assign);
+  std::uint32_t GetInvalidControllerModules(Bo_ns::TObjectsList& unserved, Bo_ns::TObjectsList* wronglyServed);
 
   TCECFilterCompat& GetFilterCompatTask() { return *FFilterCompat; }
   TCECFilterIntchgCons* GetFilterIntchgTask() { return FFilterIntchgCons.get(); }
@@ -115,6 +213,13 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
 
  private:
   void CancelTasks();
+  // Starts the compatible-parts task in the background (synchronously without executor); while
+  // the interchangeable-console task runs, once that task has delivered.
+  void StartCompatibleParts();
+  // The standard controller port of a console mount port, resolved to its unit and port.
+  bool StandardControllerPort(std::uint32_t mountPort, Mpd_ns::IIOUnit*& unit, std::uint32_t& port);
+  bool ConnectModuleNetSlot(std::uint32_t sourcePort, std::uint32_t controllerUnit, std::uint32_t port);
+  bool DisconnectModulePort(std::uint32_t currentPort);
   std::uint16_t MountPortOf(const Mpd_ns::TBUnitItemIdent& ident);
   static bool IsDeviceUnitOf(Mpd_ns::IBaseDevice* device, Mpd_ns::IIOUnit* unit);
 
@@ -136,6 +241,8 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   IQRBAsyncExec* FCancelSource = nullptr;
   bool FACTSEnabled = true;
   bool FIntchgBusy = false;
+  bool FCompatDeferred = false;
+  bool FRunInline = false;
   // Lends the controller's executor to the two tasks.
   std::unique_ptr<IQRBAsyncService> FTaskLender;
 };

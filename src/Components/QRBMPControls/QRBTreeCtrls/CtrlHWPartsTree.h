@@ -140,7 +140,7 @@ class TCtrlHWPartsTree : public TQRBEditControllerBlockObject, public Unitslink_
   void SetCallback(Unitslink_ns::TQRBPartsBrowseViewCBInterf*) override {}
   void ShowMessageText(const std::wstring&, std::uint32_t) override {}
   // False when equal to the present root; else stores it and, unless off, rebuilds the tree.
-  virtual bool SetTreeRoot(const std::wstring& keyword);
+  bool SetTreeRoot(const std::wstring& keyword) override;
   virtual std::wstring GetTreeRoot() { return FTreeRoot; }
 
   // ---- the base's hooks

@@ -31,6 +31,8 @@ class TQRBPartsBrowseViewInterf {
   virtual const TPartIDModeIDList& GetListedParts() = 0;
   virtual void SetCallback(TQRBPartsBrowseViewCBInterf* callback) = 0;
   virtual void ShowMessageText(const std::wstring& text, std::uint32_t length) = 0;
+  // Makes the keyword's terms the roots of the listed parts; false when the view keeps its own.
+  virtual bool SetTreeRoot(const std::wstring& /*keyword*/) { return false; }
 
  protected:
   ~TQRBPartsBrowseViewInterf() = default;

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
@@ -241,6 +243,38 @@ std::uint32_t ConsFrmDropFader(TConsFrmStandIn& frame) {
   return added;
 }
 
+// The Fader-4 dragged from the parts tree onto a console: the drag's begin reaches the console
+// edit controller through the console unit controller, the drop mounts it on the slot. The new
+// unit's ID, 0 when refused.
+std::uint32_t ConsFrmDropFaderOn(TConsFrmStandIn& frame, std::uint16_t console, std::uint16_t slot) {
+  TCtrlHWPartsTree& tree = *frame.tree;
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = frame.unit->GetConsoleEditController();
+  Mp_ctrls::TCtrlHWPartData* fader = ConsFrmFind(tree, tree.GetRootList(), QrbTest::kSampleFader4);
+  if (!fader || !edit) return 0;
+  tree.ClearSelection(true);
+  if (!tree.Select(fader, true)) return 0;
+  auto* drag = dynamic_cast<TQRBUnitDragCtrlObj*>(tree.OnDragStart());
+  if (!drag || drag->Part != fader->partDef) return 0;
+  tree.CanAcceptDrag(drag);
+  drag->GetSrcIdent() = Mpd_ns::TUnitItemIdent(0, console, slot);
+  drag->Kind = Unitslink_ns::uet_AddConnectPartAccept;
+  edit->OnEditCB(drag, nullptr);
+  std::uint32_t added = 0;
+  if (drag->Result == Unitslink_ns::uer_Accepted) {
+    drag->Kind = Unitslink_ns::uet_AddConnectPart;
+    edit->OnEditCB(drag, nullptr);
+    if (drag->Result == Unitslink_ns::uer_Success) added = drag->GetDstIdent().unit;
+  }
+  tree.DoEndDrag(frame.painter);
+  return added;
+}
+
+Mpd_ns::IIOUnit* ConsFrmPlaceholder(Mpd_ns::IBaseDevice* device) {
+  for (const QrbTest::TUnitRecord& record : QrbTest::UnitRecords(device))
+    if (record.type == 2999) return device->GetIOUnit(record.id);
+  return nullptr;
+}
+
 QAction* ConsFrmEditMenuUndo(TMPMainForm& form) {
   QAction* undo = form.Action("ActnUndo");
   for (QAction* menu : form.menuBar()->actions())
@@ -360,6 +394,130 @@ TEST(ConsoleFrameProgram, ConsolesListedAddedAndAFaderMountedUndoneSavedAndReope
               EXPECT_EQ(ConsFrmPeer(frame, 4), added);
               ASSERT_NE(frame->GetConsoleNet(), nullptr);
               EXPECT_EQ(added->GetConsoleNet(), frame->GetConsoleNet()) << "mounted on the console";
+            }),
+            0);
+}
+
+
+// "Add Console" makes a placeholder console; chosen in the consoles tree, a Fader-4 dragged onto
+// it from the parts tree switches it to a Frame-4 ("Undo: Change console type." below the
+// mount's step) and is mounted on slot 1, whose controller-port offer is the standard one;
+// Ctrl+Z twice gives the empty placeholder back; dropped again, saved and reopened, the type
+// and the module stay. The grabbed window is saved for a look.
+TEST(ConsoleFrameProgram, AFaderDroppedOnANewConsoleSwitchesItToAFrameUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = folders.File("console-type.qp9");
+  const std::wstring path = Platform::FromUtf8(file.string());
+
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+              Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*manager, L"Hall");
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
+              ASSERT_TRUE(frame->ConnectPart(1, device->GetIOUnit(21), 1, false));
+              ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(frame)->SetMixer(0));
+              EXPECT_TRUE(manager->SaveProject(path, false, false));
+            }),
+            0);
+
+  std::uint32_t consoleID = 0, addedID = 0;
+  QrbTest::ProtocolMask mask;
+  const int exitCode = QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TConsFrmStandIn>(L"TConsoleNetFrm");
+    form.resize(1400, 800);
+    form.show();
+    QrbTest::Pump();
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    Mpd_ns::IBaseDevice* device = ConsFrmDevice(form);
+    ASSERT_NE(device, nullptr);
+    form.ShowFrame(device->GetIOUnit(20)->GetConsoleNet()->AsMPO());
+    QrbTest::Pump(50);
+    TConsFrmStandIn* shown = TConsFrmStandIn::Instance();
+    ASSERT_NE(shown, nullptr);
+    QAction* undo = ConsFrmEditMenuUndo(form);
+    ASSERT_NE(undo, nullptr);
+
+    // "Add Console": the new console is the placeholder; chosen in the tree, it is the painter's.
+    shown->binder->Update();
+    QTest::mouseClick(shown->addButton, Qt::LeftButton);
+    QrbTest::Pump(50);
+    QAbstractItemModel* model = shown->consolesView->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    Mpd_ns::IIOUnit* placeholder = ConsFrmPlaceholder(device);
+    ASSERT_NE(placeholder, nullptr);
+    consoleID = placeholder->AsMPO()->AsBO()->GetID();
+    const QRect row = shown->consolesView->visualRect(model->index(1, 0));
+    QTest::mouseClick(shown->consolesView->viewport(), Qt::LeftButton, {}, row.center());
+    shown->ShowConsole(placeholder->GetConsoleNet());
+    QrbTest::Pump(50);
+    Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = shown->unit->GetConsoleEditController();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetConsoleUnit(), placeholder);
+    EXPECT_TRUE(edit->GetACTSEnabled());
+    EXPECT_EQ(edit->GetPrefilterName(), L"CONSOLEGROUP.CG_DESK4") << "the placeholder's own group";
+    const std::vector<QrbTest::TUnitRecord> empty = QrbTest::UnitRecords(device);
+
+    // The Fader-4 from the parts tree: the placeholder becomes a Frame-4 and takes it on slot 1.
+    addedID = ConsFrmDropFaderOn(*shown, static_cast<std::uint16_t>(consoleID), 1);
+    ASSERT_NE(addedID, 0u);
+    QrbTest::Pump(50);
+    EXPECT_EQ(placeholder->GetTypeID(), QrbTest::kSampleFrame4);
+    EXPECT_EQ(ConsFrmPeer(placeholder, 1), device->GetIOUnit(addedID));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Add + Connect IOUnit"));
+    edit->SetSelectedIdent(Mpd_ns::TBUnitItemIdent(static_cast<std::uint16_t>(addedID), 0,
+                                                   Mpd_ns::UNIT_ITEM_UNIT_OR_PORT, nullptr, 0),
+                           false);
+    Bo_ns::TObjectsList offers(nullptr, L"CONSFRM_OFFERS");
+    ASSERT_GE(edit->GetConsoleModuleControllerPorts(offers), 1u);
+    const std::wstring standard = offers.GetItemConst(0).GetCaption();
+    EXPECT_TRUE(standard.size() > 11 && standard.compare(standard.size() - 11, 11, L" - standard") == 0)
+        << Platform::ToUtf8(standard);
+    EXPECT_NE(standard.find(L", Port 1"), std::wstring::npos) << Platform::ToUtf8(standard);
+    shown->unit->UpdateObjectsList();
+    shown->painter->FitAndCenterView();
+    QrbTest::Pump(200);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-type-switched.png")));
+
+    // Ctrl+Z: the mount goes, then the type change.
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(50);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Change console type."));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(50);
+    device = ConsFrmDevice(form);
+    placeholder = device->GetIOUnit(consoleID);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetTypeID(), 2999u);
+    EXPECT_EQ(device->GetIOUnit(addedID), nullptr);
+    EXPECT_EQ(QrbTest::UnitRecords(device), empty);
+
+    // Once more, and saved.
+    form.ShowFrame(placeholder->GetConsoleNet()->AsMPO());
+    QrbTest::Pump(50);
+    shown = TConsFrmStandIn::Instance();
+    ASSERT_NE(shown, nullptr);
+    shown->ShowConsole(placeholder->GetConsoleNet());
+    QrbTest::Pump(50);
+    addedID = ConsFrmDropFaderOn(*shown, static_cast<std::uint16_t>(consoleID), 1);
+    ASSERT_NE(addedID, 0u);
+    EXPECT_EQ(placeholder->GetTypeID(), QrbTest::kSampleFrame4);
+    EXPECT_TRUE(manager->SaveProject(path, false, false));
+  });
+  ASSERT_EQ(exitCode, 0);
+
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              Mpd_ns::IBaseDevice* device = ConsFrmDevice(form);
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IIOUnit* console = device->GetIOUnit(consoleID);
+              ASSERT_NE(console, nullptr);
+              EXPECT_EQ(console->GetTypeID(), QrbTest::kSampleFrame4);
+              Mpd_ns::IIOUnit* added = device->GetIOUnit(addedID);
+              ASSERT_NE(added, nullptr);
+              EXPECT_EQ(ConsFrmPeer(console, 1), added);
+              ASSERT_NE(console->GetConsoleNet(), nullptr);
+              EXPECT_EQ(added->GetConsoleNet(), console->GetConsoleNet()) << "mounted on the console";
             }),
             0);
 }
