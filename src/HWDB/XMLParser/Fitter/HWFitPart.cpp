@@ -160,11 +160,8 @@ void THWFitPart::SetConfigPart(IHWConfigPart* part) {
   core_ = partInfo_ && partInfo_->GetClass() == kHWPartTypeCore;
   coreDistance_ = part->GetFittingData();
   SetPropertyInt32(L"CORE_DISTANCE", static_cast<std::int32_t>(coreDistance_));
-  for (int i = 0; i < 3; ++i) {
-    THWUniqueElems found;
-    if (partInfo_) partInfo_->GetUniqueElems(kElementTypes[i], mode_, found, true);
-    elements_[i] = found.list;
-  }
+  for (int i = 0; i < 3; ++i)
+    elements_[i] = partInfo_ ? &partInfo_->GetFitElements(kElementTypes[i], mode_) : nullptr;
   IHWFitter* fitter = GetActiveFitter();
   errorRank_ = fitter && partInfo_
                    ? fitter->GetErrorRank(static_cast<std::int32_t>(partInfo_->GetTypeID()))
@@ -202,14 +199,9 @@ void THWFitPart::Reset() {
   if (bound_) {
     for (int i = 0; i < 3; ++i) {
       if (!elements_[i]) continue;
-      const Bo_ns::TObjectsList& list = *elements_[i];
-      for (std::uint32_t n = 0; n < list.Count(); ++n) {
-        auto* element = dynamic_cast<THWResource*>(list.GetItemConst(n).GetHWInfo());
-        if (!element) continue;
-        const auto id = static_cast<std::uint32_t>(element->GetHash());
-        if (fitter && fitter->IsResourceIgnored(id)) continue;
-        AddCondition(id, {element->GetPropertyInt32(L"Value"), kElementStates[i]},
-                     element->GetPropertyText(L"Condition", nullptr, L""));
+      for (const THWFitElement& element : *elements_[i]) {
+        if (fitter && fitter->IsResourceIgnored(element.id)) continue;
+        AddCondition(element.id, {element.value, kElementStates[i]}, element.condition);
       }
     }
     if (IHWConfigPart* part = GetLiveConfigPart()) {

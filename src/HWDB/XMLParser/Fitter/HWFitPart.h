@@ -20,6 +20,7 @@ namespace Hwinfo_ns {
 class IHWFitter;
 class THWFitConnect;
 class THWPartInfo;
+struct THWFitElement;
 
 // The name IDs of the two channel balances that every bound part carries.
 constexpr std::uint32_t HWFIT_ID_DAIN = 0x13E33DE9;   // "RESOURCE.DAin"
@@ -129,9 +130,9 @@ class THWFitPart : public THWInfo, public THWInfoFitObj, public IHWFitPart {
   // Set once the configured part showed its port bookkeeping.
   bool bound_ = false;
   std::uint32_t coreDistance_ = 0;
-  // The definition's elements of types 13, 14 and 15 under the mode bits: the part's own cached
-  // lists, which it keeps unchanged as long as it lives, not a copy for every configured part.
-  const Bo_ns::TObjectsList* elements_[3] = {};
+  // The definition's elements of types 13, 14 and 15 under the mode bits as the part read them
+  // once: it keeps them unchanged as long as it lives, not a copy for every configured part.
+  const std::vector<THWFitElement>* elements_[3] = {};
   // The connections that end here; the fitter owns them.
   std::vector<THWFitConnect*> connections_;
   std::map<THWFitConnect*, std::size_t> position_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -27,6 +28,14 @@ struct THWMetaCountWalk;
 struct THWUniqueElems {
   const Bo_ns::TObjectsList* list = nullptr;
   std::uint32_t count = 0;
+};
+
+// A resource element of a part as a fitting run reads it: the resource's name ID, the element's
+// "Value" and its "Condition".
+struct THWFitElement {
+  std::uint32_t id = 0;
+  std::int32_t value = 0;
+  std::wstring condition;
 };
 
 // The key of a cached query: all 32 mode bits, the member type and, for a keyword query, the
@@ -175,6 +184,10 @@ class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager 
                         Bo_ns::TListObject& result);
   std::uint32_t GetUniqueElems(std::uint32_t memberType, const std::wstring& keyword,
                                std::uint32_t modeBits, Bo_ns::TObjectsList& list);
+  // The resource elements of the unique-element query, read once: every fitting run of every
+  // unit of the part asks for them. Never changed by its holder; lives as long as the part.
+  const std::vector<THWFitElement>& GetFitElements(std::uint32_t memberType,
+                                                   std::uint32_t modeBits);
 
   THWDBObjectVector& GetFctBlocks() { return fctBlocks_; }
   THWDBObjectVector& GetViews() { return views_; }
@@ -221,6 +234,7 @@ class THWPartInfo : public THWInfo, public IHWPartInfo, public IUnitPortManager 
   std::int32_t keyAddressCount_ = 0;
   std::int32_t keyAddressOffset_ = -1;
   std::map<THWElemCacheKey, std::unique_ptr<Bo_ns::TObjectsList>> elemCache_;
+  std::map<THWElemCacheKey, std::vector<THWFitElement>> fitElemCache_;
 };
 
 }  // namespace Hwinfo_ns

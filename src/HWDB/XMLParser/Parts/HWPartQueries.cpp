@@ -3,6 +3,7 @@
 
 #include "HWDB/XMLParser/Parts/HWFctBlock.h"
 #include "HWDB/XMLParser/Parts/HWPartInfo.h"
+#include "HWDB/XMLParser/Parts/HWResource.h"
 #include "HWDB/XMLParser/Store/NameID.h"
 #include "Platform/Format.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -93,6 +94,31 @@ bool THWPartInfo::GetUniqueElems(std::uint32_t memberType, std::uint32_t modeBit
   result.list = it->second.get();
   result.count = it->second->Count();
   return true;
+}
+
+const std::vector<THWFitElement>& THWPartInfo::GetFitElements(std::uint32_t memberType,
+                                                              std::uint32_t modeBits) {
+  const THWElemCacheKey key{modeBits, memberType, 0, false};
+  {
+    Qrbutil_ns::TBAutoLock lock(this, false, QRB_LOCK_SITE("THWPartInfo::GetFitElements"));
+    auto it = fitElemCache_.find(key);
+    if (it != fitElemCache_.end()) return it->second;
+  }
+  std::vector<THWFitElement> read;
+  THWUniqueElems found;
+  GetUniqueElems(memberType, modeBits, found, true);
+  if (found.list) {
+    for (std::uint32_t n = 0; n < found.list->Count(); ++n) {
+      auto* element = dynamic_cast<THWResource*>(found.list->GetItemConst(n).GetHWInfo());
+      if (!element) continue;
+      read.push_back({static_cast<std::uint32_t>(element->GetHash()),
+                      element->GetPropertyInt32(L"Value"),
+                      element->GetPropertyText(L"Condition", nullptr, L"")});
+    }
+  }
+  Qrbutil_ns::TBAutoLock lock(this, true, QRB_LOCK_SITE("THWPartInfo::GetFitElements"));
+  // Another thread may have read them meanwhile: the first stays, the same as this one.
+  return fitElemCache_.try_emplace(key, std::move(read)).first->second;
 }
 
 std::uint32_t THWPartInfo::GetUniqueElemCount(std::uint32_t memberType, std::uint32_t modeBits,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HWDB/XMLParser/Fitter/FitTestSupport.h"
+#include "HWDB/XMLParser/Parts/HWFctBlock.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 
 using namespace Hwinfo_ns;
 using QrbTest::ResourceID;
@@ -51,6 +53,45 @@ TEST(HWFitPart, ABoundPartTakesItsConditionsFromTheDefinitionAndItsChannelBalanc
   EXPECT_EQ(Condition(fitPanel, L"RESOURCE.LOCATION")->GetValue(), (TConstValue{7, 4}));
   EXPECT_EQ(Condition(fitPanel, L"RESOURCE.LOCATION")->GetClassName(),
             L"Condition Res RESOURCE.LOCATION");
+}
+
+TEST(HWFitPart, EveryFitPartOfAPartTypeTakesTheElementsItsPartReadOnce) {
+  TFitScope s;
+  TFakeConfigPart& first = s.AddPart(10, QrbTest::kFitBox);
+  TFakeConfigPart& second = s.AddPart(12, QrbTest::kFitBox);
+  s.Bind();
+  THWFitPart* a = s.Part(first);
+  THWFitPart* b = s.Part(second);
+  ASSERT_TRUE(a && b);
+  auto* part = dynamic_cast<THWPartInfo*>(a->GetPartInfo());
+  ASSERT_NE(part, nullptr);
+  const std::vector<THWFitElement>& resources = part->GetFitElements(HWMT_RESOURCE, a->GetMode());
+  // Read once: the same elements every time they are asked for.
+  EXPECT_EQ(&resources, &part->GetFitElements(HWMT_RESOURCE, a->GetMode()));
+  ASSERT_FALSE(resources.empty());
+  // A reset more than once builds the same conditions, each from the element read.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    a->Reset();
+    b->Reset();
+    for (const THWFitElement& element : resources) {
+      ASSERT_NE(a->FindCondition(element.id), nullptr);
+      EXPECT_EQ(a->FindCondition(element.id)->GetValue(),
+                b->FindCondition(element.id)->GetValue());
+    }
+    EXPECT_EQ(Condition(a, L"RESOURCE.POWER48V")->GetValue(), (TConstValue{-2, 1}));
+    EXPECT_EQ(Condition(a, L"RESOURCE.HEAT")->GetValue(), (TConstValue{5, 1}));
+    EXPECT_EQ(a->GetConditions().size(), b->GetConditions().size());
+  }
+  // The rules keep their expressions.
+  TFakeConfigPart& panel = s.AddPart(11, QrbTest::kFitPanel);
+  s.Bind();
+  auto* panelPart = dynamic_cast<THWPartInfo*>(s.Part(panel)->GetPartInfo());
+  ASSERT_NE(panelPart, nullptr);
+  bool ruleFound = false;
+  for (const THWFitElement& rule : panelPart->GetFitElements(HWMT_RULE, s.Part(panel)->GetMode()))
+    if (rule.id == ResourceID(L"PANEL_LIMIT")) ruleFound = rule.condition == L"$LOCATION > 5";
+  EXPECT_TRUE(ruleFound);
 }
 
 TEST(HWFitPart, AnIgnoredResourceMakesNoCondition) {
