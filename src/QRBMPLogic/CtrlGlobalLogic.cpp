@@ -14,6 +14,9 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPLogic/CtrlPots.h"
+#include "QRBMPLogic/LogicTreeDest.h"
+#include "QRBUtil/IQRBApp.h"
+#include "services/MessageWindow.h"
 
 namespace Qrbobjedit {
 
@@ -63,7 +66,18 @@ TEditControllerGlobalLogic::TEditControllerGlobalLogic(IQRBEC_Container* contain
   }
 }
 
-TEditControllerGlobalLogic::~TEditControllerGlobalLogic() { placeholders_.reset(); }
+TEditControllerGlobalLogic::~TEditControllerGlobalLogic() {
+  if (windowOpened_) ReleaseSourceWindowFor(nullptr);
+  placeholders_.reset();
+}
+
+void TEditControllerGlobalLogic::ReleaseSourceWindowFor(Mpd_ns::ILogicID* source) {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if (!app) return;
+  TSourceWindowRelease record{static_cast<IQRBEditController*>(this), source};
+  Qrbapp::SendWindowMessage(app->GetHandle(), kMsgReleaseSourceWindow,
+                            reinterpret_cast<Platform::WParam>(&record), kSourceWindowLogic);
+}
 
 Bo_ns::IBOBaseVector* TEditControllerGlobalLogic::StoredVector() {
   return GetGlobalData() ? GetGlobalData()->GetGlobalLogics() : nullptr;
@@ -80,7 +94,13 @@ bool TEditControllerGlobalLogic::IsUnused(std::uint32_t number) {
 }
 
 bool TEditControllerGlobalLogic::DeleteStored(std::uint32_t number) {
-  return GetGlobalData() && GetGlobalData()->DeleteGlobalLogic(number);
+  if (!GetGlobalData() || !GetGlobalData()->CanDeleteGlobalLogic(number)) return false;
+  if (windowOpened_) {
+    Bo_ns::IBlockObject* logic = StoredVector() ? StoredVector()->GetByID(number) : nullptr;
+    auto* model = logic ? dynamic_cast<Mpd_ns::IMPObject*>(logic) : nullptr;
+    ReleaseSourceWindowFor(model ? Mpd_ns::GetILogicIDProperty(model->AsPM(), L"Source") : nullptr);
+  }
+  return GetGlobalData()->DeleteGlobalLogic(number);
 }
 
 bool TEditControllerGlobalLogic::IsActionEnabled(std::uint32_t actionID,
@@ -195,6 +215,7 @@ void TEditControllerGlobalLogic::OnSelectSource(TQRBECAction*) {
   Bo_ns::IQRBEditObject* first = GetSelectedCount() > 0 ? GetFirstSelected() : nullptr;
   Mpd_ns::TLogicID* source = GlobalLogicSourceOf(first);
   if (!source || !logicFrame_) return;
+  windowOpened_ = true;
   logicFrame_->Setup(nullptr, 0, source);
   logicFrame_->ShowPopupForm();
 }
@@ -204,13 +225,23 @@ bool TEditControllerGlobalLogic::DoElementDblClick(std::int32_t, std::int32_t) {
   return true;
 }
 
+Bo_ns::IQRBEditObject* TEditControllerGlobalLogic::HitRowOf(TQRBEditCtrlDragObject* drag) {
+  if (!drag || drag->HitObjects().Count() != 1) return nullptr;
+  const Bo_ns::TListObject& hit = drag->HitObjects().GetItemConst(0);
+  if (!hit.IsAddedAs(typeid(Bo_ns::IQRBClass))) return hit.TryGetEditObject();
+  // Only the address is compared: the window may name an ID that is gone.
+  Bo_ns::IQRBEditObject* first = GetSelectedCount() > 0 ? GetFirstSelected() : nullptr;
+  Mpd_ns::TLogicID* source = GlobalLogicSourceOf(first);
+  return source && hit.GetObjectPointer() == static_cast<const void*>(static_cast<Bo_ns::IQRBClass*>(source))
+             ? first
+             : nullptr;
+}
+
 bool TEditControllerGlobalLogic::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   if (!drag) return true;
   Mpd_ns::ILogicID* dragged =
       drag->SrcObjects().Count() == 1 ? GlobalLogicDraggedID(drag->SrcObjects().GetItemConst(0)) : nullptr;
-  Bo_ns::IQRBEditObject* hit =
-      drag->HitObjects().Count() == 1 ? drag->HitObjects().GetItemConst(0).TryGetEditObject() : nullptr;
-  Mpd_ns::TLogicID* target = GlobalLogicSourceOf(hit);
+  Mpd_ns::TLogicID* target = GlobalLogicSourceOf(HitRowOf(drag));
   drag->Accept = dragged && target && target->IsAcceptedFrom(dragged, false);
   return true;
 }
@@ -223,8 +254,10 @@ bool TEditControllerGlobalLogic::HandleDrop(TQRBEditCtrlDragObject* drag) {
     Mpd_ns::ILogicID* dragged =
         drag->SrcObjects().Count() == 1 ? GlobalLogicDraggedID(drag->SrcObjects().GetItemConst(0)) : nullptr;
     if (dragged) copy.reset(dragged->AsClass()->Clone());
+    // Nothing to set: the rows' sources stay as they are.
+    if (!copy) return false;
     if (drag->HitObjects().Count() == 1) {
-      Bo_ns::IQRBEditObject* hit = drag->HitObjects().GetItemConst(0).TryGetEditObject();
+      Bo_ns::IQRBEditObject* hit = HitRowOf(drag);
       if (hit && !IsSelected(hit)) {
         ClearSelection(true);
         Select(hit, true);

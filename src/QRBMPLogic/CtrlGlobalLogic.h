@@ -22,6 +22,7 @@ inline constexpr std::uint32_t kGlobalLogicCount = 200;
 class TEditControllerGlobalLogic : public TEditControllerGlobalSlots {
  public:
   TEditControllerGlobalLogic(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
+  // Tells the logic source window to let go first when it was opened.
   ~TEditControllerGlobalLogic() override;
 
   std::wstring GetCaption() override { return L"Global Logics"; }
@@ -62,6 +63,7 @@ class TEditControllerGlobalLogic : public TEditControllerGlobalSlots {
   Mpd_ns::TMPObjectVec* MakePlaceholders() override { return nullptr; }
   Bo_ns::IBlockObject* MakeStored(std::uint32_t number) override;
   bool IsUnused(std::uint32_t number) override;
+  // A window opened on the logic's "Source" lets go before the logic goes.
   bool DeleteStored(std::uint32_t number) override;
   const wchar_t* AddCaption() const override { return L"Add Global Logic"; }
   bool RecordsSlotSteps() const override { return false; }
@@ -73,9 +75,14 @@ class TEditControllerGlobalLogic : public TEditControllerGlobalSlots {
   // Sets each selected row through the setter in one step; empty logics left are deleted.
   template <typename Setter>
   bool ChangeSelectedRows(const wchar_t* caption, Setter set);
+  // The row a drag names: its hit row, or the first selected row whose "Source" the logic
+  // source window names by address.
+  Bo_ns::IQRBEditObject* HitRowOf(TQRBEditCtrlDragObject* drag);
+  void ReleaseSourceWindowFor(Mpd_ns::ILogicID* source);
 
   IQRBLogicSourcePicker* logicFrame_ = nullptr;
   void* sourceField_ = nullptr;
+  bool windowOpened_ = false;
 };
 
 }  // namespace Qrbobjedit

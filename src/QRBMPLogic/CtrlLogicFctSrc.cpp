@@ -323,6 +323,12 @@ Platform::LResult TEditControllerLogicFctSrc::NotifyMainWindow(Platform::LParam 
       reinterpret_cast<Platform::WParam>(static_cast<TQRBEditControllerBase*>(this)), lParam);
 }
 
+void TEditControllerLogicFctSrc::DoAfterExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject*,
+                                                      bool&, bool, bool&) {
+  if ((actionID == 1 || actionID == 4 || actionID == 7) && pickerOpen_ && pickerID_ != newSource_)
+    ReleasePicker();
+}
+
 void TEditControllerLogicFctSrc::UpdateContextInfo() {
   if (GetContext())
     if (Bo_ns::IUndoManager* undo = TEditControllerMPBOBase::FindUndoManagerOf(GetContext()))

@@ -61,6 +61,10 @@ class TEditControllerLogicFctSrc : public TQRBEditControllerBlockValue, public I
   // 1326 to the application window, wParam the controller, lParam the parameters.
   void NotifyMainWindow(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
   Platform::LResult NotifyMainWindow(Platform::LParam lParam);
+  // After an add, paste or remove the sources may lie elsewhere: a window opened for one of
+  // them lets go.
+  void DoAfterExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                            bool success, bool& refresh) override;
   // The undo manager of the project that owns the context.
   void UpdateContextInfo() override;
 
