@@ -19,6 +19,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/Logic.h"
@@ -146,7 +147,13 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
       if (stop) break;
       auto* model = dynamic_cast<Mpd_ns::IMPObject*>(step);
       Bo_ns::IBlockObject* owner = model ? model->GetLogicalParent() : nullptr;
-      step = owner ? owner : step->GetParent();
+      Bo_ns::IBlockObject* next = owner ? owner : step->GetParent();
+      // A node with a frame of its own below the global data (the administration, the talkback
+      // system) does not show the global data's lists while its own frame is not built.
+      if (next && dynamic_cast<Mpd_ns::IGlobalData*>(next) && FMP5App &&
+          FMP5App->GetGUIEditorInfo(&id).frameClass)
+        break;
+      step = next;
     }
   } catch (const std::exception& error) {
     throw Qrbutil_ns::Exception(L"TMPMainForm::ShowFrame\n" + QString::fromLocal8Bit(error.what()).toStdWString());
