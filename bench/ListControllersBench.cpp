@@ -1,7 +1,9 @@
 // The list controllers of a device of the sample: 250 fader channels of a mixer with all four
 // columns, and 1,000 logic functions, each filled (the context set) and shown (every row's
 // columns read, as the tree asks for them); and the idle update of either list's actions, which
-// runs on every idle turn of the program.
+// runs on every idle turn of the program. The same for the sources of a logic function on a
+// device of 1,000 functions with 8 sources each, whose limit counts them all, and for the
+// table of the 200 global logics with 50 real ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,9 +13,13 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlLogicFctSrc.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/SampleNetDevice.h"
 
@@ -124,5 +130,89 @@ void BM_IdleActionUpdate(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "fader channels" : "logic functions");
 }
 BENCHMARK(BM_IdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every function with its sources: the outputs of the functions after it.
+bool AddSources(Mpd_ns::TNetDevice* device, std::uint32_t perFunction) {
+  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
+  const std::uint32_t count = functions->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex(i));
+    if (!function) return false;
+    for (std::uint32_t k = 0; k < perFunction; ++k) {
+      auto* source = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex((i + k + 1) % count));
+      Mpd_ns::ILogicProviderID* provider = source ? source->GetLogicProvider(0, 0) : nullptr;
+      Mpd_ns::ILogicID* output = provider ? provider->GetFirstLogicID() : nullptr;
+      Mpd_ns::TLogicIDVector& list = function->Sources();
+      list.InsertNewValue(list.Size());
+      if (output) list.At(list.Size() - 1)->SetValue(output->GetValue());
+    }
+  }
+  return true;
+}
+
+// Arg 0: the sources of one function of 1,000 with 8 each, filled and shown; arg 1: the table
+// of the global logics.
+void BM_LogicSourcesFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
+  if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8))
+    return state.SkipWithError("no functions with sources");
+  for (std::uint32_t number = 1; number <= 50; ++number)
+    if (!global->GetGlobalLogic(number)) return state.SkipWithError("no global logics");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  std::unique_ptr<TQRBEditControllerBase> controller;
+  Bo_ns::IBlockObject* context = nullptr;
+  if (state.range(0) == 0) {
+    auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
+    Prepare(*sources, clipboard);
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
+    context = function ? &function->Sources() : nullptr;
+    controller = std::move(sources);
+  } else {
+    auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
+    Prepare(*globals, clipboard);
+    context = global->AsBO();
+    controller = std::move(globals);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(*controller, context));
+  const std::uint32_t rows = state.range(0) == 0 ? 8 : 200;
+  if (controller->GetElementCount(nullptr, false, false) < rows) state.SkipWithError("not every row listed");
+  state.SetLabel(state.range(0) == 0 ? "sources of a function" : "global logics");
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_LogicSourcesFillAndShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The idle update with a selected row and a copied one on the clipboard: arg 0 the sources,
+// whose limit counts the 8,000 sources of the device, arg 1 the global logics.
+void BM_LogicSourcesIdleActionUpdate(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
+  if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8))
+    return state.SkipWithError("no functions with sources");
+  for (std::uint32_t number = 1; number <= 50; ++number)
+    if (!global->GetGlobalLogic(number)) return state.SkipWithError("no global logics");
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  std::unique_ptr<TQRBEditControllerBase> controller;
+  if (state.range(0) == 0) {
+    auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
+    Prepare(*sources, clipboard);
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
+    sources->SetContext(function ? &function->Sources() : nullptr, true, nullptr);
+    controller = std::move(sources);
+  } else {
+    auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
+    Prepare(*globals, clipboard);
+    globals->SetContext(global->AsBO(), true, nullptr);
+    controller = std::move(globals);
+  }
+  controller->SelectByIndex(0);
+  controller->ExecuteAction(3, nullptr);
+  TQRBECActionList* actions = controller->GetActionList();
+  for (auto _ : state) actions->Update();
+  state.SetLabel(state.range(0) == 0 ? "sources of a function" : "global logics");
+}
+BENCHMARK(BM_LogicSourcesIdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
