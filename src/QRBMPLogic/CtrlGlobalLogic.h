@@ -43,6 +43,10 @@ class TEditControllerGlobalLogic : public TEditControllerGlobalSlots {
   bool CanAcceptDrag(TQRBEditCtrlDragObject* drag) override { return CanAcceptDrop(drag); }
   bool DropOwnObjects(TQRBEditCtrlDragObject* drag) override { return HandleDrop(drag); }
   bool DoElementDblClick(std::int32_t index, std::int32_t column);
+  // The list's double click.
+  void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override {
+    DoElementDblClick(flatIndex, column);
+  }
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeGlobalLogic); }
 
   // The label of every selected row (an empty logic left without label removed in the same

@@ -202,6 +202,13 @@ Mpd_ns::TLogicID* TEditControllerLogicFctSrc::OwnLogicIDOf(const Bo_ns::TListObj
 
 bool TEditControllerLogicFctSrc::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   if (!drag) return true;
+  // The drop row below the sources stands for empty space: the drop adds through HandleDrop,
+  // in its one step, not through the row's own action.
+  if (drag->HitObjects().Count() == 1) {
+    const Bo_ns::TListObject& hit = drag->HitObjects().GetItemConst(0);
+    if (!hit.IsAddedAs(typeid(Bo_ns::IQRBClass)) && !ValueElementOf(hit.TryGetEditObject()))
+      drag->ClearHitObjects();
+  }
   Bo_ns::TObjectsList& sources = drag->SrcObjects();
   Mpd_ns::TLogicID* source = sources.Count() == 1 ? DraggedLogicIDOf(sources.GetItemConst(0)) : nullptr;
   Mpd_ns::TLogicID* target = function_ ? static_cast<Mpd_ns::TLogicID*>(GetNewSourceLogicID()) : nullptr;

@@ -44,6 +44,10 @@ class TEditControllerLogicFctSrc : public TQRBEditControllerBlockValue, public I
   void DoCreateActions() override;
   // A double click: "Add/Edit..." while it is enabled; false.
   bool DoElementDblClick(std::int32_t index, std::int32_t column);
+  // The list's double click.
+  void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override {
+    DoElementDblClick(flatIndex, column);
+  }
   bool HandleDrop(TQRBEditCtrlDragObject* drag);
   // Sets the drag's accept flag (replace a source, or add one); always answered.
   bool CanAcceptDrop(TQRBEditCtrlDragObject* drag);

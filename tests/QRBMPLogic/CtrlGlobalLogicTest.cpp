@@ -23,6 +23,8 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlPots.h"
+#include "QRBMPLogic/LogicTreeDest.h"
+#include "services/MessageWindow.h"
 #include "support/RunningApp.h"
 
 using namespace Qrbobjedit;
@@ -200,6 +202,60 @@ TEST(CtrlGlobalLogic, SourcesDropsReselectAndModeOff) {
   ASSERT_EQ(s.Added(), 2u);
   s.controller->SetEditMode(cmOff);
   EXPECT_EQ(s.Added(), 0u);
+}
+
+TEST(CtrlGlobalLogic, TheWindowsChoiceSetsTheSourceAndTheWindowLetsGoBeforeALogicGoes) {
+  GlobalLogicScope s;
+  Mpd_ns::IBaseDevice* device = s.app.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->InsertNew(-1));
+  ASSERT_NE(function, nullptr);
+  auto* output = dynamic_cast<Mpd_ns::TLogicID*>(function->GetLogicProvider(0, 0)->GetFirstLogicID());
+  ASSERT_NE(output, nullptr);
+  std::vector<std::uint32_t> released;
+  Qrbapp::MessageWindow window([&](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+    if (message == kMsgReleaseSourceWindow && lParam == kSourceWindowLogic) {
+      auto* record = reinterpret_cast<TSourceWindowRelease*>(wParam);
+      // Read while the window is told: the ID the window holds is still there.
+      auto* id = record && record->object ? static_cast<Mpd_ns::ILogicID*>(record->object) : nullptr;
+      released.push_back(id ? id->GetValue() | 0x80000000u : 0u);
+    }
+    return Platform::LResult{0};
+  });
+  ASSERT_TRUE(s.app.App().SetMessageDispatching(kMsgReleaseSourceWindow, window.Handle(), true, true));
+
+  // "Source..." on row 71: the window is set up on its source, without a device.
+  s.Click(70);
+  ASSERT_TRUE(s.controller->ExecuteAction(100, nullptr));
+  ASSERT_EQ(s.picker.ids.size(), 1u);
+  EXPECT_EQ(s.picker.devices[0], nullptr);
+  EXPECT_EQ(s.picker.shown, 1);
+  // The window's choice: the chosen ID, and the ID it was opened for as the hit.
+  TQRBEditCtrlDragObject* parameters = s.controller->CreateActionParams(0, nullptr, false, true);
+  parameters->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(output), 0, L""));
+  parameters->HitObjects().Add(Bo_ns::TListObject(
+      static_cast<Bo_ns::IQRBClass*>(dynamic_cast<Mpd_ns::TLogicID*>(s.picker.ids[0])), 0, L""));
+  s.controller->QueryDropHandler(parameters);
+  ASSERT_TRUE(parameters->Accept);
+  s.controller->DoDragDrop(parameters, -1, -1);
+  parameters->Reset();
+  auto* logic = dynamic_cast<Mpd_ns::IMPObject*>(s.StoredLogic(71));
+  ASSERT_NE(logic, nullptr);
+  Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(logic->AsPM(), L"Source");
+  EXPECT_EQ(source->GetAddress(), output->GetAddress());
+  EXPECT_EQ(s.LastStep(), L"Set Global Logic Source");
+
+  // Its source taken away, nothing is left of it: it goes in the same step, and the window is
+  // told before.
+  released.clear();
+  EXPECT_TRUE(s.controller->SetSource(nullptr));
+  EXPECT_EQ(s.StoredLogic(71), nullptr);
+  ASSERT_FALSE(released.empty());
+  EXPECT_NE(released[0], 0u) << "named the logic's source while it was there";
+  released.clear();
+  s.controller.reset();
+  EXPECT_EQ(released.size(), 1u) << "the destruction tells it too";
+  s.app.App().SetMessageDispatching(0, window.Handle(), false, false);
 }
 
 }  // namespace

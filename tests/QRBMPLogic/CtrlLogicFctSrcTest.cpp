@@ -89,7 +89,8 @@ struct LogicSrcScope {
     auto drag = std::make_unique<TQRBEditCtrlDragObject>(nullptr, nullptr);
     drag->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(id), 0, L""));
     drag->TargetIndex = row;
-    if (row >= 0 && static_cast<std::uint32_t>(row) < Sources(0).Size())
+    // As the list's tree does: the row under the mouse is the hit, the drop row included.
+    if (row >= 0 && static_cast<std::uint32_t>(row) < sources->GetFlatCount())
       sources->SetDragHit(drag.get(), sources->GetElementAt(nullptr, static_cast<std::uint32_t>(row)));
     return drag;
   }
@@ -304,6 +305,8 @@ TEST(CtrlLogicFctSrc, TheWindowLetsGoBeforeItsParametersAndIDGo) {
   struct Opened {
     TQRBEditCtrlDragObject* parameters;
     Mpd_ns::ILogicID* id;
+    // The ID's class part, taken while it is there: a window names the ID by that address.
+    void* classPart;
   };
   std::vector<Opened> opened;
   std::vector<std::uint32_t> releasedValue;
@@ -312,7 +315,7 @@ TEST(CtrlLogicFctSrc, TheWindowLetsGoBeforeItsParametersAndIDGo) {
     if (message == kMsgLogicSourceSelection) {
       auto* parameters = dynamic_cast<TQRBEditCtrlDragObject*>(reinterpret_cast<Bo_ns::IQRBEditObject*>(wParam));
       held = reinterpret_cast<Mpd_ns::ILogicID*>(lParam);
-      opened.push_back({parameters, held});
+      opened.push_back({parameters, held, static_cast<Bo_ns::IQRBClass*>(dynamic_cast<Mpd_ns::TLogicID*>(held))});
     } else if (message == kMsgReleaseSourceWindow && lParam == kSourceWindowLogic && held) {
       // Read while the window is told: the ID must still be there.
       releasedValue.push_back(held->GetValue() | 0x80000000u);
@@ -346,7 +349,7 @@ TEST(CtrlLogicFctSrc, TheWindowLetsGoBeforeItsParametersAndIDGo) {
   s.sources->ClearSelection(true);
   s.sources->OpenSourceSelection(nullptr);
   ASSERT_EQ(opened.size(), 3u);
-  Mpd_ns::ILogicID* stale = opened[2].id;
+  void* stale = opened[2].classPart;
   s.SelectFunction(1);
   ASSERT_EQ(releasedValue.size(), 3u);
   EXPECT_EQ(s.sources->GetPickerParameters(), nullptr);
@@ -354,7 +357,7 @@ TEST(CtrlLogicFctSrc, TheWindowLetsGoBeforeItsParametersAndIDGo) {
   // A drop that names the ID after the window was told changes nothing, and reads nothing.
   TQRBEditCtrlDragObject late(nullptr, nullptr);
   late.SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(&second), 0, L""));
-  late.HitObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(static_cast<Mpd_ns::TLogicID*>(stale)), 0, L""));
+  late.HitObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(stale), 0, L""));
   const std::size_t steps = s.Steps();
   EXPECT_FALSE(s.sources->HandleDrop(&late));
   EXPECT_EQ(s.Sources(1).Size(), 0u);
