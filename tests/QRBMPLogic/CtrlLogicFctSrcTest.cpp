@@ -289,12 +289,22 @@ TEST(CtrlLogicFctSrc, CopyPasteAndRemoveOfSources) {
   EXPECT_FALSE(s.sources->IsActionEnabled(4)) << "two into one free place";
   while (filler.Size() > 0) filler.DeleteValue(filler.GetValueObject(0));
 
+  // A remove is one step, announced to the application window (1326) with the controller.
+  std::vector<Platform::WParam> announced;
+  Qrbapp::MessageWindow window([&](std::uint32_t message, Platform::WParam wParam, Platform::LParam) {
+    if (message == 1326) announced.push_back(wParam);
+    return Platform::LResult{0};
+  });
+  ASSERT_TRUE(s.app.App().SetMessageDispatching(1326, window.Handle(), true, true));
   s.sources->ClearSelection(true);
   ASSERT_TRUE(s.sources->SelectByIndex(0));
   steps = s.Steps();
   ASSERT_TRUE(s.sources->ExecuteAction(7, nullptr));
   EXPECT_EQ(s.Sources(1).Size(), 1u);
   EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(announced, (std::vector<Platform::WParam>{reinterpret_cast<Platform::WParam>(
+                           static_cast<TQRBEditControllerBase*>(s.sources.get()))}));
+  s.app.App().SetMessageDispatching(0, window.Handle(), false, false);
   s.app.Undo()->Undo();
   EXPECT_EQ(s.Sources(1).Size(), 2u);
   EXPECT_EQ(s.sources->GetElementText(s.sources->GetElementAt(nullptr, 1), 0), L"2");
@@ -411,6 +421,18 @@ TEST(BlockValueController, StandInsNameTheirPlaceAndNoGoneValue) {
   EXPECT_EQ(standIn->GetValue(), nullptr);
   EXPECT_EQ(standIn->GetIndex(), -1);
   EXPECT_EQ(standIn->GetName(), L"");
+  // Elements move by their positions in the vector.
+  for (std::uint32_t i = 1; i < 4; ++i) {
+    list.InsertNewValue(list.Size());
+    list.At(list.Size() - 1)->SetValue(LogicSrcScope::OutputOf(s.Function(i % 3)));
+  }
+  const std::uint32_t a = list.At(0)->GetValue(), b = list.At(1)->GetValue(), c = list.At(2)->GetValue();
+  s.sources->UpdateObjectsList();
+  ASSERT_TRUE(s.sources->MoveElement(0, 2, 0));
+  EXPECT_EQ(list.At(0)->GetValue(), b);
+  EXPECT_EQ(list.At(1)->GetValue(), c);
+  EXPECT_EQ(list.At(2)->GetValue(), a);
+  while (list.Size() > 0) list.DeleteValue(list.GetValueObject(0));
   // Add and Delete go to an installed handler first, with the vector.
   std::vector<std::uint32_t> asked;
   bool allow = false;
