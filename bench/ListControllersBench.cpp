@@ -150,68 +150,61 @@ bool AddSources(Mpd_ns::TNetDevice* device, std::uint32_t perFunction) {
   return true;
 }
 
-// Arg 0: the sources of one function of 1,000 with 8 each, filled and shown; arg 1: the table
-// of the global logics.
-void BM_LogicSourcesFillAndShow(benchmark::State& state) {
+// A device of 1,000 functions with 8 sources each and 50 real global logics; arg 0 the
+// sources of one function, arg 1 the table of the global logics, both prepared.
+struct TLogicSourcesBench {
+  explicit TLogicSourcesBench(std::int64_t which) {
+    device = scope.AddSampleDevice(L"Bench");
+    Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
+    if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8)) return;
+    for (std::uint32_t number = 1; number <= 50; ++number)
+      if (!global->GetGlobalLogic(number)) return;
+    if (which == 0) {
+      auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
+      Prepare(*sources, clipboard);
+      auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
+      context = function ? &function->Sources() : nullptr;
+      controller = std::move(sources);
+    } else {
+      auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
+      Prepare(*globals, clipboard);
+      context = global->AsBO();
+      controller = std::move(globals);
+    }
+    label = which == 0 ? "sources of a function" : "global logics";
+    rows = which == 0 ? 8 : 200;
+  }
   QrbTest::SampleNetDeviceScope scope;
-  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
-  Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
-  if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8))
-    return state.SkipWithError("no functions with sources");
-  for (std::uint32_t number = 1; number <= 50; ++number)
-    if (!global->GetGlobalLogic(number)) return state.SkipWithError("no global logics");
-  TQRBEditClipboard clipboard(nullptr, nullptr);
+  Mpd_ns::TNetDevice* device = nullptr;
+  TQRBEditClipboard clipboard{nullptr, nullptr};
   std::unique_ptr<TQRBEditControllerBase> controller;
   Bo_ns::IBlockObject* context = nullptr;
-  if (state.range(0) == 0) {
-    auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
-    Prepare(*sources, clipboard);
-    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
-    context = function ? &function->Sources() : nullptr;
-    controller = std::move(sources);
-  } else {
-    auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
-    Prepare(*globals, clipboard);
-    context = global->AsBO();
-    controller = std::move(globals);
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(*controller, context));
-  const std::uint32_t rows = state.range(0) == 0 ? 8 : 200;
-  if (controller->GetElementCount(nullptr, false, false) < rows) state.SkipWithError("not every row listed");
-  state.SetLabel(state.range(0) == 0 ? "sources of a function" : "global logics");
-  state.SetItemsProcessed(state.iterations() * rows);
+  const char* label = "";
+  std::uint32_t rows = 0;
+};
+
+void BM_LogicSourcesFillAndShow(benchmark::State& state) {
+  TLogicSourcesBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no functions with sources");
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(*bench.controller, bench.context));
+  if (bench.controller->GetElementCount(nullptr, false, false) < bench.rows)
+    state.SkipWithError("not every row listed");
+  state.SetLabel(bench.label);
+  state.SetItemsProcessed(state.iterations() * bench.rows);
 }
 BENCHMARK(BM_LogicSourcesFillAndShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The idle update with a selected row and a copied one on the clipboard: arg 0 the sources,
-// whose limit counts the 8,000 sources of the device, arg 1 the global logics.
+// The idle update with a selected row and a copied one on the clipboard; the sources' limit
+// counts the 8,000 sources of the device.
 void BM_LogicSourcesIdleActionUpdate(benchmark::State& state) {
-  QrbTest::SampleNetDeviceScope scope;
-  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
-  Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
-  if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8))
-    return state.SkipWithError("no functions with sources");
-  for (std::uint32_t number = 1; number <= 50; ++number)
-    if (!global->GetGlobalLogic(number)) return state.SkipWithError("no global logics");
-  TQRBEditClipboard clipboard(nullptr, nullptr);
-  std::unique_ptr<TQRBEditControllerBase> controller;
-  if (state.range(0) == 0) {
-    auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
-    Prepare(*sources, clipboard);
-    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
-    sources->SetContext(function ? &function->Sources() : nullptr, true, nullptr);
-    controller = std::move(sources);
-  } else {
-    auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
-    Prepare(*globals, clipboard);
-    globals->SetContext(global->AsBO(), true, nullptr);
-    controller = std::move(globals);
-  }
-  controller->SelectByIndex(0);
-  controller->ExecuteAction(3, nullptr);
-  TQRBECActionList* actions = controller->GetActionList();
+  TLogicSourcesBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no functions with sources");
+  bench.controller->SetContext(bench.context, true, nullptr);
+  bench.controller->SelectByIndex(0);
+  bench.controller->ExecuteAction(3, nullptr);
+  TQRBECActionList* actions = bench.controller->GetActionList();
   for (auto _ : state) actions->Update();
-  state.SetLabel(state.range(0) == 0 ? "sources of a function" : "global logics");
+  state.SetLabel(bench.label);
 }
 BENCHMARK(BM_LogicSourcesIdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

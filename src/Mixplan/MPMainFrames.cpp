@@ -82,6 +82,7 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
     auto tableClass = [this](const Bo_ns::TQRBClassID& id) -> const Qrbapp::FrameClass* {
       return FMP5App ? BuiltFrameClass(FMP5App->GetGUIEditorInfo(&id).frameClass) : nullptr;
     };
+    bool ownFrameRow = false;
     for (Bo_ns::IBlockObject* step = object; step && !frameClass;) {
       const Bo_ns::TQRBClassID& id = ClassIDOf(step);
       bool stop = false;
@@ -148,11 +149,11 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
       auto* model = dynamic_cast<Mpd_ns::IMPObject*>(step);
       Bo_ns::IBlockObject* owner = model ? model->GetLogicalParent() : nullptr;
       Bo_ns::IBlockObject* next = owner ? owner : step->GetParent();
-      // A node with a frame of its own below the global data (the administration, the talkback
-      // system) does not show the global data's lists while its own frame is not built.
-      if (next && dynamic_cast<Mpd_ns::IGlobalData*>(next) && FMP5App &&
-          FMP5App->GetGUIEditorInfo(&id).frameClass)
-        break;
+      // An object with a frame of its own below the global data (the administration, the
+      // talkback system, a colour code) does not show the global data's lists while its own
+      // frame is not built.
+      if (FMP5App && FMP5App->GetGUIEditorInfo(&id).frameClass) ownFrameRow = true;
+      if (ownFrameRow && next && dynamic_cast<Mpd_ns::IGlobalData*>(next)) break;
       step = next;
     }
   } catch (const std::exception& error) {

@@ -205,8 +205,10 @@ bool TEditControllerGlobalLogic::SetSource(Mpd_ns::ILogicID* id) {
     Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(model->AsPM(), L"Source");
     if (!source) return false;
     const std::uint32_t before = source->GetValue();
-    if (id) model->AsPM()->SetPropertyObject(L"Source", id->AsClass());
-    else source->SetValue(0);
+    // The acceptance test reads the device's constants, which the property's own set would ask
+    // for under the property's lock: it runs first, and the ID takes the value itself.
+    if (!id) source->SetValue(0);
+    else if (source->IsAcceptedFrom(id, false)) source->AssignFrom(id);
     return source->GetValue() != before;
   });
 }
