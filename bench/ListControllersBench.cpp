@@ -5,10 +5,12 @@
 // key function dragged over 32 key positions of two fader modules, which runs on every mouse
 // move of the drag; 120 output functions of ten conditions each, the list and every function's
 // condition grid filled and shown, and the enabling query of the list's Add, which every idle
-// update asks. Also the check states of the project's user groups beside a master with 100
-// selected device users, the web console list of a device of 500 units, and a mixer's bus list
-// filled and recounted over 128 sum buses and 64 clean feeds of its device, with the idle update
-// of its four add actions.
+// update asks; the sources of a logic function on a device of 1,000 functions with 8 sources
+// each, whose limit counts them all, and the table of the 200 global logics with 50 real ones.
+// Also the check states of the project's user groups beside a master with 100 selected device
+// users, the web console list of a device of 500 units, and a mixer's bus list filled and
+// recounted over 128 sum buses and 64 clean feeds of its device, with the idle update of its four
+// add actions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -22,6 +24,8 @@
 #include "QRBMPData/Global/AdministrationIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Logic/OutputFct.h"
@@ -44,6 +48,9 @@
 #include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/Ctrloutputfctconds.h"
 #include "QRBMPLogic/Ctrloutputfcts.h"
+#include "QRBMPLogic/CtrlGlobalLogic.h"
+#include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlLogicFctSrc.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
@@ -319,6 +326,7 @@ void BM_KeyFunctionDragOverKeyPositions(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeyFunctionDragOverKeyPositions)->Arg(32)->Unit(benchmark::kMicrosecond);
+
 // The output functions straight into the audio system's list, each with its default condition
 // and nine more, as a file brings them.
 void PrepareController(TQRBEditControllerBase& controller, TQRBEditClipboard& clipboard) {
@@ -338,6 +346,21 @@ bool AddOutputFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count, std::ui
     while (list->Size() < conditions)
       if (!list->InsertNew(-1)) return false;
     list->RecalcIDs(0);
+// Every function with its sources: the outputs of the functions after it.
+bool AddSources(Mpd_ns::TNetDevice* device, std::uint32_t perFunction) {
+  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
+  const std::uint32_t count = functions->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex(i));
+    if (!function) return false;
+    for (std::uint32_t k = 0; k < perFunction; ++k) {
+      auto* source = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex((i + k + 1) % count));
+      Mpd_ns::ILogicProviderID* provider = source ? source->GetLogicProvider(0, 0) : nullptr;
+      Mpd_ns::ILogicID* output = provider ? provider->GetFirstLogicID() : nullptr;
+      Mpd_ns::TLogicIDVector& list = function->Sources();
+      list.InsertNewValue(list.Size());
+      if (output) list.At(list.Size() - 1)->SetValue(output->GetValue());
+    }
   }
   return true;
 }
@@ -383,5 +406,63 @@ void BM_OutputFunctionAddEnabled(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(list->IsActionEnabled(1));
 }
 BENCHMARK(BM_OutputFunctionAddEnabled)->Unit(benchmark::kNanosecond);
+
+// A device of 1,000 functions with 8 sources each and 50 real global logics; arg 0 the
+// sources of one function, arg 1 the table of the global logics, both prepared.
+struct TLogicSourcesBench {
+  explicit TLogicSourcesBench(std::int64_t which) {
+    device = scope.AddSampleDevice(L"Bench");
+    Mpd_ns::IGlobalData* global = scope.Project() ? scope.Project()->GetGlobalData() : nullptr;
+    if (!global || !AddFunctions(device, 1000) || !AddSources(device, 8)) return;
+    for (std::uint32_t number = 1; number <= 50; ++number)
+      if (!global->GetGlobalLogic(number)) return;
+    if (which == 0) {
+      auto sources = std::make_unique<TEditControllerLogicFctSrc>(nullptr, nullptr);
+      Prepare(*sources, clipboard);
+      auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(device->GetLogic()->GetLogicFcts()->GetByIndex(500));
+      context = function ? &function->Sources() : nullptr;
+      controller = std::move(sources);
+    } else {
+      auto globals = std::make_unique<TEditControllerGlobalLogic>(nullptr, nullptr);
+      Prepare(*globals, clipboard);
+      context = global->AsBO();
+      controller = std::move(globals);
+    }
+    label = which == 0 ? "sources of a function" : "global logics";
+    rows = which == 0 ? 8 : 200;
+  }
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = nullptr;
+  TQRBEditClipboard clipboard{nullptr, nullptr};
+  std::unique_ptr<TQRBEditControllerBase> controller;
+  Bo_ns::IBlockObject* context = nullptr;
+  const char* label = "";
+  std::uint32_t rows = 0;
+};
+
+void BM_LogicSourcesFillAndShow(benchmark::State& state) {
+  TLogicSourcesBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no functions with sources");
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(*bench.controller, bench.context));
+  if (bench.controller->GetElementCount(nullptr, false, false) < bench.rows)
+    state.SkipWithError("not every row listed");
+  state.SetLabel(bench.label);
+  state.SetItemsProcessed(state.iterations() * bench.rows);
+}
+BENCHMARK(BM_LogicSourcesFillAndShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The idle update with a selected row and a copied one on the clipboard; the sources' limit
+// counts the 8,000 sources of the device.
+void BM_LogicSourcesIdleActionUpdate(benchmark::State& state) {
+  TLogicSourcesBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no functions with sources");
+  bench.controller->SetContext(bench.context, true, nullptr);
+  bench.controller->SelectByIndex(0);
+  bench.controller->ExecuteAction(3, nullptr);
+  TQRBECActionList* actions = bench.controller->GetActionList();
+  for (auto _ : state) actions->Update();
+  state.SetLabel(bench.label);
+}
+BENCHMARK(BM_LogicSourcesIdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

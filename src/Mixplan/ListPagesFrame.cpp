@@ -108,18 +108,42 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
   layout->setContentsMargins(0, 0, 0, 0);
   const std::vector<TListPageDef>* defs = ListPagesOf(frameClass);
   if (!defs || defs->empty()) return;
-  if (defs->size() > 1) {
+  std::size_t tabCount = 0;
+  for (std::size_t i = 0; i < defs->size(); ++i)
+    if (i == 0 || !(*defs)[i].besidePrevious) ++tabCount;
+  if (tabCount > 1) {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("PageControl"));
     layout->addWidget(tabs_);
   }
+  QSplitter* besides = nullptr;
   for (const TListPageDef& def : *defs) {
     auto page = std::make_unique<TPage>();
     page->def = def;
     QWidget* parent = tabs_ ? static_cast<QWidget*>(tabs_) : this;
     BuildPage(*page, parent);
-    if (tabs_) tabs_->addTab(page->widget, QText(def.caption));
-    else layout->addWidget(page->widget);
+    if (def.besidePrevious && !pages_.empty()) {
+      // The pages of one tab side by side, the earlier one on the left.
+      if (!besides) {
+        QWidget* previous = pages_.back()->widget;
+        besides = new QSplitter(Qt::Horizontal, parent);
+        besides->setObjectName(QStringLiteral("Besides") + QText(pages_.back()->def.name));
+        if (tabs_) {
+          const int at = tabs_->indexOf(previous);
+          tabs_->removeTab(at);
+          tabs_->insertTab(at, besides, QText(pages_.back()->def.caption));
+        } else {
+          layout->replaceWidget(previous, besides);
+        }
+        besides->addWidget(previous);
+      }
+      besides->addWidget(page->widget);
+    } else {
+      besides = nullptr;
+      tabPages_.push_back(pages_.size());
+      if (tabs_) tabs_->addTab(page->widget, QText(def.caption));
+      else layout->addWidget(page->widget);
+    }
     pages_.push_back(std::move(page));
   }
   // The frame's caption is that of the page shown.
@@ -372,7 +396,8 @@ void TListPagesFrm::ShareMasterUndoManagers() {
 }
 
 std::wstring TListPagesFrm::GetFrameCaption() {
-  std::size_t index = tabs_ ? static_cast<std::size_t>(tabs_->currentIndex()) : 0;
+  const std::size_t tab = tabs_ ? static_cast<std::size_t>(tabs_->currentIndex()) : 0;
+  const std::size_t index = tab < tabPages_.size() ? tabPages_[tab] : tab;
   if (index >= pages_.size() || !pages_[index]->controller) return TBaseFrame::GetFrameCaption();
   return pages_[index]->controller->GetCaption();
 }

@@ -87,6 +87,9 @@ struct TListPageDef {
   // The GUI definition the editor container below the list shows for the selection; empty
   // leaves the container's own ("GENERIC_GUI_FRAME").
   std::wstring guiDefName;
+  // The page stands beside the page before it, on that page's tab, rather than on a tab of its
+  // own (a list of the elements of the selection there).
+  bool besidePrevious = false;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -161,6 +164,8 @@ class TListPagesFrm : public TBaseFrame {
 
   std::wstring frameClass_;
   std::vector<std::unique_ptr<TPage>> pages_;
+  // Per tab, the index of the first page it shows.
+  std::vector<std::size_t> tabPages_;
   QTabWidget* tabs_ = nullptr;
 };
 

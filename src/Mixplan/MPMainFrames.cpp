@@ -19,6 +19,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/Logic.h"
@@ -81,6 +82,7 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
     auto tableClass = [this](const Bo_ns::TQRBClassID& id) -> const Qrbapp::FrameClass* {
       return FMP5App ? BuiltFrameClass(FMP5App->GetGUIEditorInfo(&id).frameClass) : nullptr;
     };
+    bool ownFrameRow = false;
     for (Bo_ns::IBlockObject* step = object; step && !frameClass;) {
       const Bo_ns::TQRBClassID& id = ClassIDOf(step);
       bool stop = false;
@@ -146,7 +148,13 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
       if (stop) break;
       auto* model = dynamic_cast<Mpd_ns::IMPObject*>(step);
       Bo_ns::IBlockObject* owner = model ? model->GetLogicalParent() : nullptr;
-      step = owner ? owner : step->GetParent();
+      Bo_ns::IBlockObject* next = owner ? owner : step->GetParent();
+      // An object with a frame of its own below the global data (the administration, the
+      // talkback system, a colour code) does not show the global data's lists while its own
+      // frame is not built.
+      if (FMP5App && FMP5App->GetGUIEditorInfo(&id).frameClass) ownFrameRow = true;
+      if (ownFrameRow && next && dynamic_cast<Mpd_ns::IGlobalData*>(next)) break;
+      step = next;
     }
   } catch (const std::exception& error) {
     throw Qrbutil_ns::Exception(L"TMPMainForm::ShowFrame\n" + QString::fromLocal8Bit(error.what()).toStdWString());

@@ -146,7 +146,7 @@ bool TEditControllerGlobalSlots::DoCanSelect(Bo_ns::IQRBEditObject*& element) {
   if (IsStored(GlobalSlotsEditOf(GetObjectOfNumber(number)))) return true;
   TECGUILockScope lock(*this);
   element = nullptr;
-  Bo_ns::IUndoManager* undo = FindUndo();
+  Bo_ns::IUndoManager* undo = RecordsSlotSteps() ? FindUndo() : nullptr;
   if (undo) undo->BeginEdit();
   Bo_ns::IBlockObject* made = MakeStored(static_cast<std::uint32_t>(row) + 1);
   if (undo) undo->EndEdit(AddCaption());
@@ -173,6 +173,7 @@ bool TEditControllerGlobalSlots::DoDeselectElement(Bo_ns::IQRBEditObject*& eleme
           CreateActionParams(kGlobalSlotsActionDelete, nullptr, false, true);
       if (parameters) {
         parameters->AddSrcObject(element);
+        if (!RecordsSlotSteps()) parameters->SetFlags(edo_NoUndoStep, true);
         ExecuteAction(kGlobalSlotsActionDelete, parameters);
       }
     }

@@ -79,6 +79,8 @@ class TEditControllerGlobalSlots : public TEditControllerMPBOBase {
   virtual bool IsUnused(std::uint32_t number) = 0;
   virtual bool DeleteStored(std::uint32_t number) = 0;
   virtual const wchar_t* AddCaption() const = 0;
+  // Whether making an object on selection and deleting it on leaving are undo steps.
+  virtual bool RecordsSlotSteps() const { return true; }
   // Action 100.
   virtual bool RunAction100(TQRBEditCtrlDragObject* parameters) = 0;
   // Other actions than 7 and 100; the pot controller leaves them to the base's second chance.

@@ -46,6 +46,9 @@ class IQRBLogicSourcePicker {
 struct TQRBEditCtrlInitTypeSingleLogic : TQRBEditCtrlBaseInit {
   IQRBLogicSourcePicker* logicFrame = nullptr;
   std::uint32_t capability = 0;
+  // A second control of the frame (its logic link field), or none, and a text.
+  void* secondControl = nullptr;
+  std::wstring text;
 };
 
 // The pot-control vector that lists an object: the vector itself, or the vector that holds a

@@ -15,6 +15,7 @@
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
+#include "QRBMPLogic/CtrlLogicFctSrc.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "QRBMPLogic/CtrlPropMan.h"
@@ -97,6 +98,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterKeysController();
   (void)RegisterFaderChsController();
   (void)RegisterLogicFctController();
+  (void)RegisterLogicFctSrcController();
   (void)RegisterWizardController();
   (void)RegisterIOUnitController();
   (void)RegisterDeviceController();

@@ -203,8 +203,11 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
 
     Mixplan::TListPagesFrm* frame = OpenRow(form, QStringLiteral("Global Control"));
     ASSERT_NE(frame, nullptr) << "the global data's row shows the list frame";
-    ASSERT_EQ(frame->PageCount(), 3u);
-    Mixplan::TListPagesFrm::TPage& pots = frame->Page(0);
+    // The program's own "Global Logics" first, then the test's pages.
+    ASSERT_EQ(frame->PageCount(), 4u);
+    Mixplan::TListPagesFrm::TPage& pots = frame->Page(1);
+    frame->Tabs()->setCurrentIndex(1);
+    QrbTest::Pump();
     ASSERT_NE(pots.controller, nullptr);
     ASSERT_EQ(pots.tree->model()->rowCount(), 20);
     EXPECT_EQ(Cell(pots, 6, 0), QStringLiteral("7"));
@@ -247,9 +250,9 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     EXPECT_EQ(Global()->GetGlobalPots()->Size(), 1u);
 
     // The labels: 500 rows, label 10 chosen and left.
-    frame->Tabs()->setCurrentIndex(1);
+    frame->Tabs()->setCurrentIndex(2);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& labels = frame->Page(1);
+    Mixplan::TListPagesFrm::TPage& labels = frame->Page(2);
     ASSERT_NE(labels.controller, nullptr);
     EXPECT_EQ(labels.tree->model()->rowCount(), 500);
     ClickListRow(labels, 9);
@@ -260,9 +263,9 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     EXPECT_EQ(Global()->GetGlobalLabels()->Size(), 0u);
 
     // A category added with "Add" and renamed in the name field.
-    frame->Tabs()->setCurrentIndex(2);
+    frame->Tabs()->setCurrentIndex(3);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& categories = frame->Page(2);
+    Mixplan::TListPagesFrm::TPage& categories = frame->Page(3);
     ASSERT_NE(categories.controller, nullptr);
     QPushButton* add = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
     ASSERT_NE(add, nullptr);
@@ -307,7 +310,7 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     QrbTest::Pump();
     frame = OpenRow(form, QStringLiteral("Global Control"));
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(Cell(frame->Page(0), 6, 2).isEmpty());
+    EXPECT_FALSE(Cell(frame->Page(1), 6, 2).isEmpty());
   });
   // The program makes no global control frame: the later cases of this process see none.
   Mixplan::RegisterFrameClass(L"TGlobalControlFrm", Mixplan::TFrameFactory{});

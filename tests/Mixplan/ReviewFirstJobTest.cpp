@@ -238,7 +238,8 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
     };
     const std::vector<Row> rows = {
         {"general data", model.ObjectOf(model.index(0, 0, root)), L"General", false},
-        {"global data", model.ObjectOf(model.index(1, 0, root)), L"Global Control", true},
+        // The global data's frame, its global logics, has a caption of its own.
+        {"global data", model.ObjectOf(model.index(1, 0, root)), L"Global Control", false},
         {"administration", dynamic_cast<Mpd_ns::IMPObject*>(global->GetAdministration()),
          L"Administration", true},
         {"talkback system", dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem()),

@@ -441,10 +441,13 @@ TEST(ReviewGlobalControlListsProgram, APotRowDoubleClickedAsksForItsSourceAndCat
     QrbTest::Pump();
     auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->PageCount(), 3u);
+    // The program's own "Global Logics" first, then the test's pages.
+    ASSERT_EQ(frame->PageCount(), 4u);
 
     // The pots: row 12 clicked makes pot 12, a double click asks for its source.
-    Mixplan::TListPagesFrm::TPage& pots = frame->Page(0);
+    Mixplan::TListPagesFrm::TPage& pots = frame->Page(1);
+    frame->Tabs()->setCurrentIndex(1);
+    QrbTest::Pump();
     ASSERT_EQ(pots.tree->model()->rowCount(), 20);
     const QPoint at = ReviewGclRowPoint(pots.tree, 11);
     QTest::mouseClick(pots.tree->viewport(), Qt::LeftButton, {}, at);
@@ -467,9 +470,9 @@ TEST(ReviewGlobalControlListsProgram, APotRowDoubleClickedAsksForItsSourceAndCat
     EXPECT_EQ(ReviewGclGlobal()->GetGlobalPots()->Size(), 0u);
 
     // The categories: "Add" until the limit, then off; Copy on; Ctrl+V refused at the limit.
-    frame->Tabs()->setCurrentIndex(2);
+    frame->Tabs()->setCurrentIndex(3);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& categories = frame->Page(2);
+    Mixplan::TListPagesFrm::TPage& categories = frame->Page(3);
     ASSERT_NE(categories.controller, nullptr);
     QPushButton* add = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
     QPushButton* copy = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_COPY"));

@@ -72,6 +72,8 @@ void TQRBEditControllerBase::SelectAll() {
   const bool clone = options_.Contains(eco_OwnedObjects) && IsGUILocked();
   for (TListObjectInfo& info : data_->infoQueue) {
     if (!info.listObject || !info.editObject) continue;
+    // A drop row stands for no element: it is never part of the selection.
+    if (info.flatIndex >= 0 && IsDropTargetIndex(static_cast<std::uint32_t>(info.flatIndex))) continue;
     selection.Add(Bo_ns::TListObject(info.editObject, info.listObject, clone));
   }
   SortObjectList(selection);

@@ -549,7 +549,7 @@ bool TQRBLogicFrame::IsAssignable(PVirtualNode node) const {
   // A controller as the target needs its drag entry points, which controllers do not offer:
   // only a control takes the choice.
   TLSNodeData* data = NodeData(node);
-  return dropSource_ && data && data->kind < 32;
+  return (dropSource_ || controller_) && data && data->kind < 32;
 }
 
 void TQRBLogicFrame::VST_LogicFrmChange(PVirtualNode node) { assign_->setEnabled(IsAssignable(node)); }
@@ -581,6 +581,26 @@ void TQRBLogicFrame::DoEndDrag() {
   dragObject_->ClearHitObjects();
 }
 
+void TQRBLogicFrame::DropOnController(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  Qrbobjedit::TQRBEditControllerBase* controller = controller_;
+  if (!controller || !source || source->SrcObjects().Count() != 1) return;
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = controller->CreateActionParams(0, this, false, true);
+  if (!parameters) return;
+  if (!dropProperty_.empty()) parameters->SetParam(L"DropProperty", dropProperty_);
+  parameters->SrcObjects().Add(source->SrcObjects().GetItemConst(0));
+  // The ID the window was opened for, by its address: the controller knows whether it is still
+  // one of its own.
+  Mpd_ns::ILogicID* destination = treeData_.destination;
+  if (destination && destination != SharedEmptyLogicID())
+    parameters->HitObjects().Add(Bo_ns::TListObject(destination->AsClass(), 0, L""));
+  parameters->Sender = this;
+  parameters->TargetIndex = -1;
+  parameters->DragState = Qrbobjedit::eds_Move;
+  controller->QueryDropHandler(parameters);
+  if (parameters->Accept) controller->DoDragDrop(parameters, -1, -1);
+  parameters->Reset();
+}
+
 void TQRBLogicFrame::AssignClick() {
   TLSNodeData* data = GetSelectedSource();
   if (dragObject_) dragObject_->Reset();
@@ -594,6 +614,9 @@ void TQRBLogicFrame::AssignClick() {
   if (auto* receiver = dynamic_cast<QRBSourceFrames::ISourceDropTarget*>(target.data())) {
     assigned = true;
     if (receiver->DragOverSource(this, drag) && target) receiver->DragDropSource(this, drag);
+  } else if (!target && controller_) {
+    assigned = true;
+    DropOnController(drag);
   }
   DoEndDrag();
   if (assigned && AutoSelectNext && (value & 0xFFFF) != 0) SelectNextSource();

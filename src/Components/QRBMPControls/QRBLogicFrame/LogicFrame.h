@@ -104,6 +104,9 @@ class TQRBLogicFrame : public QFrame, public ILogicTreeHost, public Bo_ns::IUndo
 
   // ---- handlers
   void AssignClick();
+  // The chosen source goes to the controller that opened the window, as a drop that names
+  // the logic ID the window was opened for.
+  void DropOnController(Qrbobjedit::TQRBEditCtrlDragObject* source);
   void CloseClick();
   void ShowAllDevsBoxClick();
   void mnuFollowDestinationClick();
