@@ -24,8 +24,6 @@
 #include "QRBMPData/Global/AdministrationIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
-#include "QRBMPData/Global/GlobalIntf.h"
-#include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/CleanFeedBus.h"
 #include "QRBMPData/Logic/OutputFct.h"
@@ -48,8 +46,8 @@
 #include "QRBMPLogic/CtrlVirtualKey.h"
 #include "QRBMPLogic/Ctrloutputfctconds.h"
 #include "QRBMPLogic/Ctrloutputfcts.h"
+#include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPLogic/CtrlGlobalLogic.h"
-#include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlLogicFctSrc.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
@@ -326,7 +324,6 @@ void BM_KeyFunctionDragOverKeyPositions(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeyFunctionDragOverKeyPositions)->Arg(32)->Unit(benchmark::kMicrosecond);
-
 // The output functions straight into the audio system's list, each with its default condition
 // and nine more, as a file brings them.
 void PrepareController(TQRBEditControllerBase& controller, TQRBEditClipboard& clipboard) {
@@ -346,21 +343,6 @@ bool AddOutputFunctions(Mpd_ns::TNetDevice* device, std::uint32_t count, std::ui
     while (list->Size() < conditions)
       if (!list->InsertNew(-1)) return false;
     list->RecalcIDs(0);
-// Every function with its sources: the outputs of the functions after it.
-bool AddSources(Mpd_ns::TNetDevice* device, std::uint32_t perFunction) {
-  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
-  const std::uint32_t count = functions->Size();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex(i));
-    if (!function) return false;
-    for (std::uint32_t k = 0; k < perFunction; ++k) {
-      auto* source = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex((i + k + 1) % count));
-      Mpd_ns::ILogicProviderID* provider = source ? source->GetLogicProvider(0, 0) : nullptr;
-      Mpd_ns::ILogicID* output = provider ? provider->GetFirstLogicID() : nullptr;
-      Mpd_ns::TLogicIDVector& list = function->Sources();
-      list.InsertNewValue(list.Size());
-      if (output) list.At(list.Size() - 1)->SetValue(output->GetValue());
-    }
   }
   return true;
 }
@@ -406,6 +388,25 @@ void BM_OutputFunctionAddEnabled(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(list->IsActionEnabled(1));
 }
 BENCHMARK(BM_OutputFunctionAddEnabled)->Unit(benchmark::kNanosecond);
+
+// Every function with its sources: the outputs of the functions after it.
+bool AddSources(Mpd_ns::TNetDevice* device, std::uint32_t perFunction) {
+  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
+  const std::uint32_t count = functions->Size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex(i));
+    if (!function) return false;
+    for (std::uint32_t k = 0; k < perFunction; ++k) {
+      auto* source = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex((i + k + 1) % count));
+      Mpd_ns::ILogicProviderID* provider = source ? source->GetLogicProvider(0, 0) : nullptr;
+      Mpd_ns::ILogicID* output = provider ? provider->GetFirstLogicID() : nullptr;
+      Mpd_ns::TLogicIDVector& list = function->Sources();
+      list.InsertNewValue(list.Size());
+      if (output) list.At(list.Size() - 1)->SetValue(output->GetValue());
+    }
+  }
+  return true;
+}
 
 // A device of 1,000 functions with 8 sources each and 50 real global logics; arg 0 the
 // sources of one function, arg 1 the table of the global logics, both prepared.
