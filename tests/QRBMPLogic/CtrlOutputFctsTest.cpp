@@ -984,3 +984,41 @@ TEST(CtrlOutputFcts, APasteOfFunctionsArrivesWholeOrNotAtAll) {
   EXPECT_EQ(list->GetUsed(), 4);
   EXPECT_EQ(OFListIDs(s.OFs()), OFListPositions(3));
 }
+
+// A function's signal is addressed by its range, not by the function's number: a condition that
+// takes the last function's signal still names that function after a removal above it
+// renumbers the list, and after the removal's undo.
+TEST(CtrlOutputFcts, ASignalOfAFunctionStaysItsOwnThroughTheRenumbering) {
+  OFScope s;
+  s.Override(L"RESOURCE.ALLOW_OF_PRIORIZATION", 0);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS_ENH", 8);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS", 8);
+  auto list = s.OFList();
+  OFScope::Add(*list, 3);
+  Mpd_ns::IOutputFct* last = s.OF(2);
+  ASSERT_NE(last, nullptr);
+  Mpd_ns::IAudioID* signal = last->AsSignalProvider()->GetAudioID(0, 0);
+  ASSERT_NE(signal, nullptr);
+  ASSERT_FALSE(signal->IsEmpty());
+  // The first function's new condition takes the last one's signal.
+  Bo_ns::IBOBaseVector* conditions = s.OF(0)->GetConditions();
+  conditions->InsertNew(-1);
+  conditions->RecalcIDs(0);
+  auto* condition = dynamic_cast<Bo_ns::IQRBEditObject*>(conditions->GetByIndex(conditions->Size() - 1));
+  auto* used = IDOf<Mpd_ns::TAudioID>(condition, L"Source1");
+  ASSERT_NE(used, nullptr);
+  used->AssignFrom(signal);
+  const std::uint32_t value = used->GetValue();
+
+  ASSERT_TRUE(SelectRows(*list, {1}));
+  ASSERT_TRUE(list->ExecuteAction(7, nullptr));
+  ASSERT_EQ(s.OFs()->Size(), 2u);
+  ASSERT_EQ(s.OF(1), last);
+  EXPECT_EQ(s.OFs()->GetByIndex(1)->GetID(), 1u) << "renumbered by position";
+  EXPECT_EQ(used->GetValue(), value);
+  EXPECT_EQ(last->AsSignalProvider()->GetAudioID(0, 0)->GetValue(), value) << "the signal keeps its address";
+  s.app.Undo()->Undo();
+  ASSERT_EQ(s.OFs()->Size(), 3u);
+  EXPECT_EQ(OFListIDs(s.OFs()), OFListPositions(3));
+  EXPECT_EQ(s.OF(2)->AsSignalProvider()->GetAudioID(0, 0)->GetValue(), value);
+}
