@@ -37,6 +37,18 @@ bool OFListIsOutputFct(Bo_ns::IQRBEditObject* element) {
   return element && dynamic_cast<Mpd_ns::IOutputFct*>(element) != nullptr;
 }
 
+// Holds a flag raised for as long as the scope lasts.
+class OFListFlagScope {
+ public:
+  explicit OFListFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~OFListFlagScope() { flag_ = false; }
+  OFListFlagScope(const OFListFlagScope&) = delete;
+  OFListFlagScope& operator=(const OFListFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 bool RegisterOutputFctController() {
@@ -94,7 +106,8 @@ bool TEditControllerOFListBase::IsActionEnabled(std::uint32_t actionID,
                                                 TQRBEditCtrlDragObject* parameters) {
   bool enabled;
   switch (actionID) {
-    case 1: enabled = functions_ && GetUsed() < maximum_; break;
+    // Within a paste the whole clipboard was counted against the budget before it began.
+    case 1: enabled = functions_ && (pasting_ || GetUsed() < maximum_); break;
     case 50:
     case 52:
     case 53:
@@ -136,6 +149,28 @@ std::wstring TEditControllerOFListBase::GetElementText(Bo_ns::IQRBEditObject* el
   }
 }
 
+std::int32_t TEditControllerOFListBase::TwinCost(Bo_ns::IQRBEditObject*) { return 1; }
+
+bool TEditControllerOFListBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                                           bool& handled, bool& refresh) {
+  if (actionID != 4) return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
+  handled = true;
+  IQRBEditClipboard* clipboard = GetEditClipboard();
+  const std::uint32_t expected = clipboard ? clipboard->GetCount() : 0;
+  const std::uint32_t before = functions_ ? functions_->Size() : 0;
+  bool pasted = false;
+  {
+    OFListFlagScope scope(pasting_);
+    pasted = Paste(parameters);
+  }
+  maximum_ = 0;
+  used_ = 0;
+  if (audio_) ReadCounts();
+  const bool complete = pasted && functions_ && expected > 0 && functions_->Size() == before + expected;
+  refresh = pasted;
+  return complete;
+}
+
 std::int32_t TEditControllerOFListBase::ClipboardCost() {
   IQRBEditClipboard* clipboard = GetEditClipboard();
   return clipboard ? static_cast<std::int32_t>(clipboard->GetCount()) : 0;
@@ -166,9 +201,14 @@ void TEditControllerOFListBase::DoCreateActions() {
 }
 
 void TEditControllerOFListBase::InitOptions() {
-  // No sort option: the list keeps the vector's order (a right-channel twin stands below its
-  // left one); the rows are numbered by position.
   TEditControllerMPBOBase::InitOptions();
+  // Numbered from 0 by position: a new function takes the count less one as its ID. The list
+  // keeps the vector's order (a right-channel twin stands below its left one).
+  OptionsRef().Include(eco_SortAscending);
+}
+
+void TEditControllerOFListBase::SortByOptions() {
+  if (Bo_ns::IBOBaseVector* vector = GetContextVector(); vector && vector->Size() > 0) vector->RecalcIDs(0);
 }
 
 bool TEditControllerOFListBase::InitContext(TQRBEditControllerBase*) {
@@ -201,11 +241,12 @@ void TEditControllerOFListBase::OnAdd(TQRBECAction*) {
 }
 
 void TEditControllerOFListBase::OnInsertRightChannel(TQRBECAction*) {
-  if (GetUsed() >= maximum_) {
+  Bo_ns::IQRBEditObject* left = GetFirstSelected();
+  // The twin takes the left one's priority, and with it its share of the budget.
+  if (GetUsed() >= maximum_ || (left && static_cast<std::int64_t>(GetUsed()) + TwinCost(left) > maximum_)) {
     ShowLimitMessage();
     return;
   }
-  Bo_ns::IQRBEditObject* left = GetFirstSelected();
   if (!left) return;
   std::int32_t leftIndex = -1;
   GetElementInfo(left, nullptr, &leftIndex, nullptr);
@@ -289,6 +330,12 @@ std::int32_t TEditControllerOutputFct::ClipboardCost() {
     cost += prioritising_ && high ? 2 : 1;
   }
   return cost;
+}
+
+std::int32_t TEditControllerOutputFct::TwinCost(Bo_ns::IQRBEditObject* left) {
+  auto* function = left ? dynamic_cast<Mpd_ns::IOutputFct*>(left) : nullptr;
+  const bool high = function && function->AsMPO()->AsPM()->GetPropertyUInt8(L"Priority", true) == 0;
+  return prioritising_ && high ? 2 : 1;
 }
 
 const Bo_ns::TQRBClassID& TEditControllerOutputFct::ElementClass() { return Mpd_ns::CLSID_TOutputFct; }

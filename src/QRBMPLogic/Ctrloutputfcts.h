@@ -1,7 +1,8 @@
 #pragma once
-// TEditControllerOutputFct: the output functions of one audio system. It numbers them from 0,
-// adds them within the device's output-function budget (a high-priority function counts twice
-// while the device prioritises), removes, copies and pastes them, and builds stereo pairs: it
+// TEditControllerOutputFct: the output functions of one audio system. It numbers them from 0 by
+// position after every add, removal, move and paste, adds them within the device's
+// output-function budget (a high-priority function counts twice while the device prioritises),
+// removes, copies and pastes them (a paste as a whole or not at all), and builds stereo pairs: it
 // makes the selected function the right-channel twin of the one above it, or inserts a new
 // right-channel twin below the selected one, each as one undo step.
 // TEditControllerOFListBase holds what it shares with the super output function list.
@@ -47,11 +48,14 @@ class TEditControllerOFListBase : public TEditControllerMPBOBase {
   bool CanPasteAt(Bo_ns::IBlockObject* target) override;
   void DoCreateActions() override;
   void InitOptions() override;
+  // Numbered from 0 by position, in the order the user gives them; never sorted by ID.
+  void SortByOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
   // The handler of "Add": Add below the limit, else the limit message.
   void OnAdd(TQRBECAction* sender);
   // Action 109: one undo step that adds a function, moves it below the selected one and makes
-  // it that one's right-channel twin; at the limit the limit message and nothing else.
+  // it that one's right-channel twin; when the twin, counted as the list counts it, would not
+  // fit, the limit message and nothing else.
   void OnInsertRightChannel(TQRBECAction* sender);
   // Action 110: one undo step that makes the selected function the right-channel twin of the
   // one above it.
@@ -68,8 +72,15 @@ class TEditControllerOFListBase : public TEditControllerMPBOBase {
   virtual Bo_ns::IBOBaseVector* ListOf(Mpd_ns::IAudio* audio) = 0;
   // The limit of the audio system (maximum and used are read together for output functions).
   virtual void ReadCounts() = 0;
+  // A paste (action 4) checked as a whole: its additions are not held to the free places one by
+  // one, since the enabling query counted every clipboard object before; it reports success only
+  // when every object arrived.
+  bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                  bool& refresh) override;
   // What the pasted objects would take of the budget.
   virtual std::int32_t ClipboardCost();
+  // What a right-channel twin of the given function takes of the budget.
+  virtual std::int32_t TwinCost(Bo_ns::IQRBEditObject* left);
   virtual const Bo_ns::TQRBClassID& ElementClass() = 0;
   // The right-channel copy: right takes over left.
   virtual void TakeRFromL(Bo_ns::IQRBEditObject* right, Bo_ns::IQRBEditObject* left) = 0;
@@ -84,6 +95,7 @@ class TEditControllerOFListBase : public TEditControllerMPBOBase {
   Bo_ns::IBOBaseVector* functions_ = nullptr;
   std::int32_t maximum_ = 0;
   std::int32_t used_ = 0;
+  bool pasting_ = false;
 };
 
 class TEditControllerOutputFct : public TEditControllerOFListBase {
@@ -103,6 +115,7 @@ class TEditControllerOutputFct : public TEditControllerOFListBase {
   Bo_ns::IBOBaseVector* ListOf(Mpd_ns::IAudio* audio) override;
   void ReadCounts() override;
   std::int32_t ClipboardCost() override;
+  std::int32_t TwinCost(Bo_ns::IQRBEditObject* left) override;
   const Bo_ns::TQRBClassID& ElementClass() override;
   void TakeRFromL(Bo_ns::IQRBEditObject* right, Bo_ns::IQRBEditObject* left) override;
   std::wstring CaptionSuffix() override { return L", Output Functions"; }

@@ -795,3 +795,230 @@ TEST(CtrlOutputFctConds, ThePhaseActionNeedsAnAssignedSourceAndIsOneUndoStep) {
   s.app.Undo()->Undo();
   EXPECT_FALSE(IDOf<Mpd_ns::TAudioID>(grid->GetElementAt(nullptr, 1), L"Source1")->GetPhase());
 }
+
+namespace {
+
+std::vector<std::uint32_t> OFListIDs(Bo_ns::IBOBaseVector* vector) {
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t i = 0; vector && i < vector->Size(); ++i) ids.push_back(vector->GetByIndex(i)->GetID());
+  return ids;
+}
+
+std::vector<std::uint32_t> OFListPositions(std::uint32_t count) {
+  std::vector<std::uint32_t> ids(count);
+  for (std::uint32_t i = 0; i < count; ++i) ids[i] = i;
+  return ids;
+}
+
+std::vector<std::wstring> OFListLabels(Bo_ns::IBOBaseVector* vector) {
+  std::vector<std::wstring> labels;
+  for (std::uint32_t i = 0; vector && i < vector->Size(); ++i)
+    labels.push_back(dynamic_cast<Mpd_ns::IMPObject*>(vector->GetByIndex(i))->AsEO()->GetLabel()->GetText());
+  return labels;
+}
+
+// Every structural edit of a function list, each followed by the check that the functions are
+// numbered 0..n-1 in the order they stand; then each edit undone, with the same check.
+void CheckNumberingThroughEdits(OFScope& s, TEditControllerOFListBase& list, Bo_ns::IBOBaseVector* functions) {
+  const auto numbered = [&](const char* after) {
+    list.UpdateObjectsList();
+    EXPECT_EQ(OFListIDs(functions), OFListPositions(functions->Size())) << after;
+    for (std::uint32_t row = 0; row < functions->Size(); ++row)
+      EXPECT_EQ(list.GetElementText(list.GetElementAt(nullptr, row), 0), std::to_wstring(row + 1)) << after;
+  };
+  const std::size_t start = s.app.Undo()->GetStepCount();
+  OFScope::Add(list, 3);
+  numbered("three added");
+  for (std::uint32_t i = 0; i < 3; ++i)
+    dynamic_cast<Mpd_ns::IMPObject*>(functions->GetByIndex(i))->AsEO()->SetLabel(L"F" + std::to_wstring(i) + L" L");
+  ASSERT_TRUE(SelectRows(list, {1}));
+  ASSERT_TRUE(list.ExecuteAction(7, nullptr));
+  numbered("the middle one removed");
+  ASSERT_TRUE(list.ExecuteAction(1, nullptr));
+  numbered("one added after the removal");
+  ASSERT_EQ(functions->Size(), 3u);
+  ASSERT_TRUE(SelectRows(list, {0}));
+  list.GetActionList()->Find(kActionInsertRightChannel)->Execute();
+  ASSERT_EQ(functions->Size(), 4u);
+  numbered("a twin inserted below the first");
+  ASSERT_TRUE(SelectRows(list, {3}));
+  ASSERT_TRUE(list.IsActionEnabled(kActionMakeRightChannel));
+  list.GetActionList()->Find(kActionMakeRightChannel)->Execute();
+  numbered("the last made the twin of the one above it");
+  ASSERT_TRUE(SelectRows(list, {0, 1}));
+  ASSERT_TRUE(list.ExecuteAction(3, nullptr));
+  list.ClearSelection(true);
+  ASSERT_TRUE(list.IsActionEnabled(4));
+  ASSERT_TRUE(list.ExecuteAction(4, nullptr));
+  ASSERT_EQ(functions->Size(), 6u);
+  numbered("two pasted");
+  // A drop of the last row onto the first, as the list's own drag ends.
+  ASSERT_TRUE(SelectRows(list, {5}));
+  ASSERT_TRUE(list.MoveSelectionToIndex(0, 5));
+  numbered("the last moved to the top");
+  EXPECT_EQ(OFListLabels(functions),
+            (std::vector<std::wstring>{L"F0 R", L"F0 L", L"F0 R", L"F2 L", L"F2 R", L"F0 L"}));
+
+  while (s.app.Undo()->GetStepCount() > start) {
+    const std::size_t steps = s.app.Undo()->GetStepCount();
+    s.app.Undo()->Undo();
+    ASSERT_LT(s.app.Undo()->GetStepCount(), steps);
+    numbered("undone");
+  }
+  EXPECT_EQ(functions->Size(), 0u);
+}
+
+}  // namespace
+
+// The functions of both lists are numbered from 0 by position: a new one takes the count less
+// one, and adds, removals, twins, pastes and moves renumber without sorting, so a twin stays
+// below its left one; each undo gives back a list numbered the same way.
+TEST(CtrlOutputFcts, BothListsNumberTheirFunctionsByPositionThroughEveryEditAndUndo) {
+  {
+    SCOPED_TRACE("output functions");
+    OFScope s;
+    s.Override(L"RESOURCE.ALLOW_OF_PRIORIZATION", 0);
+    s.Override(L"RESOURCE.MAX_OUTPUT_FCTS_ENH", 16);
+    s.Override(L"RESOURCE.MAX_OUTPUT_FCTS", 16);
+    auto list = s.OFList();
+    CheckNumberingThroughEdits(s, *list, s.OFs());
+  }
+  {
+    SCOPED_TRACE("super output functions");
+    OFScope s;
+    s.Override(L"RESOURCE.MAX_SUPER_OUTPUT_FCTS_ENH", 16);
+    auto list = s.Make<TEditControllerSuperOutputFct>(s.SOFs()->GetBlockObject());
+    CheckNumberingThroughEdits(s, *list, s.SOFs());
+  }
+}
+
+// Under prioritisation the twin takes the left one's priority and with it its share: the twin
+// of a high-priority function needs two free places, one of a low-priority function one. A twin
+// that would not fit shows the limit message and changes nothing; one that fits fills the budget
+// exactly.
+TEST(CtrlOutputFcts, TheTwinIsInsertedOnlyWhereItFitsAsTheListCountsItTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> priorities;
+    std::uint32_t row;
+    bool inserted;
+  };
+  const Case cases[] = {
+      {"a high-priority twin into one free place", {0, 1}, 0, false},
+      {"a low-priority twin into one free place", {0, 1}, 1, true},
+      {"a high-priority twin into two free places", {0}, 0, true},
+      {"a low-priority twin into no free place", {0, 0}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OFScope s;
+    QrbTest::MessageBoxRecorder boxes;
+    s.Override(L"RESOURCE.ALLOW_OF_PRIORIZATION", 1);
+    s.Override(L"RESOURCE.MAX_OUTPUT_FCTS_ENH", 4);
+    s.Override(L"RESOURCE.MAX_OUTPUT_FCTS", 4);
+    auto list = s.OFList();
+    for (std::uint8_t priority : c.priorities) {
+      Bo_ns::IBlockObject* made = s.OFs()->InsertNew(-1);
+      ASSERT_NE(made, nullptr);
+      made->SetID(s.OFs()->Size() - 1, 0);
+      dynamic_cast<Mpd_ns::IMPObject*>(made)->AsPM()->SetPropertyUInt8(L"Priority", priority);
+    }
+    list->UpdateObjectsList();
+    ASSERT_TRUE(SelectRows(*list, {c.row}));
+    EXPECT_TRUE(list->IsActionEnabled(kActionInsertRightChannel)) << "enabled for one selected";
+    const std::uint32_t before = s.OFs()->Size();
+    const std::size_t steps = s.app.Undo()->GetStepCount();
+    list->GetActionList()->Find(kActionInsertRightChannel)->Execute();
+    list->UpdateObjectsList();
+    std::int32_t maximum = 0, used = 0;
+    bool prioritising = false, anyLow = false;
+    s.audio->GetOutputFctUsage(maximum, used, prioritising, anyLow);
+    EXPECT_LE(used, maximum);
+    if (c.inserted) {
+      EXPECT_EQ(s.OFs()->Size(), before + 1);
+      EXPECT_EQ(used, 4);
+      EXPECT_TRUE(boxes.codes.empty());
+      EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+      EXPECT_EQ(dynamic_cast<Mpd_ns::IMPObject*>(s.OFs()->GetByIndex(c.row + 1))->AsPM()->GetPropertyUInt8(L"Priority"),
+                c.priorities[c.row]);
+    } else {
+      EXPECT_EQ(s.OFs()->Size(), before);
+      EXPECT_EQ(boxes.codes, (std::vector<std::uint32_t>{kMsgMaxOutputFcts}));
+      EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+    }
+  }
+}
+
+// A paste that would pass the budget is refused as a whole: off, and asked for anyway it adds
+// nothing and reports failure; one that fits brings every function with its priority.
+TEST(CtrlOutputFcts, APasteOfFunctionsArrivesWholeOrNotAtAll) {
+  OFScope s;
+  s.Override(L"RESOURCE.ALLOW_OF_PRIORIZATION", 1);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS_ENH", 5);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS", 5);
+  auto list = s.OFList();
+  for (std::uint8_t priority : {std::uint8_t{1}, std::uint8_t{0}}) {
+    Bo_ns::IBlockObject* made = s.OFs()->InsertNew(-1);
+    ASSERT_NE(made, nullptr);
+    made->SetID(s.OFs()->Size() - 1, 0);
+    dynamic_cast<Mpd_ns::IMPObject*>(made)->AsPM()->SetPropertyUInt8(L"Priority", priority);
+  }
+  list->UpdateObjectsList();
+  ASSERT_EQ(list->GetUsed(), 3);
+  ASSERT_TRUE(SelectRows(*list, {0, 1}));
+  ASSERT_TRUE(list->ExecuteAction(3, nullptr));
+  list->ClearSelection(true);
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  EXPECT_FALSE(list->IsActionEnabled(4)) << "three places for two free";
+  EXPECT_FALSE(list->ExecuteAction(4, nullptr));
+  EXPECT_EQ(s.OFs()->Size(), 2u);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+  // The low-priority one alone fits.
+  ASSERT_TRUE(SelectRows(*list, {0}));
+  ASSERT_TRUE(list->ExecuteAction(3, nullptr));
+  list->ClearSelection(true);
+  ASSERT_TRUE(list->IsActionEnabled(4));
+  EXPECT_TRUE(list->ExecuteAction(4, nullptr));
+  ASSERT_EQ(s.OFs()->Size(), 3u);
+  EXPECT_EQ(dynamic_cast<Mpd_ns::IMPObject*>(s.OFs()->GetByIndex(2))->AsPM()->GetPropertyUInt8(L"Priority"), 1u);
+  EXPECT_EQ(list->GetUsed(), 4);
+  EXPECT_EQ(OFListIDs(s.OFs()), OFListPositions(3));
+}
+
+// A function's signal is addressed by its range, not by the function's number: a condition that
+// takes the last function's signal still names that function after a removal above it
+// renumbers the list, and after the removal's undo.
+TEST(CtrlOutputFcts, ASignalOfAFunctionStaysItsOwnThroughTheRenumbering) {
+  OFScope s;
+  s.Override(L"RESOURCE.ALLOW_OF_PRIORIZATION", 0);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS_ENH", 8);
+  s.Override(L"RESOURCE.MAX_OUTPUT_FCTS", 8);
+  auto list = s.OFList();
+  OFScope::Add(*list, 3);
+  Mpd_ns::IOutputFct* last = s.OF(2);
+  ASSERT_NE(last, nullptr);
+  Mpd_ns::IAudioID* signal = last->AsSignalProvider()->GetAudioID(0, 0);
+  ASSERT_NE(signal, nullptr);
+  ASSERT_FALSE(signal->IsEmpty());
+  // The first function's new condition takes the last one's signal.
+  Bo_ns::IBOBaseVector* conditions = s.OF(0)->GetConditions();
+  conditions->InsertNew(-1);
+  conditions->RecalcIDs(0);
+  auto* condition = dynamic_cast<Bo_ns::IQRBEditObject*>(conditions->GetByIndex(conditions->Size() - 1));
+  auto* used = IDOf<Mpd_ns::TAudioID>(condition, L"Source1");
+  ASSERT_NE(used, nullptr);
+  used->AssignFrom(signal);
+  const std::uint32_t value = used->GetValue();
+
+  ASSERT_TRUE(SelectRows(*list, {1}));
+  ASSERT_TRUE(list->ExecuteAction(7, nullptr));
+  ASSERT_EQ(s.OFs()->Size(), 2u);
+  ASSERT_EQ(s.OF(1), last);
+  EXPECT_EQ(s.OFs()->GetByIndex(1)->GetID(), 1u) << "renumbered by position";
+  EXPECT_EQ(used->GetValue(), value);
+  EXPECT_EQ(last->AsSignalProvider()->GetAudioID(0, 0)->GetValue(), value) << "the signal keeps its address";
+  s.app.Undo()->Undo();
+  ASSERT_EQ(s.OFs()->Size(), 3u);
+  EXPECT_EQ(OFListIDs(s.OFs()), OFListPositions(3));
+  EXPECT_EQ(s.OF(2)->AsSignalProvider()->GetAudioID(0, 0)->GetValue(), value);
+}
