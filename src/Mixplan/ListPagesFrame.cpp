@@ -133,7 +133,8 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
           tabs_->removeTab(at);
           tabs_->insertTab(at, besides, QText(pages_.back()->def.caption));
         } else {
-          layout->replaceWidget(previous, besides);
+          // The layout hands back the item that held the previous page: it is the caller's.
+          delete layout->replaceWidget(previous, besides);
         }
         besides->addWidget(previous);
       }
