@@ -515,7 +515,9 @@ TEST(ReviewKeyPreview, NoKeyTextAndTheKeysLabel) {
   ASSERT_NE(preview, nullptr);
   Unitpainter_ns::TQRBKeyDrawCtrl* control = preview->GetKeyDrawCtrl();
   ASSERT_NE(control, nullptr);
-  EXPECT_EQ(control->GetText(), L"NO Key provided!");
+  // Decision: the text breaks into two lines ("\\" is the key label's line break), as on one line it
+  // was cut on the default key cap.
+  EXPECT_EQ(control->GetText(), L"NO Key\\provided!");
   EXPECT_EQ(control->GetKeyType(), 0u);
   EXPECT_EQ(control->width(), 84);
   EXPECT_EQ(control->height(), 84);
