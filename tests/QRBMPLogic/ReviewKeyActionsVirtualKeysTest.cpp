@@ -626,9 +626,9 @@ TEST(ReviewKeyFunctionDrop, AllowedFunctionOnAnEmptyKeyPosition) {
   const bool wasEmpty = carrier->GetKeyByID(static_cast<std::uint32_t>(number)) == nullptr;
   auto fill = [&](TQRBEditCtrlDragObject& drag) {
     RkvAddProviderSource(drag, fct.provider);
-    auto* ident = new Mpd_ns::TBUnitItemIdent(unitNumber, static_cast<std::uint16_t>(number), 2,
-                                              nullptr, deviceNumber);
-    drag.AddHitObject(ident, true, 0, nullptr);
+    // An owned hit object is the drag object's own copy of the one given.
+    Mpd_ns::TBUnitItemIdent ident(unitNumber, static_cast<std::uint16_t>(number), 2, nullptr, deviceNumber);
+    drag.AddHitObject(&ident, true, 0, nullptr);
   };
   {
     TQRBEditCtrlDragObject drag(nullptr, &keys);
