@@ -50,6 +50,19 @@ void TQRBEditCtrlOUnitConnect::SetHidePartner(bool hide) {
   if (GetEditMode() != cmOff) UpdateGUI(true);
 }
 
+void TQRBEditCtrlOUnitConnect::DoOnNotifyActionState(TQRBEditControllerBase* master,
+                                                     TQRBEditControllerBase* sender,
+                                                     std::uint32_t actionID, std::uint32_t state,
+                                                     TQRBEditCtrlDragObject* parameters) {
+  // A unit list lets go of its port after its own connection edit; this list is the port's.
+  if (master == this && state == eatActionSucceeded &&
+      (actionID == 107 || actionID == 108 || actionID == 110)) {
+    TEditControllerMPBOBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
+    return;
+  }
+  TQRBEditCtrlOUnitBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
+}
+
 void TQRBEditCtrlOUnitConnect::InitOptions() {
   TQRBEditCtrlOUnitBase::InitOptions();
   OptionsRef().Include(eco_OwnedObjects);

@@ -39,6 +39,10 @@ class TQRBEditCtrlOUnitConnect : public TQRBEditCtrlOUnitBase {
   bool DoElementDblClick(std::int32_t index);
 
   bool IsElementVisible(Bo_ns::IQRBEditObject* element) override;
+  // Its own connection edits keep the port it shows.
+  void DoOnNotifyActionState(TQRBEditControllerBase* master, TQRBEditControllerBase* sender,
+                             std::uint32_t actionID, std::uint32_t state,
+                             TQRBEditCtrlDragObject* parameters) override;
   void InitOptions() override;
   void DoDropProperty(std::int32_t flatIndex, std::int32_t column) override;
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeOUnitConnect); }
