@@ -12,11 +12,15 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cwchar>
 
 #include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitSignals.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
+#include "HWDB/XMLParser/Parts/HWMemberIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
 #include "Mixplan/SourceLinkMessages.h"
@@ -58,6 +62,17 @@ std::vector<std::wstring> IOOptTerms(const std::wstring& keyword) {
 
 std::int32_t IOOptNamed(Mpd_ns::IMPObject* object, const wchar_t* name) {
   Bo_ns::IQRBPropertyManager* values = object ? object->AsPM() : nullptr;
+  return values && values->HasProperty(name, false) ? values->GetPropertyInt32(name) : 0;
+}
+
+// A value of a logic port: its own, else its hardware logic's (the part's element).
+std::int32_t IOOptLogicValue(Mpd_ns::IIOLogic* logic, const wchar_t* name) {
+  Mpd_ns::IMPObject* object = logic ? logic->AsMPO() : nullptr;
+  Bo_ns::IQRBPropertyManager* own = object ? object->AsPM() : nullptr;
+  if (own && own->HasProperty(name, false)) return own->GetPropertyInt32(name);
+  Hwinfo_ns::IHWLogic* element = logic ? logic->GetHWLogic() : nullptr;
+  Hwinfo_ns::IHWInfo* info = element ? element->GetInfo() : nullptr;
+  Bo_ns::TQRBPropertyManager* values = info ? info->GetPropertyManager() : nullptr;
   return values && values->HasProperty(name, false) ? values->GetPropertyInt32(name) : 0;
 }
 
@@ -223,8 +238,17 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   unitItems_ = new Qrbobjedit::TQRBEditCtrlOUnitBase(container, nullptr);
   unitItems_->Initialize();
   unitItems_->SetContextMaster(properties_);
-  properties_->OnGetContext = [](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase* remote,
-                                 Bo_ns::IBlockObject*&) { return remote == nullptr; };
+  // The context comes from the master only: the signal of its one selected row.
+  properties_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase* remote,
+                                     Bo_ns::IBlockObject*& out) {
+    if (!remote) return true;
+    if (remote != properties_->GetContextMaster()) return false;
+    Mpd_ns::IMPObject* signal = remote->GetSelectedCount() == 1
+                                    ? Mp_ctrls::TQRBEditCtrlIOUnitSignals::SignalOf(remote->GetFirstSelected())
+                                    : nullptr;
+    out = signal ? signal->AsBO() : nullptr;
+    return true;
+  };
   unitItems_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
                                     Bo_ns::IBlockObject*& out) {
     Mpd_ns::IIOUnit* unit = channel_ ? CurrentUnit() : nullptr;
@@ -252,7 +276,7 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
     connect(box, qOverload<int>(&QComboBox::activated), this,
             [this, box, property, master](int) { ComboChosen(box, property, master); });
   };
-  combo(cbSrc, L"SRC", true);
+  combo(cbSrc, L"SRC", false);
   combo(cbDigiMode, L"AES", false);
   combo(cbDigiOutMode, L"OutputMode", false);
   combo(cbDither, L"Dither", false);
@@ -331,11 +355,18 @@ void TIOOptionsFrm::InitComboBox(QComboBox* box, const wchar_t* group) {
   Bo_ns::TObjectsList terms(nullptr, L"IOOptFrm_Cb");
   database->ListKeyTerms(group, terms, nullptr);
   for (std::uint32_t i = 0; i < terms.Count(); ++i) {
+    // "value~text key" or a text key whose term value is the value.
     const Bo_ns::TListObject& term = terms.GetItemConst(i);
     std::wstring caption = term.GetCaption();
+    std::int32_t value = term.GetValue();
+    const std::size_t tilde = caption.find(L'~');
+    if (tilde != std::wstring::npos) {
+      value = static_cast<std::int32_t>(std::wcstol(caption.substr(0, tilde).c_str(), nullptr, 10));
+      caption.erase(0, tilde + 1);
+    }
     const std::wstring text = database->GetText(caption);
-    if (!text.empty()) caption = text;
-    box->addItem(IOOptText(caption), term.GetValue());
+    if (!text.empty() && text != Platform::ToUpper(caption)) caption = text;
+    box->addItem(IOOptText(caption), value);
   }
 }
 
@@ -391,12 +422,16 @@ void TIOOptionsFrm::UpdatePanels(bool force) {
   } clear{updating_};
   std::uint8_t ioType = 0;
   if (object_) {
-    GroupBox1->setTitle(IOOptText(object_->GetDescription(1)));
+    std::wstring title = object_->GetDescription(1);
+    if (title.empty()) title = object_->GetHWLabel();
+    GroupBox1->setTitle(IOOptText(title));
     if (channel_) {
       ioType = static_cast<std::uint8_t>(ReadInt(L"IOType"));
     } else if (logic_) {
-      const std::int32_t type = ReadInt(L"Type");
-      ioType = ReadInt(L"Direction") == 0 ? kIOOptGPI : type != 0 ? static_cast<std::uint8_t>(type) : kIOOptGPO;
+      const std::int32_t type = IOOptLogicValue(logic_, L"Type");
+      ioType = IOOptLogicValue(logic_, L"Direction") == 0 ? kIOOptGPI
+               : type != 0                                 ? static_cast<std::uint8_t>(type)
+                                                           : kIOOptGPO;
     }
   } else {
     GroupBox1->setTitle(QStringLiteral("Item Options"));
@@ -405,7 +440,10 @@ void TIOOptionsFrm::UpdatePanels(bool force) {
   if (ioType != ioType_ || force) {
     ioType_ = ioType;
     Hwinfo_ns::IHWInfoDB* database = IOOptDatabase();
+    // The type's name without its group.
     ioTypeName_ = database ? database->GetDefineName(L"IOType", ioType) : std::wstring();
+    const std::size_t dot = ioTypeName_.rfind(L'.');
+    if (dot != std::wstring::npos) ioTypeName_.erase(0, dot + 1);
     names = IOOptTerms(ioTypeName_);
     if (!names.empty() && IOOptNamed(IOOptDeviceObject(device_), L"WizType") == 0) {
       std::vector<std::wstring> excluded = IOOptTerms(L"WIZARD_EXCLUSIVE_IOCONFIGOPTIONS");
