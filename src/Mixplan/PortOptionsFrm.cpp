@@ -100,9 +100,14 @@ TPortOptionsFrm::TPortOptionsFrm(QWidget* owner)
   name->layout()->addWidget(EditName);
 
   // UPO_EditConnect
-  QWidget* edit = MakePanel(QStringLiteral("UPO_EditConnect"), 220);
+  QWidget* edit = MakePanel(QStringLiteral("UPO_EditConnect"), 250);
+  LblConnected = new QLabel(edit);
+  LblConnected->setObjectName(QStringLiteral("LblConnected"));
+  LblConnected->setWordWrap(true);
+  edit->layout()->addWidget(LblConnected);
+  edit->layout()->addWidget(new QLabel(QStringLiteral("Compatible Ports"), edit));
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Compatible Ports"), edit), 1);
+  row->addStretch(1);
   sbtnCon = new QToolButton(edit);
   sbtnCon->setObjectName(QStringLiteral("sbtnCon"));
   sbtnCon->setText(QStringLiteral("Connect"));
@@ -333,6 +338,17 @@ void TPortOptionsFrm::UpdateButtons() {
     sbtnCon->setEnabled((selected == -1 && c != -1) || (selected != -1 && (c == -1 || selected != c)));
   }
   sbtnDCon->setEnabled(connected);
+  ShowConnected();
+}
+
+void TPortOptionsFrm::ShowConnected() {
+  std::wstring text;
+  Mpd_ns::IIOUnit* unit = connect_ ? connect_->GetIOUnit() : nullptr;
+  std::uint32_t peerPort = 0;
+  Mpd_ns::IIOUnit* peer = unit && connect_->GetPort() ? unit->GetPeerAtPort(connect_->GetPort(), peerPort) : nullptr;
+  if (peer) text = peer->AsMPO()->AsEO()->GetName() + L"." + peer->GetInterfaceName(peerPort);
+  LblConnected->setText(QStringLiteral("Connected to: %1")
+                            .arg(peer ? PortOptText(text) : QStringLiteral("(not connected)")));
 }
 
 void TPortOptionsFrm::ClassifyElement(Bo_ns::IQRBEditObject* element, std::int32_t& operation,

@@ -82,6 +82,8 @@ class TPortOptionsFrm : public TBaseFrame {
   QToolButton* sbtnDCon = nullptr;
   VTControls::TVTFilterableStringTree* VSTCmpIdts = nullptr;
   QLabel* TxtConPort = nullptr;
+  // Under the port's name: the port it is connected to now.
+  QLabel* LblConnected = nullptr;
   QCheckBox* PO_CB1 = nullptr;
   QCheckBox* PO_CB2 = nullptr;
   QLabel* CB1Dbg1 = nullptr;
@@ -103,6 +105,7 @@ class TPortOptionsFrm : public TBaseFrame {
   void FillCheckBox(QCheckBox* box, QLabel* enabledLabel, QLabel* checkedLabel, const wchar_t* keyword);
   Hwinfo_ns::IHWInterface* ShownInterface() const;
   void LayoutPanels();
+  void ShowConnected();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Qrbobjedit::TQRBEditCtrlOUnitConnect* connect_ = nullptr;
