@@ -272,16 +272,15 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
     labels->SetControl(static_cast<QWidget*>(LabelEdit));
 
   // The handlers: each reacts to the user only.
-  auto combo = [this](QComboBox* box, const wchar_t* property, bool master) {
-    connect(box, qOverload<int>(&QComboBox::activated), this,
-            [this, box, property, master](int) { ComboChosen(box, property, master); });
+  auto combo = [this](QComboBox* box, const wchar_t* property) {
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this, box, property](int) { ComboChosen(box, property); });
   };
-  combo(cbSrc, L"SRC", false);
-  combo(cbDigiMode, L"AES", false);
-  combo(cbDigiOutMode, L"OutputMode", false);
-  combo(cbDither, L"Dither", false);
-  combo(cbGPI, L"PullUp", false);
-  combo(cbHeadroom, L"Headroom", false);
+  combo(cbSrc, L"SRC");
+  combo(cbDigiMode, L"AES");
+  combo(cbDigiOutMode, L"OutputMode");
+  combo(cbDither, L"Dither");
+  combo(cbGPI, L"PullUp");
+  combo(cbHeadroom, L"Headroom");
   connect(cbHeadroom250, qOverload<int>(&QComboBox::activated), this, [this](int) { Headroom250Chosen(); });
   connect(cbFormat, qOverload<int>(&QComboBox::activated), this, [this](int index) { FormatChosen(index); });
   connect(cbSDISrc, qOverload<int>(&QComboBox::activated), this, [this](int) { SDIChosen(false); });
@@ -565,11 +564,13 @@ void TIOOptionsFrm::FillMuteLogics() {
   const std::uint8_t mask = channel_->GetMuteLogics(editable);
   Mpd_ns::IMPObject* device = IOOptDeviceObject(device_);
   std::uint32_t shown = muteLogicCount_;
-  if (IOOptNamed(device, L"WizType") != 0) {
-    const std::wstring expression =
-        Platform::FormatW(L"$WizardType.WizMode%d_MUTELOGICS_MAXNUMBER", IOOptNamed(device, L"WizMode"));
-    const std::int32_t value = Hwinfo_ns::TStringParser::Evaluate(object_->AsCO(), expression, std::wstring(), 0);
-    if (!Hwinfo_ns::TStringParser::IsInvalid(value)) shown = static_cast<std::uint32_t>(value);
+  // The wizard's maximum is a constant of the database: read as such, the channel's properties
+  // (and with them its unit's locks) are not consulted.
+  Hwinfo_ns::IHWInfoDB* database = IOOptDatabase();
+  if (IOOptNamed(device, L"WizType") != 0 && database) {
+    const Hwinfo_ns::TConstValue value = database->GetDefineByName(
+        Platform::FormatW(L"WizardType.WizMode%d_MUTELOGICS_MAXNUMBER", IOOptNamed(device, L"WizMode")));
+    if (value.HasValue()) shown = static_cast<std::uint32_t>(value.Value);
   }
   Mpd_ns::IAudio* audio = device_ ? device_->GetAudio() : nullptr;
   Bo_ns::IBOBaseVector* logics = audio ? audio->GetMuteLogics() : nullptr;
@@ -621,34 +622,41 @@ void TIOOptionsFrm::FillFaderChannel() {
 
 // ---- editing
 
+// Parameters of the master's action for its selected row, the row itself as the source (the
+// selection copied would be copies of the rows).
+Qrbobjedit::TQRBEditCtrlDragObject* TIOOptionsFrm::MasterParameters(Qrbobjedit::TQRBEditControllerBase* master,
+                                                                  std::uint32_t actionID, void* sender) {
+  if (!master || master->GetSelectedCount() != 1 || !master->GetFirstSelected()) return nullptr;
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(actionID, sender, false, false);
+  if (parameters) parameters->AddSrcObject(master->GetFirstSelected(), false, nullptr);
+  return parameters;
+}
+
 bool TIOOptionsFrm::HasSelection(Qrbobjedit::TQRBEditControllerBase* controller) const {
   return controller && controller->GetSelectedCount() > 0 && controller->GetFirstSelected();
 }
 
-void TIOOptionsFrm::SetSignalProperty(const wchar_t* property, std::int32_t value, bool throughMaster) {
+// The property controller's one element is the signal: its action 58 writes the value as one
+// undo step.
+void TIOOptionsFrm::SetSignalProperty(const wchar_t* property, std::int32_t value) {
   if (updating_ || !HasSelection(properties_)) return;
-  Qrbobjedit::TQRBEditControllerBase* target = throughMaster ? properties_->GetContextMaster() : properties_;
-  if (!target) return;
-  Bo_ns::IQRBPropertyManager* values = object_ ? object_->AsPM() : nullptr;
-  Bo_ns::IQRBProperty* known = values ? values->GetProperty(property, false) : nullptr;
-  (void)known;
-  target->SetProperty<std::int32_t>(value, property, nullptr, L"");
+  properties_->SetProperty<std::int32_t>(value, property, nullptr, L"");
 }
 
-void TIOOptionsFrm::ComboChosen(QComboBox* box, const wchar_t* property, bool throughMaster) {
+void TIOOptionsFrm::ComboChosen(QComboBox* box, const wchar_t* property) {
   if (box->currentIndex() < 0) return;
-  SetSignalProperty(property, box->currentData().toInt(), throughMaster);
+  SetSignalProperty(property, box->currentData().toInt());
 }
 
 void TIOOptionsFrm::CheckChosen(QCheckBox* box, const wchar_t* property) {
-  SetSignalProperty(property, box->isChecked() ? 1 : 0, false);
+  SetSignalProperty(property, box->isChecked() ? 1 : 0);
 }
 
 void TIOOptionsFrm::Headroom250Chosen() {
   if (cbHeadroom250->currentIndex() < 0) return;
   std::int32_t value = cbHeadroom250->currentData().toInt();
   if (headroomMax_ < value + headroomLevelIn_) value = headroomMax_ - headroomLevelIn_;
-  SetSignalProperty(L"Headroom", value, false);
+  SetSignalProperty(L"Headroom", value);
 }
 
 void TIOOptionsFrm::FormatChosen(int index) {
@@ -656,7 +664,7 @@ void TIOOptionsFrm::FormatChosen(int index) {
   Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster();
   const bool stereo = channel_->GetAudioID(0).GetFormat() == 1;
   if (!master || (index == 1) == stereo) return;
-  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(177, cbFormat, true, false);
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = MasterParameters(master, 177, cbFormat);
   if (!parameters) return;
   parameters->SetParam(L"StereoON", index == 1);
   master->ExecuteAction(177, parameters);
@@ -686,10 +694,10 @@ void TIOOptionsFrm::MuteLogicClicked(int index) {
   Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster();
   if (!master) return;
   QCheckBox* box = ML[static_cast<std::size_t>(index)];
-  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(178, box, true, false);
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = MasterParameters(master, 178, box);
   if (!parameters) return;
-  parameters->SetParam(L"Index", box->property("tag").toInt());
-  parameters->SetParam(L"Value", box->isChecked());
+  parameters->SetParam(L"MuteLogic", static_cast<std::uint32_t>(box->property("tag").toInt()));
+  parameters->SetParam(L"On", box->isChecked());
   master->ExecuteAction(178, parameters);
   parameters->Reset();
 }
@@ -697,13 +705,16 @@ void TIOOptionsFrm::MuteLogicClicked(int index) {
 void TIOOptionsFrm::SourceChosen(QRBSourceFrames::TQRBAudioLink* link, bool right) {
   if (updating_ || !channel_ || !properties_->GetContext()) return;
   Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster();
-  Mpd_ns::IAudioID* id = link->GetPendingID() ? link->GetPendingID() : link->GetAudioID();
-  if (!master || !id) return;
-  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(175, link, true, false);
+  Mpd_ns::IAudioID* chosen = link->GetPendingID() ? link->GetPendingID() : link->GetAudioID();
+  auto* id = chosen ? dynamic_cast<Mpd_ns::TAudioID*>(chosen) : nullptr;
+  if (!master || !id || master->GetSelectedCount() != 1) return;
+  // The audio ID is the source, the selected row the target, as a drop on the row gives them.
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(175, link, false, false);
   if (!parameters) return;
+  parameters->AddSrcObject(id->AsEditObject(), false, nullptr);
+  parameters->AddHitObject(master->GetFirstSelected(), false, 0, nullptr);
   parameters->SetParam(L"RIGHTSOURCE", right);
   parameters->SetParam(L"LEFTSOURCE", !right);
-  parameters->SetParam<Bo_ns::IQRBClass*>(L"AudioID", id->AsClass());
   master->ExecuteAction(175, parameters);
   parameters->Reset();
 }

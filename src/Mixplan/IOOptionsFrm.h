@@ -29,6 +29,7 @@ class IMPObject;
 namespace Qrbobjedit {
 class TEditControllerPropMan;
 class TQRBEditControllerBase;
+class TQRBEditCtrlDragObject;
 class TQRBEditCtrlOUnitBase;
 }  // namespace Qrbobjedit
 
@@ -111,9 +112,11 @@ class TIOOptionsFrm : public TBaseFrame {
   void SelectValue(QComboBox* box, const wchar_t* property);
   std::int32_t ReadInt(const wchar_t* property) const;
   void ReadDeviceLimits();
-  // A change of a property of the selected signal, through the own controller or the master.
-  void SetSignalProperty(const wchar_t* property, std::int32_t value, bool throughMaster);
-  void ComboChosen(QComboBox* box, const wchar_t* property, bool throughMaster);
+  // A change of a property of the selected signal through the property controller.
+  void SetSignalProperty(const wchar_t* property, std::int32_t value);
+  void ComboChosen(QComboBox* box, const wchar_t* property);
+  Qrbobjedit::TQRBEditCtrlDragObject* MasterParameters(Qrbobjedit::TQRBEditControllerBase* master,
+                                                       std::uint32_t actionID, void* sender);
   void CheckChosen(QCheckBox* box, const wchar_t* property);
   void FormatChosen(int index);
   void SDIChosen(bool audioGroup);

@@ -222,3 +222,4 @@ TEST(IOOptionsFrm, TheMuteLogicsOfAThreeLogicDevice) {
     EXPECT_EQ(s.options->ckbAddInputPool->text(), QStringLiteral("Add to InputPool"));
   }
 }
+
