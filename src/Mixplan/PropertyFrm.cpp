@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <algorithm>
 
 #include "Components/Controls/QRBCtrls/QRBComboBox.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kPropRowHeight = 35;
 constexpr int kPropGroupHeight = 20;
+constexpr int kPropGroupMargin = 2;
 
 Bo_ns::TQRBPropertyManager* PropFields(Hwinfo_ns::IHWProperty* property) {
   Hwinfo_ns::IHWInfo* info = property ? property->GetHWInfo() : nullptr;
@@ -107,10 +110,28 @@ TPropertyFrm::TPropertyFrm(QWidget* owner) : TBaseFrame(owner) {
   tahoma.setPixelSize(11);
   setFont(tahoma);
   resize(304, 329);
-  layout_ = new QVBoxLayout(this);
-  layout_->setContentsMargins(3, 3, 3, 3);
-  layout_->setSpacing(3);
-  layout_->addStretch(1);
+}
+
+void TPropertyFrm::resizeEvent(QResizeEvent* event) {
+  TBaseFrame::resizeEvent(event);
+  LayoutGroups();
+}
+
+void TPropertyFrm::LayoutGroups() {
+  // The boxes stand one below the other in the order of their names, as wide as the frame; the
+  // rows stand below each box's caption.
+  int y = kPropGroupMargin;
+  const int width = std::max(this->width() - 2 * kPropGroupMargin, 40);
+  for (auto& [name, group] : groups_) {
+    group.box->setGeometry(kPropGroupMargin, y, width, group.box->height());
+    y += group.box->height() + kPropGroupMargin;
+    int top = kPropGroupHeight - 2;
+    for (TGUIProp& row : group.props) {
+      if (row.controls.empty()) continue;
+      row.controls.front()->setGeometry(1, top, width - 2, kPropRowHeight);
+      top += kPropRowHeight;
+    }
+  }
 }
 
 TPropertyFrm::~TPropertyFrm() {
@@ -131,7 +152,6 @@ void TPropertyFrm::ClearGroups() {
   links_.clear();
   // A rebuild may start from a handler of one of the rows: the boxes go when it has returned.
   for (auto& [name, group] : groups_) {
-    layout_->removeWidget(group.box);
     group.box->hide();
     group.box->deleteLater();
   }
@@ -147,6 +167,7 @@ void TPropertyFrm::SetProperties(Bo_ns::TBVVector<unsigned int>* data, Bo_ns::TO
     for (std::uint32_t i = 0; i < list->Count(); ++i)
       if (auto* property = dynamic_cast<Hwinfo_ns::IHWProperty*>(list->GetItemConst(i).GetHWInfo())) AddProperty(property);
   filling_ = false;
+  LayoutGroups();
   int height = 10;
   for (const auto& [name, group] : groups_) height += group.box->height();
   requiredHeight_ = height;
@@ -159,15 +180,9 @@ void TPropertyFrm::AddProperty(Hwinfo_ns::IHWProperty* property) {
     TGUIPropGroup group;
     group.box = new QGroupBox(this);
     group.box->setObjectName(QString::fromStdWString(L"Group_" + name));
-    group.box->setFixedHeight(kPropGroupHeight);
-    auto* rows = new QVBoxLayout(group.box);
-    rows->setContentsMargins(0, kPropGroupHeight - 2, 0, 0);
-    rows->setSpacing(0);
-    rows->addStretch(1);
+    group.box->resize(width(), kPropGroupHeight);
+    group.box->show();
     found = groups_.emplace(name, std::move(group)).first;
-    // The boxes stand in the order of their names, as the map holds them.
-    const int place = static_cast<int>(std::distance(groups_.begin(), found));
-    layout_->insertWidget(place, found->second.box);
   }
   const std::wstring caption = PropText(property, L"GroupText");
   if (!caption.empty()) found->second.box->setTitle(QString::fromStdWString(caption));
@@ -191,8 +206,8 @@ void TPropertyFrm::AddPropertyControl(Hwinfo_ns::IHWProperty* property, TGUIProp
   if ((type == 1 || type == 2) && PropField(property, offset, mask)) {
     auto* panel = new QWidget(group.box);
     panel->setObjectName(QStringLiteral("PropRow"));
-    panel->setFixedHeight(kPropRowHeight);
-    auto* panelLayout = new QVBoxLayout(panel);
+    panel->resize(group.box->width(), kPropRowHeight);
+    auto* panelLayout = new QHBoxLayout(panel);
     const QString text = QString::fromStdWString(PropText(property, L"PropText"));
     QWidget* control = nullptr;
     if (type == 1) {
@@ -204,6 +219,10 @@ void TPropertyFrm::AddPropertyControl(Hwinfo_ns::IHWProperty* property, TGUIProp
       control = box;
     } else {
       panelLayout->setContentsMargins(10, 6, 10, 4);
+      // The choice's own text stands beside it, so that the row says what it chooses.
+      auto* caption = new QLabel(text, panel);
+      caption->setObjectName(QStringLiteral("PropCaption"));
+      panelLayout->addWidget(caption);
       auto* box = new Qrb_ctrls::TQRBComboBox(panel);
       box->setObjectName(QStringLiteral("PropCombo"));
       box->setEditable(false);
@@ -223,11 +242,10 @@ void TPropertyFrm::AddPropertyControl(Hwinfo_ns::IHWProperty* property, TGUIProp
               [this, box, property](int index) { ComboSelected(box, property, index); });
       control = box;
     }
-    panelLayout->addWidget(control);
-    auto* rows = static_cast<QVBoxLayout*>(group.box->layout());
-    rows->insertWidget(rows->count() - 1, panel);
+    panelLayout->addWidget(control, 1);
+    panel->show();
     row.controls = {panel, control};
-    group.box->setFixedHeight(group.box->height() + kPropRowHeight);
+    group.box->resize(group.box->width(), group.box->height() + kPropRowHeight);
   }
   group.props.push_back(std::move(row));
 }

@@ -13,7 +13,6 @@
 
 class QCheckBox;
 class QGroupBox;
-class QVBoxLayout;
 
 namespace Bo_ns {
 class IBlockObject;
@@ -79,7 +78,11 @@ class TPropertyFrm : public TBaseFrame {
   void InitFrame() override {}
   void ExitFrame() override {}
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void LayoutGroups();
   void AddProperty(Hwinfo_ns::IHWProperty* property);
   void AddPropertyControl(Hwinfo_ns::IHWProperty* property, TGUIPropGroup& group);
   void CheckClicked(QCheckBox* box, Hwinfo_ns::IHWProperty* property);
@@ -90,7 +93,6 @@ class TPropertyFrm : public TBaseFrame {
   Bo_ns::IUndoManager* undo_ = nullptr;
   std::map<std::wstring, TGUIPropGroup> groups_;
   std::vector<std::unique_ptr<TPropertyComboLink>> links_;
-  QVBoxLayout* layout_ = nullptr;
   int requiredHeight_ = 10;
   bool filling_ = false;
 };

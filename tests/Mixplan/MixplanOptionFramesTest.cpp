@@ -7,11 +7,14 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,13 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/PortOptionsFrm.h"
+#include "Mixplan/PropertyFrm.h"
+#include "Mixplan/UnitOptionsFrm.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "Components/Controls/QRBCtrls/QRBComboBox.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -212,6 +219,107 @@ TEST(MixplanOptionFrames, APortIsConnectedAndASignalOptionChosenUndoneSavedAndRe
     device = MOFDevice(form);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(MOFPeer(device, 32, 1), connected);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+std::uint32_t MOFWord(TMPMainForm& form, std::uint16_t unit) {
+  Mpd_ns::IBaseDevice* device = MOFDevice(form);
+  Mpd_ns::IIOUnit* holder = device ? device->GetIOUnit(unit) : nullptr;
+  auto* words = holder ? dynamic_cast<Bo_ns::TBVVector<unsigned int>*>(holder->GetPropertyWords()) : nullptr;
+  return words && words->Size() > 0 ? (*words)[0] : 0xDEADBEEFu;
+}
+
+// The first control of that kind in the property group; null when the group is not shown.
+template <class T>
+T* MOFControl(Mixplan::TUnitOptionsFrm& options, const wchar_t* group) {
+  const auto& groups = options.PropertyFrm->Groups();
+  const auto found = groups.find(group);
+  return found == groups.end() ? nullptr : found->second.box->findChild<T*>();
+}
+
+// The AIO-8's unit options show its bit-field properties: a tick of "Phantom power" marks the
+// project modified and Ctrl+Z takes it back; a ticked power and a chosen "Rack position" stay
+// through a save and an open.
+TEST(MixplanOptionFrames, TheAIO8sPropertiesAreTickedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("properties.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    tree->Refresh();
+    form.resize(1300, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    EXPECT_NE(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    const QModelIndex overview = MOFRowBelow(*tree, QrbTest::TreeDeviceIndex(*tree->Model(), 0), L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
+    ASSERT_TRUE(options->isVisible());
+    const std::vector<std::wstring> shown = options->ShownPanelNames();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_Props"), shown.end());
+    auto* phantom = MOFControl<QCheckBox>(*options, L"Inputs");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(phantom->text(), QStringLiteral("Phantom power"));
+    EXPECT_TRUE(phantom->isVisible());
+    EXPECT_FALSE(phantom->isChecked());
+    auto* rack = MOFControl<Qrb_ctrls::TQRBComboBox>(*options, L"Mounting");
+    ASSERT_NE(rack, nullptr);
+    EXPECT_TRUE(rack->isVisible());
+    EXPECT_EQ(rack->toolTip(), QStringLiteral("Rack position"));
+    EXPECT_EQ(options->PropertyFrm->Groups().at(L"Mounting").box->title(), QStringLiteral("Mounting"));
+    const std::uint32_t before = MOFWord(form, 30);
+
+    // A tick: bit 0 set, the project modified; Ctrl+Z clears the bit and the tick.
+    QTest::mouseClick(phantom, Qt::LeftButton, Qt::NoModifier, QPoint(8, phantom->height() / 2));
+    QrbTest::Pump();
+    EXPECT_EQ(MOFWord(form, 30), before | 1u);
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-properties.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(MOFWord(form, 30), before);
+    // The unit's options read again show the tick cleared.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    phantom = MOFControl<QCheckBox>(*options, L"Inputs");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_FALSE(phantom->isChecked());
+
+    // Ticked again and "Bottom" chosen (2 at bit 4), then saved and opened again.
+    QTest::mouseClick(phantom, Qt::LeftButton, Qt::NoModifier, QPoint(8, phantom->height() / 2));
+    QrbTest::Pump();
+    rack = MOFControl<Qrb_ctrls::TQRBComboBox>(*options, L"Mounting");
+    ASSERT_NE(rack, nullptr);
+    const int bottom = rack->findText(QStringLiteral("Bottom"));
+    ASSERT_GE(bottom, 0);
+    rack->setCurrentIndex(bottom);
+    emit rack->activated(bottom);
+    QrbTest::Pump();
+    const std::uint32_t chosen = (before & ~0x71u) | 1u | (2u << 4);
+    EXPECT_EQ(MOFWord(form, 30), chosen);
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(MOFWord(form, 30), chosen);
   });
   EXPECT_EQ(exitCode, 0);
 }
