@@ -364,6 +364,14 @@ void TUnitOptionsFrm::ShowXMLOptions(QWidget* panel) {
     XMLOptions->SetGUIDefName(L"GUI_FRAME_UNITOPTIONS");
     XMLOptions->move(0, 0);
     XMLOptions->show();
+    // The editors may be built after the panel was shown: the panel follows their height.
+    XMLOptions->GetEditorContainer()->OnAfterUpdate = [this, panel](Qrbobjedit::TQRBEditorContainer* editors) {
+      const int height = std::max(editors->GetContentHeight(), 0) + 10;
+      if (panel->height() == height) return;
+      panel->resize(panel->width(), height);
+      shown_.clear();
+      LayoutPanels();
+    };
   }
   Qrbobjedit::TQRBEditorContainer* editors = XMLOptions->GetEditorContainer();
   if (editors->GetDataSource() != controller_) editors->SetDataSource(controller_);
