@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,10 @@
 #include <QTabWidget>
 
 #include "EditorFixtures.h"
+#include "Mixplan/IOOptionsFrm.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "support/SampleNetDevice.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
@@ -459,6 +464,32 @@ void SwitchPageControlTabs(benchmark::State& state) {
 BENCHMARK(SwitchPageControlTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+// The signal options stepping through the 64 channels of a MADI-64: each step rebuilds the panels
+// of the new signal (the rate is per signal).
+void StepSignalOptions(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IIOUnit* madi = device ? QrbTest::InsertSampleUnit(device, 1301, 99) : nullptr;
+  if (!madi) return state.SkipWithError("no MADI-64");
+  Bo_ns::TObjectsList listed(nullptr, L"BenchSignals");
+  madi->ListPortSignals(0, 0xC0000001u, listed, 2);
+  std::vector<Mpd_ns::IMPObject*> channels;
+  for (std::uint32_t i = 0; i < listed.Count() && channels.size() < 64; ++i)
+    if (auto* channel = listed.GetItem(i).GetMPObject<Mpd_ns::IMPObject>()) channels.push_back(channel);
+  if (channels.size() < 64) return state.SkipWithError("fewer than 64 signals");
+  auto* frame = Mixplan::CreateFrame<Mixplan::TIOOptionsFrm>(nullptr);
+  frame->resize(300, 600);
+  frame->show();
+  for (auto _ : state) {
+    for (Mpd_ns::IMPObject* channel : channels) frame->SetCurrentObject(channel, true);
+    QApplication::processEvents();
+  }
+  if (frame->ShownPanelNames().size() < 2) state.SkipWithError("no panels shown");
+  Mixplan::FreeFrame(frame);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels.size()));
+}
+BENCHMARK(StepSignalOptions)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -23,6 +23,7 @@
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "QRBMPLogic/CtrlOUnitConnect.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -58,6 +59,34 @@ void BM_UnitListFillAndShow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UnitListFillAndShow)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The compatible ports of a unit's network port on a device of 500 units, listed and shown.
+void BM_ConnectCompatiblePorts(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  const std::uint32_t wanted = static_cast<std::uint32_t>(state.range(0));
+  for (std::uint32_t id = 100; device->GetIOUnits()->Size() < wanted && id < 100 + wanted; ++id)
+    QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, id);
+  Mpd_ns::IIOUnit* unit = device->GetIOUnit(10);
+  if (!unit) return state.SkipWithError("no unit");
+  TQRBEditCtrlOUnitConnect controller(nullptr, nullptr);
+  controller.Initialize();
+  controller.SetEditMode(cmEdit);
+  controller.SetContext(unit->AsMPO()->AsBO(), true, nullptr);
+  controller.SetPort(1, false);
+  controller.SetListActive(true);
+  std::size_t characters = 0;
+  for (auto _ : state) {
+    controller.UpdateObjectsList();
+    const std::uint32_t count = controller.GetElementCount(nullptr, false, false);
+    for (std::uint32_t i = 0; i < count; ++i)
+      characters += controller.GetElementText(controller.GetElementAt(nullptr, i), 0).size();
+  }
+  benchmark::DoNotOptimize(characters);
+  if (controller.GetElementCount(nullptr, false, false) < 100) state.SkipWithError("too few ports listed");
+}
+BENCHMARK(BM_ConnectCompatiblePorts)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_UnitItemListFill(benchmark::State& state) {
   QrbTest::SampleNetDeviceScope scope;

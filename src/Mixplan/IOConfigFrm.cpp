@@ -30,6 +30,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/IOOptionsFrm.h"
+#include "Mixplan/PortOptionsFrm.h"
 #include "Mixplan/UnitOptionsFrm.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -40,6 +42,8 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "QRBMPLogic/CtrlOUnitConnect.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 
 namespace Mixplan {
@@ -225,6 +229,14 @@ void TIOConfigFrm::Setup() {
   unitOptions_->AfterConstruction();
   unitOptions_->hide();
   optionsLayout->addWidget(unitOptions_, 1);
+  portOptions_ = new TPortOptionsFrm(PanelItemOptions);
+  portOptions_->AfterConstruction();
+  portOptions_->hide();
+  optionsLayout->addWidget(portOptions_, 1);
+  ioOptions_ = new TIOOptionsFrm(PanelItemOptions);
+  ioOptions_->AfterConstruction();
+  ioOptions_->hide();
+  optionsLayout->addWidget(ioOptions_, 1);
   // Without options shown the column stays empty.
   optionsLayout->addStretch(0);
   Splitter1->addWidget(PanelItemOptions);
@@ -257,6 +269,10 @@ void TIOConfigFrm::Setup() {
     OnBrowseActionState(actionID, state, parameters);
   };
   signals_->SetContextMaster(browse_);
+  // The port options follow the browser's selected port.
+  if (Qrbobjedit::TQRBEditControllerBase* connector = portOptions_->GetController()) connector->SetContextMaster(browse_);
+  // The signal options follow the selected signal.
+  if (Qrbobjedit::TQRBEditControllerBase* signalOptions = IOOptionsController()) signalOptions->SetContextMaster(signals_);
   signals_->OnNotifyActionState = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase* master,
                                          std::uint32_t actionID, std::uint32_t state,
                                          Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
@@ -330,6 +346,14 @@ TIOConfigFrm::~TIOConfigFrm() {
 
 void TIOConfigFrm::ReleaseControllers() {
   if (unitOptions_) unitOptions_->SetController(nullptr);
+  if (Qrbobjedit::TQRBEditControllerBase* signalOptions = IOOptionsController()) {
+    signalOptions->SetEditMode(Qrbobjedit::cmOff);
+    signalOptions->SetContextMaster(nullptr);
+  }
+  if (portOptions_ && portOptions_->GetController()) {
+    portOptions_->GetController()->SetEditMode(Qrbobjedit::cmOff);
+    portOptions_->GetController()->SetContextMaster(nullptr);
+  }
   browseBinder_.reset();
   auto release = [](Qrbobjedit::TQRBEditControllerBase*& controller) {
     if (!controller) return;
@@ -525,9 +549,32 @@ void TIOConfigFrm::ShowOptionKind(std::int32_t kind) {
     unitOptions_->show();
     unitOptions_->SetController(browse_);
   } else {
-    // The port and signal options have no frames here: the right side stays empty.
     unitOptions_->SetController(nullptr);
     unitOptions_->hide();
+  }
+  Qrbobjedit::TQRBEditControllerBase* connector = portOptions_->GetController();
+  if (kind == 3) {
+    portOptions_->show();
+    if (connector && connector->GetEditMode() != Qrbobjedit::cmEdit) {
+      ApplyUndoManagers();
+      connector->SetEditMode(Qrbobjedit::cmEdit);
+    }
+    portOptions_->InitFrame();
+  } else {
+    portOptions_->hide();
+    if (connector && connector->GetEditMode() == Qrbobjedit::cmEdit) connector->SetEditMode(Qrbobjedit::cmOff);
+  }
+  Qrbobjedit::TQRBEditControllerBase* signalOptions = IOOptionsController();
+  if (kind == 4) {
+    ioOptions_->show();
+    if (signalOptions && signalOptions->GetEditMode() != Qrbobjedit::cmEdit) {
+      ApplyUndoManagers();
+      signalOptions->SetEditMode(Qrbobjedit::cmEdit);
+    }
+    ioOptions_->UpdatePanels(true);
+  } else {
+    ioOptions_->hide();
+    if (signalOptions && signalOptions->GetEditMode() == Qrbobjedit::cmEdit) signalOptions->SetEditMode(Qrbobjedit::cmOff);
   }
 }
 
@@ -633,11 +680,21 @@ void TIOConfigFrm::GetEnabledResults(std::set<int>& results) {
 
 // ---- the cycle
 
+Qrbobjedit::TQRBEditControllerBase* TIOConfigFrm::IOOptionsController() const {
+  return ioOptions_ ? static_cast<Qrbobjedit::TQRBEditControllerBase*>(ioOptions_->GetPropertyController()) : nullptr;
+}
+
 void TIOConfigFrm::ApplyUndoManagers() {
   for (Qrbobjedit::TQRBEditControllerBase* controller :
        {static_cast<Qrbobjedit::TQRBEditControllerBase*>(browse_), static_cast<Qrbobjedit::TQRBEditControllerBase*>(signals_)})
     if (auto* project = dynamic_cast<Qrbobjedit::TEditControllerMPBOBase*>(controller))
       controller->SetUndoManager(project->GetContextUndoManager());
+  // The option frames' controllers record their edits where the browser records its own.
+  Bo_ns::IUndoManager* undo = browse_ ? browse_->GetUndoManager() : nullptr;
+  if (Qrbobjedit::TQRBEditControllerBase* connector = portOptions_ ? portOptions_->GetController() : nullptr)
+    connector->SetUndoManager(undo);
+  if (Qrbobjedit::TQRBEditControllerBase* signalOptions = IOOptionsController()) signalOptions->SetUndoManager(undo);
+  if (ioOptions_ && ioOptions_->GetUnitItemController()) ioOptions_->GetUnitItemController()->SetUndoManager(undo);
 }
 
 void TIOConfigFrm::InitFrame() {

@@ -48,6 +48,8 @@ class TVTFilterableStringTree;
 namespace Mixplan {
 
 class TUnitOptionsFrm;
+class TPortOptionsFrm;
+class TIOOptionsFrm;
 
 // The filter word's bits as the tool bar sets them.
 inline constexpr std::uint32_t kIOFilterAudio = 1u << 0;
@@ -96,6 +98,8 @@ class TIOConfigFrm : public TBaseFrame {
   Mp_ctrls::TQRBEditCtrlIOUnitBrowse* BrowseController() const { return browse_; }
   Mp_ctrls::TQRBEditCtrlIOUnitSignals* SignalsController() const { return signals_; }
   TUnitOptionsFrm* UnitOptions() const { return unitOptions_; }
+  TPortOptionsFrm* PortOptions() const { return portOptions_; }
+  TIOOptionsFrm* IOOptions() const { return ioOptions_; }
 
   // ---- controls, by their component names
   VTControls::TVTFilterableStringTree* VST_CTRL_UNITB = nullptr;
@@ -139,6 +143,7 @@ class TIOConfigFrm : public TBaseFrame {
   void Setup();
   void ReleaseControllers();
   void ApplyUndoManagers();
+  Qrbobjedit::TQRBEditControllerBase* IOOptionsController() const;
   void OnBrowseMultiSelect();
   void OnBrowseActionState(std::uint32_t actionID, std::uint32_t state,
                            Qrbobjedit::TQRBEditCtrlDragObject* parameters);
@@ -163,6 +168,8 @@ class TIOConfigFrm : public TBaseFrame {
   Mp_ctrls::TQRBEditCtrlIOUnitSignals* signals_ = nullptr;
   std::unique_ptr<Qrb_ctrls::TECActionBinder> browseBinder_;
   TUnitOptionsFrm* unitOptions_ = nullptr;
+  TPortOptionsFrm* portOptions_ = nullptr;
+  TIOOptionsFrm* ioOptions_ = nullptr;
 };
 
 // Enters the frame class "TIOConfigFrm" with its factory.

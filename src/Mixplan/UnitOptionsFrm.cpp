@@ -21,8 +21,12 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/PropertyFrm.h"
+#include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/XMLGUIFrm.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/BVVector.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
@@ -90,6 +94,9 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* owner)
     controller_ = nullptr;
     unit_ = nullptr;
     part_ = nullptr;
+    if (XMLOptions) XMLOptions->GetEditorContainer()->SetDataSource(nullptr);
+    PropertyFrm->SetDataHolder(nullptr, nullptr);
+    PropertyFrm->SetProperties(nullptr, nullptr);
   };
 
   auto* layout = new QVBoxLayout(this);
@@ -154,17 +161,23 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* owner)
   cbHeadroom250 = new QComboBox;
   cbHeadroom250->setObjectName(QStringLiteral("cbHeadroom250"));
   MakePanel(QStringLiteral("UOP_Headroom250"), QStringLiteral("Headroom"), cbHeadroom250);
-  // The unit's hardware properties and its XML-defined page have no editors here yet.
   auto* props = new QWidget(content_);
   props->setObjectName(QStringLiteral("UOP_Props"));
-  props->resize(240, 1);
+  auto* propsLayout = new QVBoxLayout(props);
+  propsLayout->setContentsMargins(0, 0, 0, 0);
+  PropertyFrm = new TPropertyFrm(props);
+  PropertyFrm->AfterConstruction();
+  propsLayout->addWidget(PropertyFrm);
+  props->resize(240, 15);
   RegisterPanel(props);
   cbSubTypes = new QComboBox;
   cbSubTypes->setObjectName(QStringLiteral("cbSubTypes"));
   MakePanel(QStringLiteral("UOP_SubTypes"), QStringLiteral("Change Type:"), cbSubTypes);
   auto* xml = new QWidget(content_);
   xml->setObjectName(QStringLiteral("UOP_XMLOpt"));
-  xml->resize(240, 1);
+  auto* xmlLayout = new QVBoxLayout(xml);
+  xmlLayout->setContentsMargins(0, 0, 0, 0);
+  xml->resize(240, 10);
   RegisterPanel(xml);
 
   connect(EditName, &QLineEdit::returnPressed, EditName, &QLineEdit::selectAll);
@@ -222,6 +235,7 @@ void TUnitOptionsFrm::SetController(Qrbobjedit::TQRBEditCtrlOUnitBase* controlle
   if (controller == controller_) return;
   Unbind();
   Bind(controller);
+  if (XMLOptions) XMLOptions->GetEditorContainer()->SetDataSource(controller_);
   UpdatePanels(controller_ ? controller_->GetCurrentIOUnit() : nullptr, false);
 }
 
@@ -257,6 +271,9 @@ void TUnitOptionsFrm::UpdatePanels(Mpd_ns::IIOUnit* unit, bool force) {
   }
   if (names.empty()) names = {L"UOP_Name", L"UOP_Location"};
   names.insert(names.begin(), L"UOP_Info");
+  // The rows of another unit's words go; a shown "UOP_Props" builds them again.
+  PropertyFrm->SetDataHolder(nullptr, nullptr);
+  PropertyFrm->SetProperties(nullptr, nullptr);
   filling_ = true;
   ShowPanels(names);
   filling_ = false;
@@ -312,9 +329,55 @@ std::wstring TUnitOptionsFrm::GetPowerText() const {
   return PowerText(true, known, budget);
 }
 
-void TUnitOptionsFrm::InitFrame() {}
+void TUnitOptionsFrm::InitFrame() { PropertyFrm->move(0, 0); }
 
-void TUnitOptionsFrm::ExitFrame() { part_ = nullptr; }
+void TUnitOptionsFrm::ExitFrame() {
+  if (XMLOptions) XMLOptions->ExitFrame();
+  part_ = nullptr;
+}
+
+void TUnitOptionsFrm::PanelVisibilityChanged(QWidget* panel, bool visible) {
+  if (visible || !XMLOptions || panel->objectName() != QLatin1String("UOP_XMLOpt")) return;
+  XMLOptions->GetEditorContainer()->SetDataSource(nullptr);
+  XMLOptions->ExitFrame();
+}
+
+void TUnitOptionsFrm::FillProperties(QWidget* panel) {
+  Hwinfo_ns::IHWInfoDB* database = UOPDatabase();
+  Bo_ns::TObjectsList properties(nullptr, L"UOP_Props");
+  Bo_ns::TBVVector<unsigned int>* words = nullptr;
+  if (unit_ && part_ && database) {
+    database->ListProperties(part_, unit_->GetModeBits(), properties);
+    words = dynamic_cast<Bo_ns::TBVVector<unsigned int>*>(unit_->GetPropertyWords());
+  }
+  PropertyFrm->SetDataHolder(unit_ ? unit_->AsMPO()->AsBO() : nullptr,
+                             controller_ ? controller_->GetUndoManager() : nullptr);
+  PropertyFrm->SetProperties(words, words ? &properties : nullptr);
+  panel->resize(panel->width(), PropertyFrm->GetRequiredHeight() + 5);
+}
+
+void TUnitOptionsFrm::ShowXMLOptions(QWidget* panel) {
+  if (!XMLOptions) {
+    XMLOptions = new TXMLGUIFrm(panel, std::wstring(), controller_);
+    XMLOptions->AfterConstruction();
+    panel->layout()->addWidget(XMLOptions);
+    XMLOptions->SetGUIDefName(L"GUI_FRAME_UNITOPTIONS");
+    XMLOptions->move(0, 0);
+    XMLOptions->show();
+    // The editors may be built after the panel was shown: the panel follows their height.
+    XMLOptions->GetEditorContainer()->OnAfterUpdate = [this, panel](Qrbobjedit::TQRBEditorContainer* editors) {
+      const int height = std::max(editors->GetContentHeight(), 0) + 10;
+      if (panel->height() == height) return;
+      panel->resize(panel->width(), height);
+      shown_.clear();
+      LayoutPanels();
+    };
+  }
+  Qrbobjedit::TQRBEditorContainer* editors = XMLOptions->GetEditorContainer();
+  if (editors->GetDataSource() != controller_) editors->SetDataSource(controller_);
+  XMLOptions->InitFrame();
+  panel->resize(panel->width(), std::max(editors->GetContentHeight(), 0) + 10);
+}
 
 void TUnitOptionsFrm::PanelShown(QWidget* panel) {
   const QString name = panel->objectName();
@@ -357,6 +420,10 @@ void TUnitOptionsFrm::PanelShown(QWidget* panel) {
     FillHeadroom();
   } else if (name == QLatin1String("UOP_SubTypes")) {
     FillSubTypes();
+  } else if (name == QLatin1String("UOP_Props")) {
+    FillProperties(panel);
+  } else if (name == QLatin1String("UOP_XMLOpt")) {
+    ShowXMLOptions(panel);
   }
   panel->blockSignals(blocked);
 }

@@ -33,6 +33,9 @@ class TQRBEdSlaveVclAdapter;
 
 namespace Mixplan {
 
+class TPropertyFrm;
+class TXMLGUIFrm;
+
 // The power figures of a unit in milliwatts: supply capacity, own consumption, remaining supply.
 struct TUnitPowerBudget {
   std::int32_t capacity = 0;
@@ -72,6 +75,7 @@ class TUnitOptionsFrm : public TBaseFrame {
   void InitFrame() override;
   void ExitFrame() override;
   void PanelShown(QWidget* panel) override;
+  void PanelVisibilityChanged(QWidget* panel, bool visible) override;
 
   // ---- controls, by their component names
   QLabel* Label6 = nullptr;
@@ -85,6 +89,10 @@ class TUnitOptionsFrm : public TBaseFrame {
   QComboBox* cbAnalogLevel = nullptr;
   QComboBox* cbHeadroom250 = nullptr;
   QComboBox* cbSubTypes = nullptr;
+  // The part's bit-field properties in "UOP_Props"; the XML option page made on first use in
+  // "UOP_XMLOpt".
+  TPropertyFrm* PropertyFrm = nullptr;
+  TXMLGUIFrm* XMLOptions = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +111,8 @@ class TUnitOptionsFrm : public TBaseFrame {
   void HeadroomChosen(int index);
   void LocationChosen(int index);
   void LayoutPanels();
+  void FillProperties(QWidget* panel);
+  void ShowXMLOptions(QWidget* panel);
 
   Qrbobjedit::TQRBEditCtrlOUnitBase* controller_ = nullptr;
   std::unique_ptr<Qrbobjedit::TQRBEdSlaveVclAdapter> adapter_;

@@ -91,6 +91,9 @@ class TQRBEditCtrlOUnitBase : public TEditControllerMPBOBase, public IQRBLogicTr
   void OnPainterItemSelected(void* sender, const Mpd_ns::TBUnitItemIdent& ident);
 
   // ---- action entry points
+  // The edit kind a connect action runs with: 110 connect (6), 107 reconnect (12), 108
+  // disconnect (8); 0 for any other action.
+  static std::int32_t GetActionOperation(std::uint32_t actionID);
   // Applies a unit mode (action 109) with the GUI locked on every path; true on success.
   bool SetUnitMode(Mpd_ns::IIOUnit* unit, std::uint32_t mode, std::uint32_t mask);
   // Action 111 on the selected units: the channels of the group get the audio group.

@@ -98,6 +98,15 @@ void OUnitActTakeSelection(TQRBEditControllerBase& controller, TQRBEditCtrlDragO
 
 // ---- names, enabling, the action record
 
+std::int32_t TQRBEditCtrlOUnitBase::GetActionOperation(std::uint32_t actionID) {
+  switch (actionID) {
+    case 110: return Unitslink_ns::uet_ConnectUnit;
+    case 107: return Unitslink_ns::uet_ReConnectUnit;
+    case 108: return Unitslink_ns::uet_DisconnectUnit;
+    default: return 0;
+  }
+}
+
 std::wstring TQRBEditCtrlOUnitBase::GetActionName(std::uint32_t actionID) {
   if (const wchar_t* caption = OUnitActCaption(actionID)) return caption;
   return TEditControllerMPBOBase::GetActionName(actionID);

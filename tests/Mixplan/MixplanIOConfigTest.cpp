@@ -156,7 +156,8 @@ TEST(MixplanIOConfig, UnitsSignalsAndOptionsAreEditedUndoneSavedAndReopened) {
     Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
     ASSERT_TRUE(options->isVisible());
     EXPECT_EQ(options->ShownPanelNames(),
-              (std::vector<std::wstring>{L"UOP_Info", L"UOP_Name", L"UOP_Headroom250", L"UOP_Location"}));
+              (std::vector<std::wstring>{L"UOP_Info", L"UOP_Name", L"UOP_Headroom250", L"UOP_Location",
+                                       L"UOP_Props", L"UOP_XMLOpt"}));
     EXPECT_EQ(options->EditName->text(), QStringLiteral("Stage"));
     EXPECT_TRUE(options->Label6->text().startsWith(QStringLiteral("Type: ")));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-ioconfig-unit.png")));

@@ -1,0 +1,327 @@
+// The port and signal options of the I/O configuration frame in the running program, reached from
+// a device's "I/O Overview" row: the DIO-8's network port lists its compatible ports, one is
+// connected with the Connect button and Ctrl+Z takes it back; "AES in 1" shows its panels and a
+// "Sample Rate Converter" choice is one undo step; saved and opened again, the connection stays.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitBrowse.h"
+#include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitSignals.h"
+#include "Mixplan/IOConfigFrm.h"
+#include "Mixplan/IOOptionsFrm.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/PortOptionsFrm.h"
+#include "Mixplan/PropertyFrm.h"
+#include "Mixplan/UnitOptionsFrm.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "Components/Controls/QRBCtrls/QRBComboBox.h"
+#include "QRBData/BVVector.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlOUnitConnect.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+
+constexpr std::uint32_t kMOFAIO16 = 1102;
+constexpr std::uint32_t kMOFDIO8 = 1201;
+
+QModelIndex MOFRowBelow(Mixplan::TTreeFrm& tree, const QModelIndex& parent, const std::wstring& text, int depth = 2) {
+  Mixplan::TProjectNavModel& model = *tree.Model();
+  tree.Tree()->expand(parent);
+  QrbTest::Pump();
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (QrbTest::TreeText(model, index) == text) return index;
+  }
+  if (depth > 1)
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex found = MOFRowBelow(tree, model.index(row, 0, parent), text, depth - 1);
+      if (found.isValid()) return found;
+    }
+  return {};
+}
+
+QModelIndex MOFViewRow(QTreeView* view, const QString& text, const QModelIndex& parent = {}) {
+  QAbstractItemModel* model = view->model();
+  if (parent.isValid()) view->expand(parent);
+  for (int row = 0; row < model->rowCount(parent); ++row) {
+    const QModelIndex index = model->index(row, 0, parent);
+    if (model->data(index, Qt::DisplayRole).toString() == text) return index;
+    view->expand(index);
+    const QModelIndex below = MOFViewRow(view, text, index);
+    if (below.isValid()) return below;
+  }
+  return {};
+}
+
+void MOFClickRow(QTreeView* view, const QModelIndex& index) {
+  ASSERT_TRUE(index.isValid());
+  view->scrollTo(index);
+  QrbTest::Pump();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+  QrbTest::Pump();
+}
+
+Mpd_ns::IBaseDevice* MOFDevice(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  return dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
+}
+
+std::wstring MOFPeer(Mpd_ns::IBaseDevice* device, std::uint16_t unit, std::uint32_t port) {
+  Mpd_ns::IIOUnit* holder = device ? device->GetIOUnit(unit) : nullptr;
+  std::uint32_t peerPort = 0;
+  Mpd_ns::IIOUnit* peer = holder ? holder->GetPeerAtPort(port, peerPort) : nullptr;
+  return peer ? std::to_wstring(peer->AsMPO()->AsBO()->GetID()) + L":" + std::to_wstring(peerPort) : L"-";
+}
+
+void MOFUndo(TMPMainForm& form, QWidget* focus) {
+  QApplication::setActiveWindow(&form);
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+  QrbTest::Pump();
+}
+
+TEST(MixplanOptionFrames, APortIsConnectedAndASignalOptionChosenUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("options.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, kMOFAIO16, 31, L"Wide"), nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, kMOFDIO8, 32, L"Digital"), nullptr);
+    tree->Refresh();
+    form.resize(1300, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+
+    const QModelIndex deviceRow = QrbTest::TreeDeviceIndex(*tree->Model(), 0);
+    ASSERT_TRUE(deviceRow.isValid());
+    const QModelIndex overview = MOFRowBelow(*tree, deviceRow, L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+
+    // The DIO-8's network port: its compatible ports listed under "Compatible Ports".
+    const QModelIndex digital = MOFViewRow(units, QStringLiteral("Digital"));
+    ASSERT_TRUE(digital.isValid());
+    MOFClickRow(units, digital);
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("NET"), digital));
+    ASSERT_EQ(frame->GetOptionKind(), 3);
+    Mixplan::TPortOptionsFrm* port = frame->PortOptions();
+    ASSERT_TRUE(port->isVisible());
+    EXPECT_EQ(port->ShownPanelNames(), (std::vector<std::wstring>{L"UPO_Name", L"UPO_EditConnect"}));
+    QTreeView* compatible = port->VSTCmpIdts;
+    ASSERT_TRUE(compatible->isVisible());
+    ASSERT_GT(compatible->model()->rowCount(), 1);
+    const QString first = compatible->model()->data(compatible->model()->index(0, 0)).toString();
+    EXPECT_FALSE(first.isEmpty());
+
+    // One chosen and connected with the button: one undo step, Ctrl+Z takes it back.
+    MOFClickRow(compatible, compatible->model()->index(0, 0));
+    ASSERT_TRUE(port->sbtnCon->isEnabled());
+    QTest::mouseClick(port->sbtnCon, Qt::LeftButton);
+    QrbTest::Pump();
+    const std::wstring connected = MOFPeer(device, 32, 1);
+    EXPECT_NE(connected, L"-");
+    EXPECT_EQ(port->LblConnected->text(), QStringLiteral("Connected to: ") + first);
+    EXPECT_TRUE(port->sbtnDCon->isEnabled());
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-port.png")));
+    MOFUndo(form, units);
+    device = MOFDevice(form);
+    EXPECT_EQ(MOFPeer(device, 32, 1), L"-");
+    EXPECT_EQ(port->LblConnected->text(), QStringLiteral("Connected to: (not connected)"));
+    // Connected again for the save.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("NET"), MOFViewRow(units, QStringLiteral("Digital"))));
+    ASSERT_EQ(frame->GetOptionKind(), 3);
+    ASSERT_GT(compatible->model()->rowCount(), 0);
+    MOFClickRow(compatible, compatible->model()->index(0, 0));
+    QTest::mouseClick(port->sbtnCon, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(MOFPeer(device, 32, 1), connected);
+
+    // "AES in 1": its panels; another converter choice is one undo step.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Digital")));
+    Mp_ctrls::TQRBEditCtrlIOUnitSignals* signalList = frame->SignalsController();
+    std::int32_t aesRow = -1;
+    for (std::uint32_t i = 0; i < signalList->GetElementCount(nullptr, false, false) && aesRow < 0; ++i) {
+      Mpd_ns::IMPObject* signal = Mp_ctrls::TQRBEditCtrlIOUnitSignals::SignalOf(signalList->GetElementAt(nullptr, i));
+      if (signal && signal->GetHWLabel() == L"AES in 1") aesRow = static_cast<std::int32_t>(i);
+    }
+    ASSERT_GE(aesRow, 0);
+    QTreeView* signalView = frame->VST_CTRL_SIGNALS;
+    MOFClickRow(signalView, signalView->model()->index(aesRow, 2));
+    ASSERT_EQ(frame->GetOptionKind(), 4);
+    Mixplan::TIOOptionsFrm* signalOptions = frame->IOOptions();
+    ASSERT_TRUE(signalOptions->isVisible());
+    EXPECT_EQ(signalOptions->ShownPanelNames(), (std::vector<std::wstring>{L"IOP_Info", L"IOP_Label", L"IOP_SRC",
+                                                                           L"IOP_DigiMode", L"IOP_Dither",
+                                                                           L"IOP_DigiOutMode"}));
+    Mpd_ns::IMPObject* aes = signalOptions->GetCurrentObject();
+    ASSERT_NE(aes, nullptr);
+    const std::int32_t before = aes->AsPM()->GetPropertyInt32(L"SRC");
+    QComboBox* src = signalOptions->cbSrc;
+    const int other = src->findData(before == 0 ? 1 : 0);
+    ASSERT_GE(other, 0);
+    src->setCurrentIndex(other);
+    emit src->activated(other);
+    QrbTest::Pump();
+    EXPECT_EQ(aes->AsPM()->GetPropertyInt32(L"SRC"), before == 0 ? 1 : 0);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-signal.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(aes->AsPM()->GetPropertyInt32(L"SRC"), before);
+
+    // Saved and opened again: the connection stays.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(MOFPeer(device, 32, 1), connected);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+std::uint32_t MOFWord(TMPMainForm& form, std::uint16_t unit) {
+  Mpd_ns::IBaseDevice* device = MOFDevice(form);
+  Mpd_ns::IIOUnit* holder = device ? device->GetIOUnit(unit) : nullptr;
+  auto* words = holder ? dynamic_cast<Bo_ns::TBVVector<unsigned int>*>(holder->GetPropertyWords()) : nullptr;
+  return words && words->Size() > 0 ? (*words)[0] : 0xDEADBEEFu;
+}
+
+// The first control of that kind in the property group; null when the group is not shown.
+template <class T>
+T* MOFControl(Mixplan::TUnitOptionsFrm& options, const wchar_t* group) {
+  const auto& groups = options.PropertyFrm->Groups();
+  const auto found = groups.find(group);
+  return found == groups.end() ? nullptr : found->second.box->findChild<T*>();
+}
+
+// The AIO-8's unit options show its bit-field properties: a tick of "Phantom power" marks the
+// project modified and Ctrl+Z takes it back; a ticked power and a chosen "Rack position" stay
+// through a save and an open.
+TEST(MixplanOptionFrames, TheAIO8sPropertiesAreTickedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("properties.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    tree->Refresh();
+    form.resize(1300, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    EXPECT_NE(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    const QModelIndex overview = MOFRowBelow(*tree, QrbTest::TreeDeviceIndex(*tree->Model(), 0), L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
+    ASSERT_TRUE(options->isVisible());
+    const std::vector<std::wstring> shown = options->ShownPanelNames();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_Props"), shown.end());
+    auto* phantom = MOFControl<QCheckBox>(*options, L"Inputs");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(phantom->text(), QStringLiteral("Phantom power"));
+    EXPECT_TRUE(phantom->isVisible());
+    EXPECT_FALSE(phantom->isChecked());
+    auto* rack = MOFControl<Qrb_ctrls::TQRBComboBox>(*options, L"Mounting");
+    ASSERT_NE(rack, nullptr);
+    EXPECT_TRUE(rack->isVisible());
+    EXPECT_EQ(rack->toolTip(), QStringLiteral("Rack position"));
+    EXPECT_EQ(options->PropertyFrm->Groups().at(L"Mounting").box->title(), QStringLiteral("Mounting"));
+    const std::uint32_t before = MOFWord(form, 30);
+
+    // A tick: bit 0 set, the project modified; Ctrl+Z clears the bit and the tick.
+    QTest::mouseClick(phantom, Qt::LeftButton, Qt::NoModifier, QPoint(8, phantom->height() / 2));
+    QrbTest::Pump();
+    EXPECT_EQ(MOFWord(form, 30), before | 1u);
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-properties.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(MOFWord(form, 30), before);
+    // The unit's options read again show the tick cleared.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    phantom = MOFControl<QCheckBox>(*options, L"Inputs");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_FALSE(phantom->isChecked());
+
+    // Ticked again and "Bottom" chosen (2 at bit 4), then saved and opened again.
+    QTest::mouseClick(phantom, Qt::LeftButton, Qt::NoModifier, QPoint(8, phantom->height() / 2));
+    QrbTest::Pump();
+    rack = MOFControl<Qrb_ctrls::TQRBComboBox>(*options, L"Mounting");
+    ASSERT_NE(rack, nullptr);
+    const int bottom = rack->findText(QStringLiteral("Bottom"));
+    ASSERT_GE(bottom, 0);
+    rack->setCurrentIndex(bottom);
+    emit rack->activated(bottom);
+    QrbTest::Pump();
+    const std::uint32_t chosen = (before & ~0x71u) | 1u | (2u << 4);
+    EXPECT_EQ(MOFWord(form, 30), chosen);
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(MOFWord(form, 30), chosen);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
