@@ -812,8 +812,9 @@ void TMPMainForm::ActnUndoExecute(QObject*) {
   if (shown) propertiesView_->ShowObject(nullptr);
   undo->Undo();
   if (showing) propertiesView_->ShowObject(Bo_ns::IBlockObject::GetObjectByUID(&path));
-  // An undone step leaves the project modified, as any change does.
-  if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->SetModified();
+  // An undone step leaves the project modified, as any change does, unless it brought the
+  // project back to where it was saved.
+  if (FMP5App->GetProjManager()) FMP5App->GetProjManager()->UndoneStep();
   UndoCallback(undo, std::wstring(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockValue.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
@@ -118,7 +119,12 @@ std::wstring TEditControllerGlobalLogic::GetElementText(Bo_ns::IQRBEditObject* e
   if (!object) return std::wstring();
   switch (column) {
     case 0: return std::to_wstring(object->GetID());
-    case 1: return element->GetName();
+    case 1: {
+      // The logic's own label: an unlabelled logic, or a placeholder, has an empty name.
+      auto* model = dynamic_cast<Mpd_ns::IMPObject*>(element);
+      Bo_ns::TBBaseStringIntf* label = model ? model->GetLabel() : nullptr;
+      return label ? label->GetText() : std::wstring();
+    }
     case 2: {
       Mpd_ns::TLogicID* source = GlobalLogicSourceOf(element);
       return source && source->IsAssigned() ? source->GetDisplayName(true, true) : std::wstring();

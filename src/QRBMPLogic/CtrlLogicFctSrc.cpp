@@ -190,6 +190,9 @@ Mpd_ns::TLogicID* TEditControllerLogicFctSrc::OwnLogicIDOf(const Bo_ns::TListObj
     return dynamic_cast<Mpd_ns::TLogicID*>(value->GetValueClass());
   }
   if (!entry.IsAddedAs(typeid(Bo_ns::IQRBClass))) return nullptr;
+  // The window names the ID it was handed only while it holds it: once told to let go, its
+  // name may be the address of a freed ID that a new one now has.
+  if (!pickerOpen_) return nullptr;
   // Only the address is compared: an entry may name an ID that is gone.
   const void* named = entry.GetObjectPointer();
   if (newSource_ && named == static_cast<const void*>(static_cast<Bo_ns::IQRBClass*>(newSource_)))
@@ -215,8 +218,11 @@ bool TEditControllerLogicFctSrc::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   if (drag->TargetIndex >= 0 && static_cast<std::uint32_t>(drag->TargetIndex) < SourceCount()) {
     target = SourceAt(static_cast<std::uint32_t>(drag->TargetIndex));
   } else if (drag->TargetIndex < 0 && drag->HitObjects().Count() == 1) {
-    // The logic source window names the source it was opened for.
-    if (Mpd_ns::TLogicID* named = OwnLogicIDOf(drag->HitObjects().GetItemConst(0))) target = named;
+    // The logic source window names the source it was opened for; a name that is none of
+    // this list's (any more) is refused.
+    const Bo_ns::TListObject& hit = drag->HitObjects().GetItemConst(0);
+    if (Mpd_ns::TLogicID* named = OwnLogicIDOf(hit)) target = named;
+    else if (hit.IsAddedAs(typeid(Bo_ns::IQRBClass))) target = nullptr;
   }
   const bool fromOwnList = drag == GetOwnDragObject();
   bool accept = source && target &&

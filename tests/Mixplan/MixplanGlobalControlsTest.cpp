@@ -36,6 +36,7 @@
 #include "QRBMPData/Panel/PotID.h"
 #include "QRBMPData/Panel/PotProviderID.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlCategory.h"

@@ -90,8 +90,7 @@ TEST(CtrlGlobalLogic, TwoHundredRowsOfPlaceholdersWithoutLogics) {
     EXPECT_NE(dynamic_cast<Mpd_ns::TGlobalLogicBase*>(element), nullptr);
     EXPECT_EQ(dynamic_cast<Mpd_ns::TGlobalLogic*>(element), nullptr) << "a placeholder";
     EXPECT_EQ(s.controller->GetElementText(element, 0), std::to_wstring(row + 1));
-    EXPECT_EQ(s.controller->GetElementText(element, 1), L"(GL " + std::to_wstring(row + 1) + L")")
-        << "no label: the default name";
+    EXPECT_EQ(s.controller->GetElementText(element, 1), L"") << "a placeholder has an empty name";
     EXPECT_EQ(s.controller->GetElementText(element, 2), L"");
   }
   EXPECT_EQ(s.controller->GetCaption(), L"Global Logics");

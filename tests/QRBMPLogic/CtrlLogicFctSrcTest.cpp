@@ -398,6 +398,9 @@ TEST(CtrlLogicFctSrc, TheWindowsChoiceReachesTheSourceItWasOpenedFor) {
     parameters->Reset();
     return accepted;
   };
+  // The window names an ID only while it holds what it was opened for (1128).
+  EXPECT_FALSE(choose(s.sources->GetNewSourceLogicID(), &second)) << "not opened: no name counts";
+  s.sources->OpenSourceSelection(nullptr);
   EXPECT_TRUE(choose(s.sources->GetNewSourceLogicID(), &second));
   ASSERT_EQ(s.Sources(0).Size(), 1u);
   EXPECT_EQ(s.LastStep(), L"Modify Logic Fct Source");

@@ -1,6 +1,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerTFT.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -404,6 +405,26 @@ void TMPProjectManager::GetFittingCallback(Hwinfo_ns::THWFittingCallback& callba
   data = dbFittingData_;
 }
 
+void TMPProjectManager::NoteSavedPoint() {
+  IMPProject* project = activeProject_;
+  Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
+  savedStep_ = undo ? static_cast<const void*>(undo->GetLastStep()) : nullptr;
+  savedSteps_ = undo ? undo->GetStepCount() : 0;
+}
+
+void TMPProjectManager::UndoneStep() {
+  IMPProject* project = activeProject_;
+  Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
+  const std::size_t steps = undo ? undo->GetStepCount() : 0;
+  // Below the saved point its step is gone: a later step may take its place in memory.
+  if (steps < savedSteps_) savedSteps_ = SIZE_MAX;
+  if (undo && steps == savedSteps_ && static_cast<const void*>(undo->GetLastStep()) == savedStep_) {
+    modified_ = false;
+    return;
+  }
+  SetModified();
+}
+
 void TMPProjectManager::SetModified() {
   TBAutoLock lock(this, true, QRB_LOCK_SITE("TMPProjectManager::SetModified"));
   modified_ = true;
@@ -573,6 +594,9 @@ bool TMPProjectManager::NewProject(std::int32_t deviceType) {
     projectFileType_ = PFT_BTI;
   }
   modified_ = false;
+  // A new project has no file its state could come back to.
+  savedStep_ = nullptr;
+  savedSteps_ = SIZE_MAX;
   autoSavePending_ = false;
   NotifyProgress(PMEV_PROJECT_INSTALLED);
   NotifyProgress(PMEV_STEP_END);
@@ -813,6 +837,7 @@ bool TMPProjectManager::FinishOpenProject(std::int32_t qrbMode) {
   loadProgress_ = TBlockFilterProgress{};
   openFileName_.clear();
   modified_ = false;
+  NoteSavedPoint();
   autoSavePending_ = false;
   NotifyProgress(PMEV_STEP_END);
   if (corrected) InfoFormatter().ShowMessageID(0x21020032, L"!O");

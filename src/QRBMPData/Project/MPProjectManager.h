@@ -118,6 +118,9 @@ class TMPProjectManager : public IMPProjectManager,
   bool DoSaveBaseConfig(const std::wstring& fileName, bool asCopy, bool noBackup,
                         const Bo_ns::TBlockFilterProgress& progress) override;
   void SetModified() override;
+  // After an undo: the project is unmodified again when the undo list is back where it was
+  // when the project was last saved or opened; otherwise modified, as by any change.
+  void UndoneStep();
   bool AutoSave(std::uint8_t mode) override;
   bool Archive(const std::wstring& fileName) override;
   bool IsEditable() override { return !restricted_; }
@@ -229,6 +232,11 @@ class TMPProjectManager : public IMPProjectManager,
   std::uint32_t backupLevels_ = 0;
   // Set by edits while an auto-save on another thread reads them.
   std::atomic<bool> modified_{false};
+  // Where the undo list stood at the last save or open: its last step and its number of steps
+  // (SIZE_MAX for a new project and once an undo went below it, as its step is freed then).
+  void NoteSavedPoint();
+  const void* savedStep_ = nullptr;
+  std::size_t savedSteps_ = SIZE_MAX;
   std::atomic<bool> autoSavePending_{false};
   bool openInProgress_ = false;
   std::set<IMPProject*, TLessMPProject> subProjects_;

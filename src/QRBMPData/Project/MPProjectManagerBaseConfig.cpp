@@ -135,6 +135,7 @@ bool TMPProjectManager::DoSaveWizardModeProject(const std::wstring& fileName, bo
     fileName_ = target;
     ShareFileName();
     modified_ = false;
+    NoteSavedPoint();
   }
   return true;
 }

@@ -259,6 +259,7 @@ bool TMPProjectManager::DoSaveWith(const std::wstring& fileName, bool asCopy, bo
       fileName_ = target;
       ShareFileName();
       modified_ = false;
+      NoteSavedPoint();
     }
   }
   return true;
