@@ -269,6 +269,25 @@ TEST(ConsoleTypes, SetConsoleTypeIsOneStepAndRefusesTheSameTheUnknownAndReentry)
   edit.Shutdown();
 }
 
+// A parts-browse view attached after the group key is in force takes that group's tree root at
+// once; the key in force still answers false, and a second view takes the root as well.
+TEST(ConsoleTypes, AViewAttachedAfterTheGroupKeyTakesTheGroupsTreeRoot) {
+  CtScope s;
+  TQRBConsoleEditCtrlr edit;
+  s.Attach(edit);
+  edit.SetConsoleUnit(s.frame);
+  edit.UpdateAvailableConsoles(true);
+  ASSERT_EQ(edit.GetPrefilterName(), L"CONSOLEGROUP.CG_FRAMES");
+  CtPartsView first;
+  edit.SetPartsBrowseView(&first);
+  EXPECT_EQ(first.root, L"ORX_DESK4_TREE");
+  EXPECT_FALSE(edit.SetPrefilter(L"CONSOLEGROUP.CG_FRAMES", true)) << "the key in force";
+  CtPartsView second;
+  edit.SetPartsBrowseView(&second);
+  EXPECT_EQ(second.root, L"ORX_DESK4_TREE");
+  edit.SetPartsBrowseView(nullptr);
+}
+
 // The interchangeable-console task, run on the caller's thread, group by group: a placeholder
 // without module finds every type and its own group, which becomes the prefilter; a Frame-4
 // with modules loses the Desk-12 group and its group is the frames' group, not the kind-1

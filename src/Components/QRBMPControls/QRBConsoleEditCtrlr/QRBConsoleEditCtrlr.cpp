@@ -377,6 +377,8 @@ Bo_ns::IUndoManager* TQRBConsoleEditCtrlr::GetUndoManager() {
 void TQRBConsoleEditCtrlr::SetPartsBrowseView(TQRBPartsBrowseViewInterf* view) {
   TQRBUnitEditController::SetPartsBrowseView(view);
   if (!view) return;
+  // A group key taken before the view came gives the view its tree root now.
+  ApplyPrefilterTreeRoot();
   FNeedsPartsUpdate = true;
   UpdateCompatibleParts(true);
 }

@@ -216,6 +216,9 @@ class TQRBConsoleEditCtrlr : public Unitslink_ns::TQRBUnitEditController {
   // Starts the compatible-parts task in the background (synchronously without executor); while
   // the interchangeable-console task runs, once that task has delivered.
   void StartCompatibleParts();
+  // Sets the parts-browse view's tree root to the caption of the prefilter's first
+  // "HWTREE_ROOT_" key term; false without view, database or such a term.
+  bool ApplyPrefilterTreeRoot();
   // The standard controller port of a console mount port, resolved to its unit and port.
   bool StandardControllerPort(std::uint32_t mountPort, Mpd_ns::IIOUnit*& unit, std::uint32_t& port);
   bool ConnectModuleNetSlot(std::uint32_t sourcePort, std::uint32_t controllerUnit, std::uint32_t port);

@@ -342,14 +342,7 @@ bool TQRBConsoleEditCtrlr::SetPrefilter(const std::wstring& groupKey, bool noSwi
   if (groupKey == FPrefilterName) return false;
   FPrefilterName = groupKey;
   Hwinfo_ns::IHWInfoDB* db = CecCritDB(FConsoleUnit);
-  if (TQRBPartsBrowseViewInterf* view = GetPartsBrowseView(); view && db) {
-    const std::size_t dot = groupKey.rfind(L'.');
-    const std::wstring suffix = dot == std::wstring::npos ? groupKey : groupKey.substr(dot + 1);
-    Bo_ns::TObjectsList roots(this, L"COEC_STPRFTR_HWTRRT");
-    db->ListKeyTerms(L"HWTREE_ROOT_" + suffix, roots, nullptr);
-    FNeedsPartsUpdate = true;
-    if (roots.Count() != 0) view->SetTreeRoot(roots.GetItemConst(0).GetCaption());
-  }
+  ApplyPrefilterTreeRoot();
   FPrefilter.Clear();
   if (FACTSEnabled && groupKey != kCecCritNoGroup) {
     for (std::uint32_t i = 0; i < FAutoPrefilter.Count(); ++i) FPrefilter.Add(FAutoPrefilter.GetItemConst(i));
@@ -357,6 +350,20 @@ bool TQRBConsoleEditCtrlr::SetPrefilter(const std::wstring& groupKey, bool noSwi
     db->ListKeyTerms(groupKey, FPrefilter, nullptr);
   }
   if (!noSwitch && SwitchConsoleGroupType()) UpdateAvailableConsoles(false);
+  return true;
+}
+
+bool TQRBConsoleEditCtrlr::ApplyPrefilterTreeRoot() {
+  TQRBPartsBrowseViewInterf* view = GetPartsBrowseView();
+  Hwinfo_ns::IHWInfoDB* db = CecCritDB(FConsoleUnit);
+  if (!view || !db) return false;
+  const std::size_t dot = FPrefilterName.rfind(L'.');
+  const std::wstring suffix = dot == std::wstring::npos ? FPrefilterName : FPrefilterName.substr(dot + 1);
+  Bo_ns::TObjectsList roots(this, L"COEC_STPRFTR_HWTRRT");
+  db->ListKeyTerms(L"HWTREE_ROOT_" + suffix, roots, nullptr);
+  FNeedsPartsUpdate = true;
+  if (roots.Count() == 0) return false;
+  view->SetTreeRoot(roots.GetItemConst(0).GetCaption());
   return true;
 }
 
