@@ -275,6 +275,11 @@ bool TEditControllerKeys::InitContext(TQRBEditControllerBase* remote) {
   return changed;
 }
 
+void TEditControllerKeys::DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) {
+  TEditControllerMPBOBase::DoEditModeChange(newMode, oldMode);
+  if (oldMode == cmOff && newMode == cmEdit && !GetMaster() && carrier_) SendKeyEditEvent(eke_KeyEdit_Start);
+}
+
 bool TEditControllerKeys::GetContextFromMaster(TQRBEditControllerBase* remote,
                                                Bo_ns::IBlockObject*& out) {
   if (!remote) return false;

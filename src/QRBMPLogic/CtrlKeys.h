@@ -70,6 +70,9 @@ class TEditControllerKeys : public TEditControllerMPBOBase {
   Bo_ns::IBlockObject* GetElementObject(Bo_ns::IQRBEditObject* element, std::uint32_t actionID) override;
   void InitOptions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
+  // Entering cmEdit from off (a frame enabled again, e.g. after an undo) starts the key edit:
+  // the context was set while the mode was still restoring, which sends nothing.
+  void DoEditModeChange(std::uint8_t& newMode, std::uint8_t oldMode) override;
   bool GetContextFromMaster(TQRBEditControllerBase* remote, Bo_ns::IBlockObject*& out) override;
   void DoAfterContextChanged(TQRBEditControllerBase* remote) override;
   bool DeleteElementFromContext(TListObjectInfo& entry) override;

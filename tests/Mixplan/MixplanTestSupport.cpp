@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QThread>
+#include <exception>
+#include <gtest/gtest.h>
 
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
@@ -99,8 +101,16 @@ int RunProgram(const std::vector<std::string>& arguments,
   hooks.beforeStart = [scripted] {
     if (scripted) Qrbinfo_ns::SetMessageBoxPresenter(scripted);
   };
+  // An exception out of the action fails the case: the program's own handling would take it
+  // and the run could end as passed.
   hooks.inLoop = [&action](Mixplan::TMPMainForm& form) {
-    action(form);
+    try {
+      action(form);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "The program case's action threw: " << error.what();
+    } catch (...) {
+      ADD_FAILURE() << "The program case's action threw an exception that is no std::exception";
+    }
     if (!form.IsShutDown()) form.FileExitExecute(nullptr);
   };
   return Mixplan::wWinMain(static_cast<int>(strings.size()), argv.data(), hooks);

@@ -198,6 +198,13 @@ TEST(MixplanVirtualKeys, TwoAddedAFunctionAssignedFromTheKeyFunctionWindowUndone
     EXPECT_NE(VKPFirstFunction(form), function);
     EXPECT_EQ(VKPCount(form), 2u);
     EXPECT_EQ(undo->text().toStdString(), "Undo: Add VKey Virtual Key");
+    // The key-function window still lists the functions of the key it follows.
+    const QModelIndexList again = window->Frame()->TreeControl()->model()->match(
+        window->Frame()->TreeControl()->model()->index(0, 0), Qt::DisplayRole, text, 2,
+        Qt::MatchRecursive | Qt::MatchExactly);
+    EXPECT_EQ(again.size(), 1) << "rows after the undo: " << window->Frame()->TreeControl()->model()->rowCount();
+    EXPECT_TRUE(window->grab().toImage().save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-virtual-keys-functions-undone.png")));
 
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
