@@ -552,9 +552,16 @@ void TBlockObject::ChildrenAfterLoading(TBlockFilter* filter) {
   if (!children) return;
   // By index, no further than the count the walk began with: a child's after-load step may add
   // a child here, which moves the list, or remove one.
+  // A loaded tree's children are out of the caches, and the most of them are leaves whose step
+  // is short: each child's object is asked for two steps ahead, so that the call through its
+  // table does not wait for memory.
+  constexpr std::size_t kAhead = 2;
   const std::size_t count = children->size();
-  for (std::size_t i = 0; i < count && i < children->size(); ++i)
+  for (std::size_t i = 0; i < kAhead && i < count; ++i) __builtin_prefetch((*children)[i]);
+  for (std::size_t i = 0; i < count && i < children->size(); ++i) {
+    if (i + kAhead < children->size()) __builtin_prefetch((*children)[i + kAhead]);
     (*children)[i]->DoAfterLoading(filter);
+  }
 }
 
 }  // namespace Bo_ns

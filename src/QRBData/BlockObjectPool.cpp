@@ -364,7 +364,12 @@ void* AllocateBlockObject(std::size_t size) {
   FreeBlock* block = cache.lists[c];
   if (!block) [[unlikely]]
     return AllocateSlow(c);
-  cache.lists[c] = block->next;
+  FreeBlock* next = block->next;
+  cache.lists[c] = next;
+  // The blocks of a list lie out of the caches once a project was freed: the load of the next
+  // one's link, and the object made in it, would each wait for memory. Asked for now, it comes
+  // while this block's object is made.
+  if (next) __builtin_prefetch(next, 1, 3);
   if (cache.counts[c] != 0) --cache.counts[c];
   AddInUse(cache, static_cast<std::int64_t>(ClassBytes(c)));
   return block;
