@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
 #include "Mixplan/FrameClasses.h"
@@ -35,6 +36,7 @@
 #include "Platform/Text.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/ResultInfo.h"
 #include "QRBData/UndoManager.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -47,6 +49,7 @@
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/CtrlWizard.h"
 #include "services/EditorContainerProvider.h"
+#include "support/LogCapture.h"
 #include "support/SampleWizardDevice.h"
 
 namespace logo_picture_list_test {
@@ -185,6 +188,7 @@ TEST(MixplanLogoPictureList, AnAddedPngIsOfferedChosenAsOneStepUndoneAndKeptThro
   const std::filesystem::path blue = folders.File("BlueLogo.png");
   ASSERT_TRUE(WritePng(red, Qt::red, 32, 16));
   ASSERT_TRUE(WritePng(blue, Qt::blue, 16, 16));
+  QrbTest::LogCapture log;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mixplan::RegisterFrameClass<TLogoSettingsPage>(L"TWizMPSysSettingsFrm");
     form.resize(1000, 650);
@@ -272,6 +276,11 @@ TEST(MixplanLogoPictureList, AnAddedPngIsOfferedChosenAsOneStepUndoneAndKeptThro
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(PumpUntilTrue([&] { return LogoLabel(LogoConsoleOf(form)) == L"BlueLogo.png"; }))
         << Platform::ToUtf8(LogoLabel(LogoConsoleOf(form)));
+    // The load's repairs leave the logo alone.
+    Bo_ns::IQRBResultInfos* infos = Mpd_ns::ProjectFiles::ResultInfosOf(manager.GetActiveProject());
+    const std::wstring repairs = infos ? Platform::ToUpper(infos->GetText()) : std::wstring();
+    EXPECT_EQ(repairs.find(L"LOGOID"), std::wstring::npos) << Platform::ToUtf8(repairs);
+    EXPECT_EQ(repairs.find(L"FILEITEM"), std::wstring::npos) << Platform::ToUtf8(repairs);
     page = OpenLogoSettings(form);
     ASSERT_NE(page, nullptr);
     list = page->List();
@@ -280,4 +289,8 @@ TEST(MixplanLogoPictureList, AnAddedPngIsOfferedChosenAsOneStepUndoneAndKeptThro
     EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logo-reopened.png")));
   });
   EXPECT_EQ(exitCode, 0);
+  for (const std::wstring& line : log.Texts()) {
+    EXPECT_EQ(line.find(L"cannot be decoded"), std::wstring::npos) << Platform::ToUtf8(line);
+    EXPECT_EQ(line.find(L"NOT found"), std::wstring::npos) << Platform::ToUtf8(line);
+  }
 }
