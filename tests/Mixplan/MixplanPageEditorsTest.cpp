@@ -2,7 +2,7 @@
 // project row shows its "Identification" and "Network" pages; on "Network" the address prefix
 // is typed, undone, typed again, saved and reopened. A colour code of the project's palettes
 // shown on the property page: its colour chosen in the dialog, undone, set white by its button,
-// with the information icon and note beside.
+// with the information icon and note beside; chosen again, saved and reopened.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -163,6 +163,7 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("colours.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
@@ -246,6 +247,44 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(code->GetRGBValue(), before);
+
+    // A dialog colour again, saved, reopened: the code keeps it and its page shows it.
+    select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    dialogs.colors.push_back(0x4682B4);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFF4682B4u);
+    auto storedColour = [&]() -> std::uint32_t {
+      auto* opened = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
+      auto* data = opened ? dynamic_cast<Mpd_ns::TGlobalData*>(opened->GetGlobalData()) : nullptr;
+      auto* sets = data ? dynamic_cast<Mpd_ns::TColorPalettes*>(data->GetPalettes()) : nullptr;
+      Mpd_ns::TColorCode* found = sets && sets->PaletteAt(0) ? sets->PaletteAt(0)->FindCode(22) : nullptr;
+      return found ? found->GetRGBValue() : 0u;
+    };
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
+    form.Action("FileNew")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return storedColour() == 0xFFFFFFFFu; })) << "a new project has the sample's white";
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return storedColour() == 0xFF4682B4u; })) << storedColour();
+    auto* reopened = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
+    ASSERT_NE(reopened, nullptr);
+    auto* reopenedData = dynamic_cast<Mpd_ns::TGlobalData*>(reopened->GetGlobalData());
+    ASSERT_NE(reopenedData, nullptr);
+    auto* reopenedSets = dynamic_cast<Mpd_ns::TColorPalettes*>(reopenedData->GetPalettes());
+    ASSERT_NE(reopenedSets, nullptr);
+    Mpd_ns::TColorCode* reopenedCode = reopenedSets->PaletteAt(0)->FindCode(22);
+    ASSERT_NE(reopenedCode, nullptr);
+    ASSERT_TRUE(form.ShowFrame(reopenedCode->AsBO()));
+    QrbTest::Pump();
+    hex = form.PropertiesView()->findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text(), QStringLiteral("4682B4"));
     form.App()->SetDisplayScale(0.0);
   });
   EXPECT_EQ(exitCode, 0);
