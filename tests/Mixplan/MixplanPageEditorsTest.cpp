@@ -1,24 +1,30 @@
 // The page control in the running program, as a user reaches it from the project tree: the
 // project row shows its "Identification" and "Network" pages; on "Network" the address prefix
-// is typed, undone, typed again, saved and reopened. A colour code of the project's palettes
-// shown on the property page: its colour chosen in the dialog, undone, set white by its button,
-// with the information icon and note beside.
+// is typed, undone, typed again, saved and reopened. The General row's colour codes, on a list
+// frame of this test's own: the channel colour chosen in the dialog, undone, set white by its
+// button, with the information icon and note beside; chosen again, saved and reopened.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Mixplan/BaseFrame.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
@@ -37,6 +43,9 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBUtil/IQRBApp.h"
+#include "services/EditorContainerProvider.h"
 
 namespace page_editors_test {
 
@@ -63,6 +72,63 @@ void ClickTab(QTabWidget* pages, int index) {
   QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
   QrbTest::Pump();
 }
+
+// The general data row's colours, on a list frame of this test's own until their page exists:
+// the codes of the project's first palette by name, and the property page of the one chosen.
+class TGeneralColoursFrm : public Mixplan::TBaseFrame {
+ public:
+  explicit TGeneralColoursFrm(QWidget* owner) : TBaseFrame(owner), codes(GetECContainer(), nullptr) {
+    auto* layout = new QHBoxLayout(this);
+    rows = new QListWidget(this);
+    rows->setObjectName(QStringLiteral("ColourCodeRows"));
+    rows->setFixedWidth(120);
+    layout->addWidget(rows);
+    Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+    editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
+        Qrbobjedit::kCtrlTypePropManVec, this, &codes, app ? app->GetEditorContainerProvider() : nullptr);
+    editors->SetGUIDefName(Qrbobjedit::kGenericGUIFrame);
+    if (editors->GetHostFrame()) layout->addWidget(editors->GetHostFrame(), 1);
+    QObject::connect(rows, &QListWidget::currentRowChanged, this, [this](int row) { Choose(row); });
+  }
+  void Choose(int row) {
+    if (row < 0) return;
+    codes.SelectByIndex(static_cast<std::uint32_t>(row));
+    if (editors->IsActive()) editors->DataSource_HandleSelect();
+    else editors->SetActive(true);
+  }
+  // Enabled again after an undo step read the codes anew: the chosen row's page again.
+  void InitFrame() override { SelectObject(nullptr); }
+  ~TGeneralColoursFrm() override {
+    editors.reset();
+    codes.SetEditMode(Qrbobjedit::cmOff);
+  }
+  void SelectObject(Bo_ns::IBlockObject*) override {
+    auto* app = dynamic_cast<Mpd_ns::TMP5App*>(Qrbapp::GetProcessQRBApp());
+    auto* opened = app ? dynamic_cast<Mpd_ns::TMPProject*>(app->GetProjManager()->GetActiveProject()) : nullptr;
+    auto* global = opened ? dynamic_cast<Mpd_ns::TGlobalData*>(opened->GetGlobalData()) : nullptr;
+    auto* palettes = global ? dynamic_cast<Mpd_ns::TColorPalettes*>(global->GetPalettes()) : nullptr;
+    Mpd_ns::TColorPalette* palette = palettes ? palettes->PaletteAt(0) : nullptr;
+    if (!palette) return;
+    codes.SetUndoManager(opened->GetUndoManager());
+    codes.SetEditMode(Qrbobjedit::cmEdit);
+    codes.SetContext(palette->GetColorCodes()->GetBlockObject(), true, nullptr);
+    const int chosen = rows->currentRow();
+    {
+      const QSignalBlocker quiet(rows);
+      rows->clear();
+      Bo_ns::IBOBaseVector* vector = palette->GetColorCodes();
+      for (std::uint32_t i = 0; i < vector->Size(); ++i) {
+        auto* code = dynamic_cast<Mpd_ns::IMPObject*>(vector->GetByIndex(i));
+        rows->addItem(code ? QString::fromStdWString(code->AsEO()->GetName()) : QString());
+      }
+    }
+    if (chosen >= 0 && chosen < rows->count()) rows->setCurrentRow(chosen);
+  }
+
+  QListWidget* rows = nullptr;
+  Qrbobjedit::TEditControllerPropManVec codes;
+  std::unique_ptr<Qrbobjedit::TQRBEditorContainer> editors;
+};
 
 // The visible text field whose editor's caption reads so.
 QLineEdit* FieldCaptioned(QWidget* within, const QString& caption) {
@@ -163,11 +229,13 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("colours.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::RegisterFrameClass<TGeneralColoursFrm>(L"TGeneralSettingsFrm");
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
     form.TreeFrame()->Refresh();
-    form.resize(1000, 650);
+    form.resize(1280, 650);
     form.show();
     QrbTest::Pump();
     auto* project = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
@@ -183,9 +251,25 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     const std::uint32_t before = code->GetRGBValue();
     // At 120 dots per inch the button is 75 x 1.25 wide, truncated.
     form.App()->SetDisplayScale(1.25);
-    ASSERT_TRUE(form.ShowFrame(code->AsBO()));
+    // The "General" row of the tree, and the channel colour chosen in its list.
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    auto generalRow = [&] {
+      const QModelIndex top = tree->Model()->index(0, 0);
+      for (int row = 0; row < tree->Model()->rowCount(top); ++row)
+        if (tree->Model()->index(row, 0, top).data().toString() == QStringLiteral("General"))
+          return tree->Model()->index(row, 0, top);
+      return QModelIndex();
+    };
+    ASSERT_TRUE(generalRow().isValid());
+    ClickIndex(*tree, generalRow());
+    auto* colours = dynamic_cast<TGeneralColoursFrm*>(form.GetActiveFrame());
+    ASSERT_NE(colours, nullptr) << "the General row shows its colours";
+    const QList<QListWidgetItem*> channel = colours->rows->findItems(QStringLiteral("Channel Color"), Qt::MatchExactly);
+    ASSERT_EQ(channel.size(), 1);
+    QTest::mouseClick(colours->rows->viewport(), Qt::LeftButton, {},
+                      colours->rows->visualItemRect(channel.front()).center());
     QrbTest::Pump();
-    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    QWidget& view = *colours;
     auto* select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
     ASSERT_NE(select, nullptr);
     EXPECT_TRUE(select->isVisible());
@@ -246,6 +330,42 @@ TEST(MixplanPageEditors, AColourCodesColourIsChosenUndoneAndSetWhiteOnItsPage) {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(code->GetRGBValue(), before);
+
+    // A dialog colour again, saved, reopened: the code keeps it and its page shows it.
+    select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
+    ASSERT_NE(select, nullptr);
+    dialogs.colors.push_back(0x4682B4);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(code->GetRGBValue(), 0xFF4682B4u);
+    auto storedColour = [&]() -> std::uint32_t {
+      auto* opened = dynamic_cast<Mpd_ns::TMPProject*>(manager.GetActiveProject());
+      auto* data = opened ? dynamic_cast<Mpd_ns::TGlobalData*>(opened->GetGlobalData()) : nullptr;
+      auto* sets = data ? dynamic_cast<Mpd_ns::TColorPalettes*>(data->GetPalettes()) : nullptr;
+      Mpd_ns::TColorCode* found = sets && sets->PaletteAt(0) ? sets->PaletteAt(0)->FindCode(22) : nullptr;
+      return found ? found->GetRGBValue() : 0u;
+    };
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
+    form.Action("FileNew")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return storedColour() == 0xFFFFFFFFu; })) << "a new project has the sample's white";
+    ASSERT_TRUE(PumpUntilTrue([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    EXPECT_TRUE(PumpUntilTrue([&] { return storedColour() == 0xFF4682B4u; })) << storedColour();
+    ASSERT_TRUE(generalRow().isValid());
+    ClickIndex(*tree, generalRow());
+    colours = dynamic_cast<TGeneralColoursFrm*>(form.GetActiveFrame());
+    ASSERT_NE(colours, nullptr);
+    const QList<QListWidgetItem*> again = colours->rows->findItems(QStringLiteral("Channel Color"), Qt::MatchExactly);
+    ASSERT_EQ(again.size(), 1);
+    QTest::mouseClick(colours->rows->viewport(), Qt::LeftButton, {}, colours->rows->visualItemRect(again.front()).center());
+    QrbTest::Pump();
+    hex = colours->findChild<Qrbobjedit::TQRBEditField*>(QStringLiteral("EditorColorHex"));
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->text(), QStringLiteral("4682B4"));
     form.App()->SetDisplayScale(0.0);
   });
   EXPECT_EQ(exitCode, 0);

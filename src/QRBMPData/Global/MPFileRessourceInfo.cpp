@@ -34,6 +34,33 @@ bool Refuse(std::wstring* reason, const wchar_t* text) {
   return false;
 }
 
+TMPFileRessourceInfo* RessourceOfProvider(Bo_ns::IItemIDProvider* provider) {
+  return provider ? dynamic_cast<TMPFileRessourceInfo*>(provider->GetOwner()) : nullptr;
+}
+
+// A resource file reads as its name, so that a list of the project's files offers each by its
+// label.
+class TRessourceItemIDText final : public Bo_ns::TGetObjectIDText {
+ public:
+  TRessourceItemIDText() : TGetObjectIDText(L"(None)") {}
+  std::wstring GetText(std::uint32_t id, Bo_ns::IItemIDProvider* provider, Bo_ns::IQRBClass* context) override {
+    if (TMPFileRessourceInfo* file = RessourceOfProvider(provider)) return file->GetName();
+    return TGetObjectIDText::GetText(id, provider, context);
+  }
+  bool HasText(std::uint32_t id, Bo_ns::IItemIDProvider* provider, Bo_ns::IQRBClass* context) override {
+    return RessourceOfProvider(provider) || TGetObjectIDText::HasText(id, provider, context);
+  }
+};
+
+// The file database's item schema with the text of the resource files.
+Bo_ns::TObjectIDSchema* RessourceItemSchema() {
+  static TRessourceItemIDText text;
+  static const Bo_ns::TObjectIDSchema* files = Filedb::GetFileItemSchema();
+  static Bo_ns::TObjectIDSchema schema(files->name, files->key, files->lowestID, files->highestID, files->noneID,
+                                       &text, files->resetID, files->type, files->converter, files->generator);
+  return &schema;
+}
+
 }  // namespace
 
 bool IsPlainRessourceName(const std::wstring& name, std::wstring* reason) {
@@ -64,8 +91,7 @@ TMPFileRessourceInfo::TMPFileRessourceInfo(Bo_ns::IBlockObject* parent)
     : Bo_ns::IQRBClass(&ClassID_TMPFileRessourceInfo),
       TBlockObject(parent, 0, false, 0),
       label_(this, 255, L"", Bo_ns::VS_BIG_SIZE, nullptr),
-      provider_(new Bo_ns::TItemIDProvider(this, nullptr, nullptr, Filedb::GetFileItemSchema(),
-                                           nullptr)) {}
+      provider_(new Bo_ns::TItemIDProvider(this, nullptr, nullptr, RessourceItemSchema(), nullptr)) {}
 
 TMPFileRessourceInfo::~TMPFileRessourceInfo() { delete provider_; }
 
@@ -95,7 +121,7 @@ void TMPFileRessourceInfo::JoinProjectRegister() {
   if (!items) return;
   delete provider_;
   provider_ =
-      new Bo_ns::TItemIDProvider(this, nullptr, items, Filedb::GetFileItemSchema(), nullptr);
+      new Bo_ns::TItemIDProvider(this, nullptr, items, RessourceItemSchema(), nullptr);
   if (IsIDValid()) provider_->MarkIDAssigned();
   providerJoined_ = true;
 }

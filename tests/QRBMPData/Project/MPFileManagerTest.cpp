@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBData/BinaryFilter32.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/BlockStream.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBData/XMLFilter.h"
 #include "QRBInstaller/FileDB.h"
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
@@ -171,6 +174,25 @@ TEST_F(MPFileManager, WithoutContentTheFilesComeFromTheFolderByName) {
   EXPECT_FALSE(opened.files.GetFile(0)->HasContent());
   EXPECT_EQ(opened.files.LoadContentFromFolder(), 0u);
   EXPECT_EQ(Content(opened.files.GetFile(0)), Png(8, 8));
+}
+
+// A list of resource files (a picture choice) offers each file by its label, one without a
+// label by its number, and the empty choice as "(None)".
+TEST_F(MPFileManager, AFilesItemTextIsItsLabel) {
+  TExtraStandIn project;
+  TMPFileManager& files = project.files;
+  TMPFileRessourceInfo* item = nullptr;
+  ASSERT_TRUE(files.AddFile(Write("logo.png", Png(8, 8)).wstring(), item));
+  Bo_ns::IItemIDProvider* provider = item->GetItemIDProvider();
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->GetIDText(nullptr), L"logo.png");
+  ASSERT_TRUE(item->SetLabel(L""));
+  EXPECT_EQ(provider->GetIDText(nullptr), Platform::FormatW(L"(File %u)", static_cast<Bo_ns::TBlockObject*>(item)->GetID()));
+  Bo_ns::TObjectIDSchema* schema = provider->GetSchema();
+  ASSERT_NE(schema, nullptr);
+  ASSERT_NE(schema->textGetter, nullptr);
+  EXPECT_EQ(schema->textGetter->GetText(schema->noneID, nullptr, nullptr), L"(None)");
+  EXPECT_EQ(schema->key, Filedb::GetFileItemSchema()->key) << "the files are listed under the file database's schema";
 }
 
 TEST_F(MPFileManager, ANameThatLeavesTheFolderIsRefused) {
