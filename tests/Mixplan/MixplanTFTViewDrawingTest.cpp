@@ -20,6 +20,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -55,6 +56,10 @@ QImage DrawView(Mpd_ns::TTFTView* view) {
   window->SetSize(900, 900);
   Qrbmpgl::TTFTControlGLDrawer drawer(&control, control.GetRenderer());
   drawer.SetViewportSize(900, 900);
+  // The project's first palette, as the designer takes it without a preview palette.
+  Mpd_ns::IGlobalData* global = view->GetProject() ? view->GetProject()->GetGlobalData() : nullptr;
+  Bo_ns::IBOBaseVector* palettes = global ? global->GetColorPalettes() : nullptr;
+  if (palettes && palettes->Size() > 0) drawer.SetPalette(global, palettes->GetByIndex(0)->GetID());
   drawer.DrawView(view);
   return QrbTest::TFTWindowPicture(window);
 }
@@ -81,6 +86,8 @@ std::string SavePicture(const QImage& picture, const std::string& name) {
 
 TEST(MixplanTFTViewDrawing, ViewsOfTwoSampleDevicesAreDrawnRenamedUndoneSavedAndReopened) {
   QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerOk);
+  QrbTest::ScriptedDialogs dialogs;
   QrbTest::LogCapture log;
   const std::wstring file = Platform::FromUtf8(folders.File("tft-views.qp9").string());
   std::vector<QImage> saved;
@@ -145,9 +152,15 @@ TEST(MixplanTFTViewDrawing, ViewsOfTwoSampleDevicesAreDrawnRenamedUndoneSavedAnd
                 const QImage picture = DrawView(FirstView(devices[n]));
                 SavePicture(picture, "tft-view-drawing-reopened-" + std::to_string(n + 1));
                 EXPECT_EQ(picture, saved[n]) << "device " << n + 1;
+                Bo_ns::IBOBaseVector* controls = FirstView(devices[n])->GetControls();
+                ASSERT_EQ(controls->Size(), 5u);
+                EXPECT_EQ(dynamic_cast<Mpd_ns::TTFTControl*>(controls->GetByIndex(2))->GetControlType(), 7u);
               }
             }),
             0);
+  // The reopened views need no correction.
+  for (std::size_t n = 0; n < boxes.codes.size(); ++n)
+    EXPECT_NE(boxes.codes[n], 0x21020032u) << Platform::ToUtf8(boxes.texts[n]);
   std::string errors;
   for (const std::wstring& text : log.Texts())
     if ((text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos) &&
