@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Components/QRBMPControls/QRBTFTGui/QRBMPGLElemManager.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTControlDrawer.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTDrawerTestSupport.h"
+#include "Platform/Streams.h"
 #include "Platform/Text.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/MPFileRessourceContainer.h"
+#include "QRBMPData/Project/MPFileManager.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/Colors.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/NetDevice.h"
@@ -577,4 +585,53 @@ TEST(TFTViewDrawing, ARebuildRequestEmptiesTheRegistryAndTheNextFrameDrawsAgain)
   EXPECT_GT(recording.Count("CreateElement"), 0u);
   EXPECT_NE(rig.Find(label->GetID(), 0), nullptr);
   EXPECT_EQ(recording.Count("W.SetScale(1,1)"), 1u);
+}
+
+TEST(TFTControlDrawer, TheFontFileOfTheResourcesIsAddedOnceRemovedWhenEmptyAndNeverAddedEmpty) {
+  const std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(fontPath)) GTEST_SKIP() << "no font file on this machine";
+  std::ifstream in(fontPath, std::ios::binary);
+  const std::vector<std::uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DrawerRig rig;
+  QrbTest::LogCapture log;
+  Mpd_ns::IGlobalData* global = rig.sample.Project()->GetGlobalData();
+  Bo_ns::IBOBaseVector* palettes = global->GetColorPalettes();
+  ASSERT_GT(palettes->Size(), 0u);
+  const std::uint32_t palette = palettes->GetByIndex(0)->GetID();
+  Mpd_ns::IMPFileManager* files = rig.sample.Project()->GetExtraData()->GetFileManager();
+  auto* set = dynamic_cast<Mpd_ns::TMPFileSet*>(files->FindFileSet(0));
+  ASSERT_NE(set, nullptr);
+  Mpd_ns::TMPFileRessourceStream* file = set->GetOrAddStream(1000);
+  ASSERT_NE(file, nullptr);
+  auto added = [&] {
+    std::size_t n = 0;
+    for (const std::wstring& text : log.Texts()) n += text.find(L"Font added to OGL Renderer") != std::wstring::npos;
+    return n;
+  };
+  auto said = [&](const wchar_t* what) {
+    Qrbinfo_ns::InfoFormatter().Flush();
+    return log.Contains(what);
+  };
+  // No bytes: never added.
+  rig.drawer->SetPalette(global, palette);
+  EXPECT_EQ(rig.drawer->GetFontHandle(), 0u);
+  // Bytes that are no font: refused.
+  Platform::MemoryStream junk(std::vector<std::uint8_t>(64, 0x5A));
+  ASSERT_TRUE(file->LoadFromStream(&junk));
+  rig.drawer->SetPalette(global, palette);
+  EXPECT_EQ(rig.drawer->GetFontHandle(), 0u);
+  EXPECT_TRUE(said(L"Font could not be added to OGL Renderer"));
+  // The font: added once, kept on the next frames.
+  Platform::MemoryStream bytes(font);
+  ASSERT_TRUE(file->LoadFromStream(&bytes));
+  rig.drawer->SetPalette(global, palette);
+  EXPECT_NE(rig.drawer->GetFontHandle(), 0u);
+  rig.drawer->SetPalette(global, palette);
+  EXPECT_TRUE(said(L"Font added to OGL Renderer"));
+  EXPECT_EQ(added(), 1u);
+  // Emptied: removed.
+  file->Empty();
+  rig.drawer->SetPalette(global, palette);
+  EXPECT_EQ(rig.drawer->GetFontHandle(), 0u);
+  EXPECT_TRUE(said(L"Font removed from OGL Renderer"));
 }
