@@ -34,9 +34,11 @@ QApplication& Application() {
   static std::unique_ptr<QApplication> app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Platform::Dispatcher::Instance().SetMainThread();
+    // Another benchmark of the program may have made it first.
+    if (QCoreApplication::instance()) return std::unique_ptr<QApplication>();
     return std::make_unique<QApplication>(argc, argv);
   }();
-  return *app;
+  return app ? *app : *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 class TBenchRenderer : public Basecontrol::TQRBBaseControlRenderer {
