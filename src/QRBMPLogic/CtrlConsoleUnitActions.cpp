@@ -239,6 +239,8 @@ bool TEditControllerConsoleUnit::PasteModules(TQRBEditCtrlDragObject* parameters
     pairs.push_back(pair);
   }
   bool all = true;
+  // By number: the clipboard's removal may have deleted a module already.
+  std::vector<std::uint32_t> cutModules;
   const std::uint8_t device = static_cast<std::uint8_t>(GetDevice()->AsMPO()->AsBO()->GetID());
   for (const TPastePair& pair : pairs) {
     // A pair checked before an earlier one was pasted is checked again: that one may have taken
@@ -265,10 +267,16 @@ bool TEditControllerConsoleUnit::PasteModules(TQRBEditCtrlDragObject* parameters
     }
     Mpd_ns::IIOUnit* made = GetDevice()->GetIOUnit(created.GetUnit());
     if (made && made != module) made->AsMPO()->AsEO()->AssignFrom(module->AsMPO()->AsEO());
+    cutModules.push_back(module->AsMPO()->AsBO()->GetID());
   }
   if (clipboard->GetMode() == 5 && all) {
     if (parameters) parameters->ClearSrcObjects();
     clipboard->RemoveCutObjects(Bo_ns::TObjectsList(this, L"ECCU_PasteSkip"));
+    // The clipboard's removal deletes one module at a time only: the others go here, in this
+    // paste's undo step.
+    Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = GetConsoleEditController();
+    for (std::uint32_t number : cutModules)
+      if (Mpd_ns::IIOUnit* still = GetDevice()->GetIOUnit(number); edit && still) edit->DeleteUnit(still);
   }
   UpdateObjectsList();
   return all;

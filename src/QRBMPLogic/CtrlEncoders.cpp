@@ -11,7 +11,6 @@
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlKeys.h"
-#include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Qrbobjedit {
@@ -21,10 +20,6 @@ namespace {
 constexpr std::uint32_t kEncActIndependent = 100;
 constexpr std::uint32_t kEncActDefault = 101;
 constexpr std::uint8_t kEncTFTEncoderElem = 14;
-
-TQRBEditControllerBase* CreateEncoders(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
-  return new TEditControllerEncoders(container, init);
-}
 
 Mpd_ns::IKeyCarrier* EncCarrierOf(Bo_ns::IBlockObject* object) {
   return object ? dynamic_cast<Mpd_ns::IKeyCarrier*>(object) : nullptr;
@@ -42,15 +37,8 @@ Mpd_ns::IIOUnit* EncUnitOf(Mpd_ns::IKeyCarrier* carrier) {
 
 }  // namespace
 
-bool RegisterEncodersController() { return RegisterControllerClass(kCtrlTypeEncoders, &CreateEncoders); }
-
-namespace {
-const bool encodersRegistered = RegisterEncodersController();
-}  // namespace
-
 TEditControllerEncoders::TEditControllerEncoders(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init), encoders_(this, L"ECENC_Encoders") {
-  (void)encodersRegistered;
   const TECActionIDs own{kEncActIndependent, kEncActDefault};
   SupportedActionsRef() |= own;
 }

@@ -15,10 +15,8 @@ class IKeyCarrier;
 
 namespace Qrbobjedit {
 
+// The console frame makes this controller itself: the controller factory has no such kind.
 inline constexpr std::uint32_t kCtrlTypeEncoders = 0x112006E;
-
-// Enters the class in the controller factory's table.
-bool RegisterEncodersController();
 
 class TEditControllerEncoders : public TEditControllerMPBOBase {
  public:
