@@ -181,9 +181,11 @@ bool TEditControllerEncoders::MakeEncoderIndependent(TQRBEditCtrlDragObject* par
   TECGUILockScope lock(*this);
   ClearObjectLists();
   bool any = false;
-  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
-  for (std::uint32_t i = 0; i < sources.Count(); ++i)
-    any = unit->InsertIndependentFaderEncoder(static_cast<std::uint32_t>(sources.GetItem(i).GetValue())) || any;
+  // Without source objects the listed encoders, the ones selected in the console view.
+  Bo_ns::TObjectsList numbers(this, L"ECENC_Numbers");
+  numbers.Assign(parameters->SrcObjects().Count() > 0 ? parameters->SrcObjects() : encoders_);
+  for (std::uint32_t i = 0; i < numbers.Count(); ++i)
+    any = unit->InsertIndependentFaderEncoder(static_cast<std::uint32_t>(numbers.GetItem(i).GetValue())) || any;
   if (any) {
     ++refreshes_;
     UpdateContext(GetContextMaster());
@@ -200,9 +202,11 @@ bool TEditControllerEncoders::MakeEncoderDefault(TQRBEditCtrlDragObject* paramet
   ClearSelection(false);
   ClearObjectLists();
   bool any = false;
-  Bo_ns::TObjectsList& sources = parameters->SrcObjects();
-  for (std::uint32_t i = 0; i < sources.Count(); ++i)
-    any = unit->DeleteIndependentFaderEncoder(static_cast<std::uint32_t>(sources.GetItem(i).GetValue())) || any;
+  // Without source objects the listed encoders, the ones selected in the console view.
+  Bo_ns::TObjectsList numbers(this, L"ECENC_Numbers");
+  numbers.Assign(parameters->SrcObjects().Count() > 0 ? parameters->SrcObjects() : encoders_);
+  for (std::uint32_t i = 0; i < numbers.Count(); ++i)
+    any = unit->DeleteIndependentFaderEncoder(static_cast<std::uint32_t>(numbers.GetItem(i).GetValue())) || any;
   if (any) {
     ++refreshes_;
     UpdateContext(GetContextMaster());
