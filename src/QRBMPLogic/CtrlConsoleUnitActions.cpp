@@ -148,7 +148,9 @@ bool TEditControllerConsoleUnit::IsActionEnabled(std::uint32_t actionID,
         enabled = IsDeskModule(selection.GetItem(i).TryGetEditObject());
       break;
     }
-    case 4: enabled = GetClipboardState() != 0; break;
+    // Asked afresh: the clipboard's remembered answer is per change of the clipboard, while this
+    // one also follows the selected mount positions.
+    case 4: enabled = CanPaste(); break;
     case 52:
     case kConsActShowAssignment:
     case kConsActGroup:

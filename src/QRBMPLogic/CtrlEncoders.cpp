@@ -95,9 +95,9 @@ Mpd_ns::IBaseDevice* TEditControllerEncoders::CarrierDevice() const {
 Mpd_ns::IKeyCarrier* TEditControllerEncoders::MasterKeyCarrier(TQRBEditControllerBase* master) {
   if (!master) return nullptr;
   if (Mpd_ns::IKeyCarrier* carrier = GetKeyCarrierContextFromEC(master, this)) return carrier;
-  // A master without a window is asked directly.
+  // A master whose window did not answer (or that has none) is asked directly.
   Mpd_ns::IKeyCarrier* context = EncCarrierOf(master->GetContext());
-  if (!context || GetKeyCarrierType(context) != 0 || master->GetWindowHandle() != 0) return nullptr;
+  if (!context || GetKeyCarrierType(context) != 0) return nullptr;
   TKeyCarrierRequest request{this, nullptr};
   master->DoHandleECMsg(kMsgKeyCarrierRequest, reinterpret_cast<Platform::WParam>(&request), 0);
   return request.carrier;
