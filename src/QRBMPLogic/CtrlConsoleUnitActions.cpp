@@ -281,6 +281,8 @@ bool TEditControllerConsoleUnit::PasteModules(TQRBEditCtrlDragObject* parameters
       if (Mpd_ns::IIOUnit* still = GetDevice()->GetIOUnit(number); edit && still) edit->DeleteUnit(still);
   }
   UpdateObjectsList();
+  // The painter shows the modules added.
+  if (Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = GetConsoleEditController()) edit->UpdateViews();
   return all;
 }
 
@@ -483,7 +485,9 @@ void TEditControllerConsoleUnit::UpdateConsoleBoxes() {
       Hwinfo_ns::IHWPartMode* mode = part ? db->GetPartMode(part, modeID) : nullptr;
       Hwinfo_ns::IHWInfo* modeInfo = mode ? mode->GetHWInfo() : nullptr;
       if (modeInfo && modeID != 0) text += Platform::FormatW(L" (%s)", part->GetModeName(&modeID).c_str());
-      text += Platform::FormatW(L", %s", info ? info->GetText(L"Description").c_str() : L"");
+      // The description of the part in that mode; a part without one shows none.
+      const std::wstring description = part ? part->GetModeDescription(&modeID) : std::wstring();
+      if (!description.empty()) text += Platform::FormatW(L", %s", description.c_str());
       sizeBox_->AddItem(text, static_cast<std::intptr_t>(i));
       const std::uint32_t bits =
           modeInfo ? modeInfo->GetPropertyManager()->GetPropertyUInt32(L"ActiveFctBlockBits") : 0;

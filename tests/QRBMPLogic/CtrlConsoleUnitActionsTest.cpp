@@ -418,7 +418,7 @@ TEST(CtrlConsoleUnitActions, TheGroupAndTheSizeBoxes) {
   const std::wstring size = sizes.texts.at(static_cast<std::size_t>(sizes.index));
   EXPECT_EQ(size.rfind(L"ORX Frame-4", 0), 0u) << Platform::ToUtf8(size);
   EXPECT_EQ(size.find(L"(Standard)"), std::wstring::npos) << "mode 0 is not named: " << Platform::ToUtf8(size);
-  EXPECT_NE(size.find(L", "), std::wstring::npos) << Platform::ToUtf8(size);
+  EXPECT_EQ(size.find(L"DESCRIPTION"), std::wstring::npos) << "no text key: " << Platform::ToUtf8(size);
   EXPECT_GT(groups.adjusted, 0u);
   EXPECT_GT(sizes.adjusted, 0u);
 
