@@ -21,6 +21,7 @@
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlConsoleUnit.h"
+#include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
 namespace Qrbobjedit {
