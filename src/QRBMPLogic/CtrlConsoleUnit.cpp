@@ -271,6 +271,12 @@ void TEditControllerConsoleUnit::CreateUnitEditController() {
         if (mode) change.SetParam(L"ModeID", *mode);
         return TEditControllerMPIOUnit::DoSetIOUnitType(&change);
       }
+      // The console edit controller changes the type itself: its action 113 goes to the unit.
+      changingConsoleType_ = true;
+      struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+      } done{changingConsoleType_};
       return SetIOUnitType(static_cast<std::uint32_t>(partType), mode, nullptr);
     };
   }
