@@ -484,7 +484,8 @@ TEST(CtrlConsoleUnitActions, TheSizeActionChangesTheConsoleType) {
   EXPECT_EQ(sizes.text, L"filter consoles ...");
 }
 
-// Without a console edit controller (no console) the actions are handled as doing nothing.
+// Without a console the actions are handled and do nothing; the base's copy and paste of list
+// elements do not run in their place.
 TEST(CtrlConsoleUnitActions, NothingWithoutAConsole) {
   CuaScope s;
   TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
@@ -496,9 +497,7 @@ TEST(CtrlConsoleUnitActions, NothingWithoutAConsole) {
   for (std::uint32_t id : {3u, 4u, 5u, 117u, 150u, 151u, 152u}) {
     TQRBEditCtrlDragObject parameters(nullptr, &unit);
     bool handled = false, refresh = false;
-    const bool done = unit.DoOnAction(id, &parameters, handled, refresh);
-    if (unit.GetConsoleEditController()) continue;
-    EXPECT_FALSE(done) << id;
+    EXPECT_FALSE(unit.DoOnAction(id, &parameters, handled, refresh)) << id;
     EXPECT_TRUE(handled) << id;
   }
   EXPECT_EQ(s.clipboard.GetCount(), 0u);
