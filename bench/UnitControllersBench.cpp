@@ -2,13 +2,15 @@
 // filled and shown, the item list of a package (its own keys and its sub-units' keys, displays
 // and encoders) filled, the list of a console with four modules and their items, and the
 // consoles of a mixer with 32 consoles; the interchangeable-console task of a console with four
-// modules over 200 console types in 20 groups.
+// modules over 200 console types in 20 groups; modules pasted onto a console's free slots, and
+// the console unit controller's group and size boxes refilled from those 20 groups.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRoot.h"
@@ -24,6 +26,10 @@
 #include "QRBMPLogic/CtrlIOUnit.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "QRBMPLogic/CtrlOUnitConnect.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -213,5 +219,106 @@ void BM_ConsoleGroupTask200Types(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_ConsoleGroupTask200Types)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- the console unit controller's actions
+
+namespace {
+
+// A combo box that only keeps what it is given.
+class TBenchConsBox final : public Qrbobjedit::IConsUnitComboBox {
+ public:
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void Clear() override { texts.clear(); }
+  void AddItem(const std::wstring& text, std::intptr_t) override { texts.push_back(text); }
+  std::int32_t GetCount() override { return static_cast<std::int32_t>(texts.size()); }
+  std::intptr_t GetItemObject(std::int32_t) override { return 0; }
+  std::wstring GetItemText(std::int32_t index) override { return texts.at(static_cast<std::size_t>(index)); }
+  void SetItemIndex(std::int32_t) override {}
+  std::int32_t GetItemIndex() override { return -1; }
+  void SetText(const std::wstring&) override {}
+  void SetEnabled(bool) override {}
+  bool IsEnabled() override { return true; }
+  void AdjustDropDownWidth() override {}
+  std::vector<std::wstring> texts;
+};
+
+// The Frame-4's two Fader-4 modules copied and pasted onto its two free slots (the sample has
+// no console of 40 positions: the paste of 20 modules is this paste ten times over), undone
+// outside the measured time.
+void BM_ConsoleModulesPaste(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IIOUnit* frame = device ? device->GetIOUnit(20) : nullptr;
+  Bo_ns::IUndoManager* undo = scope.Project() ? scope.Project()->GetUndoManager() : nullptr;
+  if (!frame || !undo) return state.SkipWithError("no frame");
+  frame->ConnectPart(1, device->GetIOUnit(21), 1, false);
+  frame->ConnectPart(3, device->GetIOUnit(22), 1, false);
+  Qrbobjedit::TMP5AppCtrlFactory factory;
+  Qrbobjedit::TQRBEditClipboard clipboard(&factory, nullptr);
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit controller(nullptr, &init);
+  controller.Initialize();
+  controller.SetEditMode(cmEdit);
+  controller.SetUndoManager(undo);
+  controller.SetEditClipboard(&clipboard);
+  controller.SetContext(frame->AsMPO()->AsBO(), true, nullptr);
+  auto select = [&](std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> idents) {
+    Bo_ns::TObjectsList selection(nullptr, L"BENCH_Sel");
+    for (const auto& [number, port] : idents)
+      for (std::uint32_t i = 0; i < controller.GetElementCount(nullptr, false, false); ++i) {
+        Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(controller.GetElementAt(nullptr, i));
+        if (ident && ident->IsUnit() && ident->GetUnit() == number && ident->GetPort() == port)
+          selection.Add(Bo_ns::TListObject(controller.GetElementAt(nullptr, i)));
+      }
+    controller.ClearSelection(true);
+    controller.Select(selection, false);
+  };
+  select({{21, 1}, {22, 1}});
+  if (!controller.ExecuteAction(3, nullptr) || clipboard.GetCount() != 2) return state.SkipWithError("no copy");
+  std::uint32_t pasted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    select({{20, 2}, {20, 4}});
+    state.ResumeTiming();
+    if (controller.ExecuteAction(4, nullptr)) pasted += 2;
+    state.PauseTiming();
+    undo->Undo();
+    controller.UpdateObjectsList();
+    state.ResumeTiming();
+  }
+  if (pasted != 2 * state.iterations()) state.SkipWithError("a paste failed");
+  state.SetItemsProcessed(static_cast<std::int64_t>(pasted));
+}
+BENCHMARK(BM_ConsoleModulesPaste)->Unit(benchmark::kMillisecond);
+
+// Both boxes of the console unit controller refilled from the 20 groups of 10 console types.
+void BM_ConsoleBoxesRefill(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Mpd_ns::IIOUnit* frame = device ? device->GetIOUnit(20) : nullptr;
+  if (!frame) return state.SkipWithError("no frame");
+  frame->ConnectPart(1, device->GetIOUnit(21), 1, false);
+  TBenchConsoleGroups fixture;
+  if (!fixture.Ready()) return state.SkipWithError("no relations");
+  TBenchConsBox groups, sizes;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, &groups, &sizes);
+  TEditControllerConsoleUnit controller(nullptr, &init);
+  controller.Initialize();
+  controller.SetEditMode(cmEdit);
+  controller.SetContext(frame->AsMPO()->AsBO(), true, nullptr);
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = controller.GetConsoleEditController();
+  if (!edit) return state.SkipWithError("no console edit controller");
+  edit->UpdateAvailableConsoles(true);
+  for (auto _ : state) {
+    controller.UpdateConsoleBoxes();
+    benchmark::DoNotOptimize(sizes.texts.size());
+  }
+  if (groups.texts.size() != edit->GetConsoleGroups().size()) state.SkipWithError("not every group listed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(groups.texts.size() + sizes.texts.size()));
+}
+BENCHMARK(BM_ConsoleBoxesRefill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

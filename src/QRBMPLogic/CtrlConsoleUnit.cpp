@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBConsoleEditCtrlr/QRBConsoleEditCtrlr.h"
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -68,8 +69,9 @@ const bool consoleUnitRegistered = RegisterConsoleUnitController();
 
 TQRBEditCtrlInitConsUnit::TQRBEditCtrlInitConsUnit(void* controlOf, IConsUnitPainterSetup* painterOf,
                                                    void* ownerOf, std::uint32_t typesOf,
-                                                   std::uint32_t modesOf, void* groupBoxOf,
-                                                   void* sizeBoxOf)
+                                                   std::uint32_t modesOf,
+                                                   IConsUnitComboBox* groupBoxOf,
+                                                   IConsUnitComboBox* sizeBoxOf)
     : TQRBEditCtrlInitIOUnit(controlOf, kConsUnitLayoutView, typesOf),
       painter(painterOf),
       owner(ownerOf),
@@ -127,14 +129,19 @@ TEditControllerConsoleUnit::TEditControllerConsoleUnit(IQRBEC_Container* contain
   SetAutoSelect(&ConsUnitAutoSelector());
   if (auto* record = dynamic_cast<TQRBEditCtrlInitConsUnit*>(init)) {
     painter_ = record->painter;
+    painterModes_ = record->painterModes;
     if (record->groupBox && record->sizeBox) {
       groupBox_ = record->groupBox;
       sizeBox_ = record->sizeBox;
+      groupBox_->OnChange = [this](std::int32_t index) { OnGroupBoxChange(index); };
+      sizeBox_->OnChange = [this](std::int32_t index) { OnSizeBoxChange(index); };
     }
   }
 }
 
 TEditControllerConsoleUnit::~TEditControllerConsoleUnit() {
+  if (groupBox_) groupBox_->OnChange = nullptr;
+  if (sizeBox_) sizeBox_->OnChange = nullptr;
   SetContextMaster(nullptr);
   SetAutoSelect(nullptr);
 }
@@ -246,13 +253,30 @@ void TEditControllerConsoleUnit::CreateUnitEditController() {
     Adopt(edit);
     edit->OnConsoleGroupsChanged = [this](void*, const Qrbconsoleeditctrlr_ns::TConsoleGroups& groups) {
       groups_ = groups;
-      std::sort(groups_.begin(), groups_.end(),
-                [](const auto& a, const auto& b) { return a.Kind < b.Kind; });
+      std::stable_sort(groups_.begin(), groups_.end(),
+                       [](const auto& a, const auto& b) { return a.Kind < b.Kind; });
+      UpdateConsoleBoxes();
     };
     edit->OnEditStop = [this](void* sender) { CEC_HandelEditStop(sender); };
     // No executor is lent to the console: its console groups are found on the main thread.
     edit->SetRunTasksInline(true);
-    edit->OnChangeConsoleType = [this](void*, Mpd_ns::IIOUnit*, std::int32_t partType, std::uint32_t* mode) {
+    edit->OnChangeConsoleType = [this](void*, Mpd_ns::IIOUnit* unit, std::int32_t partType, std::uint32_t* mode) {
+      // Within a console type action the unit takes the type at once: that action is running.
+      if (changingConsoleType_ && unit) {
+        TQRBEditCtrlDragObject change(nullptr, this);
+        Mpd_ns::TBUnitItemIdent ident(ConsUnitNumber(unit), 0, Mpd_ns::UNIT_ITEM_UNIT_OR_PORT, unit->AsMPO(),
+                                      ConsUnitDeviceNumber(GetDevice()));
+        change.AddSrcObject(&ident, true, nullptr);
+        change.SetParam(L"TypeID", static_cast<std::uint32_t>(partType));
+        if (mode) change.SetParam(L"ModeID", *mode);
+        return TEditControllerMPIOUnit::DoSetIOUnitType(&change);
+      }
+      // The console edit controller changes the type itself: its action 113 goes to the unit.
+      changingConsoleType_ = true;
+      struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+      } done{changingConsoleType_};
       return SetIOUnitType(static_cast<std::uint32_t>(partType), mode, nullptr);
     };
   }
@@ -300,13 +324,6 @@ std::uint32_t TEditControllerConsoleUnit::GetMountedModuleCount() {
   if (!desk) return 0;
   Bo_ns::TObjectsList mounted(this, L"ECCUSubMntUnits");
   return console_->GetSubMountedUnits(desk, &mounted, false);
-}
-
-void TEditControllerConsoleUnit::UpdateInvalidCtrlrConsMods() {
-  // The controller-port check names no missing assignment for the sample's console types.
-  ++invalidUpdates_;
-  modsInvalid_.Clear();
-  modsSoSC_.Clear();
 }
 
 void TEditControllerConsoleUnit::CEC_HandelEditStop(void* sender) {
