@@ -347,7 +347,15 @@ void TUnitOptionsFrm::FillProperties(QWidget* panel) {
   Bo_ns::TObjectsList properties(nullptr, L"UOP_Props");
   Bo_ns::TBVVector<unsigned int>* words = nullptr;
   if (unit_ && part_ && database) {
-    database->ListProperties(part_, unit_->GetModeBits(), properties);
+    // The part's properties of the function blocks that the unit's mode makes active ("Blocks":
+    // block 0 when none are named).
+    Bo_ns::TObjectsList all(nullptr, L"UOP_AllProps");
+    database->ListProperties(part_, unit_->GetModeBits(), all);
+    const std::uint32_t active = unit_->GetModeBits();
+    for (std::uint32_t i = 0; i < all.Count(); ++i) {
+      const std::uint32_t blocks = UOPHWNumber(all.GetItemConst(i).GetHWInfo(), L"FctBits");
+      if ((blocks & active) != 0) properties.Add(all.GetItemConst(i));
+    }
     words = dynamic_cast<Bo_ns::TBVVector<unsigned int>*>(unit_->GetPropertyWords());
   }
   PropertyFrm->SetDataHolder(unit_ ? unit_->AsMPO()->AsBO() : nullptr,
