@@ -929,9 +929,8 @@ void TIOOptionsFrm::SelectorListClicked(int index) {
 }
 
 void TIOOptionsFrm::FillGPOSource() {
-  Bo_ns::IQRBPropertyManager* values = object_ ? object_->AsPM() : nullptr;
-  Bo_ns::IQRBClass* value = values && values->HasProperty(L"Source", false) ? values->GetPropertyObject(L"Source") : nullptr;
-  auto* id = value ? dynamic_cast<Mpd_ns::ILogicID*>(value) : nullptr;
+  Bo_ns::IQRBPropertyManager* values = logic_ && object_ ? object_->AsPM() : nullptr;
+  Mpd_ns::ILogicID* id = values && values->HasProperty(L"Source", false) ? Mpd_ns::GetLogicIDProperty(values, L"Source") : nullptr;
   const bool before = GPOSource->blockSignals(true);
   GPOSource->SetLogicID(id);
   GPOSource->blockSignals(before);
@@ -939,10 +938,21 @@ void TIOOptionsFrm::FillGPOSource() {
 }
 
 void TIOOptionsFrm::GPOSourceChosen() {
-  if (updating_ || !logic_ || !HasSelection(properties_)) return;
-  auto* id = dynamic_cast<const Mpd_ns::TLogicID*>(GPOSource->GetAssignedID());
-  if (!id) return;
-  properties_->SetProperty<const Mpd_ns::TLogicID*>(id, L"Source", nullptr, L"");
+  if (updating_ || !logic_ || !object_ || !HasSelection(properties_)) return;
+  Mpd_ns::ILogicID* id = GPOSource->GetAssignedID();
+  Bo_ns::IQRBPropertyManager* values = object_->AsPM();
+  Mpd_ns::TLogicID* current = values->HasProperty(L"Source", false) ? Mpd_ns::GetLogicIDProperty(values, L"Source") : nullptr;
+  if (!id || !current || current->GetValue() == id->GetValue()) return;
+  // The logic port's own "Source", as a drop on its row writes it: one undo step.
+  Bo_ns::IUndoManager* undo = properties_->GetUndoManager();
+  const std::wstring caption = L"Set GPO Source";
+  if (undo) {
+    undo->BeginEdit();
+    undo->SaveObject(object_->AsBO(), caption.c_str(), std::wstring(), std::wstring());
+  }
+  values->SetPropertyUInt32(L"Source", id->GetValue());
+  if (undo) undo->EndEdit(caption);
+  if (Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster()) master->UpdateGUI(true);
   FillGPOSource();
 }
 

@@ -28,8 +28,11 @@
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
@@ -313,4 +316,32 @@ TEST(IOOptionsFrm, ASelectorListTickIsOneUndoStep) {
   undo->Undo();
   QrbTest::Pump();
   EXPECT_EQ(list->FindSource(&source), nullptr);
+}
+
+// The GPO's source link shows its "Source"; a logic ID assigned to the link (as the logic source
+// window or a drop gives it) becomes the GPO's source, one undo step.
+TEST(IOOptionsFrm, AGPOSourceAssignedThroughTheLinkIsOneUndoStep) {
+  IOOFScope s;
+  s.SelectSignal(10, L"GPO 1");
+  Mpd_ns::IIOUnit* unit = s.device->GetIOUnit(10);
+  Mpd_ns::IMPObject* gpo = s.options->GetCurrentObject();
+  ASSERT_NE(gpo, nullptr);
+  Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source");
+  ASSERT_NE(source, nullptr);
+  const std::uint32_t before = source->GetValue();
+  EXPECT_EQ(s.options->GPOSource->GetLogicID(), static_cast<Mpd_ns::ILogicID*>(source));
+  auto* input = dynamic_cast<Mpd_ns::TInputLogic*>(unit->GetGPIs()->GetByIndex(1));
+  ASSERT_NE(input, nullptr);
+  Mpd_ns::ILogicID* chosen = input->GetLogicID();
+  ASSERT_NE(chosen->GetValue(), before);
+  auto* undo = s.app.Undo();
+  const std::size_t steps = undo->GetStepCount();
+  s.options->GPOSource->AssignLogicID(chosen, true);
+  QrbTest::Pump();
+  source = Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source");
+  EXPECT_EQ(source->GetValue(), chosen->GetValue());
+  EXPECT_EQ(undo->GetStepCount(), steps + 1);
+  undo->Undo();
+  QrbTest::Pump();
+  EXPECT_EQ(Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source")->GetValue(), before);
 }
