@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -28,6 +29,7 @@
 #include "Mixplan/PortOptionsFrm.h"
 #include "Mixplan/PropertyFrm.h"
 #include "Mixplan/UnitOptionsFrm.h"
+#include "Mixplan/XMLGUIFrm.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -430,6 +432,87 @@ TEST(MixplanOptionFrames, AFaderChannelIsAddedFromTheSignalOptionsUndoneSavedAnd
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
     EXPECT_NE(MOFFaderOfLine1(form), nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The AIO-8's XML option page ("UOP_XMLOpt") builds the editors of its part's
+// "GUI_FRAME_UNITOPTIONS": the unit's name typed there is one undo step and stays through a save
+// and an open.
+TEST(MixplanOptionFrames, TheAIO8sXMLOptionPageEditsTheUnitUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("xmlopt.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    tree->Refresh();
+    form.resize(1300, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    const QModelIndex overview = MOFRowBelow(*tree, QrbTest::TreeDeviceIndex(*tree->Model(), 0), L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
+    ASSERT_TRUE(options->isVisible());
+    ASSERT_NE(options->XMLOptions, nullptr);
+    QWidget* page = options->findChild<QWidget*>(QStringLiteral("UOP_XMLOpt"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    QLineEdit* name = nullptr;
+    for (QLineEdit* edit : options->XMLOptions->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->text() == QStringLiteral("Stage")) name = edit;
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(page->height(), name->height());
+    EXPECT_NE(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    // A new name typed and entered: the unit's label, the project modified; Ctrl+Z takes it back.
+    QApplication::setActiveWindow(&form);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Front"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-xmlopt.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Stage");
+
+    // Typed again, saved and opened: the name stays.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    name = nullptr;
+    for (QLineEdit* edit : options->XMLOptions->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->text() == QStringLiteral("Stage")) name = edit;
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Front"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QrbTest::Pump();
+    ASSERT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    ASSERT_NE(MOFDevice(form), nullptr);
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
   });
   EXPECT_EQ(exitCode, 0);
 }
