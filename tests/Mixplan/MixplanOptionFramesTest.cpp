@@ -276,10 +276,18 @@ TEST(MixplanOptionFrames, TheAIO8sPropertiesAreTickedUndoneSavedAndReopened) {
     ASSERT_TRUE(options->isVisible());
     const std::vector<std::wstring> shown = options->ShownPanelNames();
     EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_Props"), shown.end());
-    // In Line mode the phantom power, a property of the microphone block, is not offered.
+    // In Line mode the phantom power, a property of the microphone block, is not offered; the
+    // "Mic" operation mode offers it.
     EXPECT_EQ(MOFControl<QCheckBox>(*options, L"Inputs"), nullptr);
-    ASSERT_TRUE(frame->BrowseController()->SetUnitMode(device->GetIOUnit(30), 0x5u, 0xFFFFFFFFu));
+    QComboBox* modes = options->cbModes;
+    ASSERT_TRUE(modes->isVisible());
+    const int mic = modes->findText(QStringLiteral("Mic"), Qt::MatchContains);
+    ASSERT_GE(mic, 0);
+    modes->setCurrentIndex(mic);
+    emit modes->activated(mic);
     QrbTest::Pump();
+    ASSERT_EQ(device->GetIOUnit(30)->GetModeBits(), 0x5u);
+    // The unit list reads the changed unit again and lets go of its row: the unit is chosen again.
     MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
     auto* phantom = MOFControl<QCheckBox>(*options, L"Inputs");
     ASSERT_NE(phantom, nullptr);

@@ -107,7 +107,7 @@ TEST(UnitOptionsFrm, ThePanelsOfTheSelectedUnit) {
   s.SelectUnit(10);
   EXPECT_EQ(s.frame->ShownPanelNames(),
             (std::vector<std::wstring>{L"UOP_Info", L"UOP_Name", L"UOP_Headroom250", L"UOP_Location",
-                                       L"UOP_Props", L"UOP_XMLOpt"}));
+                                       L"UOP_Mode", L"UOP_Props", L"UOP_XMLOpt"}));
   EXPECT_EQ(s.frame->EditName->text(), QStringLiteral("Hall stage"));
   EXPECT_EQ(s.frame->Label6->text(), QStringLiteral("Type: ORX AIO-8"));
   EXPECT_TRUE(s.frame->Label7->text().startsWith(QStringLiteral("Description: ")));
