@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
@@ -49,6 +50,10 @@
 namespace Mixplan {
 
 namespace {
+
+constexpr int kIOCfgBrowseLeast = 90;
+constexpr int kIOCfgSignalsLeast = 180;
+constexpr int kIOCfgOptionsLeast = 190;
 
 constexpr std::uint32_t kIOCfgOptionsMessage = 1133;
 constexpr std::uint32_t kIOCfgNoResource = 0x7FFFFFFF;
@@ -244,6 +249,7 @@ void TIOConfigFrm::Setup() {
   PanelItemOptions->setMinimumWidth(250);
   Panel3->setMinimumWidth(160);
   Splitter1->setCollapsible(0, false);
+  Splitter1->setCollapsible(1, false);
   Splitter1->setCollapsible(2, false);
   Splitter1->setSizes({220, 520, 270});
 
@@ -454,10 +460,17 @@ void TIOConfigFrm::PlaceColumns(int browseWidth, bool optionsTakeRest) {
 }
 
 void TIOConfigFrm::SetColumnSizes() {
+  // The three columns fit the frame beside the program's tree and tool windows at its own window
+  // size (about 500 pixels): the options wide enough for their captions and choices, the signal
+  // list for its label columns; a wider frame widens the signal list first. (The frame recipe
+  // gives every splitter pane its own small minimum after construction: these follow it.)
+  Panel3->setMinimumWidth(kIOCfgBrowseLeast);
+  Panel4->setMinimumWidth(kIOCfgSignalsLeast);
+  PanelItemOptions->setMinimumWidth(kIOCfgOptionsLeast);
   const bool signalsShown = !Panel4->isHidden();
   const int handles = Splitter1->handleWidth() * (signalsShown ? 2 : 1);
   const int total = std::max(0, Splitter1->width() - handles);
-  const int browse = std::min(placedBrowseWidth_, total);
+  int browse = std::min(placedBrowseWidth_, total);
   int options = 0;
   int signalColumn = 0;
   if (placedOptionsTakeRest_) {
@@ -465,6 +478,17 @@ void TIOConfigFrm::SetColumnSizes() {
   } else {
     options = std::max(PanelItemOptions->minimumWidth(), std::min(PanelItemOptions->width(), 300));
     signalColumn = std::max(0, total - browse - options);
+    // A narrow frame keeps the signal list readable: the options and then the browse column give
+    // way, each down to its own minimum.
+    const int wanted = kIOCfgSignalsLeast;
+    if (signalsShown && signalColumn < wanted) {
+      const int fromOptions = std::min(wanted - signalColumn, std::max(0, options - kIOCfgOptionsLeast));
+      options -= fromOptions;
+      signalColumn += fromOptions;
+      const int fromBrowse = std::min(wanted - signalColumn, std::max(0, browse - kIOCfgBrowseLeast));
+      browse -= fromBrowse;
+      signalColumn += fromBrowse;
+    }
   }
   // A column of stretch 0 keeps its width when the frame is resized.
   Splitter1->setStretchFactor(0, 0);
@@ -475,9 +499,27 @@ void TIOConfigFrm::SetColumnSizes() {
 
 void TIOConfigFrm::resizeEvent(QResizeEvent* event) {
   TBaseFrame::resizeEvent(event);
-  if (!columnsPending_ || !isVisible()) return;
-  columnsPending_ = false;
-  SetColumnSizes();
+  if (isVisible() && columnsPending_) {
+    columnsPending_ = false;
+    SetColumnSizes();
+    return;
+  }
+  CheckSignalColumn();
+}
+
+void TIOConfigFrm::showEvent(QShowEvent* event) {
+  TBaseFrame::showEvent(event);
+  CheckSignalColumn();
+}
+
+// Narrowed down to the signal list's minimum, the columns are placed again once the splitter has
+// its new width, so that the other columns give way too.
+void TIOConfigFrm::CheckSignalColumn() {
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !placedOptionsTakeRest_ && !Panel4->isHidden() &&
+        Splitter1->sizes().value(1) < kIOCfgSignalsLeast)
+      SetColumnSizes();
+  });
 }
 
 void TIOConfigFrm::ShowUnitItem(Mpd_ns::IMPObject* owner, const Mpd_ns::TBUnitItemIdent& ident) {

@@ -138,6 +138,7 @@ class TIOConfigFrm : public TBaseFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Setup();
@@ -153,6 +154,7 @@ class TIOConfigFrm : public TBaseFrame {
   // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
   void PlaceColumns(int browseWidth, bool optionsTakeRest);
   void SetColumnSizes();
+  void CheckSignalColumn();
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
   std::int32_t mode_ = -1;

@@ -18,11 +18,14 @@
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitSignals.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "HWDB/XMLParser/Parts/HWMemberIntf.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/StringParser.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/SourceLinkMessages.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
@@ -34,9 +37,15 @@
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
+#include "QRBData/UndoManager.h"
+#include "services/EditorContainerProvider.h"
 
 namespace Mixplan {
 
@@ -194,17 +203,33 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   }
   panel = MakePanel("IOP_GPOSource", 44);
   label(panel, QStringLiteral("Select Source:"));
-  GPOSource = label(panel, QStringLiteral("(not assigned)"));
-  GPOSource->setObjectName(QStringLiteral("GPOSource"));
+  {
+    auto* row = new QHBoxLayout;
+    GPOSource = new QRBLogicFrame::TQRBLogicLink(panel);
+    GPOSource->setObjectName(QStringLiteral("GPOSource"));
+    GPOSource->setPlaceholderText(QStringLiteral("(not assigned)"));
+    row->addWidget(GPOSource, 1);
+    Button2 = new QPushButton(QStringLiteral("Source..."), panel);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    row->addWidget(Button2);
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
+  }
   panel = MakePanel("IOP_Headroom", 44);
   cbHeadroom = AddCombo(panel, QStringLiteral("Level Adjust"), "cbHeadroom");
   panel = MakePanel("IOP_Headroom250", 44);
   cbHeadroom250 = AddCombo(panel, QStringLiteral("Level Adjust"), "cbHeadroom250");
   panel = MakePanel("IOP_FaderChannel", 30);
+  Bevel1 = new QFrame(panel);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  static_cast<QFrame*>(Bevel1)->setFrameShape(QFrame::HLine);
+  Bevel1->setFixedHeight(2);
+  panel->layout()->addWidget(Bevel1);
   ckbAddInputPool = AddCheck(panel, QStringLiteral("Add to InputPool"), "ckbAddInputPool");
   PanelFaderCh = new QWidget(panel);
   PanelFaderCh->setObjectName(QStringLiteral("PanelFaderCh"));
-  PanelFaderCh->resize(0, 0);
+  PanelFaderCh->setFixedHeight(0);
+  panel->layout()->addWidget(PanelFaderCh);
+  (new QVBoxLayout(PanelFaderCh))->setContentsMargins(0, 0, 0, 0);
   panel = MakePanel("IOP_DirectACI", 30);
   ckDirectACI = AddCheck(panel, QStringLiteral("Direct ACI"), "ckDirectACI");
   panel = MakePanel("IOP_WizardView", 50);
@@ -218,8 +243,18 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   cbChFixed = AddCheck(panel, QStringLiteral("Locked via Mixplan"), "cbChFixed");
   panel = MakePanel("IOP_ABONNEMENT", 44);
   label(panel, QStringLiteral("Default Source Stream"));
-  ALSubscription = label(panel, QStringLiteral("(not assigned)"));
-  ALSubscription->setObjectName(QStringLiteral("ALSubscription"));
+  {
+    auto* row = new QHBoxLayout;
+    ALSubscription = new QRBSourceFrames::TQRBAudioLink(panel);
+    ALSubscription->setObjectName(QStringLiteral("ALSubscription"));
+    ALSubscription->setReadOnly(true);
+    ALSubscription->setPlaceholderText(QStringLiteral("(not assigned)"));
+    row->addWidget(ALSubscription, 1);
+    Button4 = new QPushButton(QStringLiteral("..."), panel);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    row->addWidget(Button4);
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
+  }
   panel = MakePanel("IOP_GPO_SENDTRAP", 30);
   cbSendTrap = AddCheck(panel, QStringLiteral("Send Trap"), "cbSendTrap");
 
@@ -238,6 +273,28 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   unitItems_ = new Qrbobjedit::TQRBEditCtrlOUnitBase(container, nullptr);
   unitItems_->Initialize();
   unitItems_->SetContextMaster(properties_);
+  faderChs_ = new Qrbobjedit::TEditControllerFaderChs(container, nullptr);
+  faderChs_->Initialize();
+  faderChs_->SetContextMaster(properties_);
+  // The fader channels of the channel's mixer: its fader channel's, else the device's first.
+  faderChs_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+                                   Bo_ns::IBlockObject*& out) {
+    out = FaderChannelContext();
+    return true;
+  };
+  faderChs_->FOnMultiSelect = [this](const Bo_ns::TObjectsList&) {
+    Bo_ns::IQRBEditObject* first = faderChs_->GetFirstSelected();
+    fader_ = first ? dynamic_cast<Mpd_ns::IFaderCh*>(first) : nullptr;
+  };
+  {
+    Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+    faderEditors_ = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
+        Qrbobjedit::kCtrlTypePropMan, PanelFaderCh, faderChs_, app ? app->GetEditorContainerProvider() : nullptr);
+    faderEditors_->SetInfoOption(Qrbobjedit::kInfoNoSelection | Qrbobjedit::kInfoNoElements, false);
+    faderEditors_->SetGUIDefName(L"SHORT_FRAME");
+    if (QWidget* host = faderEditors_->GetHostFrame()) PanelFaderCh->layout()->addWidget(host);
+    faderEditors_->OnAfterUpdate = [this](Qrbobjedit::TQRBEditorContainer*) { FaderEditorsResized(); };
+  }
   // The context comes from the master only: the signal of its one selected row.
   properties_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase* remote,
                                      Bo_ns::IBlockObject*& out) {
@@ -293,6 +350,17 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   check(cbChFixed, L"FixedCh");
   check(cbSendTrap, L"SendTrap");
   connect(ckbAddInputPool, &QCheckBox::clicked, this, [this](bool) { AddInputPoolClicked(); });
+  ckbAddToSelectorList1->setProperty("tag", 0);
+  ckbAddToSelectorList2->setProperty("tag", 1);
+  connect(ckbAddToSelectorList1, &QCheckBox::clicked, this, [this](bool) { SelectorListClicked(0); });
+  connect(ckbAddToSelectorList2, &QCheckBox::clicked, this, [this](bool) { SelectorListClicked(1); });
+  GPOSource->OnIDChange = [this](QRBLogicFrame::TQRBLogicLink*) { GPOSourceChosen(); };
+  connect(Button2, &QPushButton::clicked, this, [this] { ShowGPOSourceWindow(); });
+  ALSubscription->OnIDChange = [this](QRBSourceFrames::TQRBAudioLink*) { SubscriptionChosen(); };
+  connect(Button4, &QPushButton::clicked, this, [this] {
+    Qrbobjedit::SendLinkFieldRequest(Qrbobjedit::kMsgAudioLinkShow, Qrbobjedit::kLinkKindAudio, ALSubscription,
+                                     IOOptRoutedSource(channel_, device_, 0));
+  });
   ASourceL->OnIDChange = [this](QRBSourceFrames::TQRBAudioLink* link) { SourceChosen(link, false); };
   ASourceR->OnIDChange = [this](QRBSourceFrames::TQRBAudioLink* link) { SourceChosen(link, true); };
   connect(Button1, &QPushButton::clicked, this, [this] { ShowSourceWindow(false); });
@@ -304,8 +372,15 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
 
 TIOOptionsFrm::~TIOOptionsFrm() {
   BeforeDestruction();
+  if (faderEditors_) {
+    faderEditors_->OnAfterUpdate = nullptr;
+    faderEditors_->Clear();
+    faderEditors_.reset();
+  }
+  if (faderChs_) faderChs_->FOnMultiSelect = nullptr;
   for (Qrbobjedit::TQRBEditControllerBase* controller :
-       {static_cast<Qrbobjedit::TQRBEditControllerBase*>(unitItems_), static_cast<Qrbobjedit::TQRBEditControllerBase*>(properties_)}) {
+       {static_cast<Qrbobjedit::TQRBEditControllerBase*>(faderChs_), static_cast<Qrbobjedit::TQRBEditControllerBase*>(unitItems_),
+        static_cast<Qrbobjedit::TQRBEditControllerBase*>(properties_)}) {
     if (!controller) continue;
     if (Qrbobjedit::TECLabelEditGUIProvider* labels = controller->GetLabelEditGUIProvider()) labels->SetControl(nullptr);
     controller->OnContextChanged = nullptr;
@@ -314,6 +389,8 @@ TIOOptionsFrm::~TIOOptionsFrm() {
     controller->SetContextMaster(nullptr);
     controller->SetEditMode(Qrbobjedit::cmOff);
   }
+  delete faderChs_;
+  faderChs_ = nullptr;
   delete unitItems_;
   unitItems_ = nullptr;
   delete properties_;
@@ -382,11 +459,13 @@ Mpd_ns::IIOUnit* TIOOptionsFrm::CurrentUnit() const { return object_ ? object_->
 void TIOOptionsFrm::OnEnterGUIUpdate(Qrbobjedit::TQRBEditControllerBase* controller) {
   if (!controller || controller != properties_->GetContextMaster()) return;
   guiLocked_ = true;
+  faderChs_->LockGUI();
 }
 
 void TIOOptionsFrm::OnEndGUIUpdate(Qrbobjedit::TQRBEditControllerBase* controller) {
   if (!controller || controller != properties_->GetContextMaster()) return;
   guiLocked_ = false;
+  faderChs_->UnlockGUI();
   UpdatePanels(true);
 }
 
@@ -508,9 +587,7 @@ void TIOOptionsFrm::PanelShown(QWidget* panel) {
   } else if (name == QLatin1String("IOP_MuteLogic")) {
     FillMuteLogics();
   } else if (name == QLatin1String("IOP_GPOSource")) {
-    Bo_ns::IQRBPropertyManager* values = object_ ? object_->AsPM() : nullptr;
-    const std::wstring text = values ? values->GetPropertyText(L"Source", nullptr, L"") : std::wstring();
-    GPOSource->setText(text.empty() ? QStringLiteral("(not assigned)") : IOOptText(text));
+    FillGPOSource();
   } else if (name == QLatin1String("IOP_Headroom")) {
     blocked(cbHeadroom, [this] {
       cbHeadroom->clear();
@@ -526,16 +603,15 @@ void TIOOptionsFrm::PanelShown(QWidget* panel) {
   } else if (name == QLatin1String("IOP_DirectACI")) {
     blocked(ckDirectACI, [this] { ckDirectACI->setChecked(ReadInt(L"DirectACI") != 0); });
   } else if (name == QLatin1String("IOP_WizardView")) {
-    // The selector lists belong to the wizard's device: shown, not edited here.
-    ckbAddToSelectorList1->setEnabled(false);
-    ckbAddToSelectorList2->setEnabled(false);
+    FillSelectorLists();
   } else if (name == QLatin1String("IOP_Mic4060")) {
     blocked(cb4060_48V, [this] { cb4060_48V->setChecked(ReadInt(L"P48V") != 0); });
   } else if (name == QLatin1String("IOP_FIXEDAES67")) {
     blocked(cbChFixed, [this] { cbChFixed->setChecked(ReadInt(L"FixedCh") != 0); });
   } else if (name == QLatin1String("IOP_ABONNEMENT")) {
-    Mpd_ns::IAudioID* source = IOOptRoutedSource(channel_, device_, 0);
-    ALSubscription->setText(source && source->IsAssigned() ? IOOptText(source->GetName(1, 0, 0, 0)) : QStringLiteral("(not assigned)"));
+    const bool before = ALSubscription->blockSignals(true);
+    ALSubscription->SetAudioID(IOOptRoutedSource(channel_, device_, 0));
+    ALSubscription->blockSignals(before);
   } else if (name == QLatin1String("IOP_GPO_SENDTRAP")) {
     blocked(cbSendTrap, [this] { cbSendTrap->setChecked(ReadInt(L"SendTrap") != 0); });
   }
@@ -610,14 +686,56 @@ void TIOOptionsFrm::FillHeadroom250() {
   SelectValue(cbHeadroom250, L"Headroom");
 }
 
-void TIOOptionsFrm::FillFaderChannel() {
+// The fader channels of the channel's mixer: its fader channel's, else the device's first.
+Bo_ns::IBlockObject* TIOOptionsFrm::FaderChannelContext() const {
+  if (!channel_ || !device_) return nullptr;
+  if (Mpd_ns::IFaderCh* fader = FindFaderChannel())
+    return Qrbobjedit::FaderChsContextOf(fader->AsMPO() ? fader->AsMPO()->AsBO() : nullptr);
+  Mpd_ns::TMPObjectVec* mixers = device_->GetVirtualMixers();
+  return mixers && mixers->Size() > 0 ? Qrbobjedit::FaderChsContextOf(mixers->GetByIndex(0)) : nullptr;
+}
+
+Mpd_ns::IFaderCh* TIOOptionsFrm::FindFaderChannel() const {
   Mpd_ns::IAudio* audio = device_ ? device_->GetAudio() : nullptr;
-  Mpd_ns::IFaderCh* fader = audio && channel_ ? audio->FindFaderChOfChannel(channel_) : nullptr;
+  return audio && channel_ ? audio->FindFaderChOfChannel(channel_) : nullptr;
+}
+
+void TIOOptionsFrm::FillFaderChannel() { UpdateFaderChannelPanel(); }
+
+void TIOOptionsFrm::UpdateFaderChannelPanel() {
+  if (faderChs_->IsActionRunning(0)) return;
+  fader_ = FindFaderChannel();
+  // The controller lists the mixer's fader channels with the channel's own selected.
+  if (channel_) {
+    if (faderChs_->GetEditMode() != Qrbobjedit::cmEdit) faderChs_->SetEditMode(Qrbobjedit::cmEdit);
+    faderChs_->SetUndoManager(properties_->GetUndoManager());
+    faderChs_->SetContext(FaderChannelContext(), true, nullptr);
+    Mpd_ns::IFaderCh* fader = fader_;
+    faderChs_->ClearSelection(true);
+    if (fader && fader->AsMPO()) faderChs_->Select(fader->AsMPO()->AsEO(), true);
+    fader_ = fader;
+  }
   const bool before = ckbAddInputPool->blockSignals(true);
-  ckbAddInputPool->setChecked(fader != nullptr);
+  ckbAddInputPool->setChecked(fader_ != nullptr);
   ckbAddInputPool->blockSignals(before);
-  // Whether a fader channel can be added or removed is the fader-channel list's: shown here.
-  ckbAddInputPool->setEnabled(false);
+  const std::uint32_t used = faderChs_->GetContext() ? faderChs_->DeviceChannelCount() : 0;
+  const std::uint32_t free = faderChannelCount_ > used ? faderChannelCount_ - used : 0;
+  const bool removable = !fader_ || faderChs_->IsActionEnabled(7, nullptr);
+  ckbAddInputPool->setEnabled(channel_ && faderChs_->GetContext() && (fader_ || free != 0) && removable);
+  const bool active = fader_ && faderChs_->GetEditMode() == Qrbobjedit::cmEdit;
+  faderEditors_->SetActive(active);
+  FaderEditorsResized();
+}
+
+void TIOOptionsFrm::FaderEditorsResized() {
+  QWidget* panel = ckbAddInputPool->parentWidget();
+  const int editors = faderEditors_->IsActive() ? std::max(faderEditors_->GetContentHeight(), 0) : 0;
+  const int inner = editors > 0 ? editors + 10 : 0;
+  PanelFaderCh->setFixedHeight(inner);
+  const int height = inner + Bevel1->height() + ckbAddInputPool->sizeHint().height() + 10;
+  if (panel->height() == height) return;
+  panel->resize(panel->width(), height);
+  if (!updating_) LayoutPanels();
 }
 
 // ---- editing
@@ -725,7 +843,135 @@ void TIOOptionsFrm::ShowSourceWindow(bool right) {
                                    IOOptRoutedSource(channel_, device_, right ? 1u : 0u));
 }
 
-void TIOOptionsFrm::AddInputPoolClicked() {}
+// One undo step: the fader channel added with the channel as its source and label, or removed.
+void TIOOptionsFrm::AddInputPoolClicked() {
+  if (updating_ || !channel_ || faderChs_->IsActionRunning(0)) return;
+  const bool add = ckbAddInputPool->isChecked();
+  Mpd_ns::IBaseDevice* device = device_;
+  updating_ = true;
+  struct TIOOptPoolClick {
+    bool& flag;
+    ~TIOOptPoolClick() { flag = false; }
+  } clear{updating_};
+  faderChs_->SetContext(FaderChannelContext(), true, nullptr);
+  Bo_ns::IUndoManager* undo = faderChs_->GetUndoManager();
+  bool done = false;
+  if (faderChs_->GetContext()) {
+    if (undo) undo->BeginEdit();
+    if (add && !fader_) {
+      done = faderChs_->ExecuteAction(1, nullptr);
+      Bo_ns::IQRBEditObject* made = done ? faderChs_->GetFirstSelected() : nullptr;
+      auto* fader = made ? dynamic_cast<Mpd_ns::IFaderCh*>(made) : nullptr;
+      if (Mpd_ns::IMPObject* object = fader ? fader->AsMPO() : nullptr) {
+        Mpd_ns::TAudioID source = channel_->GetAudioID(0);
+        if (auto* field = dynamic_cast<Mpd_ns::IAudioID*>(object->AsPM()->GetPropertyObject(L"Source")))
+          field->AssignFrom(&source);
+        object->AsEO()->SetLabel(object_->AsEO()->GetLabel()->GetText());
+      }
+    } else if (Mpd_ns::IFaderCh* fader = !add ? FindFaderChannel() : nullptr) {
+      // The selection handler follows the selection: the channel is held here.
+      faderChs_->ClearSelection(true);
+      if (fader->AsMPO()) faderChs_->Select(fader->AsMPO()->AsEO(), true);
+      done = faderChs_->ExecuteAction(7, nullptr);
+    }
+    // A step that recorded nothing is dropped by the manager.
+    if (undo) undo->EndEdit(add ? L"Add to InputPool" : L"Remove from InputPool");
+  }
+  device_ = device;
+  fader_ = FindFaderChannel();
+  updating_ = false;
+  UpdatePanels(true);
+}
+
+void TIOOptionsFrm::FillSelectorLists() {
+  Mpd_ns::IAudio* audio = device_ ? device_->GetAudio() : nullptr;
+  Bo_ns::IBOBaseVector* lists = audio ? audio->GetSelSourceLists() : nullptr;
+  Mpd_ns::TAudioID source = channel_ ? channel_->GetAudioID(0) : Mpd_ns::TAudioID();
+  for (int i = 0; i < 2; ++i) {
+    QCheckBox* box = i == 0 ? ckbAddToSelectorList1 : ckbAddToSelectorList2;
+    Bo_ns::IBlockObject* element = lists && static_cast<std::uint32_t>(i) < lists->Size()
+                                       ? lists->GetByIndex(static_cast<std::uint32_t>(i))
+                                       : nullptr;
+    auto* list = element ? dynamic_cast<Mpd_ns::ISelSourceList*>(element) : nullptr;
+    const bool before = box->blockSignals(true);
+    box->setChecked(list && channel_ && list->FindSource(&source) != nullptr);
+    box->setEnabled(list != nullptr && channel_ != nullptr);
+    box->blockSignals(before);
+  }
+}
+
+// A tick adds the channel's source to the device's selector source list, one undo step; the
+// tick taken away removes it.
+void TIOOptionsFrm::SelectorListClicked(int index) {
+  if (updating_ || !channel_ || !device_) return;
+  Mpd_ns::IAudio* audio = device_->GetAudio();
+  Bo_ns::IBOBaseVector* lists = audio ? audio->GetSelSourceLists() : nullptr;
+  if (!lists || static_cast<std::uint32_t>(index) >= lists->Size()) return;
+  auto* list = dynamic_cast<Mpd_ns::ISelSourceList*>(lists->GetByIndex(static_cast<std::uint32_t>(index)));
+  if (!list) return;
+  QCheckBox* box = index == 0 ? ckbAddToSelectorList1 : ckbAddToSelectorList2;
+  Mpd_ns::TAudioID source = channel_->GetAudioID(0);
+  const bool add = box->isChecked();
+  if ((list->FindSource(&source) != nullptr) == add) return;
+  Bo_ns::IUndoManager* undo = properties_->GetUndoManager();
+  const std::wstring caption = add ? L"Add to Selector List" : L"Remove from Selector List";
+  if (undo) {
+    undo->BeginEdit();
+    undo->SaveObject(list->AsMPO()->AsBO(), caption.c_str(), std::wstring(), std::wstring());
+  }
+  if (add) {
+    audio->AddSelectorSource(&source, static_cast<std::uint32_t>(index));
+  } else {
+    audio->RemoveAudioIDFromSelectorSourceList(&source, static_cast<std::uint32_t>(index));
+  }
+  if (undo) undo->EndEdit(caption);
+  UpdatePanels(true);
+}
+
+void TIOOptionsFrm::FillGPOSource() {
+  Bo_ns::IQRBPropertyManager* values = logic_ && object_ ? object_->AsPM() : nullptr;
+  Mpd_ns::ILogicID* id = values && values->HasProperty(L"Source", false) ? Mpd_ns::GetLogicIDProperty(values, L"Source") : nullptr;
+  const bool before = GPOSource->blockSignals(true);
+  GPOSource->SetLogicID(id);
+  GPOSource->blockSignals(before);
+  Button2->setEnabled(id != nullptr);
+}
+
+void TIOOptionsFrm::GPOSourceChosen() {
+  if (updating_ || !logic_ || !object_ || !HasSelection(properties_)) return;
+  Mpd_ns::ILogicID* id = GPOSource->GetAssignedID();
+  Bo_ns::IQRBPropertyManager* values = object_->AsPM();
+  Mpd_ns::TLogicID* current = values->HasProperty(L"Source", false) ? Mpd_ns::GetLogicIDProperty(values, L"Source") : nullptr;
+  if (!id || !current || current->GetValue() == id->GetValue()) return;
+  // The logic port's own "Source", as a drop on its row writes it: one undo step.
+  Bo_ns::IUndoManager* undo = properties_->GetUndoManager();
+  const std::wstring caption = L"Set GPO Source";
+  if (undo) {
+    undo->BeginEdit();
+    undo->SaveObject(object_->AsBO(), caption.c_str(), std::wstring(), std::wstring());
+  }
+  values->SetPropertyUInt32(L"Source", id->GetValue());
+  if (undo) undo->EndEdit(caption);
+  if (Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster()) master->UpdateGUI(true);
+  FillGPOSource();
+}
+
+void TIOOptionsFrm::ShowGPOSourceWindow() {
+  Qrbobjedit::SendLinkFieldRequest(Qrbobjedit::kMsgLogicLinkShow, Qrbobjedit::kLinkKindLogic, GPOSource,
+                                   GPOSource->GetLogicID());
+}
+
+void TIOOptionsFrm::SubscriptionChosen() {
+  if (updating_ || !channel_ || !properties_->GetContext()) return;
+  Qrbobjedit::TQRBEditControllerBase* master = properties_->GetContextMaster();
+  if (!master || master->GetSelectedCount() != 1) return;
+  Qrbobjedit::TQRBEditCtrlDragObject* parameters = master->CreateActionParams(179, ALSubscription, false, false);
+  if (!parameters) return;
+  parameters->SetParam(L"STREAM_SOURCE", ALSubscription->text().toStdWString());
+  parameters->AddHitObject(master->GetFirstSelected(), false, 0, nullptr);
+  master->ExecuteAction(179, parameters);
+  parameters->Reset();
+}
 
 // ---- layout
 

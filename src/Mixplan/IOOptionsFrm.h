@@ -5,6 +5,7 @@
 // property controller.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Mpd_ns {
 class IBaseDevice;
+class IFaderCh;
 class IIOLogic;
 class IIOUnit;
 class IMPChannel;
@@ -27,7 +33,9 @@ class IMPObject;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
+class TEditControllerFaderChs;
 class TEditControllerPropMan;
+class TQRBEditorContainer;
 class TQRBEditControllerBase;
 class TQRBEditCtrlDragObject;
 class TQRBEditCtrlOUnitBase;
@@ -35,6 +43,10 @@ class TQRBEditCtrlOUnitBase;
 
 namespace QRBSourceFrames {
 class TQRBAudioLink;
+}
+
+namespace QRBLogicFrame {
+class TQRBLogicLink;
 }
 
 namespace Mixplan {
@@ -58,6 +70,10 @@ class TIOOptionsFrm : public TBaseFrame {
   std::vector<std::wstring> ShownPanelNames() const { return shown_; }
   Qrbobjedit::TEditControllerPropMan* GetPropertyController() const { return properties_; }
   Qrbobjedit::TQRBEditCtrlOUnitBase* GetUnitItemController() const { return unitItems_; }
+  Qrbobjedit::TEditControllerFaderChs* GetFaderChannelController() const { return faderChs_; }
+  Qrbobjedit::TQRBEditorContainer* GetFaderChannelEditors() const { return faderEditors_.get(); }
+  // The fader channel whose "Source" is the current channel's first audio ID.
+  Mpd_ns::IFaderCh* GetCurrentFaderChannel() const { return fader_; }
   // The items of the input headroom: -6 up to the end that the unit's "RESOURCE.MAX_DBU" and
   // "MaxLevelIn" allow; an output runs from -30 to 0.
   static void Headroom250Range(bool output, std::int32_t maxDbu, std::int32_t maxLevelIn, std::int32_t& first,
@@ -87,7 +103,8 @@ class TIOOptionsFrm : public TBaseFrame {
   QComboBox* cbDither = nullptr;
   QComboBox* cbGPI = nullptr;
   std::array<QCheckBox*, 5> ML{};
-  QLabel* GPOSource = nullptr;
+  QRBLogicFrame::TQRBLogicLink* GPOSource = nullptr;
+  QPushButton* Button2 = nullptr;
   QComboBox* cbHeadroom = nullptr;
   QComboBox* cbHeadroom250 = nullptr;
   QCheckBox* ckbAddInputPool = nullptr;
@@ -97,7 +114,8 @@ class TIOOptionsFrm : public TBaseFrame {
   QCheckBox* ckbAddToSelectorList2 = nullptr;
   QCheckBox* cb4060_48V = nullptr;
   QCheckBox* cbChFixed = nullptr;
-  QLabel* ALSubscription = nullptr;
+  QRBSourceFrames::TQRBAudioLink* ALSubscription = nullptr;
+  QPushButton* Button4 = nullptr;
   QCheckBox* cbSendTrap = nullptr;
   QLabel* GUNLabel = nullptr;
 
@@ -127,6 +145,18 @@ class TIOOptionsFrm : public TBaseFrame {
   void FillSources();
   void FillFaderChannel();
   void AddInputPoolClicked();
+  // The fader-channel controller over the list of the channel's mixer, its fader channel
+  // selected; the editors shown while it has one.
+  void UpdateFaderChannelPanel();
+  void FaderEditorsResized();
+  void SelectorListClicked(int index);
+  void FillSelectorLists();
+  void FillGPOSource();
+  void GPOSourceChosen();
+  void ShowGPOSourceWindow();
+  void SubscriptionChosen();
+  Mpd_ns::IFaderCh* FindFaderChannel() const;
+  Bo_ns::IBlockObject* FaderChannelContext() const;
   void SourceChosen(QRBSourceFrames::TQRBAudioLink* link, bool right);
   void ShowSourceWindow(bool right);
   bool HasSelection(Qrbobjedit::TQRBEditControllerBase* controller) const;
@@ -135,6 +165,10 @@ class TIOOptionsFrm : public TBaseFrame {
 
   Qrbobjedit::TEditControllerPropMan* properties_ = nullptr;
   Qrbobjedit::TQRBEditCtrlOUnitBase* unitItems_ = nullptr;
+  Qrbobjedit::TEditControllerFaderChs* faderChs_ = nullptr;
+  std::unique_ptr<Qrbobjedit::TQRBEditorContainer> faderEditors_;
+  Mpd_ns::IFaderCh* fader_ = nullptr;
+  QWidget* Bevel1 = nullptr;
   Mpd_ns::IMPObject* object_ = nullptr;
   Mpd_ns::IMPChannel* channel_ = nullptr;
   Mpd_ns::IIOLogic* logic_ = nullptr;

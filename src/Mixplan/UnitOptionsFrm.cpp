@@ -33,6 +33,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "services/EditorContainerProvider.h"
@@ -196,6 +197,15 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* owner)
 TUnitOptionsFrm::~TUnitOptionsFrm() {
   BeforeDestruction();
   SetController(nullptr);
+  if (XMLOptions) {
+    XMLOptions->GetEditorContainer()->SetDataSource(nullptr);
+    XMLOptions->ExitFrame();
+  }
+  if (xmlUnit_) {
+    xmlUnit_->SetEditMode(Qrbobjedit::cmOff);
+    delete xmlUnit_;
+    xmlUnit_ = nullptr;
+  }
 }
 
 QWidget* TUnitOptionsFrm::MakePanel(const QString& name, const QString& caption, QWidget* control,
@@ -235,7 +245,7 @@ void TUnitOptionsFrm::SetController(Qrbobjedit::TQRBEditCtrlOUnitBase* controlle
   if (controller == controller_) return;
   Unbind();
   Bind(controller);
-  if (XMLOptions) XMLOptions->GetEditorContainer()->SetDataSource(controller_);
+  if (XMLOptions) XMLOptions->GetEditorContainer()->SetDataSource(controller_ ? xmlUnit_ : nullptr);
   UpdatePanels(controller_ ? controller_->GetCurrentIOUnit() : nullptr, false);
 }
 
@@ -347,7 +357,15 @@ void TUnitOptionsFrm::FillProperties(QWidget* panel) {
   Bo_ns::TObjectsList properties(nullptr, L"UOP_Props");
   Bo_ns::TBVVector<unsigned int>* words = nullptr;
   if (unit_ && part_ && database) {
-    database->ListProperties(part_, unit_->GetModeBits(), properties);
+    // The part's properties of the function blocks that the unit's mode makes active ("Blocks":
+    // block 0 when none are named).
+    Bo_ns::TObjectsList all(nullptr, L"UOP_AllProps");
+    database->ListProperties(part_, unit_->GetModeBits(), all);
+    const std::uint32_t active = unit_->GetModeBits();
+    for (std::uint32_t i = 0; i < all.Count(); ++i) {
+      const std::uint32_t blocks = UOPHWNumber(all.GetItemConst(i).GetHWInfo(), L"FctBits");
+      if ((blocks & active) != 0) properties.Add(all.GetItemConst(i));
+    }
     words = dynamic_cast<Bo_ns::TBVVector<unsigned int>*>(unit_->GetPropertyWords());
   }
   PropertyFrm->SetDataHolder(unit_ ? unit_->AsMPO()->AsBO() : nullptr,
@@ -358,10 +376,20 @@ void TUnitOptionsFrm::FillProperties(QWidget* panel) {
 
 void TUnitOptionsFrm::ShowXMLOptions(QWidget* panel) {
   if (!XMLOptions) {
-    XMLOptions = new TXMLGUIFrm(panel, std::wstring(), controller_);
+    // The unit list's element is a row of the unit: the page edits the unit itself through a
+    // controller of its own, the unit its one element, with the list's undo manager.
+    xmlUnit_ = new Qrbobjedit::TEditControllerPropMan(GetECContainer(), nullptr);
+    xmlUnit_->Initialize();
+    xmlUnit_->SetEditMode(Qrbobjedit::cmEdit);
+    XMLOptions = new TXMLGUIFrm(panel, std::wstring(), xmlUnit_);
     XMLOptions->AfterConstruction();
     panel->layout()->addWidget(XMLOptions);
     XMLOptions->SetGUIDefName(L"GUI_FRAME_UNITOPTIONS");
+    // The page grows with its editors: no scroll bar takes a row's room.
+    if (QScrollArea* host = XMLOptions->GetEditorContainer()->GetHostFrame()) {
+      host->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      host->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     XMLOptions->move(0, 0);
     XMLOptions->show();
     // The editors may be built after the panel was shown: the panel follows their height.
@@ -373,8 +401,12 @@ void TUnitOptionsFrm::ShowXMLOptions(QWidget* panel) {
       LayoutPanels();
     };
   }
+  xmlUnit_->SetUndoManager(controller_ ? controller_->GetUndoManager() : nullptr);
   Qrbobjedit::TQRBEditorContainer* editors = XMLOptions->GetEditorContainer();
-  if (editors->GetDataSource() != controller_) editors->SetDataSource(controller_);
+  if (editors->GetDataSource() != xmlUnit_) editors->SetDataSource(xmlUnit_);
+  XMLOptions->SetContextObject(unit_ ? unit_->AsMPO() : nullptr, true);
+  xmlUnit_->ClearSelection(true);
+  if (unit_) xmlUnit_->SelectByIndex(0);
   XMLOptions->InitFrame();
   panel->resize(panel->width(), std::max(editors->GetContentHeight(), 0) + 10);
 }

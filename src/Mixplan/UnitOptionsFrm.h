@@ -26,6 +26,7 @@ class IIOUnit;
 }
 
 namespace Qrbobjedit {
+class TEditControllerPropMan;
 class TQRBEditControllerBase;
 class TQRBEditCtrlOUnitBase;
 class TQRBEdSlaveVclAdapter;
@@ -93,6 +94,8 @@ class TUnitOptionsFrm : public TBaseFrame {
   // "UOP_XMLOpt".
   TPropertyFrm* PropertyFrm = nullptr;
   TXMLGUIFrm* XMLOptions = nullptr;
+  // The XML option page's own controller: its one element is the selected unit.
+  Qrbobjedit::TEditControllerPropMan* GetXMLUnitController() const { return xmlUnit_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -115,6 +118,7 @@ class TUnitOptionsFrm : public TBaseFrame {
   void ShowXMLOptions(QWidget* panel);
 
   Qrbobjedit::TQRBEditCtrlOUnitBase* controller_ = nullptr;
+  Qrbobjedit::TEditControllerPropMan* xmlUnit_ = nullptr;
   std::unique_ptr<Qrbobjedit::TQRBEdSlaveVclAdapter> adapter_;
   Mpd_ns::IIOUnit* unit_ = nullptr;
   Hwinfo_ns::IHWPartInfo* part_ = nullptr;

@@ -168,8 +168,28 @@ bool TQRBEditCtrlOUnitConnect::DoElementDblClick(std::int32_t index) {
   run.DstItemType = context.GetType();
   run.Kind = GetActionOperation(actionID);
   run.Result = 0;
+  // The clicked row is freed when the rows are listed again: its port is kept as a word.
+  const std::uint32_t clickedWord = clicked ? OUConnectWord(*clicked) : 0;
   ExecuteAction(actionID, &run);
-  return run.Result == Unitslink_ns::uer_Success;
+  const bool done = run.Result == Unitslink_ns::uer_Success;
+  // The rows are listed again in their new order: the selection stays on the port now connected
+  // (after a disconnect on the row that was clicked), wherever it stands now.
+  if (done) {
+    UpdateObjectsList();
+    Bo_ns::IQRBEditObject* row = actionID == 108 ? nullptr : FindConnectedElement();
+    if (!row && clickedWord != 0) {
+      const std::uint32_t rows = GetElementCount(nullptr, false, false);
+      for (std::uint32_t i = 0; i < rows && !row; ++i) {
+        Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, i);
+        Mpd_ns::TBUnitItemIdent* ident = UnitItemIdentOf(element);
+        if (ident && OUConnectWord(*ident) == clickedWord) row = element;
+      }
+    }
+    // A hidden partner row takes no selection, and neither does its neighbour.
+    ClearSelection(!(row && IsElementVisible(row)));
+    if (row && IsElementVisible(row)) Select(row, true);
+  }
+  return done;
 }
 
 void TQRBEditCtrlOUnitConnect::DoDropProperty(std::int32_t flatIndex, std::int32_t) {

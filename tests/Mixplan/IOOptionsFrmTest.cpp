@@ -19,16 +19,25 @@
 #include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitSignals.h"
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/IOOptionsFrm.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
+#include "QRBMPData/IOUnit/IOLogic.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
@@ -110,7 +119,7 @@ TEST(IOOptionsFrm, TheIOTypeAndPanelsOfSampleSignals) {
     std::vector<std::wstring> panels;
   };
   const std::vector<Case> cases{
-      {10, L"Line 1", 3, {L"IOP_Info", L"IOP_Label", L"IOP_Headroom250"}},
+      {10, L"Line 1", 3, {L"IOP_Info", L"IOP_Label", L"IOP_Headroom250", L"IOP_FaderChannel", L"IOP_WizardView"}},
       // Without a wizard the mute logics, the wizard's own panel, do not appear.
       {10, L"Out 1", 4, {L"IOP_Info", L"IOP_Label", L"IOP_Source", L"IOP_Headroom250"}},
       {10, L"GPI 1", 8, {L"IOP_Info", L"IOP_Label", L"IOP_PullUp"}},
@@ -223,3 +232,116 @@ TEST(IOOptionsFrm, TheMuteLogicsOfAThreeLogicDevice) {
   }
 }
 
+
+// "Add to Mixer 1" on a line input adds a fader channel with the channel as its source and its
+// label, one undo step; the channel's editors ("SHORT_FRAME") then show in the panel. Untick
+// removes it again, also one step.
+TEST(IOOptionsFrm, AddToMixerIsOneUndoStepAndShowsTheFaderChannelsEditors) {
+  IOOFScope s;
+  s.SelectSignal(10, L"Line 1");
+  const std::vector<std::wstring> shown = s.options->ShownPanelNames();
+  ASSERT_NE(std::find(shown.begin(), shown.end(), L"IOP_FaderChannel"), shown.end());
+  auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(s.options->GetCurrentObject());
+  ASSERT_NE(channel, nullptr);
+  Mpd_ns::IAudio* audio = s.device->GetAudio();
+  ASSERT_EQ(audio->FindFaderChOfChannel(channel), nullptr);
+  EXPECT_FALSE(s.options->ckbAddInputPool->isChecked());
+  ASSERT_TRUE(s.options->ckbAddInputPool->isEnabled());
+  EXPECT_FALSE(s.options->GetFaderChannelEditors()->IsActive());
+  const std::uint32_t faders = audio->GetFaderChs()->Size();
+  auto* undo = s.app.Undo();
+  const std::size_t steps = undo->GetStepCount();
+
+  s.options->ckbAddInputPool->click();
+  QrbTest::Pump();
+  Mpd_ns::IFaderCh* fader = audio->FindFaderChOfChannel(channel);
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(audio->GetFaderChs()->Size(), faders + 1);
+  EXPECT_EQ(fader->AsMPO()->AsEO()->GetLabel()->GetText(), s.options->GetCurrentObject()->AsEO()->GetLabel()->GetText());
+  EXPECT_EQ(undo->GetStepCount(), steps + 1);
+  EXPECT_EQ(s.options->GetCurrentFaderChannel(), fader);
+  EXPECT_TRUE(s.options->ckbAddInputPool->isChecked());
+  EXPECT_TRUE(s.options->ckbAddInputPool->isEnabled());
+  // Active over the new channel; the editors themselves come from the program's provider (see
+  // the program case).
+  EXPECT_TRUE(s.options->GetFaderChannelEditors()->IsActive());
+  EXPECT_EQ(s.options->GetFaderChannelController()->GetFirstSelected(), fader->AsMPO()->AsEO());
+
+  undo->Undo();
+  QrbTest::Pump();
+  s.SelectSignal(10, L"Line 1");
+  EXPECT_EQ(audio->FindFaderChOfChannel(channel), nullptr);
+  EXPECT_EQ(audio->GetFaderChs()->Size(), faders);
+  EXPECT_FALSE(s.options->ckbAddInputPool->isChecked());
+  EXPECT_FALSE(s.options->GetFaderChannelEditors()->IsActive());
+
+  // Added again and then unticked: the fader channel goes, one step.
+  s.options->ckbAddInputPool->click();
+  QrbTest::Pump();
+  ASSERT_NE(audio->FindFaderChOfChannel(channel), nullptr);
+  const std::size_t added = undo->GetStepCount();
+  s.options->ckbAddInputPool->click();
+  QrbTest::Pump();
+  EXPECT_EQ(audio->FindFaderChOfChannel(channel), nullptr);
+  EXPECT_EQ(undo->GetStepCount(), added + 1);
+  EXPECT_FALSE(s.options->ckbAddInputPool->isChecked());
+}
+
+// A selector-list box ticks the channel's source into the device's list of that index, one undo
+// step; without such a list the box is disabled.
+TEST(IOOptionsFrm, ASelectorListTickIsOneUndoStep) {
+  IOOFScope s;
+  s.SelectSignal(10, L"Line 1");
+  auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(s.options->GetCurrentObject());
+  ASSERT_NE(channel, nullptr);
+  Bo_ns::IBOBaseVector* lists = s.device->GetAudio()->GetSelSourceLists();
+  ASSERT_NE(lists, nullptr);
+  if (lists->Size() == 0) lists->InsertNew(-1);
+  s.SelectSignal(10, L"Relay 1");
+  s.SelectSignal(10, L"Line 1");
+  auto* list = dynamic_cast<Mpd_ns::ISelSourceList*>(lists->GetByIndex(0));
+  ASSERT_NE(list, nullptr);
+  Mpd_ns::TAudioID source = channel->GetAudioID(0);
+  ASSERT_EQ(list->FindSource(&source), nullptr);
+  EXPECT_TRUE(s.options->ckbAddToSelectorList1->isEnabled());
+  EXPECT_FALSE(s.options->ckbAddToSelectorList1->isChecked());
+  EXPECT_EQ(s.options->ckbAddToSelectorList2->isEnabled(), lists->Size() > 1);
+  auto* undo = s.app.Undo();
+  const std::size_t steps = undo->GetStepCount();
+  s.options->ckbAddToSelectorList1->click();
+  QrbTest::Pump();
+  EXPECT_NE(list->FindSource(&source), nullptr);
+  EXPECT_TRUE(s.options->ckbAddToSelectorList1->isChecked());
+  EXPECT_EQ(undo->GetStepCount(), steps + 1);
+  undo->Undo();
+  QrbTest::Pump();
+  EXPECT_EQ(list->FindSource(&source), nullptr);
+}
+
+// The GPO's source link shows its "Source"; a logic ID assigned to the link (as the logic source
+// window or a drop gives it) becomes the GPO's source, one undo step.
+TEST(IOOptionsFrm, AGPOSourceAssignedThroughTheLinkIsOneUndoStep) {
+  IOOFScope s;
+  s.SelectSignal(10, L"GPO 1");
+  Mpd_ns::IIOUnit* unit = s.device->GetIOUnit(10);
+  Mpd_ns::IMPObject* gpo = s.options->GetCurrentObject();
+  ASSERT_NE(gpo, nullptr);
+  Mpd_ns::TLogicID* source = Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source");
+  ASSERT_NE(source, nullptr);
+  const std::uint32_t before = source->GetValue();
+  EXPECT_EQ(s.options->GPOSource->GetLogicID(), static_cast<Mpd_ns::ILogicID*>(source));
+  auto* input = dynamic_cast<Mpd_ns::TInputLogic*>(unit->GetGPIs()->GetByIndex(1));
+  ASSERT_NE(input, nullptr);
+  Mpd_ns::ILogicID* chosen = input->GetLogicID();
+  ASSERT_NE(chosen->GetValue(), before);
+  auto* undo = s.app.Undo();
+  const std::size_t steps = undo->GetStepCount();
+  s.options->GPOSource->AssignLogicID(chosen, true);
+  QrbTest::Pump();
+  source = Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source");
+  EXPECT_EQ(source->GetValue(), chosen->GetValue());
+  EXPECT_EQ(undo->GetStepCount(), steps + 1);
+  undo->Undo();
+  QrbTest::Pump();
+  EXPECT_EQ(Mpd_ns::GetLogicIDProperty(gpo->AsPM(), L"Source")->GetValue(), before);
+}

@@ -157,7 +157,7 @@ TEST(MixplanIOConfig, UnitsSignalsAndOptionsAreEditedUndoneSavedAndReopened) {
     ASSERT_TRUE(options->isVisible());
     EXPECT_EQ(options->ShownPanelNames(),
               (std::vector<std::wstring>{L"UOP_Info", L"UOP_Name", L"UOP_Headroom250", L"UOP_Location",
-                                       L"UOP_Props", L"UOP_XMLOpt"}));
+                                       L"UOP_Mode", L"UOP_Props", L"UOP_XMLOpt"}));
     EXPECT_EQ(options->EditName->text(), QStringLiteral("Stage"));
     EXPECT_TRUE(options->Label6->text().startsWith(QStringLiteral("Type: ")));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-ioconfig-unit.png")));

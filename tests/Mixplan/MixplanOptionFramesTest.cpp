@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -28,12 +29,14 @@
 #include "Mixplan/PortOptionsFrm.h"
 #include "Mixplan/PropertyFrm.h"
 #include "Mixplan/UnitOptionsFrm.h"
+#include "Mixplan/XMLGUIFrm.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
 #include "Components/Controls/QRBCtrls/QRBComboBox.h"
 #include "QRBData/BVVector.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -273,6 +276,19 @@ TEST(MixplanOptionFrames, TheAIO8sPropertiesAreTickedUndoneSavedAndReopened) {
     ASSERT_TRUE(options->isVisible());
     const std::vector<std::wstring> shown = options->ShownPanelNames();
     EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_Props"), shown.end());
+    // In Line mode the phantom power, a property of the microphone block, is not offered; the
+    // "Mic" operation mode offers it.
+    EXPECT_EQ(MOFControl<QCheckBox>(*options, L"Inputs"), nullptr);
+    QComboBox* modes = options->cbModes;
+    ASSERT_TRUE(modes->isVisible());
+    const int mic = modes->findText(QStringLiteral("Mic"), Qt::MatchContains);
+    ASSERT_GE(mic, 0);
+    modes->setCurrentIndex(mic);
+    emit modes->activated(mic);
+    QrbTest::Pump();
+    ASSERT_EQ(device->GetIOUnit(30)->GetModeBits(), 0x5u);
+    // The unit list reads the changed unit again and lets go of its row: the unit is chosen again.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
     auto* phantom = MOFControl<QCheckBox>(*options, L"Inputs");
     ASSERT_NE(phantom, nullptr);
     EXPECT_EQ(phantom->text(), QStringLiteral("Phantom power"));
@@ -320,6 +336,191 @@ TEST(MixplanOptionFrames, TheAIO8sPropertiesAreTickedUndoneSavedAndReopened) {
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
     EXPECT_EQ(MOFWord(form, 30), chosen);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The fader channel of the unit's channel "Line 1" of unit 30; null without one.
+Mpd_ns::IFaderCh* MOFFaderOfLine1(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = MOFDevice(form);
+  Mpd_ns::IIOUnit* unit = device ? device->GetIOUnit(30) : nullptr;
+  if (!unit) return nullptr;
+  Bo_ns::TObjectsList channels(nullptr, L"MOFChannels");
+  unit->ListPortSignals(0, 0x40000001u, channels);
+  for (std::uint32_t i = 0; i < channels.Count(); ++i) {
+    auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels.GetItem(i).GetMPObject());
+    if (channel && channels.GetItem(i).GetMPObject()->GetHWLabel() == L"Line 1")
+      return device->GetAudio()->FindFaderChOfChannel(channel);
+  }
+  return nullptr;
+}
+
+// The AIO-8's "Line 1" in the signal list: "Add to Mixer 1" adds its fader channel, marks the
+// project modified and shows the channel's editors; Ctrl+Z takes it back; added again, it stays
+// through a save and an open.
+TEST(MixplanOptionFrames, AFaderChannelIsAddedFromTheSignalOptionsUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("fader.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    tree->Refresh();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_EQ(MOFFaderOfLine1(form), nullptr);
+
+    const QModelIndex overview = MOFRowBelow(*tree, QrbTest::TreeDeviceIndex(*tree->Model(), 0), L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+    auto selectLine1 = [&] {
+      MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+      Mp_ctrls::TQRBEditCtrlIOUnitSignals* signalList = frame->SignalsController();
+      std::int32_t row = -1;
+      for (std::uint32_t i = 0; i < signalList->GetElementCount(nullptr, false, false) && row < 0; ++i) {
+        Mpd_ns::IMPObject* signal = Mp_ctrls::TQRBEditCtrlIOUnitSignals::SignalOf(signalList->GetElementAt(nullptr, i));
+        if (signal && signal->GetHWLabel() == L"Line 1") row = static_cast<std::int32_t>(i);
+      }
+      ASSERT_GE(row, 0);
+      MOFClickRow(frame->VST_CTRL_SIGNALS, frame->VST_CTRL_SIGNALS->model()->index(row, 0));
+      ASSERT_EQ(frame->GetOptionKind(), 4);
+    };
+    selectLine1();
+    Mixplan::TIOOptionsFrm* options = frame->IOOptions();
+    ASSERT_TRUE(options->isVisible());
+    // At the program's own window size, with the signal options shown, the signal list keeps a
+    // width its label columns can be read in.
+    EXPECT_EQ(form.size(), QSize(1100, 750));
+    EXPECT_GE(frame->GroupBox2->width(), 180);
+    EXPECT_GE(frame->VST_CTRL_SIGNALS->viewport()->width(), 165);
+    const std::vector<std::wstring> shown = options->ShownPanelNames();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), L"IOP_FaderChannel"), shown.end());
+    QCheckBox* add = options->ckbAddInputPool;
+    ASSERT_TRUE(add->isVisible());
+    ASSERT_TRUE(add->isEnabled());
+    EXPECT_EQ(add->text(), QStringLiteral("Add to Mixer 1"));
+    EXPECT_FALSE(add->isChecked());
+
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
+    QrbTest::Pump();
+    Mpd_ns::IFaderCh* fader = MOFFaderOfLine1(form);
+    ASSERT_NE(fader, nullptr);
+    EXPECT_TRUE(add->isChecked());
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    // The fader channel's own editors stand under the box.
+    EXPECT_TRUE(options->PanelFaderCh->isVisible());
+    EXPECT_GT(options->PanelFaderCh->height(), 0);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-faderchannel.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(MOFFaderOfLine1(form), nullptr);
+
+    selectLine1();
+    add = frame->IOOptions()->ckbAddInputPool;
+    EXPECT_FALSE(add->isChecked());
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
+    QrbTest::Pump();
+    ASSERT_NE(MOFFaderOfLine1(form), nullptr);
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    EXPECT_NE(MOFFaderOfLine1(form), nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The AIO-8's XML option page ("UOP_XMLOpt") builds the editors of its part's
+// "GUI_FRAME_UNITOPTIONS": the unit's name typed there is one undo step and stays through a save
+// and an open.
+TEST(MixplanOptionFrames, TheAIO8sXMLOptionPageEditsTheUnitUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("xmlopt.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TTreeFrm* tree = form.TreeFrame();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
+    Mpd_ns::IBaseDevice* device = MOFDevice(form);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 30, L"Stage"), nullptr);
+    tree->Refresh();
+    form.resize(1300, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    const QModelIndex overview = MOFRowBelow(*tree, QrbTest::TreeDeviceIndex(*tree->Model(), 0), L"I/O Overview");
+    ASSERT_TRUE(overview.isValid());
+    MOFClickRow(tree->Tree(), overview);
+    auto* frame = dynamic_cast<Mixplan::TIOConfigFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    QTreeView* units = frame->VST_CTRL_UNITB;
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    Mixplan::TUnitOptionsFrm* options = frame->UnitOptions();
+    ASSERT_TRUE(options->isVisible());
+    ASSERT_NE(options->XMLOptions, nullptr);
+    QWidget* page = options->findChild<QWidget*>(QStringLiteral("UOP_XMLOpt"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    QLineEdit* name = nullptr;
+    for (QLineEdit* edit : options->XMLOptions->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->text() == QStringLiteral("Stage")) name = edit;
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(page->height(), name->height());
+    EXPECT_NE(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    // A new name typed and entered: the unit's label, the project modified; Ctrl+Z takes it back.
+    QApplication::setActiveWindow(&form);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Front"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-options-xmlopt.png")));
+    MOFUndo(form, units);
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Stage");
+
+    // Typed again, saved and opened: the name stays.
+    MOFClickRow(units, MOFViewRow(units, QStringLiteral("Stage")));
+    name = nullptr;
+    for (QLineEdit* edit : options->XMLOptions->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->text() == QStringLiteral("Stage")) name = edit;
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Front"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QrbTest::Pump();
+    ASSERT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    ASSERT_NE(MOFDevice(form), nullptr);
+    EXPECT_EQ(MOFDevice(form)->GetIOUnit(30)->GetLabelText(), L"Front");
   });
   EXPECT_EQ(exitCode, 0);
 }

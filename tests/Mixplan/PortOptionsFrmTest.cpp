@@ -224,3 +224,37 @@ TEST(PortOptionsFrm, ThePortNameIsTakenThroughTheBrowser) {
   undo->Undo();
   EXPECT_EQ(s.device->GetIOUnit(12)->GetInterfaceName(2), L"AES 1");
 }
+
+// A double click connects, and on another row reconnects: the selection stays on the port now
+// connected wherever the rows stand after the list is read again; with the partner hidden no
+// row is selected, not its neighbour.
+TEST(PortOptionsFrm, ADoubleClickReconnectKeepsTheSelectionOnTheConnectedPort) {
+  POFScope s;
+  s.SelectPort(12, 1);
+  s.Connect().SetHidePartner(false);
+  ASSERT_GE(s.IndexOf(1, 2), 0);
+  ASSERT_GE(s.IndexOf(1, 3), 0);
+  s.SelectCandidate(s.IndexOf(1, 2));
+  ASSERT_TRUE(s.Connect().DoElementDblClick(s.IndexOf(1, 2)));
+  QrbTest::Pump();
+  ASSERT_EQ(s.Peer(s.dio, 1), L"1:2");
+  ASSERT_EQ(s.Connect().GetSelectedCount(), 1u);
+  EXPECT_EQ(s.Connect().GetFirstSelected(), s.Connect().GetElementAt(nullptr, static_cast<std::uint32_t>(s.IndexOf(1, 2))));
+
+  // Reconnected to 1:3 by a double click on its row.
+  s.SelectCandidate(s.IndexOf(1, 3));
+  ASSERT_TRUE(s.Connect().DoElementDblClick(s.IndexOf(1, 3)));
+  QrbTest::Pump();
+  ASSERT_EQ(s.Peer(s.dio, 1), L"1:3");
+  ASSERT_EQ(s.Connect().GetSelectedCount(), 1u);
+  EXPECT_EQ(s.Connect().GetFirstSelected(), s.Connect().GetElementAt(nullptr, static_cast<std::uint32_t>(s.IndexOf(1, 3))));
+
+  // The partner hidden: a reconnect leaves no row selected.
+  s.Connect().SetHidePartner(true);
+  QrbTest::Pump();
+  s.SelectCandidate(s.IndexOf(1, 2));
+  ASSERT_TRUE(s.Connect().DoElementDblClick(s.IndexOf(1, 2)));
+  QrbTest::Pump();
+  ASSERT_EQ(s.Peer(s.dio, 1), L"1:2");
+  EXPECT_EQ(s.Connect().GetSelectedCount(), 0u);
+}

@@ -211,7 +211,7 @@ TEST(PropertyFrm, EachWriteTouchesOnlyItsFieldAndIsUndone) {
   EXPECT_EQ(s.Words()[0], 0xFFFFFFDFu);
 }
 
-// On the sample AIO-8 the unit options frame shows its part's properties in "UOP_Props":
+// On the sample AIO-8 in Mic mode the unit options frame shows its part's properties in "UOP_Props":
 // "Phantom power" and "Input pad" in "Inputs", "Rack position" in "Mounting".
 TEST(PropertyFrm, TheAIO8sPropertiesInTheUnitOptions) {
   QrbTest::RunningApp app;
@@ -229,6 +229,9 @@ TEST(PropertyFrm, TheAIO8sPropertiesInTheUnitOptions) {
     auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units.GetElementAt(nullptr, i));
     if (unit && unit->AsMPO()->AsBO()->GetID() == 10) units.SelectByIndex(i);
   }
+  // The phantom power belongs to the microphone block: the unit is in Mic mode.
+  ASSERT_TRUE(units.SetUnitMode(device->GetIOUnit(10), 0x5u, 0xFFFFFFFFu));
+  frame->UpdatePanels(device->GetIOUnit(10), true);
   const std::vector<std::wstring> shown = frame->ShownPanelNames();
   EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_Props"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), L"UOP_XMLOpt"), shown.end());

@@ -12,9 +12,13 @@
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfo.h"
+#include "Mixplan/PropertyFrm.h"
 #include "Mixplan/UnitOptionsFrm.h"
 #include "MixplanTestSupport.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -103,7 +107,7 @@ TEST(UnitOptionsFrm, ThePanelsOfTheSelectedUnit) {
   s.SelectUnit(10);
   EXPECT_EQ(s.frame->ShownPanelNames(),
             (std::vector<std::wstring>{L"UOP_Info", L"UOP_Name", L"UOP_Headroom250", L"UOP_Location",
-                                       L"UOP_Props", L"UOP_XMLOpt"}));
+                                       L"UOP_Mode", L"UOP_Props", L"UOP_XMLOpt"}));
   EXPECT_EQ(s.frame->EditName->text(), QStringLiteral("Hall stage"));
   EXPECT_EQ(s.frame->Label6->text(), QStringLiteral("Type: ORX AIO-8"));
   EXPECT_TRUE(s.frame->Label7->text().startsWith(QStringLiteral("Description: ")));
@@ -181,3 +185,44 @@ TEST(UnitOptionsFrm, NoToTheTypeWarningKeepsUnitAndChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The captions of the property rows, group by group.
+std::vector<std::wstring> UOFPropertyTexts(TUnitOptionsFrm& frame) {
+  std::vector<std::wstring> texts;
+  for (const auto& [name, group] : frame.PropertyFrm->Groups())
+    for (const Mixplan::TGUIProp& prop : group.props) {
+      Bo_ns::TQRBPropertyManager* values = prop.property ? prop.property->GetHWInfo()->GetPropertyManager() : nullptr;
+      texts.push_back(values ? values->GetPropertyText(L"PropText", nullptr, L"") : std::wstring());
+    }
+  return texts;
+}
+
+}  // namespace
+
+// The properties listed are those of the function blocks the unit's mode makes active: the
+// AIO-8's "Phantom power" (block 2) only in Mic mode, "Input pad" (blocks 1 and 2) and "Rack
+// position" (no blocks: block 0) in both.
+TEST(UnitOptionsFrm, ThePropertiesFollowTheUnitsMode) {
+  UOFScope s;
+  s.SelectUnit(10);
+  Mpd_ns::IIOUnit* aio8 = s.device->GetIOUnit(10);
+  ASSERT_NE(aio8, nullptr);
+  ASSERT_EQ(aio8->GetModeBits(), 0x3u);
+  EXPECT_EQ(UOFPropertyTexts(*s.frame), (std::vector<std::wstring>{L"Input pad", L"Rack position"}));
+
+  ASSERT_TRUE(s.units.SetUnitMode(aio8, 0x5u, 0xFFFFFFFFu));
+  ASSERT_EQ(aio8->GetModeBits(), 0x5u);
+  s.frame->UpdatePanels(aio8, true);
+  EXPECT_EQ(UOFPropertyTexts(*s.frame), (std::vector<std::wstring>{L"Phantom power", L"Input pad", L"Rack position"}));
+  // The panel grows by the row.
+  const int micHeight = s.Panel("UOP_Props")->height();
+
+  s.app.Undo()->Undo();
+  ASSERT_EQ(aio8->GetModeBits(), 0x3u);
+  s.frame->UpdatePanels(aio8, true);
+  EXPECT_EQ(UOFPropertyTexts(*s.frame), (std::vector<std::wstring>{L"Input pad", L"Rack position"}));
+  EXPECT_LT(s.Panel("UOP_Props")->height(), micHeight);
+}
+

@@ -51,7 +51,7 @@ TEST(XMLGUIFrm, WithoutAControllerNothingIsBuilt) {
 }
 
 // In the running program (whose editor provider builds the pages): an AIO-8's "GENERIC_GUI_FRAME"
-// shows its editors; another name builds that definition's page (none for this class); leaving
+// shows its editors; another name builds that definition's page instead; leaving
 // clears the editors.
 TEST(XMLGUIFrm, EditorsOfTheNamedDefinitionForTheController) {
   QrbTest::ProgramFolders folders;
