@@ -1,5 +1,5 @@
 // Channel assignment on a device of the sample, linked into the list controllers' program: a
-// fader channel and a fader with a channel dragged over 256 faders of a mixer whose first 64
+// fader channel and a fader with a channel dragged over 256 faders of a mixer whose first 36
 // faders show a channel on each of their four layers (the fader list's acceptance, and with it
 // the assign state, is asked on every mouse move), and the enabled state of every row of the
 // available plug-ins list for a fader layer, as each idle update asks it.
@@ -26,6 +26,9 @@ namespace {
 
 using namespace Qrbobjedit;
 
+// The channels shown: four layers of the first 36 faders, within the device's 150 channels.
+constexpr std::uint32_t kChAssShown = 144;
+
 struct ChAssBenchScope {
   ChAssBenchScope() {
     device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Bench");
@@ -33,10 +36,10 @@ struct ChAssBenchScope {
     if (!mixer) return;
     app.Undo()->BeginEdit();
     mixer->InsertFaders(256);
-    for (std::uint32_t i = 0; i < 257; ++i) mixer->InsertFaderChannel(-1);
+    for (std::uint32_t i = 0; i < kChAssShown + 1; ++i) mixer->InsertFaderChannel(-1);
     Mpd_ns::IMPRedirector* faders = mixer->GetFaders();
     Mpd_ns::IMPRedirector* channels = mixer->GetFaderChannels();
-    for (std::int32_t f = 0; f < 64; ++f)
+    for (std::int32_t f = 0; f < static_cast<std::int32_t>(kChAssShown / 4); ++f)
       for (std::uint8_t layer = 0; layer < 4; ++layer)
         dynamic_cast<Mpd_ns::IFader*>(faders->GetItem(f))
             ->SetLayerChannel(layer, dynamic_cast<Mpd_ns::IFaderCh*>(channels->GetItem(f * 4 + layer)), nullptr);
@@ -47,7 +50,7 @@ struct ChAssBenchScope {
     list->SetEditMode(cmEdit);
     list->SetUndoManager(app.Undo());
     list->SetContext(faders->AsBO(), true, nullptr);
-    free = dynamic_cast<Bo_ns::IQRBEditObject*>(channels->GetItem(256));
+    free = dynamic_cast<Bo_ns::IQRBEditObject*>(channels->GetItem(static_cast<std::int32_t>(kChAssShown)));
     filled = dynamic_cast<Bo_ns::IQRBEditObject*>(faders->GetItem(0));
   }
   ~ChAssBenchScope() {

@@ -310,8 +310,6 @@ bool TEditControllerChAssFader::CanAcceptDrop(TQRBEditCtrlDragObject* drag) {
   } else if (Mpd_ns::IFaderCh* channel = ChAssChannelOf(dragged)) {
     accept = target && (GetAssignState(target, channel) & 1) != 0;
   }
-  // The stored state belongs to the selection, not to the drag.
-  GetAssignState(selectedFader_, ChAssChannelOf(sourceChannel_));
   drag->Accept = accept;
   return true;
 }
