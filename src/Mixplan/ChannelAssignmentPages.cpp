@@ -8,6 +8,7 @@
 
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/SourceToolWindow.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/DSP/DSPFunctions.h"
@@ -79,14 +80,20 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
 
   void SelectObject(Bo_ns::IBlockObject* object) override {
     TListPagesFrm::SelectObject(object);
-    FollowLayer();
+    Refresh();
   }
   void InitFrame() override {
     TListPagesFrm::InitFrame();
-    FollowLayer();
+    Refresh();
   }
 
  private:
+  // The user's option says whether an assignment moves on to the next fader.
+  void Refresh() {
+    if (faders_) faders_->SetSelectNext(SourceToolWindow::OptionValue(L"AutoSelectNext") != 0);
+    FollowLayer();
+  }
+
   // The chain shows the plug-ins of the selected fader's layer on the tab; the available list
   // follows that layer's limits.
   void FollowLayer() {
