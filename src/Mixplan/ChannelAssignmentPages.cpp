@@ -2,6 +2,7 @@
 // fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
 // plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
 // through the controllers' public operations and events.
+#include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -40,7 +41,9 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     layers_ = new QTabBar(this);
     layers_->setObjectName(QStringLiteral("LayerTabs"));
     for (const char* caption : {"Layer A", "Layer B", "Layer C", "Layer D"}) layers_->addTab(QString::fromLatin1(caption));
-    if (auto* box = dynamic_cast<QVBoxLayout*>(layout())) box->insertWidget(0, layers_);
+    auto* box = dynamic_cast<QVBoxLayout*>(layout());
+    if (box) box->insertWidget(0, layers_);
+    ArrangeInRows(box);
     faders_ = PageCount() > 0 ? dynamic_cast<Qrbobjedit::TEditControllerChAssFader*>(Page(0).controller) : nullptr;
     sources_ = PageCount() > 1 ? dynamic_cast<Qrbobjedit::TEditControllerChAssFCh*>(Page(1).controller) : nullptr;
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
@@ -88,6 +91,24 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
   }
 
  private:
+  // The faders beside the free channels above, the chain beside the plug-ins below, so that
+  // each list keeps the width its columns need.
+  void ArrangeInRows(QVBoxLayout* box) {
+    auto* besides = findChild<QSplitter*>(QStringLiteral("BesidesChAssFaders"));
+    if (!box || !besides || PageCount() < 4) return;
+    auto* rows = new QSplitter(Qt::Vertical, this);
+    rows->setObjectName(QStringLiteral("ChAssRows"));
+    delete box->replaceWidget(besides, rows);
+    for (int row = 0; row < 2; ++row) {
+      auto* line = new QSplitter(Qt::Horizontal, rows);
+      line->setObjectName(row == 0 ? QStringLiteral("ChAssAssignRow") : QStringLiteral("ChAssPluginRow"));
+      line->addWidget(Page(static_cast<std::size_t>(row * 2)).widget);
+      line->addWidget(Page(static_cast<std::size_t>(row * 2 + 1)).widget);
+      rows->addWidget(line);
+    }
+    delete besides;
+  }
+
   // The user's option says whether an assignment moves on to the next fader.
   void Refresh() {
     if (faders_) faders_->SetSelectNext(SourceToolWindow::OptionValue(L"AutoSelectNext") != 0);
