@@ -183,6 +183,19 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
     EXPECT_TRUE(ids.empty()) << "Ctrl+Z";
     EXPECT_EQ(ShownChannelID(form), assigned) << "the assignment is a step of its own";
 
+    // The layer tabs: layer B of the fader shows no channel, and its chain is none.
+    auto* layerTabs = frame->findChild<QTabBar*>(QStringLiteral("LayerTabs"));
+    QTest::mouseClick(layerTabs, Qt::LeftButton, {}, layerTabs->tabRect(1).center());
+    QrbTest::Pump();
+    auto* assignment = dynamic_cast<Qrbobjedit::TEditControllerChAssFader*>(faders->controller);
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->GetLayerIndex(), 1u);
+    EXPECT_TRUE(faders->tree->model()->data(faders->tree->model()->index(0, 1)).toString().isEmpty());
+    EXPECT_EQ(layerChain->GetLayer(), nullptr) << "fader 1 has no layer B";
+    QTest::mouseClick(layerTabs, Qt::LeftButton, {}, layerTabs->tabRect(0).center());
+    QrbTest::Pump();
+    EXPECT_EQ(assignment->GetLayerIndex(), 0u);
+
     // Saved and reopened.
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
