@@ -150,7 +150,7 @@ struct ChAssScope {
   std::unique_ptr<TEditControllerChAssFCh> sources;
 };
 
-TEST(CtrlChAssign, TheAssignStateFollowsTheLimitTheLayerOrderTheWizardAndTheAddresses) {
+TEST(CtrlChAssign, TheAssignStateFollowsTheLayerOrderAndTheFreeAddresses) {
   ChAssScope s(4, 4);
   ASSERT_NE(s.mixer, nullptr);
   ASSERT_EQ(s.mixer->GetFaders()->GetCount(), 4);
@@ -188,7 +188,7 @@ TEST(CtrlChAssign, TheAssignStateFollowsTheLimitTheLayerOrderTheWizardAndTheAddr
   s.faders->scripted->potFree = true;
 }
 
-TEST(CtrlChAssign, AtTheDeviceLimitOnlyAFilledLayerTakesAChannelAndAWizardKeepsItsLast) {
+TEST(CtrlChAssign, AtTheDeviceLimitOnlyAFilledLayerTakesAChannel) {
   ChAssScope s(50, 50);
   ASSERT_NE(s.mixer, nullptr);
   TEditControllerChAssFader& f = *s.faders;
