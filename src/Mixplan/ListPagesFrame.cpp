@@ -97,6 +97,7 @@ void RegisterMainListPages() {
   RegisterAudioListPages();
   RegisterVirtualKeysListPages();
   RegisterOutputFctListPages();
+  RegisterChannelAssignmentPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -119,6 +119,9 @@ void RegisterVirtualKeysListPages();
 // The output functions with their conditions, the super output functions with their inputs and
 // conditional sources.
 void RegisterOutputFctListPages();
+// The faders and unassigned fader channels of a mixer with a layer's plug-in chain, under
+// "TChannelAssignmentFrm".
+void RegisterChannelAssignmentPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

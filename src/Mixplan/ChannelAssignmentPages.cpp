@@ -1,0 +1,207 @@
+// The channel assignment of a mixer: the faders of one layer beside the fader channels that no
+// fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
+// plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
+// through the controllers' public operations and events.
+#include <QSplitter>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "Mixplan/FrameClasses.h"
+#include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/SourceToolWindow.h"
+#include "QRBData/BaseObject.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/DSP/DSPFunctions.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/CtrlChAssign.h"
+#include "QRBMPLogic/CtrlDSPPlugins.h"
+
+namespace Mixplan {
+
+namespace {
+
+constexpr const wchar_t* kChannelAssignmentFrm = L"TChannelAssignmentFrm";
+
+// The mixer of the object shown: a fader's, a list's owner, a mixer itself.
+Mpd_ns::IVirtualMixer* ChannelAssignmentMixerOf(Bo_ns::IBlockObject* object) {
+  for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
+    if (auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at)) return mixer;
+  if (auto* fader = object ? dynamic_cast<Mpd_ns::IFader*>(object) : nullptr)
+    if (Mpd_ns::IVirtualMixerVirtualChild* child = fader->AsVirtualMixerVirtualChild()) return child->GetVirtualMixer();
+  if (auto* device = object ? dynamic_cast<Mpd_ns::IBaseDevice*>(object) : nullptr) return device->GetVirtualMixer(0);
+  return nullptr;
+}
+
+class TChannelAssignmentFrm final : public TListPagesFrm {
+ public:
+  explicit TChannelAssignmentFrm(QWidget* owner) : TListPagesFrm(owner, kChannelAssignmentFrm) {
+    layers_ = new QTabBar(this);
+    layers_->setObjectName(QStringLiteral("LayerTabs"));
+    for (const char* caption : {"Layer A", "Layer B", "Layer C", "Layer D"}) layers_->addTab(QString::fromLatin1(caption));
+    auto* box = dynamic_cast<QVBoxLayout*>(layout());
+    if (box) box->insertWidget(0, layers_);
+    ArrangeInRows(box);
+    faders_ = PageCount() > 0 ? dynamic_cast<Qrbobjedit::TEditControllerChAssFader*>(Page(0).controller) : nullptr;
+    sources_ = PageCount() > 1 ? dynamic_cast<Qrbobjedit::TEditControllerChAssFCh*>(Page(1).controller) : nullptr;
+    chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
+    avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
+    if (!faders_ || !sources_ || !chain_ || !avail_) return;
+    connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
+      faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
+      FollowLayer();
+    });
+    sources_->OnSelected = [this](Qrbobjedit::TEditControllerChAssFCh* list) {
+      faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(list->GetFirstSelected()));
+    };
+    sources_->OnDblClick = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnAssign(nullptr); };
+    sources_->OnDrop = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnUnassign(nullptr); };
+    faders_->OnFaderSelected = [this](Qrbobjedit::TEditControllerChAssFader*) { FollowLayer(); };
+    faders_->OnAssignDone = [this](Qrbobjedit::TEditControllerChAssFader*, std::uint32_t actionID) {
+      sources_->UpdateObjectsList();
+      if (actionID == 100) sources_->SelectNextSource();
+      sources_->UpdateGUI(true);
+      faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(sources_->GetFirstSelected()));
+      FollowLayer();
+    };
+    auto canAdd = [this](const Dspfunctions_ns::TDSPFunction* entry, bool& allowed) {
+      faders_->CanAddPlugin(entry, allowed);
+    };
+    chain_->OnCanAddPlugin = canAdd;
+    avail_->OnCanUsePlugin = canAdd;
+    avail_->SetGroupMask(Qrbobjedit::kDSPGroupChannel);
+    avail_->OnPluginDblClick = [this](Bo_ns::IQRBEditObject* element) {
+      if (auto* entry = dynamic_cast<Dspfunctions_ns::TDSPFunction*>(element))
+        chain_->SetPendingPlugin(static_cast<std::int32_t>(entry->FunctionID));
+      chain_->AddPendingPlugin();
+      avail_->UpdateGUI(true);
+    };
+    avail_->OnDropPlugin = [this](Qrbobjedit::TQRBEditCtrlDragObject*) { chain_->RemoveSelectedPlugin(); };
+  }
+
+  void SelectObject(Bo_ns::IBlockObject* object) override {
+    TListPagesFrm::SelectObject(object);
+    Refresh();
+  }
+  void InitFrame() override {
+    TListPagesFrm::InitFrame();
+    Refresh();
+  }
+
+ private:
+  // The faders beside the free channels above, the chain beside the plug-ins below, so that
+  // each list keeps the width its columns need.
+  void ArrangeInRows(QVBoxLayout* box) {
+    auto* besides = findChild<QSplitter*>(QStringLiteral("BesidesChAssFaders"));
+    if (!box || !besides || PageCount() < 4) return;
+    auto* rows = new QSplitter(Qt::Vertical, this);
+    rows->setObjectName(QStringLiteral("ChAssRows"));
+    delete box->replaceWidget(besides, rows);
+    for (int row = 0; row < 2; ++row) {
+      auto* line = new QSplitter(Qt::Horizontal, rows);
+      line->setObjectName(row == 0 ? QStringLiteral("ChAssAssignRow") : QStringLiteral("ChAssPluginRow"));
+      line->addWidget(Page(static_cast<std::size_t>(row * 2)).widget);
+      line->addWidget(Page(static_cast<std::size_t>(row * 2 + 1)).widget);
+      rows->addWidget(line);
+    }
+    delete besides;
+  }
+
+  // The user's option says whether an assignment moves on to the next fader.
+  void Refresh() {
+    if (faders_) faders_->SetSelectNext(SourceToolWindow::OptionValue(L"AutoSelectNext") != 0);
+    FollowLayer();
+  }
+
+  // The chain shows the plug-ins of the selected fader's layer on the tab; the available list
+  // follows that layer's limits.
+  void FollowLayer() {
+    if (!faders_ || !chain_ || following_) return;
+    following_ = true;
+    Mpd_ns::ILayer* layer = faders_->GetSelectedLayer();
+    auto* vector = layer ? dynamic_cast<Bo_ns::IBlockObject*>(layer->GetDSPPlugins()) : nullptr;
+    if (vector != chain_->GetContext()) {
+      if (chain_->GetEditMode() != Qrbobjedit::cmEdit) chain_->SetEditMode(Qrbobjedit::cmEdit);
+      chain_->SetContext(vector, true, nullptr);
+    }
+    if (avail_) avail_->UpdateGUI(true);
+    following_ = false;
+  }
+
+  QTabBar* layers_ = nullptr;
+  Qrbobjedit::TEditControllerChAssFader* faders_ = nullptr;
+  Qrbobjedit::TEditControllerChAssFCh* sources_ = nullptr;
+  Qrbobjedit::TEditControllerDSPPluginsLayer* chain_ = nullptr;
+  Qrbobjedit::TEditControllerDSPPluginsAvail* avail_ = nullptr;
+  bool following_ = false;
+};
+
+}  // namespace
+
+void RegisterChannelAssignmentPages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Qrbobjedit::RegisterChAssignControllers();
+  Qrbobjedit::RegisterDSPPluginsControllers();
+
+  TListPageDef faders;
+  faders.caption = L"Channel Assignment";
+  faders.name = L"ChAssFaders";
+  faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
+  faders.columns = {{L"Fader", 90}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  faders.buttons = {100, 102};
+  faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
+    Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
+    Mpd_ns::IMPRedirector* list = mixer ? mixer->GetFaders() : nullptr;
+    return list ? list->AsBO() : nullptr;
+  };
+  RegisterListPage(kChannelAssignmentFrm, std::move(faders));
+
+  TListPageDef sources;
+  sources.caption = L"Unassigned Fader Channels";
+  sources.name = L"ChAssSources";
+  sources.controllerKind = Qrbobjedit::kCtrlTypeChAssFCh;
+  sources.columns = {{L"ID", 60}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  sources.besidePrevious = true;
+  sources.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
+    Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
+    Mpd_ns::IMPRedirector* list = mixer ? mixer->GetFaderChannels() : nullptr;
+    return list ? list->AsBO() : nullptr;
+  };
+  RegisterListPage(kChannelAssignmentFrm, std::move(sources));
+
+  TListPageDef chain;
+  chain.caption = L"Channel Processing";
+  chain.name = L"ChAssChain";
+  chain.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsLayer;
+  chain.columns = {{L"#", 40}, {L"Plug-in", 160}, {L"Ticks", 60}};
+  chain.buttons = {101};
+  // The frame gives the chain its layer.
+  chain.contextOf = [](Bo_ns::IBlockObject*) -> Bo_ns::IBlockObject* { return nullptr; };
+  chain.besidePrevious = true;
+  RegisterListPage(kChannelAssignmentFrm, std::move(chain));
+
+  TListPageDef avail;
+  avail.caption = L"Available Plug-ins";
+  avail.name = L"ChAssAvail";
+  avail.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsAvail;
+  avail.columns = {{L"Plug-in", 160}, {L"Ticks", 60}};
+  avail.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init)
+      -> Qrbobjedit::TQRBEditControllerBase* { return new Qrbobjedit::TEditControllerDSPPluginsAvail(container, init); };
+  avail.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
+    Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
+    Mpd_ns::IMPObject* mixerObject = mixer ? mixer->AsMPO() : nullptr;
+    Mpd_ns::IBaseDevice* device = mixerObject ? mixerObject->GetDevice() : nullptr;
+    return device ? device->AsMPO()->AsBO() : nullptr;
+  };
+  avail.besidePrevious = true;
+  RegisterListPage(kChannelAssignmentFrm, std::move(avail));
+
+  // The page's own frame in place of the plain list frame.
+  RegisterFrameClass(kChannelAssignmentFrm, [](QWidget* owner) -> TBaseFrame* { return new TChannelAssignmentFrm(owner); });
+}
+
+}  // namespace Mixplan

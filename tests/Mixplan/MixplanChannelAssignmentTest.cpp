@@ -1,0 +1,213 @@
+// Channel assignment in the running program, on a saved sample project with three fader
+// channels and two faders of "Mixer 1": "Channel Assignment" under the mixer shows the faders
+// beside the unassigned channels; a double click on a channel with a fader selected assigns it,
+// the channel leaves the list and the next is selected; a double click on an available plug-in
+// adds it to the fader layer's chain, Ctrl+Z takes it back; the assignment stays through a save
+// and a reopen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <string>
+
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlChAssign.h"
+#include "QRBMPLogic/CtrlDSPPlugins.h"
+
+namespace ChannelAssignmentCase {
+
+using Mixplan::TMPMainForm;
+
+QModelIndex FindChildRow(Mixplan::TTreeFrm& tree, const QModelIndex& parent, const std::wstring& text) {
+  Mixplan::TProjectNavModel& model = *tree.Model();
+  tree.Tree()->expand(parent);
+  QrbTest::Pump();
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (QrbTest::TreeText(model, index) == text) return index;
+  }
+  return {};
+}
+
+QModelIndex FindDeep(Mixplan::TTreeFrm& tree, const QModelIndex& parent, const std::wstring& text, int depth = 0) {
+  if (QModelIndex direct = FindChildRow(tree, parent, text); direct.isValid()) return direct;
+  if (depth >= 2) return {};
+  Mixplan::TProjectNavModel& model = *tree.Model();
+  for (int row = 0; row < model.rowCount(parent); ++row)
+    if (QModelIndex deeper = FindDeep(tree, model.index(row, 0, parent), text, depth + 1); deeper.isValid())
+      return deeper;
+  return {};
+}
+
+Mixplan::TListPagesFrm* OpenChannelAssignment(TMPMainForm& form) {
+  Mixplan::TTreeFrm& tree = *form.TreeFrame();
+  const QModelIndex device = QrbTest::TreeDeviceIndex(*tree.Model(), 0);
+  const QModelIndex mixerRow = FindDeep(tree, device, L"Mixer 1");
+  if (!mixerRow.isValid()) return nullptr;
+  const QModelIndex row = FindDeep(tree, mixerRow, L"Channel Assignment");
+  if (!row.isValid()) return nullptr;
+  QTreeView& view = *tree.Tree();
+  view.scrollTo(row);
+  QrbTest::Pump();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  QrbTest::Pump();
+  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+}
+
+Mpd_ns::IVirtualMixer* FirstMixer(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  auto* device = project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+  return device ? device->GetVirtualMixer(0) : nullptr;
+}
+
+Mpd_ns::IFader* MixerFader(TMPMainForm& form, std::int32_t index) {
+  Mpd_ns::IVirtualMixer* mixer = FirstMixer(form);
+  return mixer ? dynamic_cast<Mpd_ns::IFader*>(mixer->GetFaders()->GetItem(index)) : nullptr;
+}
+
+std::uint32_t ShownChannelID(TMPMainForm& form) {
+  Mpd_ns::IFader* fader = MixerFader(form, 0);
+  Mpd_ns::IFaderCh* channel = fader ? fader->GetFaderChannel(0) : nullptr;
+  return channel ? channel->AsMPO()->AsBO()->GetID() : 0xFFFFFFFFu;
+}
+
+QPoint RowCenter(QTreeView* tree, int row) {
+  return tree->visualRect(tree->model()->index(row, 0)).center();
+}
+
+void ClickRow(QTreeView* tree, int row) {
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, RowCenter(tree, row));
+  QrbTest::Pump();
+}
+
+void DoubleClickRow(QTreeView* tree, int row) {
+  const QPoint at = RowCenter(tree, row);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QrbTest::Pump();
+}
+
+int RowOf(QTreeView* tree, const QString& text) {
+  for (int row = 0; row < tree->model()->rowCount(); ++row)
+    if (tree->model()->data(tree->model()->index(row, 0)).toString() == text) return row;
+  return -1;
+}
+
+TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrlZTakesBackAndAReopenKeeps) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("channel-assignment.qp9").string());
+  std::uint32_t assigned = 0, reopened = 1;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    Mpd_ns::IVirtualMixer* mixer = FirstMixer(form);
+    ASSERT_NE(mixer, nullptr);
+    undo->BeginEdit();
+    for (int i = 0; i < 3; ++i) ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
+    ASSERT_NE(mixer->InsertFaders(2), nullptr);
+    undo->EndEdit(L"Channels and faders");
+    form.resize(1400, 800);
+    form.show();
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(folders.File("channel-assignment.qp9")));
+
+    Mixplan::TListPagesFrm* frame = OpenChannelAssignment(form);
+    ASSERT_NE(frame, nullptr) << "\"Channel Assignment\" under \"Mixer 1\"";
+    Mixplan::TListPagesFrm::TPage* faders = frame->PageOfKind(Qrbobjedit::kCtrlTypeChAssFader);
+    Mixplan::TListPagesFrm::TPage* sources = frame->PageOfKind(Qrbobjedit::kCtrlTypeChAssFCh);
+    Mixplan::TListPagesFrm::TPage* chain = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsLayer);
+    Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
+    ASSERT_TRUE(faders && sources && chain && avail);
+    ASSERT_NE(frame->findChild<QTabBar*>(QStringLiteral("LayerTabs")), nullptr);
+    ASSERT_EQ(faders->tree->model()->rowCount(), 2);
+    ASSERT_EQ(sources->tree->model()->rowCount(), 3);
+
+    // A fader selected, a double click on the first channel assigns it.
+    ClickRow(faders->tree, 0);
+    const std::wstring first = sources->controller->GetElementText(sources->controller->GetElementAt(nullptr, 0), 0);
+    DoubleClickRow(sources->tree, 0);
+    assigned = ShownChannelID(form);
+    EXPECT_EQ(std::to_wstring(assigned), first) << "the first channel on fader 1";
+    EXPECT_EQ(sources->tree->model()->rowCount(), 2) << "it leaves the source list";
+    EXPECT_EQ(sources->controller->GetSelectedIndex(), 0) << "the next channel is offered";
+    EXPECT_FALSE(faders->tree->model()->data(faders->tree->model()->index(0, 1)).toString().isEmpty());
+
+    // The fader's layer shows its chain; a double click on "EQ" adds it.
+    ClickRow(faders->tree, 0);
+    auto* layerChain = dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(chain->controller);
+    ASSERT_NE(layerChain, nullptr);
+    ASSERT_NE(layerChain->GetLayer(), nullptr) << "the chain of the selected fader's layer";
+    const int eq = RowOf(avail->tree, QStringLiteral("EQ"));
+    ASSERT_GE(eq, 0);
+    DoubleClickRow(avail->tree, eq);
+    ASSERT_EQ(chain->tree->model()->rowCount(), 1);
+    EXPECT_EQ(chain->tree->model()->data(chain->tree->model()->index(0, 1)).toString(), QStringLiteral("EQ"));
+    EXPECT_TRUE(form.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/mixplan-channel-assignment.png")));
+
+    // Ctrl+Z takes the plug-in back.
+    std::vector<std::uint8_t> ids;
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_EQ(ids, std::vector<std::uint8_t>{10});
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    chain->tree->setFocus();
+    QTest::keyClick(chain->tree, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_TRUE(ids.empty()) << "Ctrl+Z";
+    EXPECT_EQ(ShownChannelID(form), assigned) << "the assignment is a step of its own";
+
+    // The layer tabs: layer B of the fader shows no channel, and its chain is none.
+    auto* layerTabs = frame->findChild<QTabBar*>(QStringLiteral("LayerTabs"));
+    QTest::mouseClick(layerTabs, Qt::LeftButton, {}, layerTabs->tabRect(1).center());
+    QrbTest::Pump();
+    auto* assignment = dynamic_cast<Qrbobjedit::TEditControllerChAssFader*>(faders->controller);
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->GetLayerIndex(), 1u);
+    EXPECT_TRUE(faders->tree->model()->data(faders->tree->model()->index(0, 1)).toString().isEmpty());
+    EXPECT_EQ(layerChain->GetLayer(), nullptr) << "fader 1 has no layer B";
+    QTest::mouseClick(layerTabs, Qt::LeftButton, {}, layerTabs->tabRect(0).center());
+    QrbTest::Pump();
+    EXPECT_EQ(assignment->GetLayerIndex(), 0u);
+
+    // Saved and reopened.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    QrbTest::Pump();
+    reopened = ShownChannelID(form);
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(reopened, assigned);
+}
+
+}  // namespace ChannelAssignmentCase
