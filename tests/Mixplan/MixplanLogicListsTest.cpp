@@ -1,0 +1,225 @@
+// The logic lists of a device in the running program, on a saved project of a sample device: on
+// the "Level Detects" row two detects are added with "Add", one removed with "Remove" and Ctrl+Z
+// brings it back; on the "Logic Delays" row a delay is added and its "Source..." opens the
+// "Logic Sources" window; on the "Mixer 1" row the "Combined Logics" page relabels a combined
+// logic in its name field (at most 16 characters); saved and opened again, all is there. The
+// grabbed window is saved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <string>
+
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlLogicLists.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+
+Mpd_ns::IBaseDevice* LlpDevice(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+Bo_ns::IBOBaseVector* LlpDetects(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = LlpDevice(form);
+  return device ? device->GetLogic()->GetLevelDetects() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* LlpDelays(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = LlpDevice(form);
+  return device ? device->GetLogic()->GetLogicDelays() : nullptr;
+}
+
+Bo_ns::IQRBEditObject* LlpCombined(TMPMainForm& form, std::uint32_t index) {
+  Mpd_ns::IBaseDevice* device = LlpDevice(form);
+  auto* mixer = device ? dynamic_cast<Mpd_ns::IVirtualMixer*>(device->GetVirtualMixers()->GetByIndex(0)) : nullptr;
+  Bo_ns::IBOBaseVector* logics = mixer ? mixer->GetCombinedLogics() : nullptr;
+  return logics && index < logics->Size() ? dynamic_cast<Bo_ns::IQRBEditObject*>(logics->GetByIndex(index)) : nullptr;
+}
+
+QModelIndex LlpFindRow(QTreeView& view, const QModelIndex& parent, const QString& caption, int depth = 0) {
+  QAbstractItemModel* model = view.model();
+  view.expand(parent);
+  QrbTest::Pump();
+  for (int row = 0; row < model->rowCount(parent); ++row) {
+    const QModelIndex index = model->index(row, 0, parent);
+    if (model->data(index, Qt::DisplayRole).toString() == caption) return index;
+    if (depth < 3) {
+      const QModelIndex found = LlpFindRow(view, index, caption, depth + 1);
+      if (found.isValid()) return found;
+    }
+  }
+  return {};
+}
+
+Mixplan::TListPagesFrm* LlpOpenRow(TMPMainForm& form, const QString& caption) {
+  QTreeView& view = *form.TreeFrame()->Tree();
+  const QModelIndex row = LlpFindRow(view, view.model()->index(0, 0), caption);
+  if (!row.isValid()) return nullptr;
+  view.scrollTo(row);
+  QrbTest::Pump();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  QrbTest::Pump();
+  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+}
+
+void LlpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
+  QTreeView* tree = page.tree;
+  const QModelIndex index = tree->model()->index(row, 0);
+  ASSERT_TRUE(index.isValid());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+  QrbTest::Pump();
+}
+
+// A click on the page's button of the action; false when it is missing or off.
+bool LlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
+  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  if (!button) return false;
+  page.binder->Update();
+  if (!button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QrbTest::Pump();
+  return true;
+}
+
+void LlpControlZ(TMPMainForm& form, QWidget* focus) {
+  QApplication::setActiveWindow(&form);
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+  QrbTest::Pump();
+}
+
+void LlpSelectTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage& page) {
+  if (!frame.Tabs()) return;
+  const int tab = frame.Tabs()->indexOf(page.widget);
+  if (tab >= 0) frame.Tabs()->setCurrentIndex(tab);
+  QrbTest::Pump();
+}
+
+}  // namespace
+
+TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicRelabelledSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("logiclists.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(folders.File("logiclists.qp9")));
+
+    // "Level Detects": two added, the first removed, Ctrl+Z brings it back.
+    Mixplan::TListPagesFrm* frame = LlpOpenRow(form, QStringLiteral("Level Detects"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* detects = frame->PageOfKind(Qrbobjedit::kCtrlTypeLevelDetect);
+    ASSERT_TRUE(detects && detects->controller);
+    EXPECT_EQ(detects->controller->GetCaption().find(L", Level Detects") != std::wstring::npos, true);
+    ASSERT_EQ(LlpDetects(form)->Size(), 0u);
+    ASSERT_TRUE(LlpClick(*detects, "ECA_ADD"));
+    ASSERT_TRUE(LlpClick(*detects, "ECA_ADD"));
+    ASSERT_EQ(LlpDetects(form)->Size(), 2u);
+    EXPECT_EQ(detects->tree->model()->rowCount(), 2);
+    EXPECT_EQ(detects->tree->model()->index(1, 0).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    LlpClickRow(*detects, 0);
+    ASSERT_TRUE(LlpClick(*detects, "ECA_DEL"));
+    EXPECT_EQ(LlpDetects(form)->Size(), 1u);
+    LlpControlZ(form, detects->tree);
+    ASSERT_EQ(LlpDetects(form)->Size(), 2u) << "Ctrl+Z brought the removed detect back";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-detects.png")));
+
+    // "Logic Delays": one added; its "Source..." opens the "Logic Sources" window.
+    frame = LlpOpenRow(form, QStringLiteral("Logic Delays"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* delays = frame->PageOfKind(Qrbobjedit::kCtrlTypeLogicDelay);
+    ASSERT_TRUE(delays && delays->controller);
+    delays->binder->Update();
+    auto* source = delays->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_SOURCE_SEL"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->isEnabled()) << "nothing selected";
+    ASSERT_TRUE(LlpClick(*delays, "ECA_ADD"));
+    ASSERT_EQ(LlpDelays(form)->Size(), 1u);
+    if (delays->controller->GetSelectedCount() == 0) LlpClickRow(*delays, 0);
+    ASSERT_EQ(delays->controller->GetSelectedCount(), 1u);
+    ASSERT_TRUE(LlpClick(*delays, "ECA_SOURCE_SEL"));
+    Mixplan::TQRBLogicSources* window = Mixplan::GetLogicSources();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible()) << "\"Source...\" shows the window";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-delays.png")));
+    EXPECT_TRUE(window->grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-sources.png")));
+    window->hide();
+    QrbTest::Pump();
+
+    // "Mixer 1": a combined logic relabelled on the "Combined Logics" page.
+    frame = LlpOpenRow(form, QStringLiteral("Mixer 1"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* combined = frame->PageOfKind(Qrbobjedit::kCtrlTypeCombiLogic);
+    ASSERT_TRUE(combined && combined->controller);
+    LlpSelectTab(*frame, *combined);
+    ASSERT_NE(LlpCombined(form, 1), nullptr);
+    EXPECT_EQ(combined->tree->model()->rowCount(), 8);
+    LlpClickRow(*combined, 1);
+    ASSERT_EQ(combined->controller->GetSelectedCount(), 1u);
+    combined->label->setFocus();
+    combined->label->selectAll();
+    QTest::keyClicks(combined->label, "Stage Door Lights On");
+    EXPECT_EQ(combined->label->text(), QStringLiteral("Stage Door Light")) << "at most 16 characters";
+    QTest::keyClick(combined->label, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(LlpCombined(form, 1)->GetName(), L"Stage Door Light");
+    EXPECT_EQ(combined->tree->model()->index(1, 1).data().toString(), QStringLiteral("Stage Door Light"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-combined.png")));
+
+    // Saved and opened again.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    ASSERT_NE(LlpDevice(form), nullptr);
+    EXPECT_EQ(LlpDetects(form)->Size(), 2u);
+    EXPECT_EQ(LlpDelays(form)->Size(), 1u);
+    ASSERT_NE(LlpCombined(form, 1), nullptr);
+    EXPECT_EQ(LlpCombined(form, 1)->GetName(), L"Stage Door Light");
+    frame = LlpOpenRow(form, QStringLiteral("Level Detects"));
+    ASSERT_NE(frame, nullptr);
+    detects = frame->PageOfKind(Qrbobjedit::kCtrlTypeLevelDetect);
+    ASSERT_TRUE(detects && detects->controller);
+    EXPECT_EQ(detects->tree->model()->rowCount(), 2);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
