@@ -125,7 +125,7 @@ void RegisterVirtualKeysListPages();
 // conditional sources.
 void RegisterOutputFctListPages();
 // The logic delays, clock logics and selector logics of a device, the combined logics of a
-// mixer and the mute logics of an audio system.
+// mixer beside its fader channels and the mute logics of an audio system.
 void RegisterLogicListsPages();
 
 class TListPagesFrm : public TBaseFrame {

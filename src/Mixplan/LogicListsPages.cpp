@@ -2,9 +2,10 @@
 // Sources" window on the selected delay's source), clock logics ("Clock Logics") and selector
 // logics ("Selector Logics", with a left and a right source field; "Source..." or a click on a
 // field opens the "Audio Sources" window on that side's source), each added within the device's
-// limit and removed; and the fixed lists of a mixer's combined logics ("Combined Logics", on the
-// mixer's row) and of the audio system's mute logics ("Mute Logics"), relabelled in the name
-// field. The level detects' page is in LogicListPages.cpp.
+// limit and removed; and the fixed lists of a mixer's combined logics ("Combined Logics", a tab
+// beside the mixer's fader channels) and of the audio system's mute logics ("Mute Logics", a tab
+// of the audio system's row), relabelled in the name field. The level detects' page is in
+// LogicListPages.cpp.
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,14 +155,19 @@ Bo_ns::IBlockObject* LogicListsSelectorsOf(Bo_ns::IBlockObject* object) {
   return Qrbobjedit::LogicListContextOf(Qrbobjedit::SelLogicMember(), object);
 }
 
-// The combined logics of the mixer the row shows.
+// The combined logics of the mixer whose fader channels the row shows: the mixer above their
+// list, or a channel's own.
 Bo_ns::IBlockObject* LogicListsCombinedOf(Bo_ns::IBlockObject* object) {
-  for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
-    if (auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at)) {
-      Bo_ns::IBOBaseVector* logics = mixer->GetCombinedLogics();
-      return logics ? logics->GetBlockObject() : nullptr;
-    }
-  return nullptr;
+  Mpd_ns::IVirtualMixer* mixer = nullptr;
+  for (Bo_ns::IBlockObject* at = object; at && !mixer; at = at->GetParent())
+    mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at);
+  if (!mixer) {
+    auto* channel = object ? dynamic_cast<Mpd_ns::IFaderCh*>(object) : nullptr;
+    Mpd_ns::IVirtualMixerVirtualChild* child = channel ? channel->AsVirtualMixerVirtualChild() : nullptr;
+    mixer = child ? child->GetVirtualMixer() : nullptr;
+  }
+  Bo_ns::IBOBaseVector* logics = mixer ? mixer->GetCombinedLogics() : nullptr;
+  return logics ? logics->GetBlockObject() : nullptr;
 }
 
 // The mute logics of the audio system the row shows.
@@ -224,7 +230,8 @@ void RegisterLogicListsPages() {
   combined.contextOf = &LogicListsCombinedOf;
   combined.labelMaxLength = kLogicListsLabelLength;
   combined.trailing = true;
-  RegisterListPage(L"TVirtualMixerFrm", std::move(combined));
+  // Beside the mixer's fader channels: the mixer's own row keeps its property page.
+  RegisterListPage(L"TFaderChannelFrm", std::move(combined));
 
   TListPageDef mutes = LogicListsPage(L"Mute Logics", L"MuteLogics", Qrbobjedit::kCtrlTypeMuteLogic);
   mutes.buttons = {};

@@ -1,14 +1,16 @@
 // The logic lists of a device in the running program, on a saved project of a sample device: on
 // the "Level Detects" row two detects are added with "Add", one removed with "Remove" and Ctrl+Z
 // brings it back; on the "Logic Delays" row a delay is added and its "Source..." opens the
-// "Logic Sources" window; on the "Mixer 1" row the "Combined Logics" page relabels a combined
-// logic in its name field (at most 16 characters); saved and opened again, all is there. The
-// grabbed window is saved.
+// "Logic Sources" window; below "Mixer 1", on the "Fader Channels" row, the "Combined Logics"
+// tab relabels a combined logic in its name field (at most 16 characters) and the "Audio" row's
+// "Mute Logics" tab lists the mute logics; saved and opened again, all is there. The grabbed
+// window is saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -26,6 +28,7 @@
 #include "Platform/Text.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -113,13 +116,6 @@ void LlpControlZ(TMPMainForm& form, QWidget* focus) {
   QrbTest::Pump();
 }
 
-void LlpSelectTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage& page) {
-  if (!frame.Tabs()) return;
-  const int tab = frame.Tabs()->indexOf(page.widget);
-  if (tab >= 0) frame.Tabs()->setCurrentIndex(tab);
-  QrbTest::Pump();
-}
-
 }  // namespace
 
 TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicRelabelledSavedAndReopened) {
@@ -181,12 +177,28 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     window->hide();
     QrbTest::Pump();
 
-    // "Mixer 1": a combined logic relabelled on the "Combined Logics" page.
-    frame = LlpOpenRow(form, QStringLiteral("Mixer 1"));
+    // "Mixer 1", "Fader Channels": a combined logic relabelled on the "Combined Logics" tab.
+    QTreeView& view = *form.TreeFrame()->Tree();
+    const QModelIndex mixerRow = LlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Mixer 1"));
+    ASSERT_TRUE(mixerRow.isValid());
+    const QModelIndex channelsRow = LlpFindRow(view, mixerRow, QStringLiteral("Fader Channels"));
+    ASSERT_TRUE(channelsRow.isValid());
+    view.scrollTo(channelsRow);
+    QrbTest::Pump();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(channelsRow).center());
+    QrbTest::Pump();
+    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* combined = frame->PageOfKind(Qrbobjedit::kCtrlTypeCombiLogic);
     ASSERT_TRUE(combined && combined->controller);
-    LlpSelectTab(*frame, *combined);
+    ASSERT_NE(frame->Tabs(), nullptr);
+    const int tab = frame->Tabs()->indexOf(combined->widget);
+    ASSERT_GE(tab, 0);
+    EXPECT_EQ(frame->Tabs()->tabText(tab), QStringLiteral("Combined Logics"));
+    QTabBar* bar = frame->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QrbTest::Pump();
+    ASSERT_TRUE(combined->tree->isVisible());
     ASSERT_NE(LlpCombined(form, 1), nullptr);
     EXPECT_EQ(combined->tree->model()->rowCount(), 8);
     LlpClickRow(*combined, 1);
@@ -200,6 +212,16 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     EXPECT_EQ(LlpCombined(form, 1)->GetName(), L"Stage Door Light");
     EXPECT_EQ(combined->tree->model()->index(1, 1).data().toString(), QStringLiteral("Stage Door Light"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-combined.png")));
+
+    // "Audio": the audio system's mute logics on their tab, numbered and named.
+    frame = LlpOpenRow(form, QStringLiteral("Audio"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* mutes = frame->PageOfKind(Qrbobjedit::kCtrlTypeMuteLogic);
+    ASSERT_TRUE(mutes && mutes->controller);
+    EXPECT_EQ(mutes->tree->model()->rowCount(),
+              static_cast<int>(LlpDevice(form)->GetAudio()->GetMuteLogics()->Size()));
+    EXPECT_EQ(mutes->tree->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(mutes->label->maxLength(), 16);
 
     // Saved and opened again.
     dialogs.names.push_back(file);
