@@ -19,6 +19,7 @@
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -37,6 +38,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
 
 namespace {
 
@@ -154,6 +156,20 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     LlpControlZ(form, detects->tree);
     ASSERT_EQ(LlpDetects(form)->Size(), 2u) << "Ctrl+Z brought the removed detect back";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-detects.png")));
+    // The DSP fitting display follows the detects' add, paste, cut and remove, not the meter
+    // permission.
+    Qrbobjedit::TQRBEditCtrlDragObject* parameters = detects->controller->CreateActionParams(58, nullptr, false, true);
+    ASSERT_NE(parameters, nullptr);
+    const std::uint32_t type = detects->controller->GetControllerTypeID();
+    for (std::uint32_t id : {1u, 4u, 5u, 7u})
+      EXPECT_TRUE(form.App()->IsDSPUpdateFittingAction(Qrbobjedit::MakeActionUID(type, id), parameters)) << id;
+    for (std::uint32_t id : {3u, 100u, 101u})
+      EXPECT_FALSE(form.App()->IsDSPUpdateFittingAction(Qrbobjedit::MakeActionUID(type, id), parameters)) << id;
+    parameters->SetParam(L"PropertyName", std::wstring(L"PFader"));
+    EXPECT_TRUE(form.App()->IsDSPUpdateFittingAction(Qrbobjedit::MakeActionUID(type, 58), parameters));
+    parameters->SetParam(L"PropertyName", std::wstring(L"Mode"));
+    EXPECT_FALSE(form.App()->IsDSPUpdateFittingAction(Qrbobjedit::MakeActionUID(type, 58), parameters));
+    parameters->Reset();
 
     // "Logic Delays": one added; its "Source..." opens the "Logic Sources" window.
     frame = LlpOpenRow(form, QStringLiteral("Logic Delays"));
