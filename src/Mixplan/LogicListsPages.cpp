@@ -33,6 +33,8 @@ namespace {
 
 // The longest label of a combined or mute logic.
 constexpr std::int32_t kLogicListsLabelLength = 16;
+// The least width of a selector logic's source field.
+constexpr int kLogicListsFieldWidth = 100;
 
 // The "Logic Sources" window on a device's sources and the logic ID it was opened for.
 class TLogicListsLogicPicker final : public Qrbobjedit::IQRBLogicSourcePicker {
@@ -138,6 +140,8 @@ QWidget* MakeSelectorFields(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* ini
     auto* field = new QRBSourceFrames::TQRBAudioLink(box);
     field->setObjectName(QString::fromLatin1(side.name));
     field->setPlaceholderText(QStringLiteral("Click to choose a source"));
+    // Wide enough for a source's name beside the buttons.
+    field->setMinimumWidth(kLogicListsFieldWidth);
     layout->addWidget(field, 1);
     auto* link = new TLogicListsLinkField(field);
     if (record) (side.left ? record->leftField : record->rightField) = link;

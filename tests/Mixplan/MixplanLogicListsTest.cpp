@@ -23,6 +23,7 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
@@ -193,6 +194,34 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     window->hide();
     QrbTest::Pump();
 
+    // "Selector Logics": with a selector on the device one is added; a click on its right source
+    // field opens the "Audio Sources" window.
+    {
+      Bo_ns::IUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+      undo->BeginEdit();
+      Bo_ns::IBOBaseVector* selectorList = LlpDevice(form)->GetAudio()->GetSelectors();
+      undo->SaveObject(selectorList->GetBlockObject(), L"Insert", L"", L"");
+      ASSERT_NE(selectorList->InsertNew(-1), nullptr);
+      undo->EndEdit(L"Add selector");
+    }
+    frame = LlpOpenRow(form, QStringLiteral("Selector Logics"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* selectors = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelLogic);
+    ASSERT_TRUE(selectors && selectors->controller);
+    ASSERT_TRUE(LlpClick(*selectors, "ECA_ADD"));
+    ASSERT_EQ(LlpDevice(form)->GetLogic()->GetSelectorLogics()->Size(), 1u);
+    if (selectors->controller->GetSelectedCount() == 0) LlpClickRow(*selectors, 0);
+    auto* right = selectors->widget->findChild<QLineEdit*>(QStringLiteral("AudioLinkRight"));
+    ASSERT_NE(right, nullptr);
+    EXPECT_GE(right->width(), 100) << "the field is wide enough to read";
+    QTest::mouseClick(right, Qt::LeftButton);
+    QrbTest::Pump();
+    ASSERT_NE(Mixplan::GetAudioSources(), nullptr);
+    EXPECT_TRUE(Mixplan::GetAudioSources()->isVisible()) << "a click on the right field opens the window";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-selectors.png")));
+    Mixplan::GetAudioSources()->hide();
+    QrbTest::Pump();
+
     // "Mixer 1", "Fader Channels": a combined logic relabelled on the "Combined Logics" tab.
     QTreeView& view = *form.TreeFrame()->Tree();
     const QModelIndex mixerRow = LlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Mixer 1"));
@@ -251,6 +280,7 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     ASSERT_NE(LlpDevice(form), nullptr);
     EXPECT_EQ(LlpDetects(form)->Size(), 2u);
     EXPECT_EQ(LlpDelays(form)->Size(), 1u);
+    EXPECT_EQ(LlpDevice(form)->GetLogic()->GetSelectorLogics()->Size(), 1u);
     ASSERT_NE(LlpCombined(form, 1), nullptr);
     EXPECT_EQ(LlpCombined(form, 1)->GetName(), L"Stage Door Light");
     frame = LlpOpenRow(form, QStringLiteral("Level Detects"));
