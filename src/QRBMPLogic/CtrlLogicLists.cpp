@@ -1,7 +1,5 @@
 #include "QRBMPLogic/CtrlLogicLists.h"
 
-#include <set>
-
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -320,18 +318,7 @@ bool TEditControllerLogicList::DoAddElement(Bo_ns::IQRBEditObject*& element,
                                             TQRBEditCtrlDragObject* parameters,
                                             Bo_ns::IQRBEditObject*) {
   if (!list_ || !IsActionEnabled(1, parameters)) return false;
-  // Numbered by the count, an element added after a removal would share the ID of the last
-  // one, and an undo that finds elements by their IDs would take the wrong one.
-  std::set<std::uint32_t> used;
-  for (std::uint32_t i = 0; i < list_->Size(); ++i)
-    if (Bo_ns::IBlockObject* object = list_->GetByIndex(i)) used.insert(object->GetID());
-  std::uint32_t id = 1;
-  while (used.count(id) != 0) ++id;
-  Bo_ns::IBlockObject* created = list_->InsertNew(-1);
-  if (!created) return false;
-  created->InvalidateID();
-  created->SetID(id, 0);
-  element = dynamic_cast<Bo_ns::IQRBEditObject*>(created);
+  element = InsertUnderFreeID(list_);
   return element != nullptr;
 }
 
