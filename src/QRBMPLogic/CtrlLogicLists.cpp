@@ -435,6 +435,25 @@ TEditControllerSelLogic::TEditControllerSelLogic(IQRBEC_Container* container,
     leftField_ = record->leftField;
     rightField_ = record->rightField;
   }
+  // A source assigned to a field (by the audio source window or a drop) becomes that side's
+  // source of the selected selector logic, as one undo step.
+  for (IQRBAudioSourceLink* field : {leftField_, rightField_})
+    if (field)
+      field->OnAssign = [this](IQRBAudioSourceLink* sender) {
+        Mpd_ns::IAudioID* id = sender && GetEditMode() != cmOff ? sender->GetAudioID() : nullptr;
+        if (id) AssignSource(sender == leftField_ ? 100 : 101, dynamic_cast<const Mpd_ns::TAudioID*>(id));
+      };
+}
+
+TEditControllerSelLogic::~TEditControllerSelLogic() {
+  for (IQRBAudioSourceLink* field : {leftField_, rightField_})
+    if (field) field->OnAssign = nullptr;
+}
+
+bool TEditControllerSelLogic::AssignSource(std::uint32_t side, const Mpd_ns::TAudioID* source) {
+  Bo_ns::IQRBEditObject* first = GetSelectedCount() > 0 ? GetFirstSelected() : nullptr;
+  if (!source || !first || !dynamic_cast<Mpd_ns::ISelectorLogic*>(first)) return false;
+  return SetProperty<const Mpd_ns::TAudioID*>(source, side == 100 ? L"Left" : L"Right", this, L"");
 }
 
 void TEditControllerSelLogic::DoCreateActions() {

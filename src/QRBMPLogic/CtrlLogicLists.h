@@ -28,6 +28,7 @@ class IAllocProvider;
 class IAudio;
 class IBaseDevice;
 class ILogic;
+class TAudioID;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
@@ -183,12 +184,17 @@ class TEditControllerLevelDetect : public TEditControllerLogicList {
 class TEditControllerSelLogic : public TEditControllerLogicList {
  public:
   TEditControllerSelLogic(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
+  // Lets go of the source fields' assign handlers.
+  ~TEditControllerSelLogic() override;
   void DoCreateActions() override;
   bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override;
   // The audio source window on "Left" (the action tagged 100) or "Right" (101).
   void OnSelectSource(TQRBECAction* sender);
   // The same from a click on the left (100) or right (101) source field; another field: none.
   void OnSelectSource(IQRBAudioSourceLink* field);
+  // Writes the source of the side (100 "Left", 101 "Right") of the first selected selector
+  // logic; false without one.
+  bool AssignSource(std::uint32_t side, const Mpd_ns::TAudioID* source);
 
   Mpd_ns::IBaseDevice* GetDevice() const { return device_; }
   IQRBAudioSourcePicker* GetAudioSourceWindow() const { return audioFrame_; }

@@ -20,6 +20,7 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -29,7 +30,9 @@
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
@@ -219,6 +222,33 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     ASSERT_NE(Mixplan::GetAudioSources(), nullptr);
     EXPECT_TRUE(Mixplan::GetAudioSources()->isVisible()) << "a click on the right field opens the window";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-selectors.png")));
+    // A bus signal assigned to the right field becomes the selector logic's "Right"; Ctrl+Z
+    // takes it back.
+    {
+      auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(LlpDevice(form)->GetVirtualMixers()->GetByIndex(0));
+      ASSERT_NE(mixer, nullptr);
+      Bo_ns::IUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+      undo->BeginEdit();
+      Mpd_ns::ISumBus* bus = mixer->InsertBus();
+      undo->EndEdit(L"Add bus");
+      Mpd_ns::ISignalProvidingObject* busSignals = bus ? bus->AsSignalProvider() : nullptr;
+      ASSERT_TRUE(busSignals && busSignals->GetAudioIDProviderCount() > 0);
+      Mpd_ns::IAudioID* signal = busSignals->GetAudioID(0, 0);
+      ASSERT_NE(signal, nullptr);
+      auto* field = dynamic_cast<QRBSourceFrames::TQRBAudioLink*>(right);
+      ASSERT_NE(field, nullptr);
+      field->AssignAudioID(signal, true);
+      QrbTest::Pump();
+      auto* selector = dynamic_cast<Bo_ns::IQRBPropertyManager*>(LlpDevice(form)->GetLogic()->GetSelectorLogics()->GetByIndex(0));
+      ASSERT_NE(selector, nullptr);
+      auto rightValue = [&] {
+        auto* id = dynamic_cast<Mpd_ns::TAudioID*>(selector->GetPropertyObject(L"Right", true));
+        return id ? id->GetValue() : 0u;
+      };
+      EXPECT_NE(rightValue(), 0u) << "the field's source is the selector logic's right one";
+      LlpControlZ(form, selectors->tree);
+      EXPECT_EQ(rightValue(), 0u) << "Ctrl+Z took the source back";
+    }
     Mixplan::GetAudioSources()->hide();
     QrbTest::Pump();
 

@@ -473,6 +473,7 @@ TEST(CtrlLogicLists, TheSourceWindowsOpenOnTheSelectedElementsSource) {
   EXPECT_EQ(audioPicker.devices.at(0), s.first);
   selectors.GetActionList()->Find(101)->Execute();
   EXPECT_EQ(audioPicker.links.back(), &right);
+  EXPECT_TRUE(right.OnAssign) << "the controller takes what the fields are assigned";
 }
 
 TEST(CtrlLogicLists, CombinedAndMuteLogicsAreFixedListsEditedThroughTheirRows) {
