@@ -49,6 +49,7 @@
 #include "QRBMPData/Logic/LogicFct.h"
 #include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlLogicFctSrc.h"
+#include "QRBMPLogic/CtrlLogicLists.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
@@ -465,5 +466,61 @@ void BM_LogicSourcesIdleActionUpdate(benchmark::State& state) {
   state.SetLabel(bench.label);
 }
 BENCHMARK(BM_LogicSourcesIdleActionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The four logic lists of a device (0 logic delays, 1 clock logics, 2 level detects, 3 selector
+// logics), each holding 500 elements as a file may bring them: filled (the context set) and
+// shown, and the idle update of the list's actions with a selected row and a copied one.
+struct TLogicListsBench {
+  explicit TLogicListsBench(std::int64_t which) {
+    device = scope.AddSampleDevice(L"Bench");
+    Mpd_ns::ILogic* logic = device ? device->GetLogic() : nullptr;
+    if (!logic) return;
+    const Qrbobjedit::TLogicListMember* members[] = {&LogicDelayMember(), &ClockLogicMember(),
+                                                    &LevelDetectMember(), &SelLogicMember()};
+    const Qrbobjedit::TLogicListMember& member = *members[which & 3];
+    Bo_ns::IBOBaseVector* list = member.vectorOf(logic);
+    for (std::uint32_t i = 0; list && i < kRows; ++i)
+      if (!list->InsertNew(-1)) return;
+    switch (which & 3) {
+      case 0: controller = std::make_unique<TEditControllerLogicDelay>(nullptr, nullptr); break;
+      case 1: controller = std::make_unique<TEditControllerClockLogic>(nullptr, nullptr); break;
+      case 2: controller = std::make_unique<TEditControllerLevelDetect>(nullptr, nullptr); break;
+      default: controller = std::make_unique<TEditControllerSelLogic>(nullptr, nullptr); break;
+    }
+    Prepare(*controller, clipboard);
+    context = list ? list->GetBlockObject() : nullptr;
+    label = member.title;
+  }
+  static constexpr std::uint32_t kRows = 500;
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = nullptr;
+  TQRBEditClipboard clipboard{nullptr, nullptr};
+  std::unique_ptr<TEditControllerLogicList> controller;
+  Bo_ns::IBlockObject* context = nullptr;
+  std::wstring label;
+};
+
+void BM_LogicListsFillAndShow(benchmark::State& state) {
+  TLogicListsBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no logic list");
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(*bench.controller, bench.context));
+  if (bench.controller->GetElementCount(nullptr, false, false) < TLogicListsBench::kRows)
+    state.SkipWithError("not every element listed");
+  state.SetLabel(std::string(bench.label.begin(), bench.label.end()));
+  state.SetItemsProcessed(state.iterations() * TLogicListsBench::kRows);
+}
+BENCHMARK(BM_LogicListsFillAndShow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_LogicListsIdleActionUpdate(benchmark::State& state) {
+  TLogicListsBench bench(state.range(0));
+  if (!bench.controller || !bench.context) return state.SkipWithError("no logic list");
+  bench.controller->SetContext(bench.context, true, nullptr);
+  bench.controller->SelectByIndex(0);
+  bench.controller->ExecuteAction(3, nullptr);
+  TQRBECActionList* actions = bench.controller->GetActionList();
+  for (auto _ : state) actions->Update();
+  state.SetLabel(std::string(bench.label.begin(), bench.label.end()));
+}
+BENCHMARK(BM_LogicListsIdleActionUpdate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

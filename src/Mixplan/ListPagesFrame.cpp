@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <iterator>
 #include <map>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
@@ -57,7 +58,11 @@ Qrbapp::IQRBEditorContainerProvider* EditorProvider() {
 }  // namespace
 
 void RegisterListPage(const std::wstring& frameClass, TListPageDef page) {
-  PageRegistry()[frameClass].push_back(std::move(page));
+  std::vector<TListPageDef>& pages = PageRegistry()[frameClass];
+  auto at = pages.end();
+  if (!page.trailing)
+    while (at != pages.begin() && std::prev(at)->trailing) --at;
+  pages.insert(at, std::move(page));
   RegisterFrameClass(frameClass,
                      [frameClass](QWidget* owner) -> TBaseFrame* { return new TListPagesFrm(owner, frameClass); });
 }
@@ -98,6 +103,7 @@ void RegisterMainListPages() {
   RegisterVirtualKeysListPages();
   RegisterOutputFctListPages();
   RegisterChannelAssignmentPages();
+  RegisterLogicListsPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -183,6 +189,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   page.label = new QLineEdit(page.widget);
   page.label->setObjectName(QStringLiteral("Label") + stem);
   page.label->setPlaceholderText(QStringLiteral("Name of the selected element"));
+  if (page.def.labelMaxLength >= 0) page.label->setMaxLength(page.def.labelMaxLength);
   top->addWidget(new QLabel(QStringLiteral("Filter:"), page.widget));
   top->addWidget(page.filter, 1);
   top->addWidget(new QLabel(QStringLiteral("Name:"), page.widget));

@@ -90,6 +90,11 @@ struct TListPageDef {
   // The page stands beside the page before it, on that page's tab, rather than on a tab of its
   // own (a list of the elements of the selection there).
   bool besidePrevious = false;
+  // The page follows every page of its frame class registered without this flag, also those
+  // registered after it (a page of the program's that a frame's own pages come before).
+  bool trailing = false;
+  // The most characters the name field takes; below 0 no limit.
+  std::int32_t labelMaxLength = -1;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -122,6 +127,9 @@ void RegisterOutputFctListPages();
 // The faders and unassigned fader channels of a mixer with a layer's plug-in chain, under
 // "TChannelAssignmentFrm".
 void RegisterChannelAssignmentPages();
+// The logic delays, clock logics and selector logics of a device, the combined logics of a
+// mixer beside its fader channels and the mute logics of an audio system.
+void RegisterLogicListsPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

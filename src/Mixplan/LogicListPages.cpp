@@ -1,5 +1,5 @@
-// The list pages of the logic objects: the level detects ("Level Detects", listed by caption
-// through the generic vector controller, which has no records of its own to add or remove); the
+// The list pages of the logic objects: the level detects ("Level Detects", numbered, added
+// within the device's limit and removed); the
 // sources of the logic function selected in "Logic Functions", beside that list, whose
 // "Add/Edit..." opens the "Logic Sources" window on the selected source or a new one; and the
 // "Global Logics" of the global data node, 200 numbered rows labelled in the name field, whose
@@ -13,6 +13,7 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlLogicFctSrc.h"
+#include "QRBMPLogic/CtrlLogicLists.h"
 #include "QRBMPLogic/CtrlPots.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
@@ -65,8 +66,9 @@ void RegisterLogicListPages() {
   TListPageDef detects;
   detects.caption = L"Level Detects";
   detects.name = L"Detects";
-  detects.controllerKind = Qrbobjedit::kCtrlTypePropManVec;
-  detects.columns = {{L"Label", 290}};
+  detects.controllerKind = Qrbobjedit::kCtrlTypeLevelDetect;
+  detects.columns = {{L"No.", 50}, {L"Name", 270}};
+  detects.buttons = {1, 7};
   detects.contextOf = &LevelDetectsContextOf;
   RegisterListPage(L"TLevelDetectFrm", std::move(detects));
 

@@ -52,6 +52,20 @@ void ReleaseSourceWindow(TQRBEditControllerBase* controller, std::intptr_t windo
                             reinterpret_cast<Platform::WParam>(&record), window);
 }
 
+Bo_ns::IQRBEditObject* InsertUnderFreeID(Bo_ns::IBOBaseVector* vector) {
+  if (!vector) return nullptr;
+  std::set<std::uint32_t> used;
+  for (std::uint32_t i = 0; i < vector->Size(); ++i)
+    if (Bo_ns::IBlockObject* object = vector->GetByIndex(i)) used.insert(object->GetID());
+  std::uint32_t id = 1;
+  while (used.count(id) != 0) ++id;
+  Bo_ns::IBlockObject* created = vector->InsertNew(-1);
+  if (!created) return nullptr;
+  created->InvalidateID();
+  created->SetID(id, 0);
+  return dynamic_cast<Bo_ns::IQRBEditObject*>(created);
+}
+
 Bo_ns::IBlockObject* LogicFctContextOf(Bo_ns::IBlockObject* object) {
   if (!object) return nullptr;
   if (dynamic_cast<Mpd_ns::ILogicFct*>(object)) object = object->GetParent();
@@ -219,18 +233,7 @@ bool TEditControllerLogicFct::DoAddElement(Bo_ns::IQRBEditObject*& element,
                                            TQRBEditCtrlDragObject* parameters,
                                            Bo_ns::IQRBEditObject*) {
   if (!functions_ || !IsActionEnabled(1, parameters)) return false;
-  // Numbered by the count, a function added after a removal would share the ID of the last
-  // one, and an undo that finds elements by their IDs would take the wrong one.
-  std::set<std::uint32_t> used;
-  for (std::uint32_t i = 0; i < functions_->Size(); ++i)
-    if (Bo_ns::IBlockObject* function = functions_->GetByIndex(i)) used.insert(function->GetID());
-  std::uint32_t id = 1;
-  while (used.count(id) != 0) ++id;
-  Bo_ns::IBlockObject* created = functions_->InsertNew(-1);
-  if (!created) return false;
-  created->InvalidateID();
-  created->SetID(id, 0);
-  element = dynamic_cast<Bo_ns::IQRBEditObject*>(created);
+  element = InsertUnderFreeID(functions_);
   return element != nullptr;
 }
 

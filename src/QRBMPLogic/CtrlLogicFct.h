@@ -25,6 +25,11 @@ inline constexpr std::uint32_t kCtrlTypeLogicFct = 0x112001A;
 inline constexpr std::uint32_t kMsgNoLogicAddress = 553779237;
 inline constexpr std::uint32_t kMsgMaxLogicFcts = 0xA0020018;
 
+// A new element at the end of the vector under the lowest ID no other element holds; null when
+// none was made. Numbered by the count, an element added after a removal would share the ID of
+// the last one, and an undo that finds elements by their IDs would take the wrong one.
+Bo_ns::IQRBEditObject* InsertUnderFreeID(Bo_ns::IBOBaseVector* vector);
+
 // The logic-function vector that lists an object: the vector itself, or the vector that holds
 // a logic function; null for anything else.
 Bo_ns::IBlockObject* LogicFctContextOf(Bo_ns::IBlockObject* object);

@@ -28,6 +28,7 @@
 #include "QRBMPLogic/Ctrlsuperoutputfctconds.h"
 #include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
 #include "QRBMPLogic/Ctrlsuperoutputfcts.h"
+#include "QRBMPLogic/CtrlLogicLists.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -115,6 +116,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterSOFInputController();
   (void)RegisterOutputFctCondsController();
   (void)RegisterSOFCondsController();
+  (void)RegisterLogicListControllers();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -126,9 +126,9 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
     ASSERT_NE(frame, nullptr) << form.PanelRightText().toStdString() << " / "
                               << (form.GetActiveFrame() ? form.GetActiveFrame()->metaObject()->className() : "none")
                               << " / " << (model.ElementOf(channels) ? "an element" : "no element");
-    // The channels and, beside them, the selected channel's multi-channel sources and the
-    // mixer's fixed inserts.
-    ASSERT_EQ(frame->PageCount(), 3u);
+    // The channels and, beside them, the selected channel's multi-channel sources, the mixer's
+    // fixed inserts and its combined logics.
+    ASSERT_EQ(frame->PageCount(), 4u);
     Mixplan::TListPagesFrm::TPage& faders = frame->Page(0);
     ASSERT_NE(faders.controller, nullptr);
     EXPECT_EQ(faders.controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeFaderChs);

@@ -12,6 +12,7 @@ class ScriptedAllocProvider final : public Mpd_ns::IAllocProvider {
   explicit ScriptedAllocProvider(Mpd_ns::IAllocProvider* real) : real_(*real) {}
   bool CanAllocLogicBlocks(std::uint16_t length, std::uint32_t blocks) override {
     ++logicAsked;
+    lastLogicLength = length;
     return logicFree && real_.CanAllocLogicBlocks(length, blocks);
   }
   bool CanAllocPotBlocks(std::uint16_t length, std::uint32_t blocks) override {
@@ -41,6 +42,8 @@ class ScriptedAllocProvider final : public Mpd_ns::IAllocProvider {
   bool potFree = true;
   int logicAsked = 0;
   int potAsked = 0;
+  // The block length of the last logic question.
+  std::uint16_t lastLogicLength = 0;
 
  private:
   Mpd_ns::IAllocProvider& real_;
