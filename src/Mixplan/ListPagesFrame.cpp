@@ -97,6 +97,7 @@ void RegisterMainListPages() {
   RegisterAudioListPages();
   RegisterVirtualKeysListPages();
   RegisterOutputFctListPages();
+  RegisterLinkListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -119,6 +119,9 @@ void RegisterVirtualKeysListPages();
 // The output functions with their conditions, the super output functions with their inputs and
 // conditional sources.
 void RegisterOutputFctListPages();
+// The control links of a device with the conditions of the selected one, and the project's
+// device links.
+void RegisterLinkListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

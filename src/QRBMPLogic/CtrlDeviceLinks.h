@@ -1,0 +1,53 @@
+#pragma once
+// TEditControllerDeviceLinks: the audio links between the devices of the open project, each row
+// with the device and channel at both ends. "Add ..." adds only a link that its owner prepared
+// and hands as the object parameter "DeviceLink" (the device-link frame chooses both ends);
+// "Remove" removes the selected links in one step.
+#include <cstdint>
+#include <string>
+
+#include "QRBMPLogic/CtrlMPBOBase.h"
+
+namespace Mpd_ns {
+class IDeviceLinks;
+class IMPProject;
+}  // namespace Mpd_ns
+
+namespace Qrbobjedit {
+
+inline constexpr std::uint32_t kCtrlTypeDeviceLinks = 0x112006F;
+
+// Enters the class in the controller factory's table.
+bool RegisterDeviceLinksController();
+
+// The project's device links of the object (the project, its global data or the links); null
+// when there are none.
+Bo_ns::IBlockObject* DeviceLinksContextOf(Bo_ns::IBlockObject* object);
+
+class TEditControllerDeviceLinks : public TEditControllerMPBOBase {
+ public:
+  TEditControllerDeviceLinks(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
+  ~TEditControllerDeviceLinks() override;
+
+  // The device links of the open project.
+  bool GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase* remote) override;
+  std::wstring GetElementTypeName() override;
+  bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override;
+  std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
+  void DoCreateActions() override;
+  bool InitContext(TQRBEditControllerBase* remote) override;
+  // Appends the parameters' "DeviceLink"; nothing without it.
+  bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
+                    Bo_ns::IQRBEditObject* source) override;
+  Bo_ns::IBOBaseVector* GetContextVector() override;
+  std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeDeviceLinks); }
+
+  Mpd_ns::IDeviceLinks* GetDeviceLinks() const { return deviceLinks_; }
+  Mpd_ns::IMPProject* GetProject() const { return project_; }
+
+ private:
+  Mpd_ns::IDeviceLinks* deviceLinks_ = nullptr;
+  Mpd_ns::IMPProject* project_ = nullptr;
+};
+
+}  // namespace Qrbobjedit
