@@ -300,6 +300,12 @@ void TEditControllerControlLinkCondition::DoElementDblClick(std::int32_t row, st
   if (column != 1 || row < 0) return;
   Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, static_cast<std::uint32_t>(row));
   if (!element || IsElementMarked(element)) return;
+  // The pick is for the row clicked on.
+  if (GetSelectedCount() != 1 || GetFirstSelected() != element) {
+    TECGUILockScope lock(*this);
+    ClearSelection(true);
+    Select(element, true);
+  }
   TQRBEditCtrlDragObject* parameters = CreateActionParams(kActionAssignTrigger, nullptr, false, true);
   if (!parameters) return;
   parameters->SetParam(L"DropProperty", std::wstring(L"Trigger"));

@@ -32,6 +32,10 @@ const std::wstring& DevLinkTypeName() {
   return *text;
 }
 
+// {6E2B41D9-3C7A-4B58-A1F6-92D04E7B5C13}
+const Bo_ns::TQRBClassID CLSID_TDeviceLinkParam =
+    Bo_ns::MakeClassID(0x6E2B41D9, 0x3C7A, 0x4B58, {0xA1, 0xF6, 0x92, 0xD0, 0x4E, 0x7B, 0x5C, 0x13});
+
 Mpd_ns::IMPProject* DevLinkActiveProject() {
   auto* app = dynamic_cast<Mpd_ns::IQRBMPAppBase*>(Qrbapp::GetProcessQRBApp());
   return app ? app->GetActiveProject() : nullptr;
@@ -50,6 +54,23 @@ std::wstring DevLinkChannelText(Mpd_ns::IMPProject* project, std::uint32_t audio
 }
 
 }  // namespace
+
+TDeviceLinkParam::TDeviceLinkParam(Mpd_ns::TDeviceLink* link)
+    : Bo_ns::IQRBClass(&CLSID_TDeviceLinkParam), link_(link) {}
+
+TDeviceLinkParam::TDeviceLinkParam(const TDeviceLinkParam& other)
+    : Bo_ns::IQRBClass(&CLSID_TDeviceLinkParam), Bo_ns::IDataObjRef(), link_(other.link_) {}
+
+TDeviceLinkParam::~TDeviceLinkParam() = default;
+
+Bo_ns::IQRBClass* TDeviceLinkParam::GetDataObject() const { return link_; }
+
+bool TDeviceLinkParam::Assign(Bo_ns::IQRBClass* other) {
+  auto* param = other ? dynamic_cast<TDeviceLinkParam*>(other) : nullptr;
+  if (!param) return false;
+  link_ = param->link_;
+  return true;
+}
 
 bool RegisterDeviceLinksController() {
   return RegisterControllerClass(kCtrlTypeDeviceLinks, &CreateDeviceLinksList);
@@ -74,7 +95,8 @@ TEditControllerDeviceLinks::TEditControllerDeviceLinks(IQRBEC_Container* contain
   (void)deviceLinksRegistered;
   DevLinkNoDataText();
   DevLinkTypeName();
-  SupportedActionsRef() |= TECActionIDs{1, 7};
+  // Several links are selected for one Remove.
+  SupportedActionsRef() |= TECActionIDs{1, 7, 52};
 }
 
 TEditControllerDeviceLinks::~TEditControllerDeviceLinks() = default;
@@ -92,7 +114,8 @@ bool TEditControllerDeviceLinks::IsActionEnabled(std::uint32_t actionID, TQRBEdi
   bool enabled = false;
   switch (actionID) {
     case 1:
-    case 50: enabled = true; break;
+    case 50:
+    case 52: enabled = true; break;
     case 7: enabled = GetSelectedCount() > 0; break;
     default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
@@ -144,6 +167,9 @@ bool TEditControllerDeviceLinks::DoAddElement(Bo_ns::IQRBEditObject*& element, T
   if (!parameters || !deviceLinks_ || !IsActionEnabled(1, parameters)) return false;
   Bo_ns::IQRBClass* object = parameters->GetParamObj(L"DeviceLink");
   auto* link = object ? dynamic_cast<Mpd_ns::TDeviceLink*>(object) : nullptr;
+  if (!link)
+    if (auto* reference = object ? dynamic_cast<Bo_ns::IDataObjRef*>(object) : nullptr)
+      if (Bo_ns::IQRBClass* referred = reference->GetDataObject()) link = dynamic_cast<Mpd_ns::TDeviceLink*>(referred);
   if (!link) return false;
   // The links take the prepared link as the template of their own new one.
   if (!deviceLinks_->AddDeviceLink(link)) return false;

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "QRBData/DataObjRef.h"
+#include "QRBData/QrbClassBroker.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 
 namespace Mpd_ns {
 class IDeviceLinks;
 class IMPProject;
+class TDeviceLink;
 }  // namespace Mpd_ns
 
 namespace Qrbobjedit {
@@ -24,6 +27,22 @@ bool RegisterDeviceLinksController();
 // when there are none.
 Bo_ns::IBlockObject* DeviceLinksContextOf(Bo_ns::IBlockObject* object);
 
+// The "DeviceLink" parameter of Add: a reference to the prepared link, which its owner keeps
+// until the parameters are reset (a parameter object is otherwise taken as a copy of its text).
+class TDeviceLinkParam final : public Bo_ns::IQRBClass, public Bo_ns::IDataObjRef {
+ public:
+  explicit TDeviceLinkParam(Mpd_ns::TDeviceLink* link);
+  TDeviceLinkParam(const TDeviceLinkParam& other);
+  ~TDeviceLinkParam() override;
+  Bo_ns::IQRBClass* GetDataObject() const override;
+  bool Assign(Bo_ns::IQRBClass* other) override;
+  Bo_ns::IQRBClass* Clone() override { return new TDeviceLinkParam(*this); }
+  Mpd_ns::TDeviceLink* GetLink() const { return link_; }
+
+ private:
+  Mpd_ns::TDeviceLink* link_ = nullptr;
+};
+
 class TEditControllerDeviceLinks : public TEditControllerMPBOBase {
  public:
   TEditControllerDeviceLinks(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init);
@@ -36,7 +55,8 @@ class TEditControllerDeviceLinks : public TEditControllerMPBOBase {
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
   void DoCreateActions() override;
   bool InitContext(TQRBEditControllerBase* remote) override;
-  // Appends the parameters' "DeviceLink"; nothing without it.
+  // Appends a copy of the parameters' "DeviceLink" (the link or a TDeviceLinkParam of it);
+  // nothing without it.
   bool DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
                     Bo_ns::IQRBEditObject* source) override;
   Bo_ns::IBOBaseVector* GetContextVector() override;
