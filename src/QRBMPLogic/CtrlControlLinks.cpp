@@ -271,6 +271,16 @@ std::wstring TEditControllerControlLinkCondition::GetElementText(Bo_ns::IQRBEdit
   }
   std::wstring name;
   if (!GetDropPropertyName(column, name)) return std::wstring();
+  if (column == 1) {
+    // The trigger by its signal's name, its device named when it is another's.
+    Mpd_ns::TLogicID* trigger = CtlLinkLogicProperty(element, name);
+    if (!trigger) return std::wstring();
+    if (!trigger->IsAssigned()) return L"(none)";
+    auto* model = dynamic_cast<Mpd_ns::IMPObject*>(element);
+    Mpd_ns::IBaseDevice* own = model ? model->GetDevice() : nullptr;
+    Mpd_ns::IBaseDevice* of = trigger->GetDevice();
+    return trigger->GetDisplayName(of && of != own, false);
+  }
   return properties->GetPropertyText(name.c_str(), nullptr, L"");
 }
 

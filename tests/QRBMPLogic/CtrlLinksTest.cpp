@@ -296,7 +296,16 @@ TEST(CtrlControlLinkConditions, CellsTheDropRowAndTheLimitThroughTheRecord) {
   s.conditions->UpdateObjectsList();
   Bo_ns::IQRBEditObject* third = s.conditions->GetElementAt(nullptr, 2);
   EXPECT_EQ(s.conditions->GetElementText(third, 0), L"3");
-  EXPECT_EQ(s.conditions->GetElementText(third, 1), s.Condition(2)->GetPropertyText(L"Trigger", nullptr, L""));
+  EXPECT_EQ(s.conditions->GetElementText(third, 1), L"(none)");
+  {
+    Mpd_ns::TLogicID signal(s.Signal(0), 0);
+    auto drag = s.TreeDrag(&signal, 2, 1);
+    ASSERT_TRUE(s.Drop(drag.get()));
+    third = s.conditions->GetElementAt(nullptr, 2);
+    EXPECT_EQ(s.conditions->GetElementText(third, 1), s.Trigger(2)->GetDisplayName(false, false));
+    EXPECT_NE(s.conditions->GetElementText(third, 1), s.Condition(2)->GetPropertyText(L"Trigger", nullptr, L""))
+        << "a name, not the number";
+  }
   EXPECT_EQ(s.conditions->GetElementText(third, 2), L"10.0.1.20");
   EXPECT_EQ(s.conditions->GetElementText(third, 3), L"17");
   EXPECT_EQ(s.conditions->GetElementText(third, 4), L"");
