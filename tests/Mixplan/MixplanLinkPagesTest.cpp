@@ -187,6 +187,11 @@ TEST(MixplanLinkPages, ControlLinksConditionsAndDeviceLinksAreEditedUndoneSavedA
     ASSERT_TRUE(BuildProject(form));
     dialogs.names.push_back(file);
     ASSERT_TRUE(form.DoFileSave(Mpd_ns::PFT_PROJECT, true));
+    // Kept beside the pictures, to be opened by hand in the program.
+    std::error_code copied;
+    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf8(file)),
+                               std::filesystem::path(QRB_TEST_OUTPUT_DIR "/mixplan-links.qp9"),
+                               std::filesystem::copy_options::overwrite_existing, copied);
     form.FileNewExecute(nullptr);
     QrbTest::Pump();
     form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
