@@ -67,6 +67,25 @@ bool CtlLinkPasteFits(TQRBEditControllerBase& controller, std::uint32_t count, s
   return count < limit && after <= limit && controller.GetClipboardState() != 0;
 }
 
+// The enabling both lists share; false for an action they leave to the base.
+bool CtlLinkListEnabled(TQRBEditControllerBase& controller, Bo_ns::IBOBaseVector* vector, std::int32_t maximum,
+                        std::uint32_t actionID, bool& enabled) {
+  const std::uint32_t count = vector ? vector->Size() : 0;
+  const auto limit = static_cast<std::uint32_t>(maximum > 0 ? maximum : 0);
+  switch (actionID) {
+    case 1: enabled = vector && count < limit; return true;
+    case 50:
+    case 52:
+    case 54: enabled = true; return true;
+    case 3:
+    case 5:
+    case 7:
+    case 53: enabled = controller.GetSelectedCount() > 0; return true;
+    case 4: enabled = vector && CtlLinkPasteFits(controller, count, maximum); return true;
+    default: return false;
+  }
+}
+
 bool CtlLinkClipboardHolds(TQRBEditControllerBase& controller, const Bo_ns::TQRBClassID& classID) {
   IQRBEditClipboard* clipboard = controller.GetEditClipboard();
   return clipboard && clipboard->GetCount() > 0 && clipboard->GetClassID() == classID;
@@ -146,20 +165,8 @@ std::wstring TEditControllerControlLink::GetCaption() {
 
 bool TEditControllerControlLink::IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
   bool enabled = false;
-  const std::uint32_t count = vector_ ? vector_->Size() : 0;
-  const auto maximum = static_cast<std::uint32_t>(maximum_ > 0 ? maximum_ : 0);
-  switch (actionID) {
-    case 1: enabled = vector_ && count < maximum; break;
-    case 50:
-    case 52:
-    case 54: enabled = true; break;
-    case 3:
-    case 5:
-    case 7:
-    case 53: enabled = GetSelectedCount() > 0; break;
-    case 4: enabled = vector_ && CtlLinkPasteFits(*this, count, maximum_); break;
-    default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
-  }
+  if (!CtlLinkListEnabled(*this, vector_, maximum_, actionID, enabled))
+    return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
   return enabled;
 }
@@ -237,21 +244,11 @@ std::wstring TEditControllerControlLinkCondition::GetCaption() {
 bool TEditControllerControlLinkCondition::IsActionEnabled(std::uint32_t actionID,
                                                           TQRBEditCtrlDragObject* parameters) {
   bool enabled = false;
-  const std::uint32_t count = vector_ ? vector_->Size() : 0;
-  const auto maximum = static_cast<std::uint32_t>(maximum_ > 0 ? maximum_ : 0);
-  switch (actionID) {
-    case 1: enabled = vector_ && count < maximum; break;
-    case 50:
-    case 52:
-    case 54: enabled = true; break;
-    case 3:
-    case 5:
-    case 7:
-    case 53: enabled = GetSelectedCount() > 0; break;
-    case 4: enabled = vector_ && CtlLinkPasteFits(*this, count, maximum_); break;
-    // Every condition takes a trigger, the first (ID 0) as well.
-    case kActionAssignTrigger: enabled = GetSelectedCount() > 0 && !IsElementMarked(GetFirstSelected()); break;
-    default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
+  if (actionID == kActionAssignTrigger) {
+    // Every condition takes a trigger, one of ID 0 as well.
+    enabled = GetSelectedCount() > 0 && !IsElementMarked(GetFirstSelected());
+  } else if (!CtlLinkListEnabled(*this, vector_, maximum_, actionID, enabled)) {
+    return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
   if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
   return enabled;

@@ -454,6 +454,15 @@ TEST(CtrlControlLinkConditions, TheTriggerIsPickedThroughTheLogicSourceWindowAnd
   s.conditions->DoDropProperty(1, 3);
   s.conditions->DoDropProperty(2, 1);
   EXPECT_EQ(messages.Count(1128), 3u) << "remote cells and the drop row pick nothing";
+  // A condition of ID 0, as a file may hold it, picks its trigger as the others do.
+  Bo_ns::IBlockObject* zero = s.Conditions()->GetByIndex(1);
+  zero->InvalidateID();
+  zero->SetID(0, 0);
+  ASSERT_EQ(zero->GetID(), 0u);
+  s.conditions->DoDropProperty(1, 1);
+  ASSERT_EQ(messages.Count(1128), 4u);
+  EXPECT_EQ(reinterpret_cast<Mpd_ns::ILogicID*>(messages.sent.back().lParam),
+            static_cast<Mpd_ns::ILogicID*>(s.Trigger(1)));
 
   // A new context and the controller's end tell the window to let go.
   const std::size_t released = messages.Count(1141);
