@@ -10,7 +10,8 @@
 // Also the check states of the project's user groups beside a master with 100 selected device
 // users, the web console list of a device of 500 units, and a mixer's bus list filled and
 // recounted over 128 sum buses and 64 clean feeds of its device, with the idle update of its four
-// add actions.
+// add actions. Last the project's 256 device links between 64 devices, each row's seven columns,
+// and the 256 conditions of one control link with their four columns.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -54,6 +55,14 @@
 #include "support/DeviceUsersMaster.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/IOChannel.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ControlLink.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Device/DeviceLink.h"
+#include "QRBMPLogic/CtrlControlLinks.h"
+#include "QRBMPLogic/CtrlDeviceLinks.h"
 
 namespace {
 
@@ -522,5 +531,70 @@ void BM_LogicListsIdleActionUpdate(benchmark::State& state) {
   state.SetLabel(std::string(bench.label.begin(), bench.label.end()));
 }
 BENCHMARK(BM_LogicListsIdleActionUpdate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+// ---- the links between devices
+
+// The first audio IDs of the stage box's channels of the device, in one direction.
+std::vector<std::uint32_t> BenchStageIDs(Mpd_ns::IBaseDevice* device, bool output) {
+  std::vector<std::uint32_t> ids;
+  Mpd_ns::IIOUnit* stage = device ? device->GetIOUnit(10) : nullptr;
+  Bo_ns::IBOBaseVector* channels = stage ? stage->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size(); ++i) {
+    auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i));
+    if (!channel) continue;
+    Mpd_ns::TAudioID first = channel->GetAudioID(0);
+    if (first.IsAssigned() && first.IsOutput() == output) ids.push_back(first.GetValue());
+  }
+  return ids;
+}
+
+void BM_DeviceLinksFillAndShow(benchmark::State& state) {
+  QrbTest::RunningApp app;
+  const auto devices = static_cast<std::uint32_t>(state.range(0));
+  const auto count = static_cast<std::uint32_t>(state.range(1));
+  std::vector<Mpd_ns::IBaseDevice*> made;
+  for (std::uint32_t i = 0; i < devices; ++i)
+    made.push_back(QrbTest::AddSampleNetDevice(*app.Manager(), L"Bench " + std::to_wstring(i)));
+  Mpd_ns::TDeviceLinks* links = Mpd_ns::TDeviceLinks::OfProject(app.Project());
+  if (!links || made.empty() || !made.back()) return state.SkipWithError("no devices");
+  // Straight into the vector, as a file brings them: device i's stage outputs to the next one's inputs.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::vector<std::uint32_t> outputs = BenchStageIDs(made[i % devices], true);
+    const std::vector<std::uint32_t> inputs = BenchStageIDs(made[(i + 1) % devices], false);
+    auto* link = dynamic_cast<Mpd_ns::TDeviceLink*>(links->InsertNew(-1));
+    if (!link || outputs.empty() || inputs.empty()) return state.SkipWithError("no stage channels");
+    link->SetSource(outputs[(i / devices) % outputs.size()]);
+    link->SetTarget(inputs[(i / devices) % inputs.size()]);
+  }
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerDeviceLinks controller(nullptr, nullptr);
+  Prepare(controller, clipboard);
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, links, 7));
+  if (controller.GetElementCount(nullptr, false, false) < count) state.SkipWithError("not every link listed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_DeviceLinksFillAndShow)->Args({64, 256})->Unit(benchmark::kMillisecond);
+
+void BM_ControlLinkConditionsFillAndShow(benchmark::State& state) {
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  Bo_ns::IBOBaseVector* links = device && device->GetLogic() ? device->GetLogic()->GetControlLinks() : nullptr;
+  auto* link = links ? dynamic_cast<Mpd_ns::IControlLink*>(links->InsertNew(-1)) : nullptr;
+  if (!link) return state.SkipWithError("no control link");
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  Mpd_ns::TMPObjectVec* conditions = link->GetConditions();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Mpd_ns::IMPObject* condition = conditions->InsertNewObject(-1);
+    if (!condition) return state.SkipWithError("no condition");
+    condition->AsPM()->SetPropertyInt32(L"RemoteModuleID", static_cast<std::int32_t>(i));
+  }
+  conditions->RecalcIDs(0);
+  TQRBEditClipboard clipboard(nullptr, nullptr);
+  TEditControllerControlLinkCondition controller(nullptr, nullptr);
+  Prepare(controller, clipboard);
+  for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, conditions->GetBlockObject(), 4));
+  if (controller.GetElementCount(nullptr, false, false) < count) state.SkipWithError("not every condition listed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_ControlLinkConditionsFillAndShow)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace

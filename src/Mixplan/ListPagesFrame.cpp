@@ -104,6 +104,7 @@ void RegisterMainListPages() {
   RegisterOutputFctListPages();
   RegisterChannelAssignmentPages();
   RegisterLogicListsPages();
+  RegisterLinkListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

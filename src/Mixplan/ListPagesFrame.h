@@ -130,6 +130,9 @@ void RegisterChannelAssignmentPages();
 // The logic delays, clock logics and selector logics of a device, the combined logics of a
 // mixer beside its fader channels and the mute logics of an audio system.
 void RegisterLogicListsPages();
+// The control links of a device with the conditions of the selected one, and the project's
+// device links.
+void RegisterLinkListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

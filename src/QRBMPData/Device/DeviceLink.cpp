@@ -535,6 +535,12 @@ bool TDeviceLinks::ResolveLink(IDeviceLink* link) {
 TDeviceLink* TDeviceLinks::NewLink(std::int32_t type, std::uint32_t source, std::uint32_t target) {
   auto* link = dynamic_cast<TDeviceLink*>(InsertNewObject(-1));
   if (!link) return nullptr;
+  // Each link its own ID, so that an undo step puts back the very links it removed.
+  std::uint32_t highest = 0;
+  for (std::uint32_t i = 0; i < Size(); ++i)
+    if (IBlockObject* other = GetByIndex(i); other && other != link) highest = std::max(highest, other->GetID());
+  link->InvalidateID();
+  link->SetID(highest + 1, 0);
   link->SetSource(source);
   link->SetTarget(target);
   link->SetLinkType(type);

@@ -369,6 +369,8 @@ const ClassIDRow kClassIDs[] = {
     {L"authorisation-group unit", nullptr, L"{E62A527D-7F7D-4E6D-8D7C-45B13FB7BE9E}", kPart},
     // The bound controls' list-object value type.
     {L"Qrb_ctrls::TEcListObject", nullptr, L"{A7019113-D2E8-46C6-8AF0-0F4F57E4D200}", kPart},
+    // The device-link controller's reference parameter to a prepared link.
+    {L"Qrbobjedit::TDeviceLinkParam", nullptr, L"{6E2B41D9-3C7A-4B58-A1F6-92D04E7B5C13}", kOwn},
 };
 // clang-format on
 
