@@ -123,6 +123,7 @@ void TScenarioApp::ExpectTheSameAfterSaveAndOpen(Mpd_ns::TMPProjectManager& mana
     Mpd_ns::IMPProject* opened = OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(TakeDataFixes(), 0) << "the open had to fix the data";
+    EXPECT_EQ(JoinedLines(CorrectionLines()), "") << "the open corrected the project";
     EXPECT_EQ(record(opened, true), before);
     reader.CloseProject();
   }
@@ -167,6 +168,16 @@ int TScenarioApp::TakeDataFixes() {
   const int fixes = dataFixes_;
   dataFixes_ = 0;
   return fixes;
+}
+
+std::vector<std::wstring> TScenarioApp::CorrectionLines() {
+  Qrbinfo_ns::InfoFormatter().Flush();
+  std::vector<std::wstring> lines;
+  for (const std::wstring& text : log_.Texts())
+    if (text.find(L"Mixplan corrected some configuration") != std::wstring::npos ||
+        text.find(L"(longer)") != std::wstring::npos)
+      lines.push_back(text);
+  return lines;
 }
 
 std::vector<std::wstring> TScenarioApp::ErrorLines() {

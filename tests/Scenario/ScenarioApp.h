@@ -64,6 +64,9 @@ class TScenarioApp {
   void Pump();
   // The data fixes announced since the start (or the last call).
   int TakeDataFixes();
+  // The log lines of an open's corrections written so far: the box that announces them and
+  // each reference the repair cleared.
+  std::vector<std::wstring> CorrectionLines();
   // The log lines of severity critical or error written so far.
   std::vector<std::wstring> ErrorLines();
   std::vector<std::wstring> LogLines() { return log_.Texts(); }

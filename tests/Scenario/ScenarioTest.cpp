@@ -198,6 +198,7 @@ TEST(Scenario, AProjectOfRealUnitsIsSavedAndOpenedAgainWithAllItsDevicesUnitsAnd
     IMPProject* opened = app.OpenInFreshManager(reader, binary);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(app.TakeDataFixes(), 0) << "the open had to fix the data";
+    EXPECT_EQ(QrbTest::JoinedLines(app.CorrectionLines()), "") << "the open corrected the project";
     EXPECT_EQ(QrbTest::JoinedLines(QrbTest::ValidationFindings(opened->AsMPO()->AsBO())), "");
     EXPECT_EQ(TProjectRecord::Of(opened).Text(), saved.Text());
     EXPECT_EQ(opened->AsMPO()->AsPM()->GetPropertyText(L"Customer", nullptr, L""), L"Northwind Radio");

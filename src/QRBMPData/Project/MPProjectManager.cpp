@@ -69,7 +69,12 @@ const Qrbinfo_ns::MessageTableEntry kMessages[] = {
     {0xA1020002,
      L"This file was saved by an OLDER version of the QRB Mixplan.\n\nIf you save the file, it "
      L"will be converted to the new file format."},
-    {0xA1020003, nullptr},
+    // The text the application's table gives the code too: every project manager registers
+    // this table again, and a code entered with two texts is reported as a duplicate.
+    {0xA1020003,
+     L"This file was saved by a NEWER version of the QRB Mixplan.\n\nThis Mixplan version doesn't "
+     L"support all the items which may be \ncontained in the file.\nIf you save the file, it will "
+     L"be converted to the old format, and \nyou will LOSE any unsupported items in the file."},
     {0x21020004,
      L"The selected project file is based on data version %s while this application uses only the "
      L"older data version %s.\nThe file will be read but not all functions may be supported."},
