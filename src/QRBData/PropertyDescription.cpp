@@ -29,6 +29,32 @@ namespace Bo_ns {
 
 namespace {
 
+// A decimal number with an optional sign, or a hexadecimal one after "0x", that fits in 64 bits:
+// its low 32 bits, as an expression evaluator answers for a number.
+bool PropertyDescriptionPlainInteger(const std::wstring& text, std::int32_t& value) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && (text[0] == L'-' || text[0] == L'+') && text[at++] == L'-';
+  unsigned base = 10;
+  if (text.size() > at + 2 && text[at] == L'0' && (text[at + 1] == L'x' || text[at + 1] == L'X')) {
+    base = 16;
+    at += 2;
+  }
+  if (at >= text.size() || text.size() - at > (base == 16 ? 16u : 18u)) return false;
+  std::uint64_t number = 0;
+  for (; at < text.size(); ++at) {
+    const wchar_t c = text[at];
+    unsigned digit = 0;
+    if (c >= L'0' && c <= L'9') digit = static_cast<unsigned>(c - L'0');
+    else if (base == 16 && c >= L'a' && c <= L'f') digit = static_cast<unsigned>(c - L'a' + 10);
+    else if (base == 16 && c >= L'A' && c <= L'F') digit = static_cast<unsigned>(c - L'A' + 10);
+    else return false;
+    number = number * base + digit;
+  }
+  if (negative) number = ~number + 1;
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
+  return true;
+}
+
 std::atomic<unsigned> descriptionCount{0};
 IQRBExpressionEvaluator* expressionEvaluator = nullptr;
 
@@ -152,8 +178,12 @@ void ttyp::FromDefinition(TBaseQRBDataTypeDef* definition, IBlockObject* owner,
         auto* blockValue = dynamic_cast<IBlockValue*>(given.GetObject());
         std::wstring text = blockValue ? blockValue->GetAsText(false) : std::wstring();
         if (text.empty()) text = L"0";
-        IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
-        if (!evaluator || !evaluator->EvaluateInt(text, owner, value)) value = 0x7FFFFFFF;
+        // A plain number is its own value: the default of a type does not hang on whether an
+        // expression evaluator is installed. Other texts are expressions.
+        if (!PropertyDescriptionPlainInteger(text, value)) {
+          IQRBExpressionEvaluator* evaluator = GetExpressionEvaluator();
+          if (!evaluator || !evaluator->EvaluateInt(text, owner, value)) value = 0x7FFFFFFF;
+        }
       } else if (given.GetType() != VT_EMPTY) {
         value = given.ToInt32();
       }

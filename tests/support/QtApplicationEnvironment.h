@@ -26,6 +26,8 @@ class TQtApplicationEnvironment : public ::testing::Environment {
   explicit TQtApplicationEnvironment(std::string programName) : name_(std::move(programName)) {}
   void SetUp() override {
     argv_[0] = name_.data();
+    // A program that made its own application object keeps it: Qt allows only one.
+    if (QApplication::instance()) return;
     PreviousQtMessageHandler() = qInstallMessageHandler(QuietOffscreenHandler);
     app_ = std::make_unique<QApplication>(argc_, argv_);
   }

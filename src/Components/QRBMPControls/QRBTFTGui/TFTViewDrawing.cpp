@@ -303,7 +303,8 @@ void TTFTControlGLDrawer::DrawPosSizeHint(std::uint32_t item, std::uint32_t) {
   const std::uint32_t box = main->GetFadeValue(2, tick);
   Qrbtft::ITFTRenderElement* element = main->GetElement();
   const float x = element->GetX(), y = element->GetY(), w = element->GetWidth(), h = element->GetHeight();
-  const float vw = area->GetElement()->GetWidth(), vh = area->GetElement()->GetHeight();
+  // The lines run the viewport's length so that they cross the whole visible display.
+  const float vw = static_cast<float>(viewportWidth_), vh = static_cast<float>(viewportHeight_);
   const float lines[4][4] = {{0, y, vw, 0.3f}, {0, y + h - 0.3f, vw, 0.3f}, {x, 0, 0.3f, vh}, {x + w - 0.3f, 0, 0.3f, vh}};
   for (std::uint32_t part = 1; part <= 4; ++part) {
     TGLElemInfo* line = registry_->CreateElem(MakeElemID(item, part), area->GetElement(), Qrbtft::kTFTKindShape, 0);
