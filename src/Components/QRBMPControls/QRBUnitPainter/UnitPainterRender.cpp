@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Components/Controls/QRBPaint/QRBPaint.h"
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
@@ -176,9 +178,17 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
   graphics.RunDrawing([&] {
     graphics.Clear(background);
     graphics.SetTransform(transform);
-    for (auto& [key, group] : FStorage.ByOwner) {
-      c.Unit = group.Unit;
-      c.GroupBounds = group.Bounds;
+    // Owners are drawn in the order they were embedded, a carrier before what it carries: the
+    // key order would put a module with a lower unit number than its frame under the frame.
+    std::vector<std::pair<std::uint32_t, const TPaintCmdsGroup*>> owners;
+    owners.reserve(FStorage.ByOwner.size());
+    for (const auto& [key, group] : FStorage.ByOwner) owners.emplace_back(key, &group);
+    std::stable_sort(owners.begin(), owners.end(), [](const auto& a, const auto& b) {
+      return a.second->Index < b.second->Index;
+    });
+    for (const auto& [key, group] : owners) {
+      c.Unit = group->Unit;
+      c.GroupBounds = group->Bounds;
       const std::uint32_t ownerKey = key;
       Qrbutil_ns::QRBDebug_Guarded(__FILE__, "TQRBUnitPainter::DoRender", __LINE__,
                                    L"PaintCmdList(FListContext, OwnerKey, Graphics, 0, 0)",

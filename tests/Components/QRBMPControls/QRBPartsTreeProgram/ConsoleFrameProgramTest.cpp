@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -275,6 +276,25 @@ Mpd_ns::IIOUnit* ConsFrmPlaceholder(Mpd_ns::IBaseDevice* device) {
   return nullptr;
 }
 
+// How many command groups of the painter draw the unit of the ID: 0 when the painter does not
+// show it.
+std::size_t ConsFrmDrawnGroups(TQRBUnitPainter& painter, std::uint32_t unitID) {
+  std::size_t count = 0;
+  for (const auto& [key, group] : painter.GetStorage().ByOwner)
+    if (group.ElemID.unit == unitID && !group.Cmds.empty()) ++count;
+  return count;
+}
+
+// The pixels two grabs of the painter differ in.
+int ConsFrmChangedPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
+  return changed;
+}
+
 QAction* ConsFrmEditMenuUndo(TMPMainForm& form) {
   QAction* undo = form.Action("ActnUndo");
   for (QAction* menu : form.menuBar()->actions())
@@ -356,11 +376,23 @@ TEST(ConsoleFrameProgram, ConsolesListedAddedAndAFaderMountedUndoneSavedAndReope
     EXPECT_EQ(shown->consolesView->model()->rowCount(), 1);
 
     // A Fader-4 dropped from the parts tree on the free slot 4.
+    QrbTest::Pump(50);
+    const QImage emptyPicture = shown->painter->grab().toImage();
     addedID = ConsFrmDropFader(*shown);
     ASSERT_NE(addedID, 0u);
     QrbTest::Pump(50);
     EXPECT_EQ(ConsFrmPeer(frame, 4), device->GetIOUnit(addedID));
     EXPECT_EQ(undo->text(), QStringLiteral("Undo: Add + Connect IOUnit"));
+    // The painter draws the new module at once, over the frame it is mounted on.
+    EXPECT_EQ(ConsFrmDrawnGroups(*shown->painter, addedID), 1u);
+    const QImage mountedPicture = shown->painter->grab().toImage();
+    EXPECT_GT(ConsFrmChangedPixels(emptyPicture, mountedPicture), 2000) << "the mounted slot is drawn";
+    // The whole 5000 wide frame fills the painter's width: the middle of slot 4 shows the
+    // module, the middle of the free slot 2 the bare frame.
+    const QPoint slot4(mountedPicture.width() * 4350 / 5000, mountedPicture.height() / 2);
+    const QPoint slot2(mountedPicture.width() * 1850 / 5000, mountedPicture.height() / 2);
+    EXPECT_EQ(emptyPicture.pixel(slot4), emptyPicture.pixel(slot2)) << "slot 4 is free before the drop";
+    EXPECT_NE(mountedPicture.pixel(slot4), mountedPicture.pixel(slot2)) << "the module on slot 4 is drawn";
     shown->unit->UpdateObjectsList();
     EXPECT_EQ(shown->unit->GetMountedModuleCount(), 3u);
     shown->painter->FitAndCenterView();
@@ -373,6 +405,11 @@ TEST(ConsoleFrameProgram, ConsolesListedAddedAndAFaderMountedUndoneSavedAndReope
     frame = device->GetIOUnit(20);
     EXPECT_EQ(device->GetIOUnit(addedID), nullptr);
     EXPECT_EQ(ConsFrmPeer(frame, 4), nullptr);
+    // The undone module leaves the painter without another row chosen.
+    EXPECT_EQ(ConsFrmDrawnGroups(*shown->painter, addedID), 0u);
+    const QImage undonePicture = shown->painter->grab().toImage();
+    EXPECT_EQ(ConsFrmChangedPixels(emptyPicture, undonePicture), 0) << "the slot is empty again";
+    EXPECT_EQ(undonePicture.pixel(slot4), undonePicture.pixel(slot2));
 
     form.ShowFrame(frame->GetConsoleNet()->AsMPO());
     QrbTest::Pump(50);
