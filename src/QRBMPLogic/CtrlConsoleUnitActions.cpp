@@ -534,10 +534,10 @@ bool TEditControllerConsoleUnit::DoOnAction(std::uint32_t actionID, TQRBEditCtrl
     case kConsActSize: break;
     default: return TEditControllerMPIOUnit::DoOnAction(actionID, parameters, handled, refresh);
   }
-  // Without a console edit controller these actions do nothing; the base's copy and paste of
-  // list elements do not run in their place.
+  // Without a console edit controller these actions are not handled.
+  handled = false;
+  if (!dynamic_cast<Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr*>(GetUnitEditController(false))) return false;
   handled = true;
-  if (!GetConsoleEditController()) return false;
   switch (actionID) {
     case 3:
     case 5: return CopyModules(actionID);
