@@ -624,3 +624,36 @@ TEST(CtrlConsoleUnitActions, WithoutAConsoleTheClipboardAndTheDeviceStay) {
   EXPECT_NE(s.device->GetIOUnit(21), nullptr);
   s.clipboard.Clear();
 }
+
+// The clipboard names a copied module by its key: deleted, it is found no more and Paste is off;
+// the deletion undone, the module is back under its number and the paste makes its copy.
+TEST(CtrlConsoleUnitActions, ACopyFollowsItsModuleThroughDeleteAndUndo) {
+  CuaScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 22, 1));
+  ASSERT_TRUE(unit.ExecuteAction(3, nullptr));
+  Mpd_ns::TBUnitItemIdent* held = UnitItemIdentOf(s.clipboard.GetObjectList().GetItem(0).TryGetEditObject());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->GetRefObject(), nullptr) << "no reference to the module itself";
+  EXPECT_EQ(held->GetDevice(), static_cast<std::uint8_t>(s.device->AsMPO()->AsBO()->GetID()));
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 22, 1));
+  ASSERT_TRUE(unit.ExecuteAction(7, nullptr));
+  ASSERT_EQ(s.device->GetIOUnit(22), nullptr);
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 20, 2));
+  EXPECT_FALSE(unit.CanPaste());
+  EXPECT_FALSE(unit.IsActionEnabled(4));
+
+  s.app.Undo()->Undo();
+  ASSERT_NE(s.device->GetIOUnit(22), nullptr);
+  unit.UpdateObjectsList();
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 20, 2));
+  EXPECT_TRUE(unit.CanPaste());
+  ASSERT_TRUE(unit.ExecuteAction(4, nullptr));
+  Mpd_ns::IIOUnit* pasted = s.ModuleAt(2);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->GetTypeID(), QrbTest::kSampleFader4);
+  EXPECT_NE(pasted, s.device->GetIOUnit(22));
+  s.clipboard.Clear();
+}
