@@ -534,10 +534,13 @@ bool TEditControllerConsoleUnit::DoOnAction(std::uint32_t actionID, TQRBEditCtrl
     case kConsActSize: break;
     default: return TEditControllerMPIOUnit::DoOnAction(actionID, parameters, handled, refresh);
   }
-  // Without a console edit controller these actions are not handled.
-  handled = false;
-  if (!dynamic_cast<Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr*>(GetUnitEditController(false))) return false;
-  handled = true;
+  // Without a console edit controller these actions are not handled. On a console it is made
+  // again when a change of the edit mode gave it up.
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit =
+      console_ ? GetConsoleEditController()
+               : dynamic_cast<Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr*>(GetUnitEditController(false));
+  handled = edit != nullptr;
+  if (!edit) return false;
   switch (actionID) {
     case 3:
     case 5: return CopyModules(actionID);

@@ -657,3 +657,22 @@ TEST(CtrlConsoleUnitActions, ACopyFollowsItsModuleThroughDeleteAndUndo) {
   EXPECT_NE(pasted, s.device->GetIOUnit(22));
   s.clipboard.Clear();
 }
+
+// Put to sleep and woken again, the controller gives its console edit controller up; the group
+// action then makes a new one and is handled as before.
+TEST(CtrlConsoleUnitActions, WokenAgainTheGroupActionIsHandled) {
+  CuaScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  unit.SetEditMode(cmSleep);
+  unit.SetEditMode(cmEdit);
+  ASSERT_EQ(unit.GetUnitEditController(false), nullptr);
+  TQRBEditCtrlDragObject parameters(nullptr, &unit);
+  parameters.SetParam(L"GroupID", 1);
+  parameters.ActionID = 151;
+  bool handled = false, refresh = false;
+  EXPECT_TRUE(unit.DoOnAction(151, &parameters, handled, refresh));
+  EXPECT_TRUE(handled);
+  EXPECT_NE(unit.GetConsoleEditController(), nullptr);
+}
