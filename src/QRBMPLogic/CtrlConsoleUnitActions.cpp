@@ -20,6 +20,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPLogic/CtrlConsoleUnit.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -64,9 +65,20 @@ std::uint32_t ConsActModeID(Mpd_ns::IIOUnit* unit) {
   return info && info->GetBlockObject() ? info->GetBlockObject()->GetID() : 0;
 }
 
-// The unit an ident names: its referenced unit, else the device's unit of that number.
+// The unit an ident names. An ident with a device number names it by its key: the unit of that
+// number on that device, none once it is deleted. Without one, its referenced unit, else the
+// device's unit of that number.
 Mpd_ns::IIOUnit* ConsActUnitOf(Mpd_ns::TBUnitItemIdent* ident, Mpd_ns::IBaseDevice* device) {
   if (!ident || ident->GetUnit() == 0) return nullptr;
+  if (ident->GetDevice() != 0) {
+    if (!device) return nullptr;
+    Mpd_ns::IBaseDevice* owner = device;
+    if (static_cast<std::uint8_t>(device->AsMPO()->AsBO()->GetID()) != ident->GetDevice()) {
+      Mpd_ns::IMPProject* project = device->AsMPO()->GetProject();
+      owner = project ? project->GetDevice(ident->GetDevice()) : nullptr;
+    }
+    return owner ? owner->GetIOUnit(ident->GetUnit()) : nullptr;
+  }
   Bo_ns::IQRBEditObject* ref = ident->GetRefObject();
   if (auto* unit = ref ? dynamic_cast<Mpd_ns::IIOUnit*>(ref) : nullptr) return unit;
   if (auto* object = ref ? dynamic_cast<Mpd_ns::IMPObject*>(ref) : nullptr)
@@ -176,7 +188,14 @@ bool TEditControllerConsoleUnit::CopyModules(std::uint32_t mode) {
   if (modules.empty()) return false;
   TConsActOwnedScope owned(OptionsRef());
   clipboard->Clear();
-  for (Bo_ns::IQRBEditObject* module : modules) clipboard->AddObject(this, mode, module);
+  // The clipboard keeps each module's key only, with this device's number: a module deleted
+  // after the copy leaves no reference behind, and the paste finds no unit for it.
+  const auto deviceNumber = static_cast<std::uint8_t>(GetDevice() ? GetDevice()->AsMPO()->AsBO()->GetID() : 0);
+  for (Bo_ns::IQRBEditObject* module : modules) {
+    Mpd_ns::TBUnitItemIdent key(*UnitItemIdentOf(module));
+    if (key.GetDevice() == 0) key.SetDevice(deviceNumber);
+    clipboard->AddObject(this, mode, &key);
+  }
   return true;
 }
 
@@ -515,10 +534,13 @@ bool TEditControllerConsoleUnit::DoOnAction(std::uint32_t actionID, TQRBEditCtrl
     case kConsActSize: break;
     default: return TEditControllerMPIOUnit::DoOnAction(actionID, parameters, handled, refresh);
   }
-  // Without a console edit controller these actions do nothing; the base's copy and paste of
-  // list elements do not run in their place.
-  handled = true;
-  if (!GetConsoleEditController()) return false;
+  // Without a console edit controller these actions are not handled. On a console it is made
+  // again when a change of the edit mode gave it up.
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit =
+      console_ ? GetConsoleEditController()
+               : dynamic_cast<Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr*>(GetUnitEditController(false));
+  handled = edit != nullptr;
+  if (!edit) return false;
   switch (actionID) {
     case 3:
     case 5: return CopyModules(actionID);

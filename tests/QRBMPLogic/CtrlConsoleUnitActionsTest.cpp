@@ -219,6 +219,7 @@ TEST(CtrlConsoleUnitActions, CopyAndCutPastedOntoAFreeSlot) {
     s.Prepare(unit);
     Mpd_ns::IIOUnit* source = s.device->GetIOUnit(21);
     ASSERT_TRUE(source->InsertIndependentFaderEncoder(1)) << "a setting the copy takes over";
+    ASSERT_TRUE(source->AsMPO()->AsEO()->SetLabel(L"Left pair"));
     s.app.Undo()->ClearHistory();
     const std::vector<QrbTest::TUnitRecord> before = QrbTest::UnitRecords(s.device);
     ASSERT_TRUE(CuaScope::SelectOnly(unit, 21, 1));
@@ -238,6 +239,9 @@ TEST(CtrlConsoleUnitActions, CopyAndCutPastedOntoAFreeSlot) {
     EXPECT_NE(pasted, source);
     EXPECT_EQ(pasted->GetTypeID(), QrbTest::kSampleFader4);
     EXPECT_TRUE(pasted->HasIndependentFaderEncoder(1)) << "the source's settings";
+    // The label is no setting a unit takes over: the new module keeps a label of its own.
+    EXPECT_FALSE(pasted->GetLabelText().empty());
+    EXPECT_NE(pasted->GetLabelText(), L"Left pair");
     EXPECT_EQ(s.device->GetIOUnit(21) != nullptr, row.sourceStays);
     EXPECT_EQ(s.clipboard.GetCount(), row.sourceStays ? 1u : 0u);
     EXPECT_EQ(s.app.Undo()->GetStepCount(), 1u) << "one undo step";
@@ -484,8 +488,7 @@ TEST(CtrlConsoleUnitActions, TheSizeActionChangesTheConsoleType) {
   EXPECT_EQ(sizes.text, L"filter consoles ...");
 }
 
-// Without a console the actions are handled and do nothing; the base's copy and paste of list
-// elements do not run in their place.
+// Without a console edit controller the actions are not handled and fail.
 TEST(CtrlConsoleUnitActions, NothingWithoutAConsole) {
   CuaScope s;
   TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
@@ -496,9 +499,9 @@ TEST(CtrlConsoleUnitActions, NothingWithoutAConsole) {
   EXPECT_FALSE(unit.CanPaste());
   for (std::uint32_t id : {3u, 4u, 5u, 117u, 150u, 151u, 152u}) {
     TQRBEditCtrlDragObject parameters(nullptr, &unit);
-    bool handled = false, refresh = false;
+    bool handled = true, refresh = false;
     EXPECT_FALSE(unit.DoOnAction(id, &parameters, handled, refresh)) << id;
-    EXPECT_TRUE(handled) << id;
+    EXPECT_FALSE(handled) << id;
   }
   EXPECT_EQ(s.clipboard.GetCount(), 0u);
 }
@@ -585,4 +588,91 @@ TEST(CtrlEncoders, EncodersOfTheSelectedFaderModule) {
   s.app.Undo()->Undo();
   EXPECT_TRUE(fader->HasIndependentFaderEncoder(2)) << "undo of the default";
   encoders.SetContextMaster(nullptr);
+}
+
+// A controller without a console leaves the actions unhandled; run as the user runs them, Copy,
+// Cut and Paste stay disabled, so the generic copy and paste of list elements never run: a cut
+// module in the shared clipboard stays there, and neither the device nor the history changes.
+TEST(CtrlConsoleUnitActions, WithoutAConsoleTheClipboardAndTheDeviceStay) {
+  CuaScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 21, 1));
+  ASSERT_TRUE(unit.ExecuteAction(5, nullptr));
+  ASSERT_EQ(s.clipboard.GetCount(), 1u);
+  TQRBEditCtrlInitConsUnit bareInit(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit bare(nullptr, &bareInit);
+  bare.Initialize();
+  bare.SetEditMode(cmEdit);
+  bare.SetUndoManager(s.app.Undo());
+  bare.SetEditClipboard(&s.clipboard);
+  const std::vector<QrbTest::TUnitRecord> before = QrbTest::UnitRecords(s.device);
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  for (std::uint32_t id : {3u, 5u, 4u}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(bare.IsActionEnabled(id));
+    EXPECT_FALSE(bare.ExecuteAction(id, nullptr));
+    ASSERT_EQ(s.clipboard.GetCount(), 1u);
+    EXPECT_EQ(s.clipboard.GetMode(), 5u);
+    Mpd_ns::TBUnitItemIdent* held = UnitItemIdentOf(s.clipboard.GetObjectList().GetItem(0).TryGetEditObject());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetUnit(), 21u) << "the cut module stays in the clipboard";
+    EXPECT_EQ(QrbTest::UnitRecords(s.device), before);
+    EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+  }
+  EXPECT_NE(s.device->GetIOUnit(21), nullptr);
+  s.clipboard.Clear();
+}
+
+// The clipboard names a copied module by its key: deleted, it is found no more and Paste is off;
+// the deletion undone, the module is back under its number and the paste makes its copy.
+TEST(CtrlConsoleUnitActions, ACopyFollowsItsModuleThroughDeleteAndUndo) {
+  CuaScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 22, 1));
+  ASSERT_TRUE(unit.ExecuteAction(3, nullptr));
+  Mpd_ns::TBUnitItemIdent* held = UnitItemIdentOf(s.clipboard.GetObjectList().GetItem(0).TryGetEditObject());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->GetRefObject(), nullptr) << "no reference to the module itself";
+  EXPECT_EQ(held->GetDevice(), static_cast<std::uint8_t>(s.device->AsMPO()->AsBO()->GetID()));
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 22, 1));
+  ASSERT_TRUE(unit.ExecuteAction(7, nullptr));
+  ASSERT_EQ(s.device->GetIOUnit(22), nullptr);
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 20, 2));
+  EXPECT_FALSE(unit.CanPaste());
+  EXPECT_FALSE(unit.IsActionEnabled(4));
+
+  s.app.Undo()->Undo();
+  ASSERT_NE(s.device->GetIOUnit(22), nullptr);
+  unit.UpdateObjectsList();
+  ASSERT_TRUE(CuaScope::SelectOnly(unit, 20, 2));
+  EXPECT_TRUE(unit.CanPaste());
+  ASSERT_TRUE(unit.ExecuteAction(4, nullptr));
+  Mpd_ns::IIOUnit* pasted = s.ModuleAt(2);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->GetTypeID(), QrbTest::kSampleFader4);
+  EXPECT_NE(pasted, s.device->GetIOUnit(22));
+  s.clipboard.Clear();
+}
+
+// Put to sleep and woken again, the controller gives its console edit controller up; the group
+// action then makes a new one and is handled as before.
+TEST(CtrlConsoleUnitActions, WokenAgainTheGroupActionIsHandled) {
+  CuaScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  unit.SetEditMode(cmSleep);
+  unit.SetEditMode(cmEdit);
+  ASSERT_EQ(unit.GetUnitEditController(false), nullptr);
+  TQRBEditCtrlDragObject parameters(nullptr, &unit);
+  parameters.SetParam(L"GroupID", 1);
+  parameters.ActionID = 151;
+  bool handled = false, refresh = false;
+  EXPECT_TRUE(unit.DoOnAction(151, &parameters, handled, refresh));
+  EXPECT_TRUE(handled);
+  EXPECT_NE(unit.GetConsoleEditController(), nullptr);
 }
