@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
@@ -23,7 +25,13 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPLogic/CtrlNumberedLists.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/GlobalResource.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "services/AppMessageTable.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/RunningApp.h"
+#include "support/ScriptedAllocProvider.h"
 
 using namespace Qrbobjedit;
 
@@ -65,6 +73,34 @@ struct NumberedListScope {
   QrbTest::RunningApp app;
   Mpd_ns::IBaseDevice* device = nullptr;
   TQRBEditClipboard clipboard{nullptr, nullptr};
+};
+
+Bo_ns::IBOBaseVector* NumberedListResources(QrbTest::RunningApp& app) {
+  Mpd_ns::IMPProject* project = app.Project();
+  Mpd_ns::IGlobalData* global = project ? project->GetGlobalData() : nullptr;
+  return global ? global->GetGlobalResources() : nullptr;
+}
+
+// Names the device as the resource's "Master".
+bool NumberedListSetMaster(Bo_ns::IBlockObject* resource, Mpd_ns::IBaseDevice* device) {
+  auto* object = resource ? dynamic_cast<Mpd_ns::IMPObject*>(resource) : nullptr;
+  auto* providing = device ? dynamic_cast<Bo_ns::IItemIDProviding*>(device) : nullptr;
+  if (!object || !providing || !providing->GetItemIDProvider()) return false;
+  object->AsPM()->SetPropertyUInt32(L"Master", providing->GetItemIDProvider()->GetID());
+  return dynamic_cast<Mpd_ns::IGlobalResource*>(resource)->GetMaster() == device;
+}
+
+class ScriptedResSub : public TEditControllerGlobalResSub {
+ public:
+  ScriptedResSub(IQRBEC_Container* container = nullptr, TQRBEditCtrlBaseInit* init = nullptr)
+      : TEditControllerGlobalResSub(container, init) {}
+  Mpd_ns::IAllocProvider* FindAllocProvider() override {
+    Mpd_ns::IAllocProvider* real = TEditControllerGlobalResSub::FindAllocProvider();
+    if (!real) return nullptr;
+    if (!scripted) scripted = std::make_unique<QrbTest::ScriptedAllocProvider>(real);
+    return scripted.get();
+  }
+  std::unique_ptr<QrbTest::ScriptedAllocProvider> scripted;
 };
 
 // Fills a list to its limit, copies the first row and checks the enabling at and below it.
@@ -131,6 +167,140 @@ TEST(CtrlNumberedLists, InputPoolsAndPGMRulesKeepTheirLimitsForAddAndPaste) {
   CheckLimitedList<TEditControllerPGMRules>(s, s.Rules(), L"PGM Routing Rule");
 }
 
+TEST(CtrlNumberedLists, GlobalResourcesKeepTheLimitAndNeedADevice) {
+  QrbTest::RunningApp app;
+  Qrb_ctrls::RegisterControlTypes();
+  Bo_ns::IBOBaseVector* resources = NumberedListResources(app);
+  ASSERT_NE(resources, nullptr);
+  TEditControllerGlobalRes probe(nullptr, nullptr);
+  Bo_ns::IBlockObject* context = nullptr;
+  ASSERT_TRUE(probe.GetDefaultContext(context, nullptr)) << "the open project's resources";
+  EXPECT_EQ(context, resources->GetBlockObject());
+  auto controller = std::make_unique<TEditControllerGlobalRes>(nullptr, nullptr);
+  controller->Initialize();
+  controller->SetEditMode(cmEdit);
+  controller->SetContext(resources->GetBlockObject(), true, nullptr);
+  controller->SetUndoManager(app.Undo());
+  EXPECT_EQ(controller->GetLimit(), 8u) << "MAX_GLOBAL_RESOURCES of the sample database";
+  EXPECT_FALSE(controller->IsActionEnabled(1)) << "no device in the project";
+  EXPECT_TRUE(controller->IsActionEnabled(53));
+  EXPECT_FALSE(controller->ExecuteAction(1, nullptr));
+  EXPECT_EQ(resources->Size(), 0u);
+}
+
+TEST(CtrlNumberedLists, GlobalResourcesTakeTheNextIDThenTheLowestGapAndStateTextsInOneStep) {
+  NumberedListScope s;
+  Bo_ns::IBOBaseVector* resources = NumberedListResources(s.app);
+  ASSERT_NE(resources, nullptr);
+  CheckLimitedList<TEditControllerGlobalRes>(s, resources, L"Global Resource");
+  while (resources->Size() > 0) resources->DeleteObject(resources->GetByIndex(0));
+  auto controller = s.Controller<TEditControllerGlobalRes>(resources);
+  ASSERT_TRUE(controller->IsActionEnabled(1));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  auto idAt = [&](std::uint32_t i) { return resources->GetByIndex(i)->GetID(); };
+  EXPECT_EQ(idAt(0), 1u);
+  EXPECT_EQ(idAt(1), 2u);
+  EXPECT_EQ(idAt(2), 3u);
+  // With 20 in use the next one fills the lowest gap.
+  resources->GetByIndex(2)->InvalidateID();
+  resources->GetByIndex(2)->SetID(20, 0);
+  ASSERT_EQ(idAt(2), 20u);
+  EXPECT_EQ(controller->GetNewElementID(), 3u);
+  ASSERT_TRUE(controller->ExecuteAction(1, nullptr));
+  EXPECT_EQ(idAt(3), 3u);
+  resources->GetByIndex(2)->InvalidateID();
+  resources->GetByIndex(2)->SetID(7, 0);
+  EXPECT_EQ(controller->GetNewElementID(), 8u) << "one above the highest below 20";
+
+  controller->ClearSelection(true);
+  controller->SelectByIndex(0);
+  controller->SelectByIndex(1);
+  const std::size_t steps = s.Steps();
+  ASSERT_TRUE(controller->SetStateText(2, L"On Air"));
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Set Global Resource Text");
+  auto textAt = [&](std::uint32_t i) {
+    return dynamic_cast<Mpd_ns::IGlobalResource*>(resources->GetByIndex(i))->GetStateText(2);
+  };
+  EXPECT_EQ(textAt(0), L"On Air");
+  EXPECT_EQ(textAt(1), L"On Air");
+  EXPECT_EQ(textAt(2), L"") << "not selected";
+  s.app.Undo()->Undo();
+  EXPECT_EQ(textAt(0), L"");
+  EXPECT_EQ(textAt(1), L"");
+  controller->SetEditMode(cmOff);
+  EXPECT_FALSE(controller->SetStateText(2, L"Off"));
+}
+
+TEST(CtrlNumberedLists, SubscribersNeedAMasterCountOverTheProjectAndAnAddress) {
+  NumberedListScope s;
+  Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+  Qrbapp::RegisterAppMessageTable(L"");
+  Bo_ns::IBOBaseVector* resources = NumberedListResources(s.app);
+  ASSERT_NE(resources, nullptr);
+  auto list = s.Controller<TEditControllerGlobalRes>(resources);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(list->ExecuteAction(1, nullptr));
+  auto* first = dynamic_cast<Mpd_ns::IGlobalResource*>(resources->GetByIndex(0));
+  auto* second = dynamic_cast<Mpd_ns::IGlobalResource*>(resources->GetByIndex(1));
+  ASSERT_TRUE(first && second);
+
+  // The master's selected resource gives its subscribers.
+  list->ClearSelection(true);
+  list->SelectByIndex(0);
+  auto subscribers = std::make_unique<ScriptedResSub>();
+  subscribers->Initialize();
+  subscribers->SetEditMode(cmEdit);
+  subscribers->SetUndoManager(s.app.Undo());
+  subscribers->SetContextMaster(list.get());
+  Bo_ns::IBlockObject* context = nullptr;
+  subscribers->GetContextFromMaster(list.get(), context);
+  ASSERT_EQ(context, first->GetSubscribers()->GetBlockObject());
+  if (subscribers->GetContext() != context) subscribers->SetContext(context, true, nullptr);
+  EXPECT_EQ(subscribers->GetResource(), first);
+  EXPECT_EQ(subscribers->GetLimit(), 16u) << "MAX_GLOBAL_RESOURCE_SubscriberS of the sample database";
+  EXPECT_FALSE(subscribers->IsActionEnabled(1)) << "no master";
+  ASSERT_TRUE(NumberedListSetMaster(resources->GetByIndex(0), s.device));
+  ASSERT_TRUE(NumberedListSetMaster(resources->GetByIndex(1), s.device));
+  EXPECT_TRUE(subscribers->IsActionEnabled(1));
+  for (std::uint32_t id : {3u, 4u, 5u}) EXPECT_FALSE(subscribers->IsActionEnabled(id)) << id;
+  EXPECT_FALSE(subscribers->CanPasteAt(nullptr));
+
+  for (int i = 0; i < 10; ++i) subscribers->OnAdd(nullptr);
+  ASSERT_EQ(first->GetSubscribers()->Size(), 10u);
+  EXPECT_EQ(subscribers->GetSubscriberCount(), 10u);
+  // The second resource's list counts the first one's subscribers too.
+  auto others = s.Controller<ScriptedResSub>(second->GetSubscribers());
+  for (int i = 0; i < 6; ++i) others->OnAdd(nullptr);
+  EXPECT_EQ(second->GetSubscribers()->Size(), 6u);
+  EXPECT_FALSE(others->IsActionEnabled(1)) << "16 in the project";
+  EXPECT_FALSE(subscribers->IsActionEnabled(1)) << "16 in the project";
+  // Numbers are unique over the project.
+  std::set<std::uint32_t> numbers;
+  for (auto* resource : {first, second})
+    for (std::uint32_t i = 0; i < resource->GetSubscribers()->Size(); ++i) {
+      const std::uint32_t id = resource->GetSubscribers()->GetByIndex(i)->GetID();
+      EXPECT_GE(id, 1u);
+      EXPECT_LE(id, 150u);
+      numbers.insert(id);
+    }
+  EXPECT_EQ(numbers.size(), 16u);
+
+  others->ClearSelection(true);
+  others->SelectByIndex(0);
+  ASSERT_TRUE(others->ExecuteAction(7, nullptr));
+  EXPECT_TRUE(others->IsActionEnabled(1));
+  ASSERT_NE(others->FindAllocProvider(), nullptr);
+  others->scripted->logicFree = false;
+  {
+    QrbTest::MessageBoxRecorder boxes;
+    others->OnAdd(nullptr);
+    EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{kMsgSubscriberNoLogicAddress});
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts.at(0), L"This object cannot be inserted. There are no more logic addresses available.");
+  }
+  EXPECT_EQ(second->GetSubscribers()->Size(), 5u);
+}
+
 TEST(CtrlNumberedLists, TheFactoryMakesEachKindAndActionsAreNamed) {
   NumberedListScope s;
   struct Row {
@@ -138,6 +308,7 @@ TEST(CtrlNumberedLists, TheFactoryMakesEachKindAndActionsAreNamed) {
     const wchar_t* typeName;
   };
   for (const Row& row : {Row{0x1120030, L"Input Pool"}, Row{0x1120032, L"PGM Routing Rule"},
+                         Row{0x1120037, L"Global Resource"}, Row{0x1120038, L"Resource Subscriber"},
                          Row{0x1120085, L"Override Value"}}) {
     TMPCtrlFactory factory;
     std::unique_ptr<TEditControllerMPBOBase> made(dynamic_cast<TEditControllerMPBOBase*>(
