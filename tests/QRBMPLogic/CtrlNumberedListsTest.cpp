@@ -13,6 +13,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
