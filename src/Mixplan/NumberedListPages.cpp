@@ -13,14 +13,27 @@ namespace Mixplan {
 
 namespace {
 
+// The most characters an input pool's name takes.
+constexpr std::int32_t kInputPoolLabelLength = 7;
+
 Bo_ns::IBlockObject* InputPoolsContextOf(Bo_ns::IBlockObject* object) {
-  auto* audio = object ? dynamic_cast<Mpd_ns::IAudio*>(object) : nullptr;
+  Mpd_ns::IAudio* audio = nullptr;
+  for (Bo_ns::IBlockObject* at = object; at && !audio; at = at->GetParent())
+    audio = dynamic_cast<Mpd_ns::IAudio*>(at);
   Bo_ns::IBOBaseVector* pools = audio ? audio->GetInputPools() : nullptr;
   return pools ? pools->GetBlockObject() : nullptr;
 }
 
 Bo_ns::IBlockObject* PGMRulesContextOf(Bo_ns::IBlockObject* object) {
-  auto* mixer = object ? dynamic_cast<Mpd_ns::IVirtualMixer*>(object) : nullptr;
+  // The fader-channel frame shows a mixer or one of its channels.
+  Mpd_ns::IVirtualMixer* mixer = nullptr;
+  for (Bo_ns::IBlockObject* at = object; at && !mixer; at = at->GetParent())
+    mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(at);
+  if (!mixer) {
+    auto* channel = object ? dynamic_cast<Mpd_ns::IFaderCh*>(object) : nullptr;
+    Mpd_ns::IVirtualMixerVirtualChild* child = channel ? channel->AsVirtualMixerVirtualChild() : nullptr;
+    mixer = child ? child->GetVirtualMixer() : nullptr;
+  }
   Bo_ns::IBOBaseVector* rules = mixer ? mixer->GetPGMRules() : nullptr;
   return rules ? rules->GetBlockObject() : nullptr;
 }
@@ -46,6 +59,8 @@ void RegisterNumberedListPages() {
   pools.columns = {{L"No.", 50}, {L"Name", 200}};
   pools.buttons = {1, 7};
   pools.contextOf = &InputPoolsContextOf;
+  pools.labelMaxLength = kInputPoolLabelLength;
+  pools.trailing = true;
   RegisterListPage(L"TAudioSystemFrm", std::move(pools));
 
   TListPageDef rules;
@@ -55,7 +70,9 @@ void RegisterNumberedListPages() {
   rules.columns = {{L"No.", 50}, {L"Name", 200}};
   rules.buttons = {1, 7};
   rules.contextOf = &PGMRulesContextOf;
-  RegisterListPage(L"TVirtualMixerFrm", std::move(rules));
+  rules.trailing = true;
+  // Beside the mixer's fader channels: the mixer's own row keeps its property page.
+  RegisterListPage(L"TFaderChannelFrm", std::move(rules));
 
   const std::vector<TListPageDef>* before = ListPagesOf(L"TGlobalControlFrm");
   const auto resourcesPage = static_cast<std::int32_t>(before ? before->size() : 0);
@@ -66,6 +83,7 @@ void RegisterNumberedListPages() {
   resources.columns = {{L"No.", 50}, {L"Name", 200}};
   resources.buttons = {1, 7};
   resources.contextOf = &GlobalResourcesContextOf;
+  resources.trailing = true;
   RegisterListPage(L"TGlobalControlFrm", std::move(resources));
 
   TListPageDef subscribers;
@@ -76,6 +94,7 @@ void RegisterNumberedListPages() {
   subscribers.buttons = {1, 7};
   subscribers.contextMasterPage = resourcesPage;
   subscribers.besidePrevious = true;
+  subscribers.trailing = true;
   RegisterListPage(L"TGlobalControlFrm", std::move(subscribers));
 }
 

@@ -22,6 +22,7 @@
 #include "QRBMPData/Device/OverrideValue.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/PGMRoutingRule.h"
+#include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
@@ -415,3 +416,62 @@ TEST(CtrlNumberedLists, OverridesAddWhileAtMost99AndShowAnUnknownBaseValue) {
 }
 
 }  // namespace
+
+// The register lists each subscriber once under its schema, by its number, also after the
+// number changes; beside them stands the schema's own "(None)" entry, which no object owns.
+TEST(CtrlNumberedLists, SubscribersNumberedAgainAreListedOnceUnderTheirSchema) {
+  NumberedListScope s;
+  Bo_ns::IBOBaseVector* resources = NumberedListResources(s.app);
+  ASSERT_NE(resources, nullptr);
+  auto list = s.Controller<TEditControllerGlobalRes>(resources);
+  ASSERT_TRUE(list->ExecuteAction(1, nullptr));
+  ASSERT_TRUE(NumberedListSetMaster(resources->GetByIndex(0), s.device));
+  auto* resource = dynamic_cast<Mpd_ns::IGlobalResource*>(resources->GetByIndex(0));
+  ASSERT_NE(resource, nullptr);
+  Bo_ns::IBOBaseVector* vector = resource->GetSubscribers();
+  // Owned entries by number, and the entries no object owns.
+  auto listed = [&](std::multiset<std::uint32_t>& owned, std::vector<std::uint32_t>& unowned) {
+    owned.clear();
+    unowned.clear();
+    Bo_ns::TObjectsList entries;
+    s.app.Project()->AsIR()->ListProviders(&Mpd_ns::IDSchemeSubscriber, entries);
+    for (std::uint32_t i = 0; i < entries.Count(); ++i) {
+      auto* provider = dynamic_cast<Bo_ns::IItemIDProvider*>(entries.GetItem(i).GetObject<Bo_ns::IQRBClass>());
+      ASSERT_NE(provider, nullptr);
+      if (provider->GetOwner()) owned.insert(provider->GetID());
+      else unowned.push_back(provider->GetID());
+    }
+  };
+  std::multiset<std::uint32_t> owned;
+  std::vector<std::uint32_t> unowned;
+  listed(owned, unowned);
+  EXPECT_TRUE(owned.empty());
+  EXPECT_EQ(unowned, std::vector<std::uint32_t>{Mpd_ns::IDSchemeSubscriber.noneID}) << "the \"(None)\" entry";
+
+  auto subscribers = s.Controller<ScriptedResSub>(vector);
+  for (int i = 0; i < 15; ++i) subscribers->OnAdd(nullptr);
+  ASSERT_EQ(vector->Size(), 15u);
+  listed(owned, unowned);
+  EXPECT_EQ(owned.size(), 15u) << "each subscriber once";
+  for (std::uint32_t id = 1; id <= 15; ++id) EXPECT_EQ(owned.count(id), 1u) << id;
+  EXPECT_EQ(unowned.size(), 1u) << "only the \"(None)\" entry";
+
+  // Another number for the fifth: listed under the new one only.
+  Bo_ns::IBlockObject* fifth = vector->GetByIndex(4);
+  ASSERT_NE(fifth, nullptr);
+  const std::uint32_t old = fifth->GetID();
+  fifth->InvalidateID();
+  fifth->SetID(120, 0);
+  listed(owned, unowned);
+  EXPECT_EQ(owned.size(), 15u);
+  EXPECT_EQ(owned.count(old), 0u) << "no entry left under the old number";
+  EXPECT_EQ(owned.count(120u), 1u);
+  // A removed subscriber leaves the list.
+  subscribers->ClearSelection(true);
+  subscribers->SelectByIndex(0);
+  ASSERT_TRUE(subscribers->ExecuteAction(7, nullptr));
+  ASSERT_EQ(vector->Size(), 14u);
+  listed(owned, unowned);
+  EXPECT_EQ(owned.size(), 14u);
+  EXPECT_EQ(unowned.size(), 1u);
+}
