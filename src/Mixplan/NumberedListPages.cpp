@@ -1,10 +1,19 @@
 // The numbered lists with limits as list pages: the input pools of an audio system, the PGM
 // routing rules of a mixer, and the global resources of the global data with the subscribers of
 // the selected resource beside them.
+#include <QBoxLayout>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <string>
+
+#include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/PGMRoutingRule.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBMPLogic/CtrlNumberedLists.h"
@@ -44,6 +53,59 @@ Bo_ns::IBlockObject* GlobalResourcesContextOf(Bo_ns::IBlockObject* object) {
   return resources ? resources->GetBlockObject() : nullptr;
 }
 
+// The PGM buses a rule denies, "PGM1" to "PGM48".
+constexpr std::int32_t kRuleMaskBits = 48;
+constexpr char kRuleMaskFieldProperty[] = "numberedListRuleMask";
+
+// The field below the rules' buttons: a tick sets the mask of every selected rule.
+QWidget* MakeRuleMaskField(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+  auto* field = new Basecontrol::TQRBBitFieldEdit(page);
+  field->setObjectName(QStringLiteral("RuleMaskPGM"));
+  field->SetUsedBits(kRuleMaskBits);
+  field->BeginItemUpdate();
+  for (std::int32_t bit = 0; bit < kRuleMaskBits; ++bit) field->SetBitText(bit, L"PGM" + std::to_wstring(bit + 1));
+  field->EndItemUpdate();
+  field->setEnabled(false);
+  // A row of its own below the buttons, wide enough for the names.
+  field->SetColumns(8);
+  field->setMinimumHeight(6 * 20);
+  if (auto* rows = qobject_cast<QBoxLayout*>(page->layout())) rows->addWidget(field);
+  if (auto* tree = init ? static_cast<QWidget*>(init->control) : nullptr)
+    tree->setProperty(kRuleMaskFieldProperty, QVariant::fromValue<QObject*>(field));
+  // Placed already: the button row keeps its stretch.
+  return nullptr;
+}
+
+// The rules' controller, tied to the mask field its page made: the field shows the first
+// selected rule's mask after every change of the selection or of the list, and a tick is set on
+// the selected rules.
+Qrbobjedit::TQRBEditControllerBase* MakeRulesController(Qrbobjedit::IQRBEC_Container* container,
+                                                        Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+  auto* rules = new Qrbobjedit::TEditControllerPGMRules(container, init);
+  auto* tree = init ? static_cast<QWidget*>(init->control) : nullptr;
+  QObject* stored = tree ? tree->property(kRuleMaskFieldProperty).value<QObject*>() : nullptr;
+  QPointer<Basecontrol::TQRBBitFieldEdit> field = qobject_cast<Basecontrol::TQRBBitFieldEdit*>(stored);
+  if (!field) return rules;
+  auto show = [field](Qrbobjedit::TQRBEditControllerBase* controller) {
+    if (!field) return;
+    auto* first = dynamic_cast<Mpd_ns::IPGMRoutingRule*>(controller->GetFirstSelected());
+    field->SetDataBits(first ? first->GetDenyMask() : 0);
+    field->setEnabled(first != nullptr && controller->GetEditMode() == Qrbobjedit::cmEdit);
+  };
+  auto previous = std::move(rules->OnBeforeGUIUpdate);
+  rules->OnBeforeGUIUpdate = [show, previous](Qrbobjedit::TQRBEditControllerBase* controller) {
+    if (previous) previous(controller);
+    show(controller);
+  };
+  // The list is rebuilt while the mask is set: the field shows the selection as it stands after.
+  field->OnBitChanged = [rules, field, show](Basecontrol::TQRBBitFieldEdit*, std::int32_t) {
+    if (!field) return;
+    rules->SetRuleMask(field->GetDataBits());
+    show(rules);
+  };
+  return rules;
+}
+
 }  // namespace
 
 void RegisterNumberedListPages() {
@@ -71,6 +133,8 @@ void RegisterNumberedListPages() {
   rules.buttons = {1, 7};
   rules.contextOf = &PGMRulesContextOf;
   rules.trailing = true;
+  rules.makeField = &MakeRuleMaskField;
+  rules.make = &MakeRulesController;
   // Beside the mixer's fader channels: the mixer's own row keeps its property page.
   RegisterListPage(L"TFaderChannelFrm", std::move(rules));
 

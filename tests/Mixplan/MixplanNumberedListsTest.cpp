@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
@@ -220,8 +221,20 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     auto* ruleController = dynamic_cast<Qrbobjedit::TEditControllerPGMRules*>(rules->controller);
     ASSERT_NE(ruleController, nullptr);
     EXPECT_EQ(ruleController->GetMixer(), dynamic_cast<Mpd_ns::IVirtualMixer*>(NlpDevice(form)->GetVirtualMixers()->GetByIndex(0)));
+    auto* maskField = rules->widget->findChild<Basecontrol::TQRBBitFieldEdit*>(QStringLiteral("RuleMaskPGM"));
+    ASSERT_NE(maskField, nullptr) << "the mask field below the buttons";
+    EXPECT_TRUE(maskField->isVisible());
+    EXPECT_TRUE(maskField->isEnabled()) << "a rule is selected";
+    EXPECT_EQ(maskField->GetItems().size(), 48u);
+    EXPECT_EQ(maskField->GetBitText(0), L"PGM1");
+    EXPECT_EQ(maskField->GetBitText(47), L"PGM48");
+    EXPECT_EQ(maskField->GetDataBits(), 0u);
     Bo_ns::IUndoStep* beforeMask = undo->GetLastStep();
-    ASSERT_TRUE(ruleController->SetRuleMask(4));
+    // "PGM3" ticked.
+    maskField->SetDataBits(maskField->GetDataBits() ^ 4u);
+    ASSERT_TRUE(maskField->OnBitChanged);
+    maskField->OnBitChanged(maskField, 2);
+    QrbTest::Pump();
     EXPECT_EQ(NlpMask(form, rulesBefore), 4u);
     EXPECT_NE(undo->GetLastStep(), beforeMask) << "one undo step";
     QApplication::setActiveWindow(&form);
@@ -234,10 +247,17 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     ASSERT_NE(frame, nullptr);
     rules = frame->PageOfKind(Qrbobjedit::kCtrlTypePGMRules);
     ASSERT_TRUE(rules && rules->controller);
+    maskField = rules->widget->findChild<Basecontrol::TQRBBitFieldEdit*>(QStringLiteral("RuleMaskPGM"));
+    ASSERT_NE(maskField, nullptr);
+    EXPECT_EQ(maskField->GetDataBits(), 0u) << "the field shows the rule's mask again";
     NlpClickListRow(*rules, static_cast<int>(rulesBefore));
-    ruleController = dynamic_cast<Qrbobjedit::TEditControllerPGMRules*>(rules->controller);
-    ASSERT_NE(ruleController, nullptr);
-    ASSERT_TRUE(ruleController->SetRuleMask(4));
+    maskField->SetDataBits(maskField->GetDataBits() ^ 4u);
+    maskField->OnBitChanged(maskField, 2);
+    QrbTest::Pump();
+    EXPECT_EQ(NlpMask(form, rulesBefore), 4u);
+    EXPECT_TRUE(maskField->isEnabled());
+    EXPECT_EQ(maskField->GetDataBits(), 4u);
+    EXPECT_GE(maskField->width(), 400) << "the names can be read";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-numbered-rules.png")));
 
     // "Global Control", "Global Resources": one added; the device named its master, a
