@@ -1,6 +1,7 @@
 // The numbered lists with limits as list pages: the input pools of an audio system, the PGM
 // routing rules of a mixer, and the global resources of the global data with the subscribers of
 // the selected resource beside them.
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QPointer>
 #include <QVariant>
@@ -97,6 +98,10 @@ Qrbobjedit::TQRBEditControllerBase* MakeRulesController(Qrbobjedit::IQRBEC_Conta
     if (previous) previous(controller);
     show(controller);
   };
+  // A click on a row shows its mask also when the selection stayed as it was (an undo restores
+  // it without a change of the list's display).
+  if (auto* view = qobject_cast<QAbstractItemView*>(tree))
+    QObject::connect(view, &QAbstractItemView::clicked, field, [rules, show](const QModelIndex&) { show(rules); });
   // The list is rebuilt while the mask is set: the field shows the selection as it stands after.
   field->OnBitChanged = [rules, field, show](Basecontrol::TQRBBitFieldEdit*, std::int32_t) {
     if (!field) return;

@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
@@ -155,6 +156,21 @@ void NlpRename(Mixplan::TListPagesFrm::TPage& page, const char* text) {
   QrbTest::Pump();
 }
 
+// A click on the box of the bit, as the field lays its items out in rows of its columns.
+void NlpClickBit(Basecontrol::TQRBBitFieldEdit& field, std::int32_t bit) {
+  field.repaint();
+  QrbTest::Pump();
+  const std::vector<std::int32_t> widths = field.GetColumnWidths();
+  ASSERT_FALSE(widths.empty());
+  const auto columns = static_cast<std::int32_t>(widths.size());
+  const std::int32_t margin = 3, box = field.GetBoxSize(), spacing = field.GetSpacing();
+  std::int32_t x = margin;
+  for (std::int32_t column = 0; column < bit % columns; ++column) x += widths[static_cast<std::size_t>(column)] + spacing;
+  const std::int32_t y = margin + (bit / columns) * (box + spacing);
+  QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(x + box / 2, y + box / 2));
+  QrbTest::Pump();
+}
+
 std::wstring NlpName(Bo_ns::IBOBaseVector* vector, std::uint32_t index) {
   auto* object = vector && index < vector->Size() ? dynamic_cast<Bo_ns::IQRBEditObject*>(vector->GetByIndex(index)) : nullptr;
   return object ? object->GetName() : std::wstring(L"(none)");
@@ -231,10 +247,7 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     EXPECT_EQ(maskField->GetDataBits(), 0u);
     Bo_ns::IUndoStep* beforeMask = undo->GetLastStep();
     // "PGM3" ticked.
-    maskField->SetDataBits(maskField->GetDataBits() ^ 4u);
-    ASSERT_TRUE(maskField->OnBitChanged);
-    maskField->OnBitChanged(maskField, 2);
-    QrbTest::Pump();
+    NlpClickBit(*maskField, 2);
     EXPECT_EQ(NlpMask(form, rulesBefore), 4u);
     EXPECT_NE(undo->GetLastStep(), beforeMask) << "one undo step";
     QApplication::setActiveWindow(&form);
@@ -251,9 +264,8 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     ASSERT_NE(maskField, nullptr);
     EXPECT_EQ(maskField->GetDataBits(), 0u) << "the field shows the rule's mask again";
     NlpClickListRow(*rules, static_cast<int>(rulesBefore));
-    maskField->SetDataBits(maskField->GetDataBits() ^ 4u);
-    maskField->OnBitChanged(maskField, 2);
-    QrbTest::Pump();
+    EXPECT_TRUE(maskField->isEnabled()) << "the clicked row's mask can be set";
+    NlpClickBit(*maskField, 2);
     EXPECT_EQ(NlpMask(form, rulesBefore), 4u);
     EXPECT_TRUE(maskField->isEnabled());
     EXPECT_EQ(maskField->GetDataBits(), 4u);
