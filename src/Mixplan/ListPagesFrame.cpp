@@ -62,7 +62,14 @@ void RegisterListPage(const std::wstring& frameClass, TListPageDef page) {
   auto at = pages.end();
   if (!page.trailing)
     while (at != pages.begin() && std::prev(at)->trailing) --at;
+  const auto place = static_cast<std::int32_t>(at - pages.begin());
   pages.insert(at, std::move(page));
+  // The trailing pages moved up by one: their links to pages at or after the new one follow.
+  for (std::size_t i = static_cast<std::size_t>(place) + 1; i < pages.size(); ++i) {
+    if (pages[i].contextMasterPage >= place) ++pages[i].contextMasterPage;
+    for (TListPageFollow& follow : pages[i].follows)
+      if (follow.page >= place) ++follow.page;
+  }
   RegisterFrameClass(frameClass,
                      [frameClass](QWidget* owner) -> TBaseFrame* { return new TListPagesFrm(owner, frameClass); });
 }
@@ -105,6 +112,7 @@ void RegisterMainListPages() {
   RegisterChannelAssignmentPages();
   RegisterLogicListsPages();
   RegisterLinkListPages();
+  RegisterNumberedListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -145,6 +153,8 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
           delete layout->replaceWidget(previous, besides);
         }
         besides->addWidget(previous);
+        // A page that was not the current tab was hidden by the tab widget's stack.
+        previous->show();
       }
       besides->addWidget(page->widget);
     } else {

@@ -133,6 +133,10 @@ void RegisterLogicListsPages();
 // The control links of a device with the conditions of the selected one, and the project's
 // device links.
 void RegisterLinkListPages();
+// The input pools under "TAudioSystemFrm", the PGM routing rules under "TVirtualMixerFrm", the
+// global resources with their subscribers under "TGlobalControlFrm". The main pages do not
+// register them: the frames' other pages are counted by place.
+void RegisterNumberedListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -26,6 +26,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "support/ListPageTabs.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
@@ -41,6 +42,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlCategory.h"
 #include "QRBMPLogic/CtrlGlobalControls.h"
+#include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "support/LogCapture.h"
 
 namespace globalcontrols {
@@ -204,10 +206,12 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
 
     Mixplan::TListPagesFrm* frame = OpenRow(form, QStringLiteral("Global Control"));
     ASSERT_NE(frame, nullptr) << "the global data's row shows the list frame";
-    // The program's own "Global Logics" first, then the test's pages.
-    ASSERT_EQ(frame->PageCount(), 4u);
-    Mixplan::TListPagesFrm::TPage& pots = frame->Page(1);
-    frame->Tabs()->setCurrentIndex(1);
+    // The program's own "Global Logics" first, then the test's pages; each found by its kind.
+    ASSERT_GE(frame->PageCount(), 4u);
+    EXPECT_EQ(frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalLogic), &frame->Page(0));
+    Mixplan::TListPagesFrm::TPage* potsPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeGlobalPot);
+    ASSERT_NE(potsPage, nullptr);
+    Mixplan::TListPagesFrm::TPage& pots = *potsPage;
     QrbTest::Pump();
     ASSERT_NE(pots.controller, nullptr);
     ASSERT_EQ(pots.tree->model()->rowCount(), 20);
@@ -251,9 +255,10 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     EXPECT_EQ(Global()->GetGlobalPots()->Size(), 1u);
 
     // The labels: 500 rows, label 10 chosen and left.
-    frame->Tabs()->setCurrentIndex(2);
+    Mixplan::TListPagesFrm::TPage* labelsPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeGlobalLabel);
+    ASSERT_NE(labelsPage, nullptr);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& labels = frame->Page(2);
+    Mixplan::TListPagesFrm::TPage& labels = *labelsPage;
     ASSERT_NE(labels.controller, nullptr);
     EXPECT_EQ(labels.tree->model()->rowCount(), 500);
     ClickListRow(labels, 9);
@@ -264,9 +269,10 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     EXPECT_EQ(Global()->GetGlobalLabels()->Size(), 0u);
 
     // A category added with "Add" and renamed in the name field.
-    frame->Tabs()->setCurrentIndex(3);
+    Mixplan::TListPagesFrm::TPage* categoriesPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeCategory);
+    ASSERT_NE(categoriesPage, nullptr);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& categories = frame->Page(3);
+    Mixplan::TListPagesFrm::TPage& categories = *categoriesPage;
     ASSERT_NE(categories.controller, nullptr);
     QPushButton* add = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
     ASSERT_NE(add, nullptr);
@@ -311,7 +317,8 @@ TEST(MixplanGlobalControls, PotSevenTakesADevicePotUndoneACategoryAddedRenamedSa
     QrbTest::Pump();
     frame = OpenRow(form, QStringLiteral("Global Control"));
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(Cell(frame->Page(1), 6, 2).isEmpty());
+    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalPot), nullptr);
+    EXPECT_FALSE(Cell(*frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalPot), 6, 2).isEmpty());
   });
   // The program makes no global control frame: the later cases of this process see none.
   Mixplan::RegisterFrameClass(L"TGlobalControlFrm", Mixplan::TFrameFactory{});

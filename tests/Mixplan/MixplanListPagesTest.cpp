@@ -127,9 +127,11 @@ TEST(MixplanListPages, FaderChannelsAndLogicFunctionsAreEditedUndoneSavedAndReop
                               << (form.GetActiveFrame() ? form.GetActiveFrame()->metaObject()->className() : "none")
                               << " / " << (model.ElementOf(channels) ? "an element" : "no element");
     // The channels and, beside them, the selected channel's multi-channel sources, the mixer's
-    // fixed inserts and its combined logics.
-    ASSERT_EQ(frame->PageCount(), 4u);
-    Mixplan::TListPagesFrm::TPage& faders = frame->Page(0);
+    // fixed inserts and its combined logics (and the pages of other lists after them).
+    ASSERT_GE(frame->PageCount(), 4u);
+    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeFaderChs), nullptr);
+    Mixplan::TListPagesFrm::TPage& faders = *frame->PageOfKind(Qrbobjedit::kCtrlTypeFaderChs);
+    EXPECT_EQ(&faders, &frame->Page(0)) << "the channels first";
     ASSERT_NE(faders.controller, nullptr);
     EXPECT_EQ(faders.controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeFaderChs);
     EXPECT_TRUE(faders.tree->isVisible());

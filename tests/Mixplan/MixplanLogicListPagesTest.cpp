@@ -25,6 +25,7 @@
 #include "Mixplan/QRBEditField.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "support/ListPageTabs.h"
 #include "Platform/Text.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
@@ -258,8 +259,9 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     // again.
     Mixplan::TListPagesFrm* mixer = OpenRow(form, QStringLiteral("Mixer 1"));
     ASSERT_NE(mixer, nullptr);
-    ASSERT_EQ(mixer->PageCount(), 1u);
-    ClickListRow(mixer->Page(0), 0);
+    Mixplan::TListPagesFrm::TPage* timersPage = QrbTest::PageCaptioned(*mixer, L"Timers");
+    ASSERT_NE(timersPage, nullptr) << "the test's page on the mixer's row";
+    ClickListRow(*timersPage, 0);
     Bo_ns::IQRBPropertyManager* timer = FirstOf(Timers());
     auto* time = TimeField(mixer);
     ASSERT_NE(time, nullptr);
@@ -272,9 +274,9 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     QrbTest::Pump();
     EXPECT_EQ(timer->GetPropertyInt32(L"PresetTime"), 0);
     // The undo reads the timer again; its row is chosen again.
-    EXPECT_EQ(mixer->Page(0).tree->model()->rowCount(), static_cast<int>(Timers()->Size()))
+    EXPECT_EQ(timersPage->tree->model()->rowCount(), static_cast<int>(Timers()->Size()))
         << "the list shows the timers again";
-    ClickListRow(mixer->Page(0), 0);
+    ClickListRow(*timersPage, 0);
     time = TimeField(mixer);
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text(), QStringLiteral("0:00:00"));
@@ -306,7 +308,9 @@ TEST(MixplanLogicListPages, DetectsPotControlsAndTimersAreEditedOnTheProgramsOwn
     EXPECT_TRUE(silence->isChecked());
     mixer = OpenRow(form, QStringLiteral("Mixer 1"));
     ASSERT_NE(mixer, nullptr);
-    ClickListRow(mixer->Page(0), 0);
+    timersPage = QrbTest::PageCaptioned(*mixer, L"Timers");
+    ASSERT_NE(timersPage, nullptr);
+    ClickListRow(*timersPage, 0);
     time = TimeField(mixer);
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text(), QStringLiteral("1:30:00"));

@@ -24,6 +24,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "support/ListPageTabs.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -145,8 +146,10 @@ TEST(MixplanMixerBuses, BusesAddedOneUndoneAGroupRestrictedSavedAndReopened) {
     QrbTest::Pump();
     Mixplan::TListPagesFrm* frame = OpenRow(form, QStringLiteral("Mixer 1"));
     ASSERT_NE(frame, nullptr) << "the mixer's row shows its list pages";
-    ASSERT_EQ(frame->PageCount(), 3u);
-    Mixplan::TListPagesFrm::TPage& buses = frame->Page(0);
+    ASSERT_GE(frame->PageCount(), 3u);
+    Mixplan::TListPagesFrm::TPage* busesPage = frame->PageOfKind(Qrbobjedit::kCtrlTypeMixing);
+    ASSERT_NE(busesPage, nullptr);
+    Mixplan::TListPagesFrm::TPage& buses = *busesPage;
     ASSERT_NE(buses.controller, nullptr);
     EXPECT_EQ(buses.controller->GetControllerTypeID(), Qrbobjedit::kCtrlTypeMixing);
     const int rows = buses.tree->model()->rowCount();
@@ -177,18 +180,23 @@ TEST(MixplanMixerBuses, BusesAddedOneUndoneAGroupRestrictedSavedAndReopened) {
     programBuses = pgm + 1;
     frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->Page(0).tree->model()->rowCount(), rows + 1);
+    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeMixing), nullptr);
+    EXPECT_EQ(frame->PageOfKind(Qrbobjedit::kCtrlTypeMixing)->tree->model()->rowCount(), rows + 1);
 
     // Group 3 on "User Groups" (its first row is "Any User"), "urcSaveMX" ticked on
     // "Restrictions".
-    ShowTab(*frame, 1);
-    Mixplan::TListPagesFrm::TPage& groups = frame->Page(1);
+    Mixplan::TListPagesFrm::TPage* groupsPage = QrbTest::PageCaptioned(*frame, L"User Groups");
+    ASSERT_NE(groupsPage, nullptr);
+    ShowTab(*frame, QrbTest::TabOfPage(*frame, *groupsPage));
+    Mixplan::TListPagesFrm::TPage& groups = *groupsPage;
     ASSERT_GE(groups.tree->model()->rowCount(), 5);
     ClickRow(groups, 4);
     ASSERT_EQ(groups.controller->GetSelectedCount(), 1u);
     EXPECT_EQ(groups.tree->model()->index(0, 1).data().toString(), QStringLiteral("Any User"));
-    ShowTab(*frame, 2);
-    Mixplan::TListPagesFrm::TPage& restrictions = frame->Page(2);
+    Mixplan::TListPagesFrm::TPage* restrictionsPage = QrbTest::PageCaptioned(*frame, L"Restrictions");
+    ASSERT_NE(restrictionsPage, nullptr);
+    ShowTab(*frame, QrbTest::TabOfPage(*frame, *restrictionsPage));
+    Mixplan::TListPagesFrm::TPage& restrictions = *restrictionsPage;
     ASSERT_EQ(restrictions.tree->model()->rowCount(), 2) << "the features of \"CommonRestrictions\"";
     EXPECT_EQ(restrictions.tree->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(restrictions.tree->model()->index(0, 0).data().toString(), QStringLiteral("Save mixer snapshots"));

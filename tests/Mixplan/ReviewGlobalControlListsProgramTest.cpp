@@ -45,6 +45,8 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlCategory.h"
 #include "QRBMPLogic/CtrlGlobalControls.h"
+#include "QRBMPLogic/CtrlGlobalLogic.h"
+#include "support/ListPageTabs.h"
 #include "QRBUtil/Sanitizers.h"
 #include "services/MessageWindow.h"
 #include "support/LogCapture.h"
@@ -441,12 +443,14 @@ TEST(ReviewGlobalControlListsProgram, APotRowDoubleClickedAsksForItsSourceAndCat
     QrbTest::Pump();
     auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
-    // The program's own "Global Logics" first, then the test's pages.
-    ASSERT_EQ(frame->PageCount(), 4u);
+    // The program's own "Global Logics" first, then the test's pages; each found by its kind.
+    ASSERT_GE(frame->PageCount(), 4u);
+    EXPECT_EQ(frame->PageOfKind(kCtrlTypeGlobalLogic), &frame->Page(0));
 
     // The pots: row 12 clicked makes pot 12, a double click asks for its source.
-    Mixplan::TListPagesFrm::TPage& pots = frame->Page(1);
-    frame->Tabs()->setCurrentIndex(1);
+    Mixplan::TListPagesFrm::TPage* potsPage = QrbTest::ShowPageOfKind(*frame, kCtrlTypeGlobalPot);
+    ASSERT_NE(potsPage, nullptr);
+    Mixplan::TListPagesFrm::TPage& pots = *potsPage;
     QrbTest::Pump();
     ASSERT_EQ(pots.tree->model()->rowCount(), 20);
     const QPoint at = ReviewGclRowPoint(pots.tree, 11);
@@ -470,9 +474,10 @@ TEST(ReviewGlobalControlListsProgram, APotRowDoubleClickedAsksForItsSourceAndCat
     EXPECT_EQ(ReviewGclGlobal()->GetGlobalPots()->Size(), 0u);
 
     // The categories: "Add" until the limit, then off; Copy on; Ctrl+V refused at the limit.
-    frame->Tabs()->setCurrentIndex(3);
+    Mixplan::TListPagesFrm::TPage* categoriesPage = QrbTest::ShowPageOfKind(*frame, kCtrlTypeCategory);
+    ASSERT_NE(categoriesPage, nullptr);
     QrbTest::Pump();
-    Mixplan::TListPagesFrm::TPage& categories = frame->Page(3);
+    Mixplan::TListPagesFrm::TPage& categories = *categoriesPage;
     ASSERT_NE(categories.controller, nullptr);
     QPushButton* add = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
     QPushButton* copy = categories.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_COPY"));

@@ -1,0 +1,41 @@
+#pragma once
+// Finding a list frame's page by its controller's kind and bringing its tab to the front, so
+// that a program case does not depend on the place the page was registered at.
+#include <QTabWidget>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Mixplan/ListPagesFrame.h"
+
+namespace QrbTest {
+
+// The tab that shows the page's widget (itself or beside another page); -1 when none.
+inline int TabOfPage(Mixplan::TListPagesFrm& frame, const Mixplan::TListPagesFrm::TPage& page) {
+  QTabWidget* tabs = frame.Tabs();
+  if (!tabs) return -1;
+  for (QWidget* at = page.widget; at; at = at->parentWidget()) {
+    const int tab = tabs->indexOf(at);
+    if (tab >= 0) return tab;
+  }
+  return -1;
+}
+
+// The page whose controller has the kind, its tab made current; null when the frame has none.
+inline Mixplan::TListPagesFrm::TPage* ShowPageOfKind(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
+  Mixplan::TListPagesFrm::TPage* page = frame.PageOfKind(kind);
+  if (!page) return nullptr;
+  const int tab = TabOfPage(frame, *page);
+  if (tab >= 0) frame.Tabs()->setCurrentIndex(tab);
+  return page;
+}
+
+// The page with the tab caption (or the caption of a page beside another); null when none.
+inline Mixplan::TListPagesFrm::TPage* PageCaptioned(Mixplan::TListPagesFrm& frame, const std::wstring& caption) {
+  for (std::size_t i = 0; i < frame.PageCount(); ++i)
+    if (frame.Page(i).def.caption == caption) return &frame.Page(i);
+  return nullptr;
+}
+
+}  // namespace QrbTest
