@@ -151,8 +151,10 @@ void TPropertyFrm::ClearGroups() {
   for (auto& link : links_) link->Forget();
   links_.clear();
   // A rebuild may start from a handler of one of the rows: the boxes go when it has returned.
+  // They leave the frame at once, so that only the new rows are its children.
   for (auto& [name, group] : groups_) {
     group.box->hide();
+    group.box->setParent(nullptr);
     group.box->deleteLater();
   }
   groups_.clear();

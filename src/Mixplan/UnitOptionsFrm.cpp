@@ -510,7 +510,11 @@ void TUnitOptionsFrm::FillModes() {
       // A mode with fewer channels of an output that has routings discards them.
       const bool discards = false;
       modes_.emplace_back(id, discards);
-      cbModes->addItem(UOPText(part_->GetModeName(&id) + (discards ? L" *" : L"")));
+      // The mode's own name ("Name" of the part mode); the part's name for a mode without one.
+      Hwinfo_ns::IHWInfo* info = modes.GetItemConst(i).GetHWInfo<Hwinfo_ns::IHWInfo>();
+      std::wstring name = info ? info->GetClassName() : std::wstring();
+      if (name.empty()) name = part_->GetModeName(&id);
+      cbModes->addItem(UOPText(name + (discards ? L" *" : L"")));
       if (id == current) cbModes->setCurrentIndex(static_cast<int>(i));
     }
   } else {

@@ -178,16 +178,28 @@ bool TQRBEditCtrlOUnitBase::CreateDragObject(void* control, TQRBEditCtrlDragObje
 bool TQRBEditCtrlOUnitBase::SetUnitMode(Mpd_ns::IIOUnit* unit, std::uint32_t mode,
                                         std::uint32_t mask) {
   if (!unit) return false;
-  TECGUILockScope lock(*this);
-  TQRBUnitDragCtrlObj parameters(nullptr, this);
-  parameters.SetFlags(edo_OwnedSrcObjects, false);
-  parameters.AddSrcObject(unit->AsMPO()->AsEO(), false, nullptr);
-  parameters.Kind = Unitslink_ns::uet_SetUnitMode;
-  parameters.Value = static_cast<std::int32_t>(mode);
-  parameters.Mode = static_cast<std::int32_t>(mask);
-  const bool done = ExecuteAction(109, &parameters);
-  parameters.SetFlags(edo_OwnedSrcObjects, GetOptions().Contains(eco_OwnedObjects));
-  return done && parameters.Result == Unitslink_ns::uer_Success;
+  // The unit's row on show, read before the lock holds the selection as copies.
+  const std::int32_t shownIndex = GetCurrentIOUnit() == unit ? GetSelectedIndex() : -1;
+  bool done = false;
+  {
+    TECGUILockScope lock(*this);
+    TQRBUnitDragCtrlObj parameters(nullptr, this);
+    parameters.SetFlags(edo_OwnedSrcObjects, false);
+    parameters.AddSrcObject(unit->AsMPO()->AsEO(), false, nullptr);
+    if (shownIndex >= 0) parameters.SetParam(L"ShownIndex", static_cast<std::uint32_t>(shownIndex) + 1u);
+    parameters.Kind = Unitslink_ns::uet_SetUnitMode;
+    parameters.Value = static_cast<std::int32_t>(mode);
+    parameters.Mode = static_cast<std::int32_t>(mask);
+    done = ExecuteAction(109, &parameters) && parameters.Result == Unitslink_ns::uer_Success;
+    parameters.SetFlags(edo_OwnedSrcObjects, GetOptions().Contains(eco_OwnedObjects));
+  }
+  // The mode rebuilt the unit's rows: the copies the lock held name none of them, and the unit
+  // that was on show is selected again in the new list.
+  if (shownIndex >= 0 && GetCurrentIOUnit() != unit) {
+    const std::int32_t index = IndexOfUnit(unit);
+    if (index >= 0) SelectByIndex(static_cast<std::uint32_t>(index));
+  }
+  return done;
 }
 
 bool TQRBEditCtrlOUnitBase::SetAudioGroupID(std::uint32_t channelGroup, std::uint16_t audioGroup) {
@@ -357,8 +369,14 @@ bool TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode(TQRBEditCtrlDragObject* param
       0x804, L"TQRBEditCtrlOUnitBase::Handle_OnDoSetUnitMode EC(%s) - Edit-BO: 0x%08X",
       GetDiagName().c_str(),
       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(unit->AsMPO()->AsBO())));
-  const std::int32_t selectedIndex = GetSelectedIndex();
-  const bool selected = GetCurrentIOUnit() == unit;
+  std::int32_t selectedIndex = GetSelectedIndex();
+  bool selected = GetCurrentIOUnit() == unit;
+  // Under the GUI lock the selection is held as copies that name no row: the caller's note of
+  // the row on show stands for it.
+  if (const std::uint32_t shown = parameters->GetParamUInt(L"ShownIndex"); shown > 0) {
+    selected = true;
+    selectedIndex = static_cast<std::int32_t>(shown - 1u);
+  }
   if (selected) ClearSelection(false);
   parameters->SrcObjects().Clear();
   // The list is rebuilt and the selection taken back also when the edit throws.
@@ -558,7 +576,8 @@ void TQRBEditCtrlOUnitBase::OfferChangedElements(std::uint32_t actionID,
 
 std::int32_t TQRBEditCtrlOUnitBase::IndexOfUnit(Mpd_ns::IIOUnit* unit) {
   if (!unit) return -1;
-  const std::uint32_t count = GetElementCount(nullptr, false, false);
+  // The flat index over the whole tree: a unit's row may stand below a group's.
+  const std::uint32_t count = GetElementCount(nullptr, true, false);
   for (std::uint32_t i = 0; i < count; ++i) {
     Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, i);
     if (OUnitActUnitOf(element, device_) == unit) return static_cast<std::int32_t>(i);

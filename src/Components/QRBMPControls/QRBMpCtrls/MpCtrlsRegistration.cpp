@@ -100,7 +100,15 @@ bool TCtrlIOUnitBrowseData::Assign(Bo_ns::IQRBClass* other) {
   return AssignFrom(dynamic_cast<Bo_ns::IQRBEditObject*>(other));
 }
 
-Bo_ns::IQRBClass* TCtrlIOUnitBrowseData::Clone() { return CloneThroughBroker(this, CLSID_TCtrlIOUnitBrowseData); }
+Bo_ns::IQRBClass* TCtrlIOUnitBrowseData::Clone() {
+  if (Bo_ns::IQRBClass* copy = CloneThroughBroker(this, CLSID_TCtrlIOUnitBrowseData)) return copy;
+  // A broker that does not know the class (another application object of the process made it
+  // anew) makes no copy: the copy is made here, so that a row held under a controller's GUI lock
+  // is found again.
+  auto* copy = new TCtrlIOUnitBrowseData(nullptr);
+  copy->AssignFrom(this);
+  return copy;
+}
 
 void TCtrlIOUnitBrowseData::SetModelObject(Mpd_ns::IMPObject* object) {
   model_ = Bo_ns::TListObject();
