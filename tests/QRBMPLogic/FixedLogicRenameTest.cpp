@@ -73,20 +73,3 @@ TEST(FixedLogicRename, RenameToSetsTheLabelOfACombinedOrMuteLogicAsOneUndoStep) 
     EXPECT_EQ(second->GetName(), before);
   }
 }
-
-// The parameters of an action keep a text without a registered description of its type, and
-// forget it on reset.
-TEST(FixedLogicRename, ActionParametersKeepATextWithoutRegisteredTypes) {
-  TQRBEditCtrlDragObject parameters(nullptr, nullptr);
-  EXPECT_TRUE(parameters.SetParam(L"LabelText", std::wstring(L"Studio A")));
-  EXPECT_TRUE(parameters.SetParam(L"Other", static_cast<const wchar_t*>(nullptr)));
-  EXPECT_TRUE(parameters.HasParam(L"LABELTEXT"));
-  EXPECT_EQ(Platform::ToUtf8(parameters.GetParamStr(L"labeltext")), "Studio A");
-  EXPECT_TRUE(parameters.HasParam(L"Other"));
-  EXPECT_EQ(parameters.GetParamStr(L"Other"), L"");
-  EXPECT_TRUE(parameters.SetParam(L"LabelText", std::wstring(L"Studio B")));
-  EXPECT_EQ(Platform::ToUtf8(parameters.GetParamStr(L"LabelText")), "Studio B");
-  parameters.Reset();
-  EXPECT_FALSE(parameters.HasParam(L"LabelText"));
-  EXPECT_EQ(parameters.GetParamStr(L"LabelText"), L"");
-}

@@ -59,7 +59,7 @@ class RllList : public Base {
 };
 
 // A level detect list whose count of meters in use the test can set (-1: the device's own
-// count): the sample devices never pass the hardware fitting, so their fitting counts no meter.
+// count), for the counts that the device's own level detects do not give.
 class RllMeters : public RllList<TEditControllerLevelDetect> {
  public:
   std::int32_t CountMetersInUse() override {
@@ -417,7 +417,9 @@ TEST(ReviewLogicListAddresses, TheFourListsOfADeviceNeverShareALogicAddress) {
 // the meters the device already uses; a device without the entry after one with it: none.
 TEST(ReviewLevelDetectMeter, IDsAboveTheCostTableLimitAndAFullDeviceAreRefused) {
   RllScope s;
-  ASSERT_NE(QrbTest::InsertSampleUnit(s.first, 3101, 30), nullptr);
+  // The device's DSP module sits in its core's slot; its core takes its power from a supply.
+  ASSERT_NE(QrbTest::InsertSampleUnit(s.first, QrbTest::kSampleNetPSU48, QrbTest::kSamplePSUUnit), nullptr);
+  ASSERT_TRUE(s.first->GetIOUnit(QrbTest::kSamplePSUUnit)->ConnectPart(1, s.first->GetIOUnit(1), 12, false));
   Mpd_ns::IFittingProcessor* fitting = s.first->GetFittingProcessor();
   ASSERT_NE(fitting, nullptr);
   auto* processor = dynamic_cast<Mpd_ns::TFittingProcessor*>(fitting);
@@ -445,11 +447,14 @@ TEST(ReviewLevelDetectMeter, IDsAboveTheCostTableLimitAndAFullDeviceAreRefused) 
     controller.SelectByIndex(static_cast<std::uint32_t>(index));
     return controller.IsActionEnabled(100);
   };
-  // The device's own count: its fitting holds no meter (the sample device does not fit).
-  for (std::uint32_t i = 0; i < 20; ++i)
+  // The device's own count: the meters that its fitting places. The sample's DSPs hold a few
+  // meters; the counts at the limit are scripted below.
+  for (std::uint32_t i = 0; i < 5; ++i)
     dynamic_cast<Bo_ns::IQRBPropertyManager*>(detects->GetByIndex(i))->SetPropertyUInt8(L"Mode", 2);
-  EXPECT_FALSE(fitting->UpdateFitting(true)) << "the sample device fits now: count its meters for real";
-  EXPECT_EQ(fitting->CountFunctionInstances(52), 0);
+  ASSERT_EQ(s.first->UpdateHWFitting(false), Mpd_ns::FITSTATE_FITTED);
+  EXPECT_TRUE(fitting->UpdateFitting(true));
+  EXPECT_EQ(fitting->CountFunctionInstances(52), 5);
+  EXPECT_EQ(controller.CountMetersInUse(), 5);
   EXPECT_TRUE(offered(1));
   EXPECT_TRUE(offered(20)) << "ID 20 is not above the limit";
   EXPECT_FALSE(offered(21)) << "ID 21 is above the limit";
