@@ -47,6 +47,11 @@ TEST(SampleFitting, AWiredAndPoweredDeviceFitsAndADeviceShortOfAResourceFailsNam
   auto programsNew = [](QrbTest::SampleNetDeviceScope& s) {
     return s.manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{});
   };
+  auto cabled = [](QrbTest::SampleNetDeviceScope& s) {
+    Mpd_ns::IBaseDevice* device = s.AddSampleDevice();
+    QrbTest::CableSampleNetDevice(device);
+    return device;
+  };
   const Case cases[] = {
       // The program's new device is the core with the DSP module in its slot; the core's power
       // comes from a supply on its power input.
@@ -60,11 +65,12 @@ TEST(SampleFitting, AWiredAndPoweredDeviceFitsAndADeviceShortOfAResourceFailsNam
          return device;
        },
        Mpd_ns::FITSTATE_FITTED, nullptr},
-      {"the standard sample device", [](QrbTest::SampleNetDeviceScope& s) { return s.AddSampleDevice(); },
-       Mpd_ns::FITSTATE_FITTED, nullptr},
-      {"the standard sample device with an AIO-8 on NET 2",
-       [](QrbTest::SampleNetDeviceScope& s) {
-         Mpd_ns::IBaseDevice* device = s.AddSampleDevice();
+      {"the sample device uncabled", [](QrbTest::SampleNetDeviceScope& s) { return s.AddSampleDevice(); },
+       Mpd_ns::FITSTATE_FAILED, L"shortage in 48 V power (4000 mA)"},
+      {"the sample device powered and cabled", cabled, Mpd_ns::FITSTATE_FITTED, nullptr},
+      {"the sample device with an AIO-8 on NET 2",
+       [&](QrbTest::SampleNetDeviceScope& s) {
+         Mpd_ns::IBaseDevice* device = cabled(s);
          EXPECT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 11), nullptr);
          EXPECT_TRUE(FitSampleConnect(device, 11, 1, 1, 2));
          return device;
@@ -72,22 +78,22 @@ TEST(SampleFitting, AWiredAndPoweredDeviceFitsAndADeviceShortOfAResourceFailsNam
        Mpd_ns::FITSTATE_FITTED, nullptr},
       // Too many units for the device's resources.
       {"a second DSP module, with no slot left for it",
-       [](QrbTest::SampleNetDeviceScope& s) {
-         Mpd_ns::IBaseDevice* device = s.AddSampleDevice();
+       [&](QrbTest::SampleNetDeviceScope& s) {
+         Mpd_ns::IBaseDevice* device = cabled(s);
          EXPECT_NE(QrbTest::InsertSampleUnit(device, kFitSampleDSP2, 30), nullptr);
          return device;
        },
        Mpd_ns::FITSTATE_FAILED, L"shortage in DSP slot (1 )"},
       {"an AIO-8 on no port of the core",
-       [](QrbTest::SampleNetDeviceScope& s) {
-         Mpd_ns::IBaseDevice* device = s.AddSampleDevice();
+       [&](QrbTest::SampleNetDeviceScope& s) {
+         Mpd_ns::IBaseDevice* device = cabled(s);
          EXPECT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleAIO8, 11, L"Loose"), nullptr);
          return device;
        },
        Mpd_ns::FITSTATE_FAILED, L"Module I/O Loose : shortage in input channels (8 ch)"},
       {"a fader module in no frame",
-       [](QrbTest::SampleNetDeviceScope& s) {
-         Mpd_ns::IBaseDevice* device = s.AddSampleDevice();
+       [&](QrbTest::SampleNetDeviceScope& s) {
+         Mpd_ns::IBaseDevice* device = cabled(s);
          EXPECT_NE(QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 24, L"Spare"), nullptr);
          return device;
        },
