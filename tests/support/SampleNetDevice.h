@@ -34,6 +34,9 @@ constexpr std::uint32_t kSampleAIO8 = 1101;
 constexpr std::uint32_t kSampleFrame4 = 2001;
 constexpr std::uint32_t kSampleFader4 = 2101;
 constexpr std::uint32_t kSampleCentral = 2201;
+constexpr std::uint32_t kSampleNetPSU48 = 1501;
+// The unit number of the power supply of CableSampleNetDevice.
+constexpr std::uint32_t kSamplePSUUnit = 39;
 
 // What a unit is, as a saved and reopened project must give it back.
 struct TUnitRecord {
@@ -116,7 +119,9 @@ inline Mpd_ns::IIOUnit* InsertSampleUnit(Mpd_ns::IBaseDevice* device, std::uint3
 
 // A new network device of the manager's active project, set up as the program sets up a new
 // one, with the master core (unit 1), an I/O unit, a frame with two fader modules and a central
-// module, each labelled with the device's name and its role (a label holds 16 characters).
+// module, each labelled with the device's name and its role (a label holds 16 characters). Its
+// units are not cabled and it has no power supply, so it does not pass the hardware fitting;
+// CableSampleNetDevice makes it an installation that does.
 inline Mpd_ns::TNetDevice* AddSampleNetDevice(Mpd_ns::TMPProjectManager& manager,
                                               const std::wstring& name) {
   auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(
@@ -136,6 +141,23 @@ inline Mpd_ns::TNetDevice* AddSampleNetDevice(Mpd_ns::TMPProjectManager& manager
   InsertSampleUnit(device, kSampleFader4, 22, name + L" fader B");
   InsertSampleUnit(device, kSampleCentral, 23, name + L" centre");
   return device;
+}
+
+// The units of AddSampleNetDevice wired as an installation is: a power supply (unit
+// kSamplePSUUnit) on the core's power input, the I/O unit on NET 1, the frame on the console link
+// and the modules in the frame's first three slots. The device then passes the hardware fitting.
+inline void CableSampleNetDevice(Mpd_ns::IBaseDevice* device) {
+  ASSERT_NE(device, nullptr);
+  const std::wstring name = device->AsMPO()->AsPM()->GetPropertyText(L"Name", nullptr, L"");
+  ASSERT_NE(InsertSampleUnit(device, kSampleNetPSU48, kSamplePSUUnit, name + L" power"), nullptr);
+  const std::uint32_t cables[][4] = {{kSamplePSUUnit, 1, 1, 12}, {10, 1, 1, 1}, {20, 5, 1, 11},
+                                     {21, 1, 20, 1},             {22, 1, 20, 2}, {23, 1, 20, 3}};
+  for (const auto& cable : cables) {
+    Mpd_ns::IIOUnit* from = device->GetIOUnit(cable[0]);
+    Mpd_ns::IIOUnit* to = device->GetIOUnit(cable[2]);
+    EXPECT_TRUE(from && to && from->ConnectPart(cable[1], to, cable[3], false))
+        << cable[0] << "." << cable[1] << " to " << cable[2] << "." << cable[3];
+  }
 }
 
 // A project manager with a new project over the sample model.

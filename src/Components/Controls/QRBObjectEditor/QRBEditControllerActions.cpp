@@ -451,7 +451,8 @@ bool TQRBEditControllerBase::RenameTo(const std::wstring& text, TQRBEditCtrlDrag
 }
 
 bool TQRBEditControllerBase::DoRename(TQRBEditCtrlDragObject* parameters) {
-  if (!parameters || IsUpdatingGUI()) return false;
+  // Without a text to rename to nothing is renamed: an empty label is a text of its own.
+  if (!parameters || IsUpdatingGUI() || !parameters->HasParam(L"LabelText")) return false;
   const std::wstring label = parameters->GetParamStr(L"LabelText");
   Bo_ns::TObjectsList& sources = parameters->SrcObjects();
   const bool numbered = sources.Count() >= 2 && !label.empty();

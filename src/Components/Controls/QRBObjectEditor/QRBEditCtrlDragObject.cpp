@@ -150,6 +150,7 @@ void TQRBEditCtrlDragObject::Reset() {
   SetController(nullptr);
   if (params_) params_->RemoveGroupProperties(kActionParamsGroup);
   classParams_.clear();
+  textParams_.clear();
   ActionInfo.Clear();
   flags_ = 0;
   StartPoint = TDragPoint();
@@ -253,6 +254,20 @@ bool TQRBEditCtrlDragObject::SetParam(const wchar_t* name, T value) {
         return true;
       }
     }
+  // A text is kept also where no description of its type is registered (a program without the
+  // object editor's control types): the action still gets the text it was given.
+  if constexpr (std::is_same_v<T, std::wstring> || std::is_same_v<T, const wchar_t*> ||
+                std::is_same_v<T, wchar_t*>)
+    if (name && *name) {
+      const std::wstring upper = Platform::ToUpper(std::wstring(name));
+      if (stored) {
+        textParams_.erase(upper);
+      } else if (!params_ || !params_->HasProperty(upper.c_str(), false)) {
+        if constexpr (std::is_same_v<T, std::wstring>) textParams_[upper] = value;
+        else textParams_[upper] = value ? value : L"";
+        return true;
+      }
+    }
   return stored;
 }
 
@@ -307,8 +322,19 @@ Bo_ns::IQRBClass* TQRBEditCtrlDragObject::GetParamObj(const wchar_t* name) {
 }
 
 std::wstring TQRBEditCtrlDragObject::GetParamStr(const wchar_t* name) {
-  if (!params_ || !name || !params_->HasProperty(name, false)) return std::wstring();
+  if (!name) return std::wstring();
+  if (!params_ || !params_->HasProperty(name, false)) {
+    const auto kept = textParams_.find(Platform::ToUpper(std::wstring(name)));
+    return kept != textParams_.end() ? kept->second : std::wstring();
+  }
   return params_->GetPropertyText(name, nullptr, std::wstring());
+}
+
+bool TQRBEditCtrlDragObject::HasParam(const wchar_t* name) {
+  if (!name) return false;
+  if (params_ && params_->HasProperty(name, false)) return true;
+  const std::wstring upper = Platform::ToUpper(std::wstring(name));
+  return textParams_.count(upper) != 0 || classParams_.count(upper) != 0;
 }
 
 std::uint32_t TQRBEditCtrlDragObject::GetParamCount() {

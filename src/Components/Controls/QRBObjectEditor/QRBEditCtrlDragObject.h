@@ -183,6 +183,8 @@ class TQRBEditCtrlDragObject : public Bo_ns::TQRBEditObject {
   std::int32_t GetParamInt(const wchar_t* name);
   Bo_ns::IQRBClass* GetParamObj(const wchar_t* name);
   std::wstring GetParamStr(const wchar_t* name);
+  // Whether a parameter of that name was set since the last reset.
+  bool HasParam(const wchar_t* name);
   Bo_ns::TQRBPropertyData GetParamData(const wchar_t* name);
   std::uint32_t GetParamCount();
 
@@ -203,6 +205,8 @@ class TQRBEditCtrlDragObject : public Bo_ns::TQRBEditObject {
   // The class-pointer parameters whose value the property refused (an item-ID provider), by
   // upper-case name: the action takes the object itself.
   std::map<std::wstring, Bo_ns::IQRBClass*> classParams_;
+  // The text parameters that no registered description could store, by upper-case name.
+  std::map<std::wstring, std::wstring> textParams_;
 };
 
 inline constexpr const wchar_t* kActionParamsGroup = L"__ACTION_PARAMS__";

@@ -58,6 +58,13 @@ std::wstring FitKeyText(IHWInfoDB& db, const std::wstring& key) {
   return text == key ? std::wstring() : text;
 }
 
+// The name of a resource in a finding: its "_NAME" text, or the resource key itself where the
+// database gives the resource no name, so that the finding still says what is short.
+std::wstring FitResourceName(IHWInfoDB& db, const std::wstring& key) {
+  std::wstring name = FitKeyText(db, key + L"_NAME");
+  return name.empty() ? key : name;
+}
+
 // A "_FORMAT_FACTOR" text read as a number; 1.0 when it is none.
 double FitFactorOf(const std::wstring& text) {
   if (text.empty()) return 1.0;
@@ -98,7 +105,7 @@ void THWFitter::GetMessageText(std::wstring& out, const TIOUnitFitResult* result
                                result->Text.c_str());
       return;
     case HWFIT_RESULT_SHORTAGE: {
-      const std::wstring name = FitKeyText(*db, resourceKey + L"_NAME");
+      const std::wstring name = FitResourceName(*db, resourceKey);
       const std::wstring units = FitKeyText(*db, resourceKey + L"_UNITS");
       const std::wstring format = FitKeyText(*db, resourceKey + L"_FORMAT");
       const std::wstring part = partName(result->Reference);
@@ -125,7 +132,7 @@ void THWFitter::GetMessageText(std::wstring& out, const TIOUnitFitResult* result
                                portName(result->Reference).c_str(),
                                partName(result->SecondReference >> 16).c_str(),
                                portName(result->SecondReference).c_str(),
-                               FitKeyText(*db, resourceKey + L"_NAME").c_str());
+                               FitResourceName(*db, resourceKey).c_str());
       return;
     default:
       out += Platform::FormatW(L"Reference %d Resource %s Value %d (Text: %s)",

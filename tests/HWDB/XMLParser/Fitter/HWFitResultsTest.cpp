@@ -14,7 +14,7 @@ using QrbTest::TFitScope;
 namespace {
 
 const std::string kResultTexts = std::string(QrbTest::kFitParts) + R"(
-<DEFINES><DEFINE type="RESOURCE" Name="NOISE"/><DEFINE type="RESOURCE" Name="GAIN"/></DEFINES>
+<DEFINES><DEFINE type="RESOURCE" Name="NOISE"/><DEFINE type="RESOURCE" Name="GAIN"/><DEFINE type="RESOURCE" Name="SLOTS"/></DEFINES>
 <STRINGLIST NAME="">
   <STRING NAME="RESOURCE.HEAT">RES_HEAT</STRING>
   <STRING NAME="RES_HEAT_NAME">Heat</STRING>
@@ -92,6 +92,11 @@ TEST(HWFitResults, TheTextOfEachKind) {
       {{12, 11, 0, ResourceID(L"RESOURCE.NOISE"), -2, L"", 1}, false,
        L"Module Supply : shortage in Noise (2 )"},
       {{12, 99, 0, power, -1, L"", 1}, false, L"Module (unknown) : shortage in 48 V power (1 mA)"},
+      // A resource that the database gives no name is named by its key.
+      {{12, 11, 0, ResourceID(L"RESOURCE.SLOTS"), -1, L"", 1}, false,
+       L"Module Supply : shortage in RESOURCE.SLOTS (1 )"},
+      {{15, (10u << 16) | 1u, (11u << 16) | 2u, ResourceID(L"RESOURCE.SLOTS"), -2, L"", 1}, false,
+       L"Connection Box.Port 1 <-> Supply.Port 2 does not provide enough RESOURCE.SLOTS"},
       {{13, 11, 0, ResourceID(L"PANEL_LIMIT"), 1, L"", 1}, false,
        L"Module Supply : Too many panels on the bus"},
       {{15, (10u << 16) | 1u, (11u << 16) | 2u, power, -100, L"", 1}, true,
