@@ -182,7 +182,9 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
             rest -= widths.back();
             weights += weight;
           }
-          for (int i = 0; i < besides->count() && weights > 0 && rest > 0; ++i)
+          // Not laid out yet: the splitter keeps the widths it shares out itself.
+          if (weights <= 0 || rest <= 0) return;
+          for (int i = 0; i < besides->count(); ++i)
             if (const int weight = besides->widget(i)->sizePolicy().horizontalStretch(); weight > 0)
               widths[i] = rest * weight / weights;
           besides->setSizes(widths);
