@@ -59,6 +59,7 @@
 #include "QRBMPData/Audio/IOChannel.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ControlLink.h"
+#include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Device/DeviceLink.h"
 #include "QRBMPLogic/CtrlControlLinks.h"
@@ -581,11 +582,21 @@ void BM_ControlLinkConditionsFillAndShow(benchmark::State& state) {
   auto* link = links ? dynamic_cast<Mpd_ns::IControlLink*>(links->InsertNew(-1)) : nullptr;
   if (!link) return state.SkipWithError("no control link");
   const auto count = static_cast<std::uint32_t>(state.range(0));
+  // Each condition triggered by the output of a logic function of its own, whose name its
+  // trigger cell looks up.
+  if (!AddFunctions(device, count)) return state.SkipWithError("no logic functions");
+  Bo_ns::IBOBaseVector* functions = device->GetLogic()->GetLogicFcts();
   Mpd_ns::TMPObjectVec* conditions = link->GetConditions();
   for (std::uint32_t i = 0; i < count; ++i) {
     Mpd_ns::IMPObject* condition = conditions->InsertNewObject(-1);
     if (!condition) return state.SkipWithError("no condition");
     condition->AsPM()->SetPropertyInt32(L"RemoteModuleID", static_cast<std::int32_t>(i));
+    condition->AsPM()->SetPropertyUInt32(L"RemoteAddress", 0xC0A80000u + i);
+    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(functions->GetByIndex(i));
+    Mpd_ns::ILogicProviderID* provider = function ? function->GetLogicProvider(0, 0) : nullptr;
+    Mpd_ns::ILogicID* output = provider ? provider->GetFirstLogicID() : nullptr;
+    auto* trigger = dynamic_cast<Mpd_ns::TLogicID*>(condition->AsPM()->GetPropertyObject(L"Trigger", false));
+    if (!output || !trigger || !trigger->SetValue(output->GetValue())) return state.SkipWithError("no trigger");
   }
   conditions->RecalcIDs(0);
   TQRBEditClipboard clipboard(nullptr, nullptr);
@@ -593,6 +604,8 @@ void BM_ControlLinkConditionsFillAndShow(benchmark::State& state) {
   Prepare(controller, clipboard);
   for (auto _ : state) benchmark::DoNotOptimize(FillAndShow(controller, conditions->GetBlockObject(), 4));
   if (controller.GetElementCount(nullptr, false, false) < count) state.SkipWithError("not every condition listed");
+  const std::wstring last = controller.GetElementText(controller.GetElementAt(nullptr, count - 1), 1);
+  if (last.empty() || last == L"(none)") state.SkipWithError("a trigger without its signal's name");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_ControlLinkConditionsFillAndShow)->Arg(256)->Unit(benchmark::kMillisecond);

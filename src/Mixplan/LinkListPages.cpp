@@ -21,19 +21,26 @@ void RegisterLinkListPages() {
   links.caption = L"Control Links";
   links.name = L"ControlLinks";
   links.controllerKind = Qrbobjedit::kCtrlTypeControlLink;
-  links.columns = {{L"No.", 50}, {L"Name", 260}};
+  links.columns = {{L"No.", 40}, {L"Name", 84}};
   links.buttons = {1, 7};
   links.contextOf = &Qrbobjedit::ControlLinksContextOf;
+  // A link's row is short, its conditions' rows are long: the links keep their smallest width,
+  // the conditions take the rest. Neither list has editors below it: both take the page's
+  // height.
+  links.listOnly = true;
   RegisterListPage(L"TControlLinkFrm", std::move(links));
 
   TListPageDef conditions;
   conditions.caption = L"Conditions";
   conditions.name = L"ControlLinkConditions";
   conditions.controllerKind = Qrbobjedit::kCtrlTypeControlLinkCondition;
-  conditions.columns = {{L"No.", 40}, {L"Trigger", 220}, {L"Remote Address", 130}, {L"Remote Module", 110}};
+  // The trigger column is as wide as the drop row's text.
+  conditions.columns = {{L"No.", 36}, {L"Trigger", 292}, {L"Remote Address", 112}, {L"Remote Module", 100}};
   conditions.buttons = {1, 7};
   conditions.contextMasterPage = 0;
   conditions.besidePrevious = true;
+  conditions.widthShare = 1;
+  conditions.listOnly = true;
   RegisterListPage(L"TControlLinkFrm", std::move(conditions));
 
   TListPageDef deviceLinks;

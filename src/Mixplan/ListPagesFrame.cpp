@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <iterator>
 #include <map>
@@ -157,6 +159,54 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
         previous->show();
       }
       besides->addWidget(page->widget);
+      // The pages' widths by their weights, also when the window is resized. The splitter
+      // holds the last count - 1 pages made before this one, then this one.
+      const std::size_t first = pages_.size() + 1 - static_cast<std::size_t>(besides->count());
+      auto pageAt = [&](int i) -> TPage& {
+        const std::size_t at = first + static_cast<std::size_t>(i);
+        return at < pages_.size() ? *pages_[at] : *page;
+      };
+      bool weighed = false;
+      for (int i = 0; i < besides->count(); ++i) weighed = weighed || pageAt(i).def.widthShare > 0;
+      QList<int> sizes;
+      for (int i = 0; weighed && i < besides->count(); ++i) {
+        TPage& at = pageAt(i);
+        besides->setStretchFactor(i, at.def.widthShare);
+        // A page that does not grow starts below its smallest width, which it then takes.
+        sizes << (at.def.widthShare > 0 ? at.def.widthShare * 100 : 1);
+        if (at.def.widthShare > 0) continue;
+        for (QPushButton* button : at.buttons)
+          button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                                  4 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+        for (QLineEdit* edit : {at.filter, at.label})
+          edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 6);
+        // The fields' placeholders name them.
+        for (const QString& caption : {QStringLiteral("FilterCaption"), QStringLiteral("LabelCaption")})
+          if (auto* shown = at.widget->findChild<QLabel*>(caption + QText(at.def.name))) shown->hide();
+      }
+      if (weighed) {
+        besides->setSizes(sizes);
+        // Again once the frame is shown, when the splitter has its width: a page that does not
+        // grow gets its smallest width, the others the rest by their weights.
+        QTimer::singleShot(0, besides, [besides] {
+          int rest = besides->width() - besides->handleWidth() * (besides->count() - 1);
+          int weights = 0;
+          QList<int> widths;
+          for (int i = 0; i < besides->count(); ++i) {
+            QWidget* shown = besides->widget(i);
+            const int weight = shown->sizePolicy().horizontalStretch();
+            widths << (weight > 0 ? 0 : shown->minimumSizeHint().width());
+            rest -= widths.back();
+            weights += weight;
+          }
+          // Not laid out yet: the splitter keeps the widths it shares out itself.
+          if (weights <= 0 || rest <= 0) return;
+          for (int i = 0; i < besides->count(); ++i)
+            if (const int weight = besides->widget(i)->sizePolicy().horizontalStretch(); weight > 0)
+              widths[i] = rest * weight / weights;
+          besides->setSizes(widths);
+        });
+      }
     } else {
       besides = nullptr;
       tabPages_.push_back(pages_.size());
@@ -201,9 +251,13 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   page.label->setObjectName(QStringLiteral("Label") + stem);
   page.label->setPlaceholderText(QStringLiteral("Name of the selected element"));
   if (page.def.labelMaxLength >= 0) page.label->setMaxLength(page.def.labelMaxLength);
-  top->addWidget(new QLabel(QStringLiteral("Filter:"), page.widget));
+  auto* filterCaption = new QLabel(QStringLiteral("Filter:"), page.widget);
+  filterCaption->setObjectName(QStringLiteral("FilterCaption") + stem);
+  top->addWidget(filterCaption);
   top->addWidget(page.filter, 1);
-  top->addWidget(new QLabel(QStringLiteral("Name:"), page.widget));
+  auto* labelCaption = new QLabel(QStringLiteral("Name:"), page.widget);
+  labelCaption->setObjectName(QStringLiteral("LabelCaption") + stem);
+  top->addWidget(labelCaption);
   top->addWidget(page.label, 2);
   pageLayout->addLayout(top);
 
@@ -314,6 +368,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     };
   }
 
+  if (page.def.listOnly) return;
   page.editors = std::make_unique<Qrbobjedit::TQRBEditorContainer>(
       Qrbobjedit::kCtrlTypePropMan, page.widget, page.controller, EditorProvider());
   if (!page.def.guiDefName.empty()) page.editors->SetGUIDefName(page.def.guiDefName);

@@ -95,6 +95,14 @@ struct TListPageDef {
   bool trailing = false;
   // The most characters the name field takes; below 0 no limit.
   std::int32_t labelMaxLength = -1;
+  // How the page grows in width beside the other pages on its tab: over their smallest widths
+  // the pages share the rest by these weights. Where a page of the tab has a weight, a page of
+  // weight 0 keeps its smallest width, its buttons no wider than their captions; where none
+  // has, all share evenly.
+  std::int32_t widthShare = 0;
+  // The list takes the page's height, without editors of the selection below it (for elements
+  // that have no editors of their own).
+  bool listOnly = false;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.

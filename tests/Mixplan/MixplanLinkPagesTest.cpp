@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -168,6 +171,37 @@ PVirtualNode FirstFaderKey(QRBLogicFrame::TQRBLogicFrame& frame) {
   return nullptr;
 }
 
+// Every column of a page's list shows its caption and its cells whole without scrolling, and
+// the list takes the page's height but for the fields above it and the buttons below.
+void ExpectReadable(Mixplan::TListPagesFrm::TPage& page) {
+  QTreeView& tree = *page.tree;
+  QHeaderView& header = *tree.header();
+  QAbstractItemModel& model = *tree.model();
+  const QFontMetrics cells(tree.font());
+  const QFontMetrics captions(header.font());
+  const int captionMargin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const int cellMargin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+  const int visible = tree.viewport()->width();
+  const std::string name = page.def.name.empty() ? std::string() : Platform::ToUtf8(page.def.name);
+  EXPECT_FALSE(tree.horizontalScrollBar()->isVisible()) << name;
+  for (int column = 0; column < header.count(); ++column) {
+    const QString caption = model.headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(header.sectionSize(column), captions.horizontalAdvance(caption) + captionMargin)
+        << name << " " << caption.toStdString();
+    EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), visible)
+        << name << " " << caption.toStdString();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex index = model.index(row, column);
+      const QString text = model.data(index).toString();
+      const QRect rect = tree.visualRect(index);
+      EXPECT_GE(rect.width(), cells.horizontalAdvance(text) + cellMargin)
+          << name << " row " << row << ": " << text.toStdString();
+      EXPECT_LE(rect.right(), visible) << name << " row " << row << ": " << text.toStdString();
+    }
+  }
+  EXPECT_GE(tree.height(), page.widget->height() * 3 / 4) << name;
+}
+
 void SaveGrab(QWidget& window, const char* name) {
   EXPECT_TRUE(window.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
 }
@@ -255,6 +289,28 @@ TEST(MixplanLinkPages, ControlLinksConditionsAndDeviceLinksAreEditedUndoneSavedA
     EXPECT_EQ(TriggerOf(form, 0, 0), chosen) << "the key is the condition's trigger";
     EXPECT_FALSE(Cell(conditions, 0, 1).isEmpty());
     EXPECT_EQ(Cell(conditions, 0, 1), QString::fromStdWString(list->GetElementText(list->GetElementAt(nullptr, 0), 1)));
+    ClickRow(conditions, 0);
+    EXPECT_EQ(conditions.label->text(),
+              QString::fromStdWString(
+                  dynamic_cast<Mpd_ns::IMPObject*>(ControlLink(form, 0)->GetConditions()->GetByIndex(0))->AsEO()->GetName()));
+    EXPECT_TRUE(conditions.label->text().startsWith(QStringLiteral("(CTLC "))) << "the condition's name";
+    EXPECT_EQ(links.label->text(), QStringLiteral("(CTL 1)"));
+    // The widest address and module; every column of both lists reads whole at 1280 pixels.
+    {
+      auto* condition = dynamic_cast<Mpd_ns::IMPObject*>(ControlLink(form, 0)->GetConditions()->GetByIndex(0));
+      ASSERT_NE(condition, nullptr);
+      Bo_ns::TUndoManager* undo = Project(form)->GetUndoManager();
+      undo->BeginEdit();
+      condition->AsPM()->SetPropertyText(L"RemoteAddress", L"255.255.255.255");
+      condition->AsPM()->SetPropertyInt32(L"RemoteModuleID", 2147483647);
+      undo->EndEdit(L"Set Remote");
+      list->UpdateObjectsList();
+      QrbTest::Pump();
+      ASSERT_EQ(Cell(conditions, 0, 2), QStringLiteral("255.255.255.255"));
+      ASSERT_EQ(Cell(conditions, 0, 3), QStringLiteral("2147483647"));
+    }
+    ExpectReadable(links);
+    ExpectReadable(conditions);
     SaveGrab(form, "mixplan-control-links");
     SaveGrab(*window, "mixplan-control-link-trigger-window");
     window->hide();

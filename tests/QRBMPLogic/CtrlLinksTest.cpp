@@ -340,6 +340,33 @@ TEST(CtrlControlLinkConditions, CellsTheDropRowAndTheLimitThroughTheRecord) {
   EXPECT_EQ(s.Condition(3)->GetPropertyText(L"RemoteAddress", nullptr, L""), L"10.0.1.20");
 }
 
+TEST(CtrlControlLinkConditions, AConditionWithoutALabelIsNamedByItsTypeAndNumber) {
+  CtlLinkScope s;
+  ASSERT_TRUE(s.links->ExecuteAction(1, nullptr));
+  s.OneLinkWithConditions();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.conditions->ExecuteAction(1, nullptr)) << i;
+  ASSERT_EQ(s.Conditions()->Size(), 2u);
+  auto name = [](Bo_ns::IBlockObject* object) {
+    auto* model = dynamic_cast<Mpd_ns::IMPObject*>(object);
+    return model ? model->AsEO()->GetName() : std::wstring(L"(no model object)");
+  };
+  // As the links and the device links are: the type's short name and the display number.
+  EXPECT_EQ(name(s.Links()->GetByIndex(0)), L"(CTL 1)");
+  EXPECT_EQ(name(s.Links()->GetByIndex(1)), L"(CTL 2)");
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    Bo_ns::IBlockObject* condition = s.Conditions()->GetByIndex(i);
+    EXPECT_EQ(name(condition), L"(CTLC " + std::to_wstring(condition->GetID() + 1) + L")") << i;
+  }
+  EXPECT_NE(name(s.Conditions()->GetByIndex(0)), name(s.Conditions()->GetByIndex(1)));
+  // The name the page's name field shows is the first selected condition's.
+  ASSERT_TRUE(CtlLinkScope::SelectRows(*s.conditions, {1}));
+  ASSERT_NE(s.conditions->GetFirstSelected(), nullptr);
+  EXPECT_EQ(s.conditions->GetFirstSelected()->GetName(), name(s.Conditions()->GetByIndex(1)));
+  // The description stays the link's.
+  auto* second = dynamic_cast<Mpd_ns::IMPObject*>(s.Conditions()->GetByIndex(1));
+  EXPECT_EQ(second->GetDescription(0), s.Link(0)->AsMPO()->GetDescription(0) + L".");
+}
+
 TEST(CtrlControlLinkConditions, DroppedLogicIDsGoWhereTheirColumnSaysTable) {
   CtlLinkScope s;
   s.OneLinkWithConditions();

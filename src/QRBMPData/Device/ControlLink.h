@@ -37,6 +37,9 @@ class TControlLinkCondition : public TMPXMLObject, public IControlLinkCondition 
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   // The link's description, "." and the condition's "RemoteIP".
   std::wstring GetDescription(int flags) override;
+  // The short name of the class, as its unique names begin: a condition without a label is
+  // named "(CTLC <number>)".
+  std::wstring GetTypeName() override { return L"CTLC"; }
   bool AssignFrom(Bo_ns::IQRBEditObject* source) override;
   IMPObject* AsMPO() override { return this; }
 
