@@ -57,7 +57,9 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
       faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(list->GetFirstSelected()));
     };
     sources_->OnDblClick = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnAssign(nullptr); };
-    sources_->OnDrop = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnUnassign(nullptr); };
+    sources_->OnDrop = [this](Qrbobjedit::TEditControllerChAssFCh* list) {
+      faders_->UnassignFader(list->GetDroppedFader());
+    };
     faders_->OnFaderSelected = [this](Qrbobjedit::TEditControllerChAssFader*) { FollowLayer(); };
     faders_->OnAssignDone = [this](Qrbobjedit::TEditControllerChAssFader*, std::uint32_t actionID) {
       sources_->UpdateObjectsList();
@@ -178,7 +180,7 @@ void RegisterChannelAssignmentPages() {
   chain.name = L"ChAssChain";
   chain.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsLayer;
   chain.columns = {{L"#", 40}, {L"Plug-in", 160}, {L"Ticks", 60}};
-  chain.buttons = {101};
+  chain.buttons = {100, 101};
   // The frame gives the chain its layer.
   chain.contextOf = [](Bo_ns::IBlockObject*) -> Bo_ns::IBlockObject* { return nullptr; };
   chain.besidePrevious = true;
