@@ -153,7 +153,7 @@ void RegisterChannelAssignmentPages() {
   faders.caption = L"Channel Assignment";
   faders.name = L"ChAssFaders";
   faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
-  faders.columns = {{L"Fader", 90}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  faders.columns = {{L"Fader", 60}, {L"Fader Channel", 110}, {L"Pool", 70}};
   faders.buttons = {100, 102};
   faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -166,7 +166,7 @@ void RegisterChannelAssignmentPages() {
   sources.caption = L"Unassigned Fader Channels";
   sources.name = L"ChAssSources";
   sources.controllerKind = Qrbobjedit::kCtrlTypeChAssFCh;
-  sources.columns = {{L"ID", 60}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  sources.columns = {{L"ID", 40}, {L"Fader Channel", 120}, {L"Pool", 80}};
   sources.besidePrevious = true;
   sources.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
