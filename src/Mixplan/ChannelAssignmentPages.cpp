@@ -153,7 +153,7 @@ void RegisterChannelAssignmentPages() {
   faders.caption = L"Channel Assignment";
   faders.name = L"ChAssFaders";
   faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
-  faders.columns = {{L"Fader", 60}, {L"Fader Channel", 110}, {L"Pool", 70}};
+  faders.columns = {{L"Fader", 85}, {L"Fader Channel", 95}, {L"Pool", 65}};
   faders.buttons = {100, 102};
   faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);

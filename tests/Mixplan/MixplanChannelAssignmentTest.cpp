@@ -257,6 +257,9 @@ TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisab
     undo->BeginEdit();
     for (int i = 0; i < 3; ++i) ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
     ASSERT_NE(mixer->InsertFaders(2), nullptr);
+    auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetItem(0));
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(MixerFader(form, 0)->SetLayerChannel(0, channel, nullptr));
     undo->EndEdit(L"Channels and faders");
     // The window as the program opens it.
     form.show();
@@ -279,6 +282,16 @@ TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisab
             << "kind " << kind << " column " << caption.toStdString();
       }
       EXPECT_EQ(page->tree->horizontalScrollBar()->maximum(), 0) << "kind " << kind;
+      // The texts of the rows fit their cells.
+      const QFontMetrics metrics = page->tree->fontMetrics();
+      for (int row = 0; row < page->tree->model()->rowCount(); ++row)
+        for (int column = 0; column < header->count(); ++column) {
+          const QModelIndex index = page->tree->model()->index(row, column);
+          const QString text = page->tree->model()->data(index).toString();
+          if (text.isEmpty()) continue;
+          EXPECT_LE(metrics.horizontalAdvance(text) + 6, page->tree->visualRect(index).width())
+              << "kind " << kind << " row " << row << " " << text.toStdString();
+        }
     }
     EXPECT_TRUE(form.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/mixplan-channel-assignment-default.png")));
 
@@ -290,17 +303,21 @@ TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisab
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(add->isVisible() && remove->isVisible());
 
-    // No fader is selected: no plug-in can join a chain, and the selected one still reads.
+    // A plug-in that cannot join the chain, selected, still reads.
     Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
-    const int eq = RowOf(avail->tree, QStringLiteral("EQ"));
-    ASSERT_GE(eq, 0);
+    int eq = -1;
+    for (int row = 0; row < avail->tree->model()->rowCount() && eq < 0; ++row)
+      if (!avail->controller->IsElementEnabled(avail->controller->GetElementAt(nullptr, static_cast<std::uint32_t>(row))))
+        eq = row;
+    ASSERT_GE(eq, 0) << "a disabled plug-in";
+    avail->tree->scrollTo(avail->tree->model()->index(eq, 0));
+    QrbTest::Pump();
     ClickRow(avail->tree, eq);
     avail->tree->setCurrentIndex(avail->tree->model()->index(eq, 0));
     avail->tree->selectionModel()->select(avail->tree->model()->index(eq, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QrbTest::Pump();
-    EXPECT_FALSE(avail->controller->IsElementEnabled(avail->controller->GetElementAt(nullptr, static_cast<std::uint32_t>(eq))))
-        << "the row is disabled";
+    ASSERT_TRUE(avail->tree->selectionModel()->isRowSelected(eq, QModelIndex()));
     EXPECT_GE(RowTextContrast(avail->tree, eq), 3.0) << "unfocused";
     avail->tree->setFocus();
     QrbTest::Pump();
