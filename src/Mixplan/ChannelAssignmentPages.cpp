@@ -80,6 +80,11 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
       chain_->AddPendingPlugin();
       avail_->UpdateGUI(true);
     };
+    // The selected plug-in is the one the chain's Add button adds.
+    avail_->OnPluginSelected = [this](Bo_ns::IQRBEditObject* element) {
+      if (auto* entry = element ? dynamic_cast<Dspfunctions_ns::TDSPFunction*>(element) : nullptr)
+        chain_->SetPendingPlugin(static_cast<std::int32_t>(entry->FunctionID));
+    };
     avail_->OnDropPlugin = [this](Qrbobjedit::TQRBEditCtrlDragObject*) { chain_->RemoveSelectedPlugin(); };
   }
 

@@ -302,6 +302,23 @@ TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisab
     ASSERT_NE(add, nullptr);
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(add->isVisible() && remove->isVisible());
+    // A plug-in selected in the available list is what Add adds to the selected fader's layer.
+    Mixplan::TListPagesFrm::TPage* plugins = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
+    const int eqRow = RowOf(plugins->tree, QStringLiteral("EQ"));
+    ASSERT_GE(eqRow, 0);
+    ClickRow(plugins->tree, eqRow);
+    EXPECT_TRUE(add->isEnabled()) << "a plug-in selected";
+    QTest::mouseClick(add, Qt::LeftButton);
+    QrbTest::Pump();
+    ASSERT_EQ(chain->tree->model()->rowCount(), 1);
+    EXPECT_EQ(chain->tree->model()->data(chain->tree->model()->index(0, 1)).toString(), QStringLiteral("EQ"));
+    std::vector<std::uint8_t> ids;
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_EQ(ids, std::vector<std::uint8_t>{10});
+    undo->Undo();
+    QrbTest::Pump();
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_TRUE(ids.empty()) << "undone";
 
     // A plug-in that cannot join the chain, selected, still reads.
     Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
