@@ -2,11 +2,14 @@
 // fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
 // plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
 // through the controllers' public operations and events.
+#include <QHeaderView>
 #include <QSplitter>
+#include <QTreeView>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/SourceToolWindow.h"
@@ -49,6 +52,15 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
     avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
     if (!faders_ || !sources_ || !chain_ || !avail_) return;
+    // The faders and the free channels fit their width: the fader-channel column takes the room
+    // the others leave.
+    for (std::size_t i = 0; i < 2; ++i) {
+      QHeaderView* header = Page(i).tree ? Page(i).tree->header() : nullptr;
+      if (!header) continue;
+      header->setStretchLastSection(false);
+      for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
     connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
       faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
       FollowLayer();
