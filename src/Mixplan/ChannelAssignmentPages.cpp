@@ -2,11 +2,14 @@
 // fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
 // plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
 // through the controllers' public operations and events.
+#include <QHeaderView>
 #include <QSplitter>
+#include <QTreeView>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/SourceToolWindow.h"
@@ -49,6 +52,15 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
     avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
     if (!faders_ || !sources_ || !chain_ || !avail_) return;
+    // The faders and the free channels fit their width: the fader-channel column takes the room
+    // the others leave.
+    for (std::size_t i = 0; i < 2; ++i) {
+      QHeaderView* header = Page(i).tree ? Page(i).tree->header() : nullptr;
+      if (!header) continue;
+      header->setStretchLastSection(false);
+      for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
     connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
       faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
       FollowLayer();
@@ -57,7 +69,9 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
       faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(list->GetFirstSelected()));
     };
     sources_->OnDblClick = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnAssign(nullptr); };
-    sources_->OnDrop = [this](Qrbobjedit::TEditControllerChAssFCh*) { faders_->OnUnassign(nullptr); };
+    sources_->OnDrop = [this](Qrbobjedit::TEditControllerChAssFCh* list) {
+      faders_->UnassignFader(list->GetDroppedFader());
+    };
     faders_->OnFaderSelected = [this](Qrbobjedit::TEditControllerChAssFader*) { FollowLayer(); };
     faders_->OnAssignDone = [this](Qrbobjedit::TEditControllerChAssFader*, std::uint32_t actionID) {
       sources_->UpdateObjectsList();
@@ -77,6 +91,11 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
         chain_->SetPendingPlugin(static_cast<std::int32_t>(entry->FunctionID));
       chain_->AddPendingPlugin();
       avail_->UpdateGUI(true);
+    };
+    // The selected plug-in is the one the chain's Add button adds.
+    avail_->OnPluginSelected = [this](Bo_ns::IQRBEditObject* element) {
+      if (auto* entry = element ? dynamic_cast<Dspfunctions_ns::TDSPFunction*>(element) : nullptr)
+        chain_->SetPendingPlugin(static_cast<std::int32_t>(entry->FunctionID));
     };
     avail_->OnDropPlugin = [this](Qrbobjedit::TQRBEditCtrlDragObject*) { chain_->RemoveSelectedPlugin(); };
   }
@@ -151,7 +170,7 @@ void RegisterChannelAssignmentPages() {
   faders.caption = L"Channel Assignment";
   faders.name = L"ChAssFaders";
   faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
-  faders.columns = {{L"Fader", 90}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  faders.columns = {{L"Fader", 85}, {L"Fader Channel", 95}, {L"Pool", 65}};
   faders.buttons = {100, 102};
   faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -164,7 +183,7 @@ void RegisterChannelAssignmentPages() {
   sources.caption = L"Unassigned Fader Channels";
   sources.name = L"ChAssSources";
   sources.controllerKind = Qrbobjedit::kCtrlTypeChAssFCh;
-  sources.columns = {{L"ID", 60}, {L"Fader Channel", 160}, {L"Pool", 100}};
+  sources.columns = {{L"ID", 40}, {L"Fader Channel", 120}, {L"Pool", 80}};
   sources.besidePrevious = true;
   sources.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -178,7 +197,7 @@ void RegisterChannelAssignmentPages() {
   chain.name = L"ChAssChain";
   chain.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsLayer;
   chain.columns = {{L"#", 40}, {L"Plug-in", 160}, {L"Ticks", 60}};
-  chain.buttons = {101};
+  chain.buttons = {100, 101};
   // The frame gives the chain its layer.
   chain.contextOf = [](Bo_ns::IBlockObject*) -> Bo_ns::IBlockObject* { return nullptr; };
   chain.besidePrevious = true;

@@ -268,6 +268,8 @@ void TEditControllerChAssFader::DoElementDblClick(std::int32_t, std::int32_t) {
 void TEditControllerChAssFader::PrepareDragObject(TQRBEditCtrlDragObject* drag) {
   if (!drag || drag->SrcObjects().Count() != 1) return;
   Mpd_ns::IFader* fader = ChAssFaderOf(ChAssFirstSource(drag));
+  // A fader without a channel on the layer carries nothing a list could take.
+  if (fader && !fader->GetFaderChannel(static_cast<std::uint8_t>(layerIndex_))) drag->ClearSrcObjects();
   if (!fader || !fader->GetFaderChannel(static_cast<std::uint8_t>(layerIndex_))) return;
   auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(fader);
   if (!edit) return;
@@ -468,6 +470,18 @@ void TEditControllerChAssFader::OnUnassign(TQRBECAction*) {
     ExecuteAction(102, parameters);
 }
 
+bool TEditControllerChAssFader::UnassignFader(Mpd_ns::IFader* fader) {
+  auto* edit = fader ? dynamic_cast<Bo_ns::IQRBEditObject*>(fader) : nullptr;
+  if (!edit || !fader->GetFaderChannel(static_cast<std::uint8_t>(layerIndex_))) return false;
+  if ((GetAssignState(fader, nullptr) & 2) == 0) return false;
+  ClearSelection(true);
+  const bool selected = Select(edit, true);
+  OnSelectionChanged();
+  if (!selected || GetFirstSelected() != edit) return false;
+  TQRBEditCtrlDragObject* parameters = CreateActionParams(102, nullptr, true, true);
+  return parameters && ExecuteAction(102, parameters);
+}
+
 void TEditControllerChAssFader::CanAddPlugin(const Dspfunctions_ns::TDSPFunction* function,
                                              bool& allowed) {
   Mpd_ns::ILayer* layer = GetSelectedLayer();
@@ -589,16 +603,26 @@ void TEditControllerChAssFCh::PrepareDragObject(TQRBEditCtrlDragObject* drag) {
   drag->AddSrcObject(first, false, nullptr);
 }
 
-bool TEditControllerChAssFCh::IsAssignedDrop(TQRBEditCtrlDragObject* drag) {
+Mpd_ns::IFader* TEditControllerChAssFCh::DroppedFaderOf(TQRBEditCtrlDragObject* drag) {
   Bo_ns::IQRBClass* first = ChAssFirstSource(drag);
-  if (Mpd_ns::IFaderCh* channel = ChAssChannelOf(first)) return ChAssChannelAssigned(channel);
+  if (Mpd_ns::IFaderCh* channel = ChAssChannelOf(first)) {
+    std::uint8_t layer = 0;
+    return channel->FindFader(layer);
+  }
   // A fader of the fader list travels as itself only while it shows a channel.
-  return ChAssFaderOf(first) != nullptr;
+  Mpd_ns::IFader* fader = ChAssFaderOf(first);
+  if (!fader) return nullptr;
+  for (std::uint32_t layer = 0; layer < kChAssLayerCount; ++layer)
+    if (fader->GetFaderChannel(static_cast<std::uint8_t>(layer))) return fader;
+  return nullptr;
 }
 
 bool TEditControllerChAssFCh::HandleDrop(TQRBEditCtrlDragObject* drag) {
-  if (!IsAssignedDrop(drag)) return false;
+  Mpd_ns::IFader* fader = DroppedFaderOf(drag);
+  if (!fader) return false;
+  droppedFader_ = fader;
   if (OnDrop) OnDrop(this);
+  droppedFader_ = nullptr;
   return true;
 }
 

@@ -96,6 +96,9 @@ class TEditControllerChAssFader : public TEditControllerMPBOBase {
   // The handlers of Assign (the source channel onto the selected fader) and Unassign.
   void OnAssign(TQRBECAction* sender);
   void OnUnassign(TQRBECAction* sender);
+  // Unassign on the given fader: selects it and frees its channel on the current layer while the
+  // assign state lets it go; false without a change.
+  bool UnassignFader(Mpd_ns::IFader* fader);
   // Whether the function may still join the selected fader's current layer; narrows allowed.
   void CanAddPlugin(const Dspfunctions_ns::TDSPFunction* function, bool& allowed);
 
@@ -143,7 +146,8 @@ class TEditControllerChAssFCh : public TEditControllerMPBOBase {
   }
   void PrepareDragObject(TQRBEditCtrlDragObject* drag);
   void DoOnDragStart(TQRBEditCtrlDragObject* drag) override { PrepareDragObject(drag); }
-  // An assigned channel, or a fader that shows one, dropped here fires the drop event.
+  // An assigned channel, or a fader that shows one, dropped here fires the drop event; during
+  // the event GetDroppedFader() names the fader that shows the dropped channel.
   bool HandleDrop(TQRBEditCtrlDragObject* drag);
   bool CanAcceptDrop(TQRBEditCtrlDragObject* drag);
   bool CanAcceptDrag(TQRBEditCtrlDragObject* drag) override { return CanAcceptDrop(drag); }
@@ -156,6 +160,7 @@ class TEditControllerChAssFCh : public TEditControllerMPBOBase {
   // The next row after the selected one, else the first, else no selection.
   void SelectNextSource();
   Mpd_ns::IVirtualMixer* GetMixer() const { return mixer_; }
+  Mpd_ns::IFader* GetDroppedFader() const { return droppedFader_; }
   void DoOnSelectChange() override {
     if (OnSelected) OnSelected(this);
   }
@@ -166,8 +171,11 @@ class TEditControllerChAssFCh : public TEditControllerMPBOBase {
   std::function<void(TEditControllerChAssFCh*)> OnDrop;
 
  private:
-  bool IsAssignedDrop(TQRBEditCtrlDragObject* drag);
+  // The fader that shows the dragged channel, or the dragged fader while it shows one.
+  Mpd_ns::IFader* DroppedFaderOf(TQRBEditCtrlDragObject* drag);
+  bool IsAssignedDrop(TQRBEditCtrlDragObject* drag) { return DroppedFaderOf(drag) != nullptr; }
 
+  Mpd_ns::IFader* droppedFader_ = nullptr;
   Mpd_ns::IVirtualMixer* mixer_ = nullptr;
   Mpd_ns::IMPRedirector* redirector_ = nullptr;
 };

@@ -118,6 +118,11 @@ class TEditControllerDSPPluginsAvail : public TEditControllerMPBOBase {
   TCanAddPluginEvent OnCanUsePlugin;
   std::function<void(TQRBEditCtrlDragObject*)> OnDropPlugin;
   std::function<void(Bo_ns::IQRBEditObject*)> OnPluginDblClick;
+  // Told of the first selected entry, or null, whenever the selection changes.
+  std::function<void(Bo_ns::IQRBEditObject*)> OnPluginSelected;
+  void DoOnSelectChange() override {
+    if (OnPluginSelected) OnPluginSelected(GetFirstSelected());
+  }
 
  private:
   bool IsOwnDrag(TQRBEditCtrlDragObject* drag);

@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -208,6 +215,133 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(reopened, assigned);
+}
+
+double ChAssLuminance(QRgb rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double ChAssContrast(QRgb a, QRgb b) {
+  const double la = ChAssLuminance(a), lb = ChAssLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a row's text on its bar in a grab of the tree's viewport: the bar is the
+// row's most common colour, the text the pixels that stand out most from it.
+double RowTextContrast(QTreeView* tree, int row) {
+  const QImage image = tree->viewport()->grab().toImage();
+  const QRect rect = tree->visualRect(tree->model()->index(row, 0)).adjusted(0, 1, 0, -1);
+  std::map<QRgb, int> counts;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = std::max(0, rect.left()); x <= rect.right() && x < image.width(); ++x) ++counts[image.pixel(x, y) | 0xFF000000u];
+  if (counts.empty()) return 0;
+  const QRgb bar = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  double best = 1;
+  for (const auto& [colour, n] : counts) best = std::max(best, ChAssContrast(colour, bar));
+  return best;
+}
+
+TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisabledPlugInReads) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    Mpd_ns::IVirtualMixer* mixer = FirstMixer(form);
+    ASSERT_NE(mixer, nullptr);
+    undo->BeginEdit();
+    for (int i = 0; i < 3; ++i) ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
+    ASSERT_NE(mixer->InsertFaders(2), nullptr);
+    auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetItem(0));
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(MixerFader(form, 0)->SetLayerChannel(0, channel, nullptr));
+    undo->EndEdit(L"Channels and faders");
+    // The window as the program opens it.
+    form.show();
+    form.TreeFrame()->Refresh();
+    QrbTest::Pump();
+    Mixplan::TListPagesFrm* frame = OpenChannelAssignment(form);
+    ASSERT_NE(frame, nullptr);
+    QrbTest::Pump();
+    for (std::uint32_t kind : {Qrbobjedit::kCtrlTypeChAssFader, Qrbobjedit::kCtrlTypeChAssFCh,
+                               Qrbobjedit::kCtrlTypeDSPPluginsLayer, Qrbobjedit::kCtrlTypeDSPPluginsAvail}) {
+      Mixplan::TListPagesFrm::TPage* page = frame->PageOfKind(kind);
+      ASSERT_NE(page, nullptr);
+      QHeaderView* header = page->tree->header();
+      const int width = page->tree->viewport()->width();
+      for (int column = 0; column < header->count(); ++column) {
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        const QString caption = page->tree->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_LE(right, width) << "kind " << kind << " column " << caption.toStdString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption))
+            << "kind " << kind << " column " << caption.toStdString();
+      }
+      EXPECT_EQ(page->tree->horizontalScrollBar()->maximum(), 0) << "kind " << kind;
+      // The texts of the rows fit their cells.
+      const QFontMetrics metrics = page->tree->fontMetrics();
+      for (int row = 0; row < page->tree->model()->rowCount(); ++row)
+        for (int column = 0; column < header->count(); ++column) {
+          const QModelIndex index = page->tree->model()->index(row, column);
+          const QString text = page->tree->model()->data(index).toString();
+          if (text.isEmpty()) continue;
+          EXPECT_LE(metrics.horizontalAdvance(text) + 6, page->tree->visualRect(index).width())
+              << "kind " << kind << " row " << row << " " << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(form.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/mixplan-channel-assignment-default.png")));
+
+    // Add and Remove of the chain are buttons of its page.
+    Mixplan::TListPagesFrm::TPage* chain = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsLayer);
+    auto* add = chain->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_LAYER_PLUGIN_ASSIGN"));
+    auto* remove = chain->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_LAYER_PLUGIN_UNASSIGN"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(add->isVisible() && remove->isVisible());
+    // A plug-in selected in the available list is what Add adds to the selected fader's layer.
+    Mixplan::TListPagesFrm::TPage* plugins = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
+    const int eqRow = RowOf(plugins->tree, QStringLiteral("EQ"));
+    ASSERT_GE(eqRow, 0);
+    ClickRow(plugins->tree, eqRow);
+    EXPECT_TRUE(add->isEnabled()) << "a plug-in selected";
+    QTest::mouseClick(add, Qt::LeftButton);
+    QrbTest::Pump();
+    ASSERT_EQ(chain->tree->model()->rowCount(), 1);
+    EXPECT_EQ(chain->tree->model()->data(chain->tree->model()->index(0, 1)).toString(), QStringLiteral("EQ"));
+    std::vector<std::uint8_t> ids;
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_EQ(ids, std::vector<std::uint8_t>{10});
+    undo->Undo();
+    QrbTest::Pump();
+    MixerFader(form, 0)->GetLayerDSPPluginIDs(0, ids);
+    EXPECT_TRUE(ids.empty()) << "undone";
+
+    // A plug-in that cannot join the chain, selected, still reads.
+    Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
+    int eq = -1;
+    for (int row = 0; row < avail->tree->model()->rowCount() && eq < 0; ++row)
+      if (!avail->controller->IsElementEnabled(avail->controller->GetElementAt(nullptr, static_cast<std::uint32_t>(row))))
+        eq = row;
+    ASSERT_GE(eq, 0) << "a disabled plug-in";
+    avail->tree->scrollTo(avail->tree->model()->index(eq, 0));
+    QrbTest::Pump();
+    ClickRow(avail->tree, eq);
+    avail->tree->setCurrentIndex(avail->tree->model()->index(eq, 0));
+    avail->tree->selectionModel()->select(avail->tree->model()->index(eq, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QrbTest::Pump();
+    ASSERT_TRUE(avail->tree->selectionModel()->isRowSelected(eq, QModelIndex()));
+    EXPECT_GE(RowTextContrast(avail->tree, eq), 3.0) << "unfocused";
+    avail->tree->setFocus();
+    QrbTest::Pump();
+    EXPECT_GE(RowTextContrast(avail->tree, eq), 3.0) << "focused";
+    EXPECT_TRUE(avail->tree->viewport()->grab().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/mixplan-channel-assignment-disabled-row.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace ChannelAssignmentCase

@@ -77,7 +77,7 @@ struct ChAssScope {
     Start(*sources, mixer->GetFaderChannels()->AsBO());
     // The frame's wiring of the two lists.
     sources->OnDblClick = [this](TEditControllerChAssFCh*) { faders->OnAssign(nullptr); };
-    sources->OnDrop = [this](TEditControllerChAssFCh*) { faders->OnUnassign(nullptr); };
+    sources->OnDrop = [this](TEditControllerChAssFCh* list) { faders->UnassignFader(list->GetDroppedFader()); };
   }
   ~ChAssScope() {
     if (faders) faders->SetEditMode(cmOff);
@@ -387,6 +387,56 @@ TEST(CtrlChAssign, DragsAreRefusedWhereTheTargetCannotTakeThem) {
   // Other dragged items are ignored by the fader list.
   TQRBEditCtrlDragObject* drag = s.DragOnto(f, s.mixer->AsMPO()->AsEO(), 1);
   EXPECT_FALSE(f.HandleDrop(drag));
+}
+
+TEST(CtrlChAssign, AFaderSentBackToTheSourceListFreesItsOwnChannelNotTheSelectedOne) {
+  ChAssScope s(3, 3);
+  ASSERT_NE(s.mixer, nullptr);
+  ASSERT_TRUE(s.Place(0, 0, 0));
+  ASSERT_TRUE(s.Place(1, 0, 1));
+  s.faders->UpdateObjectsList();
+  s.sources->UpdateObjectsList();
+  // Fader 1 selected; fader 0 dragged from the fader list onto the source list.
+  s.faders->ClearSelection(true);
+  s.faders->SelectByIndex(1);
+  const std::string before = s.DeviceBytes();
+  const std::size_t steps = s.Steps();
+  auto dragOf = [&](std::uint32_t fader) {
+    TQRBEditCtrlDragObject* drag = s.DragOnto(*s.faders, s.Edit(s.Fader(fader)), -1);
+    s.faders->PrepareDragObject(drag);
+    return drag;
+  };
+  TQRBEditCtrlDragObject* drag = dragOf(0);
+  drag->Accept = false;
+  s.sources->CanAcceptDrop(drag);
+  EXPECT_TRUE(drag->Accept);
+  EXPECT_TRUE(s.sources->HandleDrop(drag));
+  EXPECT_EQ(s.Fader(0)->GetFaderChannel(0), nullptr) << "the dropped fader lets its channel go";
+  EXPECT_EQ(s.Fader(1)->GetFaderChannel(0), s.Channel(1)) << "the selected fader keeps its own";
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(s.sources->GetDroppedFader(), nullptr) << "named only during the drop";
+
+  // The empty fader 2 carries nothing and frees nothing; nor does fader 0 now.
+  for (std::uint32_t empty : {2u, 0u}) {
+    TQRBEditCtrlDragObject* none = dragOf(empty);
+    EXPECT_EQ(none->SrcObjects().Count(), 0u) << "fader " << empty;
+    none->Accept = true;
+    s.sources->CanAcceptDrop(none);
+    EXPECT_FALSE(none->Accept) << "fader " << empty;
+    EXPECT_FALSE(s.sources->HandleDrop(none)) << "fader " << empty;
+  }
+  EXPECT_EQ(s.Fader(1)->GetFaderChannel(0), s.Channel(1));
+  EXPECT_EQ(s.Steps(), steps + 1);
+
+  // Layer 0 under a filled layer 1 stays: the drop is taken but changes nothing.
+  ASSERT_TRUE(s.Place(1, 1, 2));
+  const std::size_t blocked = s.Steps();
+  EXPECT_FALSE(s.faders->UnassignFader(s.Fader(1)));
+  EXPECT_EQ(s.Fader(1)->GetFaderChannel(0), s.Channel(1));
+  EXPECT_EQ(s.Steps(), blocked);
+  s.app.Undo()->Undo();
+  s.app.Undo()->Undo();
+  EXPECT_TRUE(s.DeviceBytes() == before) << "undone byte-equal";
 }
 
 TEST(CtrlChAssign, TheSourceListOffersTheNextChannelAndTheDoubleClickAssigns) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <QCursor>
 #include <QDrag>
@@ -676,6 +677,17 @@ bool IsLightColor(std::uint32_t color) {
 
 using TVSTCanvas = TPainterElementCanvas;
 
+// The WCAG contrast ratio of two colours, 1 to 21.
+static double VSTVisLuminance(const QColor& colour) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+static double VSTVisContrastRatio(const QColor& a, const QColor& b) {
+  const double la = VSTVisLuminance(a), lb = VSTVisLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Paints the cells of the visualizer's tree: the backgrounds and stripes first, then the
 // style's item (its selection only where the tree paints its own), then, under view option
 // 0x4, the controller's text, and after a row's last cell the controller's row decoration.
@@ -755,6 +767,18 @@ class TVSTVisualizer::TCellDelegate : public QStyledItemDelegate {
     if (!data->Enabled) text = tree->palette().color(QPalette::Disabled, QPalette::Text);
     option->palette.setColor(QPalette::Text, text);
     option->palette.setColor(QPalette::HighlightedText, text);
+    if (!data->Enabled && (option->state & QStyle::State_Selected) != 0) {
+      // The disabled grey is unreadable on the style's selection bar: the row takes whichever
+      // of the palette's text and selection-text colours stands out more on that bar.
+      const QPalette::ColorGroup group = (option->state & QStyle::State_Enabled) == 0 ? QPalette::Disabled
+                                         : (option->state & QStyle::State_Active) != 0 ? QPalette::Active
+                                                                                        : QPalette::Inactive;
+      const QColor bar = option->palette.color(group, QPalette::Highlight);
+      const QColor dark = tree->palette().color(QPalette::Active, QPalette::Text);
+      const QColor light = tree->palette().color(QPalette::Active, QPalette::HighlightedText);
+      const QColor readable = VSTVisContrastRatio(dark, bar) >= VSTVisContrastRatio(light, bar) ? dark : light;
+      option->palette.setColor(QPalette::HighlightedText, readable);
+    }
   }
 
  private:
