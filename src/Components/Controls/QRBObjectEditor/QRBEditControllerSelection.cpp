@@ -296,7 +296,8 @@ bool TQRBEditControllerBase::SetProperty(T value, const wchar_t* propertyName, v
     ~ResetScope() { params->Reset(); }
   } resetScope{params};
   params->SetParam(L"PropertyName", static_cast<const wchar_t*>(propertyName ? propertyName : L""));
-  params->SetParam(L"PropertyValue", value);
+  // A value the parameter object cannot hold is no write: nothing runs, the answer is false.
+  if (!params->SetParam(L"PropertyValue", value)) return false;
   params->SetParam(L"PropertyValueStr", std::wstring(text ? text : L""));
   const bool executed = ExecuteAction(58, params);
   profile.AddCheckpoint(L"res = ExecuteAction(ecaSetProperty, Params)", false);

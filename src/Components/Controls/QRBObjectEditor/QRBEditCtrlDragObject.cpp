@@ -31,6 +31,10 @@ bool RegisterParamType(const std::type_info& type, Bo_ns::TQRBPropertyInfoTypesE
 }
 
 Bo_ns::TQRBPropertyInfoTypesEx* FindParamType(const std::type_info& type) {
+  if (Bo_ns::TQRBPropertyInfoTypesEx* found = FindParamDesc4Type(type)) return found;
+  // The model's ID types are the parameter object's own: known on first use also where no
+  // start-up step entered them, so that an ID value is never dropped on its way to the action.
+  RegisterModelParamTypes();
   return FindParamDesc4Type(type);
 }
 
