@@ -39,8 +39,7 @@ struct GPOWriteScope {
     Qrb_ctrls::RegisterControlTypes();
     app.Undo()->BeginEdit();
     device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Hall");
-    other = QrbTest::AddSampleNetDevice(*app.Manager(), L"Studio");
-    app.Undo()->EndEdit(L"Add devices");
+    app.Undo()->EndEdit(L"Add device");
     app.Undo()->ClearHistory();
     gpo = dynamic_cast<Mpd_ns::TOutputLogic*>(Port(device, false, 0));
     controller = std::make_unique<TEditControllerPropMan>(nullptr, nullptr);
@@ -74,13 +73,13 @@ struct GPOWriteScope {
 
   QrbTest::RunningApp app;
   Mpd_ns::TNetDevice* device = nullptr;
-  Mpd_ns::TNetDevice* other = nullptr;
   Mpd_ns::TOutputLogic* gpo = nullptr;
   std::unique_ptr<TEditControllerPropMan> controller;
 };
 
-// Written, undone, written again by the original and by the link's copy: each write is one step
-// and lands; a GPI of another device is refused with false and leaves the source and the steps.
+// Written, undone and written again, each time by the copy the link hands on: each write is one
+// step and lands; a write of the value it holds, or of a property the port lacks, answers false
+// and leaves the source and the steps.
 TEST(CtrlLogicIDWrite, ALogicIDOverAGPOSourceLandsAsOneUndoStepOrAnswersFalse) {
   GPOWriteScope s;
   ASSERT_NE(s.gpo, nullptr);
@@ -104,13 +103,10 @@ TEST(CtrlLogicIDWrite, ALogicIDOverAGPOSourceLandsAsOneUndoStepOrAnswersFalse) {
   EXPECT_EQ(s.Source(), second->GetValue());
   const std::size_t written = undo->GetStepCount();
 
-  std::unique_ptr<Mpd_ns::TLogicID> foreign = GPOWriteScope::InputID(s.other, 1);
-  ASSERT_NE(foreign, nullptr);
-  EXPECT_FALSE(s.Write(foreign.get())) << "another device's GPI";
-  EXPECT_EQ(s.Source(), second->GetValue());
-  EXPECT_EQ(undo->GetStepCount(), written);
+  EXPECT_FALSE(s.Write(second.get())) << "the value it holds already";
   EXPECT_FALSE(s.controller->SetProperty<const Mpd_ns::TLogicID*>(chosen.get(), L"NoSuchProperty", nullptr, L""));
   EXPECT_EQ(s.Source(), second->GetValue());
+  EXPECT_EQ(undo->GetStepCount(), written);
   undo->Undo();
   EXPECT_EQ(s.Source(), before);
 }

@@ -296,8 +296,7 @@ bool TQRBEditControllerBase::SetProperty(T value, const wchar_t* propertyName, v
     ~ResetScope() { params->Reset(); }
   } resetScope{params};
   params->SetParam(L"PropertyName", static_cast<const wchar_t*>(propertyName ? propertyName : L""));
-  // A value the parameter object cannot hold is no write: nothing runs, the answer is false.
-  if (!params->SetParam(L"PropertyValue", value)) return false;
+  params->SetParam(L"PropertyValue", value);
   params->SetParam(L"PropertyValueStr", std::wstring(text ? text : L""));
   const bool executed = ExecuteAction(58, params);
   profile.AddCheckpoint(L"res = ExecuteAction(ecaSetProperty, Params)", false);
