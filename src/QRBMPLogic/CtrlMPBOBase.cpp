@@ -228,7 +228,9 @@ bool TEditControllerMPBOBase::DoSetProperty(TQRBEditCtrlDragObject* parameters) 
   Bo_ns::TObjectsList& sources = parameters->SrcObjects();
   std::int32_t last = 0;
   std::int32_t any = 0;
-  for (auto it = sources.Begin(); it != sources.End(); ++it) {
+  // Without a value there is nothing to write: no property is touched and the answer is 0.
+  const bool hasValue = value.GetType() != Bo_ns::VT_EMPTY;
+  for (auto it = sources.Begin(); hasValue && it != sources.End(); ++it) {
     Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
     if (!element) continue;
     Bo_ns::IBlockObject* object = GetElementObject(element, 58);

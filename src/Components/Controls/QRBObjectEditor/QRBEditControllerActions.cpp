@@ -406,7 +406,9 @@ bool TQRBEditControllerBase::DoSetProperty(TQRBEditCtrlDragObject* parameters) {
   const Bo_ns::TQRBPropertyData value = parameters->GetParamData(L"PropertyValue");
   std::int32_t written = 0;
   Bo_ns::TObjectsList& sources = parameters->SrcObjects();
-  for (auto it = sources.Begin(); it != sources.End(); ++it) {
+  // Without a value there is nothing to write: no property is touched and the answer is 0.
+  const bool hasValue = value.GetType() != Bo_ns::VT_EMPTY;
+  for (auto it = sources.Begin(); hasValue && it != sources.End(); ++it) {
     Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
     Bo_ns::IBlockObject* object = element ? GetElementObject(element, 58) : nullptr;
     Bo_ns::IQRBPropertyManager* manager = element ? ManagerOf(object, element) : nullptr;

@@ -83,6 +83,7 @@ TQRBEditControllerBase::TQRBEditControllerBase(IQRBEC_Container* container,
 
 TQRBEditControllerBase::~TQRBEditControllerBase() {
   LeaveRollbackWatch(this);
+  WatchContext(false);
   // Queued messages for this window never run once it has gone.
   Platform::Dispatcher::Instance().RemoveOwned(this);
   // The bound label edit gets its own handling back before the controller goes.

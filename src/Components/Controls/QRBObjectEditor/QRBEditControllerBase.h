@@ -92,6 +92,10 @@ using TECPtrSet = std::set<IQRBEditControllerSlave*>;
 
 namespace EC_ns {
 
+class TECContextWatch;
+// In QRBEditControllerRollback.cpp, where the watch's class is known.
+void FreeContextWatch(TECContextWatch* watch);
+
 // One built child list and the list object of its parent.
 struct TLOChilds {
   Bo_ns::TListObject* parent = nullptr;
@@ -130,6 +134,8 @@ class TQRBECBaseData : public Bo_ns::TBVarString2 {
   Bo_ns::IBlockObject* rollbackContext = nullptr;
   Bo_ns::TUID rollbackContextUID;
   TECIndexSet rollbackSelection;
+  // Told when the context object is deleted or destroyed (QRBEditControllerRollback.cpp).
+  std::unique_ptr<TECContextWatch, void (*)(TECContextWatch*)> contextWatch{nullptr, &FreeContextWatch};
 };
 
 }  // namespace EC_ns
@@ -489,6 +495,12 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   void RollbackFindContext();
   // Then: the lists are built again and the elements now on the noted rows selected.
   void RollbackEnded();
+  // Told while the context object is deleted or destroyed: the controller lets go of it, of its
+  // lists and of its selection, without reading any of them.
+  void ContextGoing();
+  // Watches the current context for its end (the context itself is not read); false ends the
+  // watch.
+  void WatchContext(bool on = true);
 
   // ---- default selection
   bool GetDefaultSelection(TECIndexSet& indices, bool useDefault);

@@ -80,6 +80,7 @@ void TQRBEditControllerBase::SetContext(Bo_ns::IBlockObject* context, bool force
   }
   context_ = context;
   data_->contextListObject.SetBlockObject(context, false);
+  WatchContext();
   InitViewOptions();
   const bool res = InitContext(remote);
   UpdateCaption();

@@ -4,6 +4,10 @@
 // managers: before a rollback those over the rolled-back tree note their context's path and
 // the rows of their selection and let go of their element pointers; after it they find their
 // context again, build their lists and select the elements on those rows.
+// Apart from rollbacks a context may go too (a closed project frees its lists): each
+// controller holds a reference to its context that the data-objects provider clears when the
+// object is deleted or destroyed, and the controller then lets go of the context and all it
+// listed, reading none of it.
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -12,6 +16,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Dispatcher.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/DataObjectsProvider.h"
+#include "QRBData/UIDAuto.h"
 #include "QRBData/UndoRollbackWatch.h"
 #include "QRBUtil/CallTrace.h"
 
@@ -85,6 +91,89 @@ Bo_ns::IBlockObject* ObjectOfPath(Bo_ns::IBlockObject* root, const Bo_ns::TUID& 
 
 }  // namespace
 
+namespace EC_ns {
+
+// A reference of the data-objects provider over the context alone: the provider clears it when
+// the object is deleted or destroyed. It keeps the provider it was entered with, and leaves only
+// that one while it is still the process's.
+class TECContextWatch final : public Bo_ns::IUIDAuto {
+ public:
+  explicit TECContextWatch(TQRBEditControllerBase* controller) : controller_(controller) {}
+  ~TECContextWatch() override { Unregister(); }
+  TECContextWatch(const TECContextWatch&) = delete;
+  TECContextWatch& operator=(const TECContextWatch&) = delete;
+
+  void Watch(Bo_ns::IBlockObject* object) {
+    Unregister();
+    Bo_ns::TQRBDataObjectsProvider* provider = Bo_ns::FindQRBDataObjectsProvider();
+    if (!object || !provider) return;
+    Bo_ns::TUIDAutoItem item;
+    item.object = object;
+    data_.chain.push_back(std::move(item));
+    provider_ = provider;
+    provider->RegisterReference(this, true);
+  }
+
+  // Owned by its controller: never released through the interface.
+  void Release() override {}
+  Bo_ns::IUID* GetUID() override { return nullptr; }
+  bool SetUID(Bo_ns::IUID*) override { return false; }
+  Bo_ns::TUIDAutoData* GetData() override { return &data_; }
+  // The provider's call while the object goes: the entry leaves first (the provider clears
+  // the references of an object one by one until none is left), then the controller lets go.
+  void Clear() override {
+    if (data_.chain.empty()) return;
+    Unregister();
+    controller_->ContextGoing();
+  }
+  Bo_ns::IBlockObject* GetObject() override { return data_.chain.empty() ? nullptr : data_.chain.back().object; }
+  void SetObject(Bo_ns::TBlockObject*) override {}
+  void Update() override {}
+  void Unregister() override {
+    if (!data_.chain.empty() && provider_ && provider_ == Bo_ns::FindQRBDataObjectsProvider())
+      provider_->RegisterReference(this, false);
+    data_.chain.clear();
+    provider_ = nullptr;
+  }
+  void SetCallback(Bo_ns::TUIDAutoCallback, void*) override {}
+
+ private:
+  TQRBEditControllerBase* controller_;
+  Bo_ns::TQRBDataObjectsProvider* provider_ = nullptr;
+  Bo_ns::TUIDAutoData data_;
+};
+
+void FreeContextWatch(TECContextWatch* watch) { delete watch; }
+
+}  // namespace EC_ns
+
+void TQRBEditControllerBase::WatchContext(bool on) {
+  EC_ns::TQRBECBaseData& data = *data_;
+  if (!on || !context_) {
+    if (data.contextWatch) data.contextWatch->Unregister();
+    return;
+  }
+  if (!data.contextWatch) data.contextWatch.reset(new EC_ns::TECContextWatch(this));
+  data.contextWatch->Watch(context_);
+}
+
+void TQRBEditControllerBase::ContextGoing() {
+  EC_ns::TQRBECBaseData& data = *data_;
+  Qrbinfo_ns::TQRBFI trace(L"TQRBEditControllerBase::ContextGoing");
+  // Inside a rollback the context is looked up again by its path afterwards.
+  if (data.rollbackPending) data.rollbackContextGone = true;
+  context_ = nullptr;
+  data.contextListObject.SetBlockObject(nullptr, false);
+  ClearObjectList(data.selectedList);
+  ClearObjectList(data.reselectList);
+  ClearObjectLists();
+  if (ownDrag_) {
+    ownDrag_->ClearSrcObjects();
+    ownDrag_->ClearHitObjects();
+  }
+  states_ |= ecs_GUIUpdatePending;
+}
+
 void EnterRollbackWatch(TQRBEditControllerBase* controller) { TECRollbackRegistry::Instance().Enter(controller); }
 
 void LeaveRollbackWatch(TQRBEditControllerBase* controller) { TECRollbackRegistry::Instance().Leave(controller); }
@@ -123,7 +212,8 @@ void TQRBEditControllerBase::RollbackFindContext() {
   EC_ns::TQRBECBaseData& data = *data_;
   if (!data.rollbackPending) return;
   Bo_ns::IBlockObject* found = ObjectOfPath(data.rollbackRoot, data.rollbackContextUID);
-  if (found == data.rollbackContext) return;
+  // A context that went during the rollback is never taken back by its old address.
+  if (found == data.rollbackContext && !data.rollbackContextGone) return;
   // The context was destroyed (or read into a new object): nothing may read the old one.
   data.rollbackContextGone = true;
   data.rollbackContext = found;

@@ -194,6 +194,12 @@ bool TQRBEditCtrlDragObject::StoreParam(const std::type_info& type, const wchar_
                                         const Bo_ns::TQRBPropertyData& value) {
   if (!name || !*name) return false;
   Bo_ns::TQRBPropertyInfoTypesEx* registered = FindParamType(type);
+  if (!registered) {
+    // The model's ID types are the parameter object's own: entered on first use also where no
+    // start-up step entered them, so that an ID value is never dropped on its way to the action.
+    RegisterModelParamTypes();
+    registered = FindParamType(type);
+  }
   if (!registered || !registered->GetType() || !registered->GetStorage() ||
       !registered->GetAccess())
     return false;
