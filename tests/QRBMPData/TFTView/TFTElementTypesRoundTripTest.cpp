@@ -69,6 +69,15 @@ std::set<std::string> TFTElementClassesOfTheSample() {
   return names;
 }
 
+// A new labelled view of a new sample device of the project.
+Mpd_ns::TTFTView* TFTElementTypesNewView(QrbTest::SampleNetDeviceScope& s, const wchar_t* label) {
+  Mpd_ns::TNetDevice* device = s.AddSampleDevice();
+  auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+  auto* view = scheme ? dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView()) : nullptr;
+  if (view) view->SetLabel(label);
+  return view;
+}
+
 Mpd_ns::TTFTView* TFTElementTypesFirstView(Mpd_ns::IBaseDevice* device) {
   auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
   Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
@@ -148,13 +157,8 @@ TEST(TFTElementTypes, EveryElementClassOfTheSampleKeepsItsTypeNameAndGroupsSaved
   TFTElementTypesEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   QrbTest::ScratchFolder scratch;
-  Mpd_ns::TNetDevice* device = s.AddSampleDevice();
-  ASSERT_NE(device, nullptr);
-  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
-  ASSERT_NE(scheme, nullptr);
-  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  Mpd_ns::TTFTView* view = TFTElementTypesNewView(s, L"Every type");
   ASSERT_NE(view, nullptr);
-  view->SetLabel(L"Every type");
   std::int32_t top = 0;
   std::vector<std::wstring> names;
   for (const auto& c : kTFTElementTypeCases) {
@@ -208,13 +212,8 @@ TEST(TFTElementTypes, AButtonsKeyKeepsItsLabelFunctionAndColoursInEveryFormOfThe
   TFTElementTypesEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   QrbTest::ScratchFolder scratch;
-  Mpd_ns::TNetDevice* device = s.AddSampleDevice();
-  ASSERT_NE(device, nullptr);
-  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
-  ASSERT_NE(scheme, nullptr);
-  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  Mpd_ns::TTFTView* view = TFTElementTypesNewView(s, L"Talk view");
   ASSERT_NE(view, nullptr);
-  view->SetLabel(L"Talk view");
   auto* plain = dynamic_cast<Mpd_ns::TTFTControl*>(
       view->AddControl(Mpd_ns::TFT_ELEM_BUTTON, Mpd_ns::TTFTRect{0, 0, 20, 10}, -1));
   auto* picture = view->AddControl(Mpd_ns::TFT_ELEM_PICTURE, Mpd_ns::TTFTRect{30, 0, 60, 20}, -1);
