@@ -13,6 +13,7 @@
 #include "QRBData/ItemRegister.h"
 #include "QRBData/ObjectIDSchema.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/VarString2.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/XMLDefined.h"
 #include "QRBData/XMLDefinedFormerNames.h"
@@ -556,6 +557,12 @@ std::wstring TKey::GetFunctionText() {
 std::uint32_t TKey::GetAuthGroups() { return GetPropertyUInt32(L"AUTHGROUPS"); }
 
 // ---- texts
+
+TBVarString2* TKey::GetLabel() {
+  if (HasProperty(L"LABEL", false))
+    if (auto* label = dynamic_cast<TBVarString2*>(GetPropertyObject(L"LABEL"))) return label;
+  return TMPObject::GetLabel();
+}
 
 std::wstring TKey::GetLabelText() {
   if (HasProperty(L"LABEL", false)) return GetPropertyValueText(L"LABEL", 0, L"");

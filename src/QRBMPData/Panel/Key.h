@@ -154,6 +154,9 @@ class TKey : public TMPXMLObject,
   // Chooses the class that "FunctionID" names before the set is built again.
   void Reload() override;
 
+  // The stored "Label" of the key's function class, which SetLabel, the key's name and the
+  // button that carries the key read and write; the object's own label without one.
+  Bo_ns::TBVarString2* GetLabel() override;
   // The key's label text ("Label", else the object's own label).
   std::wstring GetLabelText();
   ILogicProviderID* GetKeyProviderID();

@@ -209,6 +209,9 @@ void TTFTControl::Reload() {
 // ---- reading and writing
 
 void TTFTControl::DoIOObject(TBlockFilter* filter) {
+  // A button's key is numbered by its element, and the click order, flexible key positions and
+  // other elements name an element by its number, which JSON has no block ID for.
+  StreamJSONBlockNumber(filter, this);
   TMPXMLObject::DoIOObject(filter);
   if (filter->GetDirection() != BF_DIR_READ) return;
   // A control read back, as an undo puts it back, is found by its ID at once.

@@ -1,5 +1,6 @@
 // Every TFT element class of the sample hardware database, added to a view of a sample device,
-// comes back from a saved and reopened project with its type, its name and its display groups.
+// comes back from a saved and reopened project with its type, its name and its display groups;
+// a button's key comes back with its label, function and colours in every form of the project.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,9 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "JSON/QRB/JSONFilter.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
+#include "QRBData/XMLFilter.h"
 #include "QRBMPData/Device/NetDevice.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
@@ -62,10 +69,82 @@ std::set<std::string> TFTElementClassesOfTheSample() {
   return names;
 }
 
+// A new labelled view of a new sample device of the project.
+Mpd_ns::TTFTView* TFTElementTypesNewView(QrbTest::SampleNetDeviceScope& s, const wchar_t* label) {
+  Mpd_ns::TNetDevice* device = s.AddSampleDevice();
+  auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+  auto* view = scheme ? dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView()) : nullptr;
+  if (view) view->SetLabel(label);
+  return view;
+}
+
 Mpd_ns::TTFTView* TFTElementTypesFirstView(Mpd_ns::IBaseDevice* device) {
   auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
   Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
   return views && views->Size() > 0 ? dynamic_cast<Mpd_ns::TTFTView*>(views->GetByIndex(0)) : nullptr;
+}
+
+constexpr std::uint16_t kTFTButtonKeyUserDefined = 1;
+
+// What a button's key is, as a reopened project must give it back: the button's name, the key's
+// label, name, number, ID, type and function (and its class), its carrier, its colour entries
+// and its label entries.
+std::wstring TFTButtonKeyRecord(Mpd_ns::TTFTControl* button) {
+  if (!button) return L"<no button>";
+  auto* key = dynamic_cast<Mpd_ns::TKey*>(button->GetKey());
+  if (!key) return L"<no key>";
+  std::wstring text = Platform::FormatW(
+      L"button %u '%s' key '%s' name '%s' number %u ID %u type %u function %u class %s "
+      L"own carrier %d labels %u:",
+      button->GetID(), button->GetName().c_str(), key->GetLabelText().c_str(),
+      key->GetName().c_str(), key->GetKeyNumber(), key->GetID(), key->GetKeyType(),
+      static_cast<unsigned>(key->GetFunctionID()), key->GetClassDefName(false).c_str(),
+      key->GetCarrier() == static_cast<Mpd_ns::IKeyCarrier*>(button) ? 1 : 0,
+      key->GetLabelCount());
+  for (std::uint32_t i = 0; i < key->GetLabelCount(); ++i)
+    text += L" '" + key->GetPropertyText(Platform::FormatW(L"KeyLabel%u", i).c_str(), nullptr, L"?") +
+            L"'";
+  text += Platform::FormatW(L" colours %u:", key->GetColorCount());
+  for (std::uint32_t i = 0; i < key->GetColorCount(); ++i)
+    text += Platform::FormatW(L" %u%s", key->GetColorIndex(i), key->GetColorFlash(i) ? L"+flash" : L"");
+  return text;
+}
+
+// The buttons of the first view of each device of the project, one record a line.
+std::wstring TFTButtonKeyRecords(Mpd_ns::IMPProject* project) {
+  if (!project) return L"<no project>";
+  std::wstring text;
+  auto* devices = project->GetNetDevices();
+  for (std::uint32_t d = 0; d < devices->Size(); ++d) {
+    Mpd_ns::TTFTView* view =
+        TFTElementTypesFirstView(dynamic_cast<Mpd_ns::IBaseDevice*>(devices->GetByIndex(d)));
+    Bo_ns::IBOBaseVector* controls = view ? view->GetControls() : nullptr;
+    for (std::uint32_t i = 0; controls && i < controls->Size(); ++i) {
+      auto* control = dynamic_cast<Mpd_ns::TTFTControl*>(controls->GetByIndex(i));
+      if (control && control->GetElemType() == Mpd_ns::TFT_ELEM_BUTTON)
+        text += TFTButtonKeyRecord(control) + L"\n";
+    }
+  }
+  return text;
+}
+
+enum class TFTButtonKeyForm { Binary, XML, JSON };
+
+// The project read on its own from the bytes of one form, as a read outside the manager reads it.
+std::unique_ptr<Mpd_ns::TMPProject> TFTButtonKeyReadProject(TFTButtonKeyForm form,
+                                                            Platform::MemoryStream& stream) {
+  stream.SetPosition(0);
+  auto project = std::make_unique<Mpd_ns::TMPProject>(nullptr, Mpd_ns::BID_Project_Temp, nullptr);
+  Bo_ns::TBlockFilterVersion versions;
+  versions.fileVersion = QrbTest::SampleNetDeviceScope::kProgramVersion;
+  versions.lowestReadableVersion = Mpd_ns::MP_LOWEST_READABLE_VERSION;
+  std::int16_t status = Bo_ns::BF_GENERAL_ERROR;
+  if (form == TFTButtonKeyForm::JSON)
+    status = Bo_ns::TJSONFilter(&stream, 0x42, &versions).Read(L"QP9", project.get());
+  else if (form == TFTButtonKeyForm::XML)
+    status = Bo_ns::TXMLFilter(&stream, 0x42, &versions).Read(L"QP9", project.get());
+  EXPECT_LT(status, Bo_ns::BF_FIRST_ERROR);
+  return project;
 }
 
 }  // namespace
@@ -78,13 +157,8 @@ TEST(TFTElementTypes, EveryElementClassOfTheSampleKeepsItsTypeNameAndGroupsSaved
   TFTElementTypesEvaluatorScope evaluator;
   QrbTest::SampleNetDeviceScope s;
   QrbTest::ScratchFolder scratch;
-  Mpd_ns::TNetDevice* device = s.AddSampleDevice();
-  ASSERT_NE(device, nullptr);
-  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
-  ASSERT_NE(scheme, nullptr);
-  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  Mpd_ns::TTFTView* view = TFTElementTypesNewView(s, L"Every type");
   ASSERT_NE(view, nullptr);
-  view->SetLabel(L"Every type");
   std::int32_t top = 0;
   std::vector<std::wstring> names;
   for (const auto& c : kTFTElementTypeCases) {
@@ -98,6 +172,8 @@ TEST(TFTElementTypes, EveryElementClassOfTheSampleKeepsItsTypeNameAndGroupsSaved
     control->SetLabel(Platform::FormatW(L"Element %u", c.type));
     // A button is named by its key; every other element by its label.
     names.push_back(control->GetName());
+    EXPECT_EQ(Platform::ToUtf8(names.back()), Platform::ToUtf8(Platform::FormatW(L"Element %u", c.type)))
+        << c.define;
   }
   // One element hidden in groups 0 and 2, to see a value other than the default come back.
   auto* hidden = dynamic_cast<Mpd_ns::TTFTControl*>(view->GetControls()->GetByIndex(1));
@@ -122,12 +198,86 @@ TEST(TFTElementTypes, EveryElementClassOfTheSampleKeepsItsTypeNameAndGroupsSaved
     ASSERT_NE(control, nullptr) << c.define;
     EXPECT_EQ(control->GetElemType(), c.type) << c.define;
     EXPECT_EQ(control->GetControlType(), c.type) << c.define;
-    // A button is named by the label of its key, which a reopened project does not bring back
-    // yet ("(Key 0)"); the other elements keep their own label.
-    if (c.type != 2) {
-      EXPECT_EQ(control->GetName(), names[i]) << c.define;
-    }
+    // A button is named by the label of its key, every other element by its own label.
+    EXPECT_EQ(Platform::ToUtf8(control->GetName()), Platform::ToUtf8(names[i])) << c.define;
     EXPECT_EQ(control->GetPropertyUInt32(L"DisplayGroupFilter"), i == 1 ? 0x80000005u : 0u) << c.define;
   }
   reader.CloseProject();
+}
+
+// A button named through the element, as the tree renames it, and its key given a function, a
+// colour and a label entry: the binary file the program saves and opens, the JSON file it saves
+// and the project's XML form each bring the key back as it was saved.
+TEST(TFTElementTypes, AButtonsKeyKeepsItsLabelFunctionAndColoursInEveryFormOfTheProject) {
+  TFTElementTypesEvaluatorScope evaluator;
+  QrbTest::SampleNetDeviceScope s;
+  QrbTest::ScratchFolder scratch;
+  Mpd_ns::TTFTView* view = TFTElementTypesNewView(s, L"Talk view");
+  ASSERT_NE(view, nullptr);
+  auto* plain = dynamic_cast<Mpd_ns::TTFTControl*>(
+      view->AddControl(Mpd_ns::TFT_ELEM_BUTTON, Mpd_ns::TTFTRect{0, 0, 20, 10}, -1));
+  auto* picture = view->AddControl(Mpd_ns::TFT_ELEM_PICTURE, Mpd_ns::TTFTRect{30, 0, 60, 20}, -1);
+  auto* button = dynamic_cast<Mpd_ns::TTFTControl*>(
+      view->AddControl(Mpd_ns::TFT_ELEM_BUTTON, Mpd_ns::TTFTRect{0, 30, 20, 40}, -1));
+  ASSERT_TRUE(plain && picture && button);
+  auto* key = dynamic_cast<Mpd_ns::TKey*>(button->GetKey());
+  ASSERT_NE(key, nullptr);
+  // A key without a label is named by its default.
+  EXPECT_EQ(Platform::ToUtf8(plain->GetName()), "(Key 0)");
+
+  ASSERT_TRUE(key->SetFunction(kTFTButtonKeyUserDefined));
+  EXPECT_TRUE(button->SetLabel(L"Stage talk"));
+  // The element's name is its key's stored label, the one its key answers with.
+  EXPECT_EQ(Platform::ToUtf8(key->GetLabelText()), "Stage talk");
+  EXPECT_EQ(Platform::ToUtf8(key->GetName()), "Stage talk");
+  EXPECT_EQ(Platform::ToUtf8(button->GetName()), "Stage talk");
+  // The function's own colour comes with it; a second one flashes in palette colour 3.
+  ASSERT_EQ(key->GetColorCount(), 1u);
+  ASSERT_TRUE(key->AddColor());
+  std::uint32_t palette = 3;
+  bool flash = true;
+  ASSERT_TRUE(key->SwapColor(1, palette, flash));
+  ASSERT_TRUE(key->AddLabel());
+  key->SetPropertyText(L"KeyLabel0", L"Talk on");
+  const std::wstring saved = TFTButtonKeyRecords(s.Project());
+  for (const wchar_t* part : {L"button 1 '(Key 0)' key '' name '(Key 0)' number 1 ID 0 type 8 function 0",
+                              L"button 3 'Stage talk' key 'Stage talk' name 'Stage talk' number 3",
+                              L"function 1 class KEYFUNCTION.USERDEFINED own carrier 1",
+                              L"labels 1: 'Talk on' colours 2: 1 3+flash"})
+    EXPECT_NE(saved.find(part), std::wstring::npos) << Platform::ToUtf8(part) << "\n"
+                                                    << Platform::ToUtf8(saved);
+
+  const std::wstring binary = scratch.WPath() + L"/TalkKey.qp9";
+  const std::wstring json = scratch.WPath() + L"/TalkKey.json";
+  ASSERT_TRUE(s.manager.SaveProject(binary, false, true));
+  ASSERT_TRUE(s.manager.SaveProjectJSON(json, true, true));
+  Platform::MemoryStream xml;
+  {
+    Bo_ns::TBlockFilterVersion versions;
+    versions.fileVersion = QrbTest::SampleNetDeviceScope::kProgramVersion;
+    ASSERT_LT(Bo_ns::TXMLFilter(&xml, 0x42, &versions).Write(L"QP9", s.Project()->AsMPO()->AsBO()),
+              Bo_ns::BF_FIRST_ERROR);
+  }
+  {
+    SCOPED_TRACE("the JSON file");
+    Platform::MemoryStream stream;
+    stream.LoadFromFile(Platform::ToUtf8(json));
+    std::unique_ptr<Mpd_ns::TMPProject> back = TFTButtonKeyReadProject(TFTButtonKeyForm::JSON, stream);
+    EXPECT_EQ(Platform::ToUtf8(TFTButtonKeyRecords(back.get())), Platform::ToUtf8(saved));
+  }
+  {
+    SCOPED_TRACE("the XML form");
+    std::unique_ptr<Mpd_ns::TMPProject> back = TFTButtonKeyReadProject(TFTButtonKeyForm::XML, xml);
+    EXPECT_EQ(Platform::ToUtf8(TFTButtonKeyRecords(back.get())), Platform::ToUtf8(saved));
+  }
+  {
+    SCOPED_TRACE("the binary file, opened by the program's manager");
+    Mpd_ns::TMPProjectManager reader(false);
+    reader.SetVersion(QrbTest::SampleNetDeviceScope::kProgramVersion);
+    ASSERT_TRUE(reader.BeginOpenProject(binary, Bo_ns::TBlockFilterProgress{}));
+    reader.FinishOpenProject(0);
+    EXPECT_EQ(Platform::ToUtf8(TFTButtonKeyRecords(reader.GetActiveProject())),
+              Platform::ToUtf8(saved));
+    reader.CloseProject();
+  }
 }
