@@ -266,17 +266,25 @@ TEST(MixplanChannelTree, ChannelsShowTheirTagsAreRenamedInTheirCellsAndDraggedIn
     EXPECT_EQ(list.Text(list.RootNode()->Children[3].get(), -1), L"Mic 2");
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-channel-tree-moved.png")));
 
-    // Saved and opened again: the new order.
+    // Saved and opened again: the new order. Each file command runs its course before the next,
+    // which a running one refuses (a loaded machine takes its time).
+    const auto idle = [&form] {
+      for (int i = 0; i < 1000 && form.IsFileCommandRunning(); ++i) QrbTest::Pump(20);
+      return !form.IsFileCommandRunning();
+    };
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
+    ASSERT_TRUE(idle());
     ASSERT_TRUE(std::filesystem::exists(folders.File("channels.qp9")));
     form.Action("FileNew")->trigger();
     QrbTest::Pump();
+    ASSERT_TRUE(idle());
     EXPECT_EQ(Order(ActiveProject()), L"");
     dialogs.names.push_back(file);
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
+    ASSERT_TRUE(idle());
     EXPECT_EQ(Order(ActiveProject()), L"Mic 1, Mic 3, Mic 4, Mic 2");
   });
   EXPECT_EQ(exitCode, 0);
