@@ -269,8 +269,12 @@ TEST(MixplanChannelTree, ChannelsShowTheirTagsAreRenamedInTheirCellsAndDraggedIn
     // Saved and opened again: the new order. Each file command runs its course before the next,
     // which a running one refuses (a loaded machine takes its time).
     const auto idle = [&form] {
-      for (int i = 0; i < 1000 && form.IsFileCommandRunning(); ++i) QrbTest::Pump(20);
-      return !form.IsFileCommandRunning();
+      const auto ready = [&form] {
+        return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled() &&
+               form.Action("FileOpen")->isEnabled();
+      };
+      for (int i = 0; i < 1000 && !ready(); ++i) QrbTest::Pump(20);
+      return ready();
     };
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();

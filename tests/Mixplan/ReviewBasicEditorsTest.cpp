@@ -463,8 +463,11 @@ TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTh
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    // The save runs its course before the next file command, which a running one refuses.
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileNew")->isEnabled(); }));
     form.Action("FileNew")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form.IsFileCommandRunning() && form.Action("FileOpen")->isEnabled(); }));
     dialogs.names.push_back(file);
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == L"P-2026/18"; })) << Platform::ToUtf8(stored());
