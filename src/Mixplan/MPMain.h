@@ -241,10 +241,19 @@ class TMPMainForm : public QMainWindow {
   QTimer* idle_ = nullptr;
 };
 
-// Marks a project file command of the main window for as long as it runs.
+// Marks a project file command of the main window for as long as it runs. When the last one
+// ends the file commands are enabled again at once, not at the next idle update, so a command
+// that follows at once is not lost on a disabled action.
 struct TFileCommandScope {
   explicit TFileCommandScope(TMPMainForm& form) : form(form) { ++form.fileCommandDepth_; }
-  ~TFileCommandScope() { --form.fileCommandDepth_; }
+  ~TFileCommandScope() {
+    if (--form.fileCommandDepth_ > 0) return;
+    try {
+      form.UpdateActions();
+    } catch (...) {
+      // The idle update enables them then.
+    }
+  }
   TFileCommandScope(const TFileCommandScope&) = delete;
   TFileCommandScope& operator=(const TFileCommandScope&) = delete;
   TMPMainForm& form;
