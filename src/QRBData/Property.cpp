@@ -662,10 +662,56 @@ bool TQRBMProperty::GetText(std::wstring& text, const TQRBPropertyData* value) {
   return presentation->FormatValue(owner_, *value, text);
 }
 
+namespace {
+
+// A text given to a property of a plain integer type names its number: signed types read it as
+// the classic conversion does (hexadecimal as the bit pattern), unsigned ones up to 0xFFFFFFFF.
+// A number that the type's width cannot hold does not fit; a text that is no number is no edit.
+int PropertyTextAsInteger(std::uint16_t code, const TQRBPropertyData& text,
+                          TQRBPropertyData& number) {
+  const std::wstring_view chars = text.GetTextChars();
+  std::int64_t lowest = 0;
+  std::int64_t highest = 0xFFFFFFFFll;
+  std::int64_t parsed = 0;
+  switch (code) {
+    case VT_I1: lowest = -0x80; highest = 0x7F; break;
+    case VT_I2:
+    case VT_BOOL: lowest = -0x8000; highest = 0x7FFF; break;
+    case VT_I4: lowest = -0x80000000ll; highest = 0x7FFFFFFF; break;
+    case VT_UI1: highest = 0xFF; break;
+    case VT_UI2: highest = 0xFFFF; break;
+    default: break;
+  }
+  if (lowest < 0) {
+    std::int32_t signedNumber = 0;
+    if (!Platform::TextToInt32(chars, signedNumber)) return PROP_SET_UNCHANGED;
+    parsed = signedNumber;
+  } else if (!Platform::TextToInt64(chars, parsed)) {
+    return PROP_SET_UNCHANGED;
+  }
+  if (parsed < lowest || parsed > highest) return PROP_SET_DOES_NOT_FIT;
+  if (parsed < 0 || parsed <= 0x7FFFFFFF)
+    number = TQRBPropertyData(static_cast<std::int32_t>(parsed));
+  else
+    number = TQRBPropertyData(static_cast<std::uint32_t>(parsed));
+  number.SetFlag(text.GetFlags() & (PD_FLAG_SILENT | PD_FLAG_INITIALISING), true);
+  return PROP_SET_CHANGED;
+}
+
+}  // namespace
+
 int TQRBMProperty::SetValue(const TQRBPropertyData& value) {
   tpres* presentation = Described().GetPresentation();
   TQRBPropertyData converted;
   if (!presentation || !presentation->ConvertInput(owner_, value, converted)) return 1;
+  // A text reaches a plain number only as the number it names, never as its characters' address.
+  const ttyp* type = Described().GetType();
+  if (converted.GetType() == VT_LPWSTR && type && IsIntegerTypeCode(type->GetTypeCode())) {
+    TQRBPropertyData number;
+    const int parsed = PropertyTextAsInteger(type->GetTypeCode(), converted, number);
+    if (parsed != PROP_SET_CHANGED) return parsed;
+    return Set(number);
+  }
   return Set(converted);
 }
 
