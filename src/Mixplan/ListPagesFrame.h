@@ -145,6 +145,9 @@ void RegisterLinkListPages();
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
+// The selectors and selector source lists with their entries under "TAudioSystemFrm", a
+// mixer's snapshot logics and timers beside its fader channels.
+void RegisterSelectorListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

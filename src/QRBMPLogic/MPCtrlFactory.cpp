@@ -29,6 +29,8 @@
 #include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
 #include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "QRBMPLogic/Ctrlselector.h"
+#include "QRBMPLogic/Ctrlsnapshotlogic.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -117,6 +119,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterOutputFctCondsController();
   (void)RegisterSOFCondsController();
   (void)RegisterLogicListControllers();
+  (void)RegisterSelectorControllers();
+  (void)RegisterSnapshotLogicControllers();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -1,0 +1,490 @@
+// The selector, selector source list and selector source entry controllers, the snapshot-logic
+// and timer controllers, on a real device of the built-in sample database: counts and limits
+// over all lists of the audio system, insert as one step that opens the left-source choice,
+// drops of unit signals, page-break rows, new snapshot-logic numbers and paste refusals.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Audio/IOChannel.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/Constants.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/Ctrlfaderchs.h"
+#include "QRBMPLogic/Ctrlselector.h"
+#include "QRBMPLogic/Ctrlselsourceitems.h"
+#include "QRBMPLogic/Ctrlselsourcelist.h"
+#include "QRBMPLogic/Ctrlsnapshotlogic.h"
+#include "QRBMPLogic/Ctrltimers.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "services/AppMessageTable.h"
+#include "services/MessageWindow.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/RunningApp.h"
+#include "support/SampleNetDevice.h"
+
+using namespace Qrbobjedit;
+
+namespace {
+
+struct SelScope {
+  SelScope() {
+#if QRB_MPLOGIC_CONTROL_TYPES
+    Qrb_ctrls::RegisterControlTypes();
+#endif
+    RegisterModelParamTypes();
+    app.Undo()->BeginEdit();
+    device = QrbTest::AddSampleNetDevice(*app.Manager(), L"Hall");
+    app.Undo()->EndEdit(L"Add device");
+    audio = device ? device->GetAudio() : nullptr;
+    Qrbinfo_ns::InfoFormatter().SetInteractive(true);
+    Qrbapp::RegisterAppMessageTable(L"");
+    for (std::uint32_t message : {kMsgAudioSourceShow, kMsgReleaseSelWindow})
+      EXPECT_TRUE(app.App().SetMessageDispatching(message, window.Handle(), true, true));
+  }
+  ~SelScope() {
+    app.App().SetMessageDispatching(0, window.Handle(), false, false);
+    Mpd_ns::TConstants::Instance().SetLines(Mpd_ns::TConstants::GetBuiltInText());
+  }
+  static constexpr std::uint32_t kMsgReleaseSelWindow = 1141;
+  // A key given replaces the built-in line of that key.
+  static void Constants(const std::vector<std::wstring>& lines) {
+    std::vector<std::wstring> text = Mpd_ns::TConstants::GetBuiltInText();
+    for (const std::wstring& line : lines) {
+      const std::wstring key = line.substr(0, line.find(L'=') + 1);
+      for (std::wstring& built : text)
+        if (built.rfind(key, 0) == 0) built = line;
+    }
+    Mpd_ns::TConstants::Instance().SetLines(text);
+  }
+  template <typename C>
+  std::unique_ptr<C> Make(Bo_ns::IBlockObject* context) {
+    auto controller = std::make_unique<C>(nullptr, nullptr);
+    controller->Initialize();
+    controller->SetEditClipboard(&clipboard);
+    controller->SetEditMode(cmEdit);
+    controller->SetContext(context, true, nullptr);
+    controller->SetUndoManager(app.Undo());
+    return controller;
+  }
+  Bo_ns::IBOBaseVector* Lists() { return audio->GetSelSourceLists(); }
+  Mpd_ns::TSelSourceList* List(std::uint32_t index) {
+    return dynamic_cast<Mpd_ns::TSelSourceList*>(Lists()->GetByIndex(index));
+  }
+  Bo_ns::IBlockObject* EntriesOf(std::uint32_t index) { return List(index)->GetSources()->GetBlockObject(); }
+  // The unit signals of the stage box: its inputs, by sub-channel 0.
+  std::vector<Mpd_ns::TAudioID> Inputs() {
+    std::vector<Mpd_ns::TAudioID> found;
+    Mpd_ns::IIOUnit* unit = device->GetIOUnit(10);
+    Bo_ns::IBOBaseVector* channels = unit ? unit->GetChannels() : nullptr;
+    for (std::uint32_t i = 0; channels && i < channels->Size(); ++i)
+      if (auto* channel = dynamic_cast<Mpd_ns::TIOChannel*>(channels->GetByIndex(i))) {
+        Mpd_ns::TAudioID id = channel->GetAudioID(0);
+        if (!id.IsOutput() && id.GetValue() != 0) found.push_back(id);
+      }
+    return found;
+  }
+  std::size_t Steps() { return app.Undo()->GetStepCount(); }
+  std::wstring LastStep() {
+    Bo_ns::TUndoStep* step = app.Undo()->GetLastUndoStep();
+    return step ? step->GetName() : std::wstring();
+  }
+
+  QrbTest::RunningApp app;
+  Mpd_ns::IBaseDevice* device = nullptr;
+  Mpd_ns::IAudio* audio = nullptr;
+  TQRBEditClipboard clipboard{nullptr, nullptr};
+  struct Sent {
+    std::uint32_t message;
+    Platform::WParam wParam;
+    Platform::LParam lParam;
+  };
+  std::vector<Sent> sent;
+  Qrbapp::MessageWindow window{[this](std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) {
+    sent.push_back({message, wParam, lParam});
+    return Platform::LResult{0};
+  }};
+};
+
+std::uint32_t SelSourceValue(Mpd_ns::TSelSource* entry, bool left) {
+  auto* id = dynamic_cast<Mpd_ns::TAudioID*>(left ? entry->GetLeft() : entry->GetRight());
+  return id ? id->GetValue() : 0;
+}
+
+Mpd_ns::TSelSource* SelEntryAt(TQRBEditControllerBase& controller, std::uint32_t index) {
+  return dynamic_cast<Mpd_ns::TSelSource*>(controller.GetElementAt(nullptr, index));
+}
+
+}  // namespace
+
+TEST(CtrlSelectors, TheFactoryMakesEachKindWithItsActionsInOrder) {
+  SelScope s;
+  TMPCtrlFactory factory;
+  struct Entry {
+    std::uint32_t id;
+    std::wstring name;
+    std::wstring caption;
+    std::wstring shortcut;
+    bool operator==(const Entry&) const = default;
+  };
+  const struct {
+    std::uint32_t kind;
+    std::wstring typeName;
+    std::vector<Entry> actions;
+  } cases[] = {
+      {kCtrlTypeSelector, L"Selector",
+       {{1, L"ECA_SRCADD", L"Add...", L""}, {7, L"ECA_SRCDEL", L"Remove", L""},
+        {5, L"ECA_SRCCUT", L"Cut", L"Ctrl+X"}, {3, L"ECA_SRCCOPY", L"Copy", L"Ctrl+C"},
+        {4, L"ECA_SRCPASTE", L"Paste", L"Ctrl+V"}}},
+      {kCtrlTypeSelSrcList, L"Selector Source List",
+       {{1, L"ECA_ADD", L"Add", L""}, {7, L"ECA_DEL", L"Remove", L""}, {0, L"ECA_DUMMMY", L"-", L""},
+        {5, L"ECA_CUT", L"Cut", L"Ctrl+X"}, {3, L"ECA_COPY", L"Copy", L"Ctrl+C"},
+        {4, L"ECA_PASTE", L"Paste", L"Ctrl+V"}}},
+      {kCtrlTypeSelSourceItems, L"Selector List Item",
+       {{1, L"ECA_SRCADD", L"Add...", L""}, {2, L"ECA_SRCINSERT", L"Insert", L""},
+        {7, L"ECA_SRCDEL", L"Remove", L""}, {0, L"ECA_SRCDUMMMY", L"-", L""},
+        {5, L"ECA_SRCCUT", L"Cut", L"Ctrl+X"}, {3, L"ECA_SRCCOPY", L"Copy", L"Ctrl+C"},
+        {4, L"ECA_SRCPASTE", L"Paste", L"Ctrl+V"}}},
+      {kCtrlTypeSnapshotLogic, L"",
+       {{1, L"ECA_ADD", L"Add", L""}, {7, L"ECA_DEL", L"Remove", L""}, {0, L"ECA_DUMMMY", L"-", L""},
+        {5, L"ECA_CUT", L"Cut", L"Ctrl+X"}, {3, L"ECA_COPY", L"Copy", L"Ctrl+C"},
+        {4, L"ECA_PASTE", L"Paste", L"Ctrl+V"}}},
+      {kCtrlTypeTimer, L"Timer", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    IQRBEditController* made = factory.CreateControllerByKind(nullptr, c.kind, nullptr);
+    auto* controller = dynamic_cast<TEditControllerMPBOBase*>(made);
+    ASSERT_NE(controller, nullptr);
+    std::unique_ptr<TEditControllerMPBOBase> owned(controller);
+    controller->Initialize();
+    EXPECT_EQ(controller->GetControllerTypeID(), c.kind);
+    if (!c.typeName.empty()) {
+      EXPECT_EQ(controller->GetElementTypeName(), c.typeName);
+    }
+    std::vector<Entry> entries;
+    TQRBECActionList* actions = controller->GetActionList();
+    for (std::size_t i = 0; actions && i < actions->Count(); ++i)
+      entries.push_back({actions->At(i)->Tag, actions->At(i)->Name, actions->At(i)->Caption, actions->At(i)->ShortCut});
+    EXPECT_EQ(entries, c.actions);
+  }
+  // The timers offer nothing to add, remove or move through the clipboard.
+  auto timers = s.Make<TEditControllerTimer>(TimersContextOf(s.device->GetVirtualMixer(0)->AsBO()));
+  ASSERT_NE(timers->GetTimersVector(), nullptr);
+  EXPECT_EQ(timers->GetMixer(), s.device->GetVirtualMixer(0));
+  for (std::uint32_t id : {1u, 3u, 4u, 5u, 7u}) EXPECT_FALSE(timers->IsActionEnabled(id)) << id;
+}
+
+TEST(CtrlSelectors, SourceListsCountTheirEntriesAndADirectAddAtTheLimitSaysSo) {
+  SelScope s;
+  ASSERT_NE(s.audio, nullptr);
+  SelScope::Constants({L"MAX_SEL_SOURCE_LISTS=2"});
+  auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_EQ(lists->GetListsVector(), s.Lists());
+  EXPECT_EQ(lists->GetMaximum(), 2u);
+  const std::size_t steps = s.Steps();
+  lists->OnAdd(nullptr);
+  EXPECT_EQ(s.Steps(), steps + 1) << "an add is one step";
+  Bo_ns::IQRBEditObject* first = lists->GetElementAt(nullptr, 0);
+  ASSERT_NE(first, nullptr);
+  auto items = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(0));
+  const struct {
+    std::uint32_t entries;
+    const wchar_t* text;
+  } counts[] = {{0, L"0 Entries"}, {1, L"1 Entry"}, {5, L"5 Entries"}};
+  for (const auto& c : counts) {
+    while (s.List(0)->GetSources()->Size() < c.entries) ASSERT_TRUE(items->ExecuteAction(1, nullptr));
+    EXPECT_EQ(lists->GetElementText(first, 2), c.text);
+  }
+  EXPECT_EQ(lists->GetElementText(first, 0), L"1");
+  EXPECT_EQ(lists->GetElementText(first, 1), first->GetName());
+  lists->OnAdd(nullptr);
+  ASSERT_EQ(s.Lists()->Size(), 2u);
+  EXPECT_FALSE(lists->IsActionEnabled(1));
+  QrbTest::MessageBoxRecorder boxes;
+  lists->OnAdd(nullptr);
+  EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{kMsgMaxSelectorSources});
+  ASSERT_FALSE(boxes.texts.empty());
+  EXPECT_EQ(boxes.texts.at(0), L"The maximum number of selector sources has already been reached. Source was not added.");
+  EXPECT_EQ(s.Lists()->Size(), 2u);
+}
+
+TEST(CtrlSelectors, TheEntriesOfAllListsShareTheLimitForAddInsertAndPaste) {
+  SelScope s;
+  SelScope::Constants({L"MAX_SEL_SOURCES_OVERALL=10"});
+  auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_TRUE(lists->ExecuteAction(1, nullptr));
+  ASSERT_TRUE(lists->ExecuteAction(1, nullptr));
+  auto one = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(0));
+  auto two = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(1));
+  EXPECT_EQ(one->GetMaximum(), 10u);
+  EXPECT_EQ(one->GetAudioSystem(), s.audio);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(one->ExecuteAction(1, nullptr));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(two->ExecuteAction(1, nullptr));
+  EXPECT_EQ(one->GetCapacity(), 1);
+  // Two copied entries do not fit into the one place left.
+  one->ClearSelection(true);
+  one->SelectByIndex(0);
+  one->SelectByIndex(1);
+  ASSERT_TRUE(one->ExecuteAction(3, nullptr));
+  ASSERT_EQ(s.clipboard.GetCount(), 2u);
+  EXPECT_FALSE(two->IsActionEnabled(4)) << "two into one place";
+  EXPECT_TRUE(two->IsActionEnabled(1));
+  two->ClearSelection(true);
+  two->SelectByIndex(0);
+  EXPECT_TRUE(two->IsActionEnabled(2));
+  ASSERT_TRUE(two->ExecuteAction(1, nullptr));
+  EXPECT_EQ(one->GetCapacity(), 0);
+  for (TEditControllerSelSourceItems* items : {one.get(), two.get()}) {
+    items->ClearSelection(true);
+    items->SelectByIndex(0);
+    EXPECT_FALSE(items->IsActionEnabled(1));
+    EXPECT_FALSE(items->IsActionEnabled(2));
+    EXPECT_FALSE(items->IsActionEnabled(4));
+    EXPECT_FALSE(items->IsActionEnabled(54)) << "no drag-add either";
+  }
+  s.app.Undo()->Undo();
+  EXPECT_TRUE(one->IsActionEnabled(1)) << "a place is free again";
+}
+
+TEST(CtrlSelectors, InsertLandsAtTheSelectedPlaceAsOneStepAndOffersTheLeftSource) {
+  SelScope s;
+  auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_TRUE(lists->ExecuteAction(1, nullptr));
+  auto items = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(0));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(items->ExecuteAction(1, nullptr));
+  Bo_ns::IBOBaseVector* entries = s.List(0)->GetSources();
+  auto labels = [entries]() {
+    std::vector<std::wstring> found;
+    for (std::uint32_t i = 0; i < entries->Size(); ++i)
+      found.push_back(dynamic_cast<Bo_ns::IQRBPropertyManager*>(entries->GetByIndex(i))->GetPropertyText(L"Label", nullptr, L""));
+    return found;
+  };
+  for (std::uint32_t i = 0; i < entries->Size(); ++i)
+    dynamic_cast<Bo_ns::IQRBPropertyManager*>(entries->GetByIndex(i))->SetPropertyText(L"Label", L"E" + std::to_wstring(i));
+  const std::vector<std::wstring> labelsBefore = labels();
+  std::vector<Bo_ns::IBlockObject*> before;
+  for (std::uint32_t i = 0; i < entries->Size(); ++i) before.push_back(entries->GetByIndex(i));
+  items->ClearSelection(true);
+  items->SelectByIndex(3);
+  s.sent.clear();
+  const std::size_t steps = s.Steps();
+  items->Insert(nullptr);
+  ASSERT_EQ(entries->Size(), 6u);
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(s.LastStep(), L"Insert Selector List Item");
+  Bo_ns::IBlockObject* made = entries->GetByIndex(3);
+  EXPECT_EQ(std::find(before.begin(), before.end(), made), before.end()) << "the new entry stands at 3";
+  EXPECT_EQ(entries->GetByIndex(4), before[3]);
+  for (std::uint32_t i = 0; i < entries->Size(); ++i) EXPECT_EQ(entries->GetByIndex(i)->GetID(), i) << "numbered by place";
+  EXPECT_EQ(items->GetSelectedIndex(), 3);
+  ASSERT_EQ(s.sent.size(), 1u) << "the left source's choice opens";
+  EXPECT_EQ(s.sent[0].message, kMsgAudioSourceShow);
+  EXPECT_EQ(s.sent[0].lParam, reinterpret_cast<Platform::LParam>(static_cast<Mpd_ns::TSelSource*>(
+                                  dynamic_cast<Mpd_ns::TSelSource*>(made))->GetLeft()));
+  s.app.Undo()->Undo();
+  ASSERT_EQ(entries->Size(), 5u);
+  items->UpdateObjectsList();
+  EXPECT_EQ(labels(), labelsBefore) << "the entries back in their order";
+  for (std::uint32_t i = 0; i < entries->Size(); ++i) EXPECT_EQ(entries->GetByIndex(i)->GetID(), i);
+
+  // Add also offers the left source; a double click in column 3 the right one.
+  s.sent.clear();
+  items->OnAdd(nullptr);
+  ASSERT_EQ(s.sent.size(), 1u);
+  items->DoDropProperty(0, 3);
+  ASSERT_EQ(s.sent.size(), 2u);
+  Mpd_ns::TSelSource* last = SelEntryAt(*items, entries->Size() - 1);
+  EXPECT_EQ(s.sent[1].lParam, reinterpret_cast<Platform::LParam>(last->GetRight()));
+  // The controller going tells the audio source window to let go of it.
+  s.sent.clear();
+  items.reset();
+  ASSERT_EQ(s.sent.size(), 1u);
+  EXPECT_EQ(s.sent[0].message, 1141u);
+  EXPECT_EQ(s.sent[0].lParam, 1);
+}
+
+TEST(CtrlSelectors, DroppedSignalsBecomeAnEntrysSourceOrANewEntryBelowTheLastRow) {
+#if !QRB_MPLOGIC_CONTROL_TYPES
+  GTEST_SKIP() << "the program's parameter types come with the Qt side";
+#endif
+  SelScope s;
+  auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_TRUE(lists->ExecuteAction(1, nullptr));
+  auto items = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(0));
+  ASSERT_TRUE(items->ExecuteAction(1, nullptr));
+  std::vector<Mpd_ns::TAudioID> inputs = s.Inputs();
+  ASSERT_GE(inputs.size(), 3u);
+  Bo_ns::IBOBaseVector* entries = s.List(0)->GetSources();
+  int control = 0;
+  struct Case {
+    const char* name;
+    std::int32_t row;
+    std::int32_t column;
+    bool left;
+    std::uint32_t entriesAfter;
+    const wchar_t* step;
+  };
+  const Case cases[] = {
+      {"onto the entry, right column", 0, 3, false, 1, L"Assign Selector Source"},
+      {"below the last row, left column", -1, 1, true, 2, L"Add Selector List Item"},
+      {"below the last row, right column", -1, 3, false, 2, L"Add Selector List Item"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items->ClearSelection(true);
+    TQRBEditCtrlDragObject drag(&control, nullptr);
+    drag.AddSrcObject(static_cast<Bo_ns::IQRBEditObject*>(&inputs[1]), false, nullptr);
+    drag.TargetIndex = c.row;
+    drag.TargetColumn = c.column;
+    drag.SetParam(L"AssignDirect", false);
+    if (c.row >= 0) {
+      drag.AddHitObject(items->GetElementAt(nullptr, 0), false, 0, nullptr);
+    } else {
+      const std::uint32_t dropRow = items->GetElementCount(nullptr, false, false) - 1;
+      Bo_ns::IQRBEditObject* marked = items->GetElementAt(nullptr, dropRow);
+      ASSERT_TRUE(items->IsElementMarked(marked));
+      drag.AddHitObject(marked, false, dropRow, nullptr);
+    }
+    items->QueryDropHandler(&drag);
+    EXPECT_TRUE(drag.Accept);
+    const std::size_t steps = s.Steps();
+    ASSERT_TRUE(items->HandleDrop(&drag));
+    EXPECT_EQ(s.Steps(), steps + 1);
+    EXPECT_EQ(s.LastStep(), c.step);
+    ASSERT_EQ(entries->Size(), c.entriesAfter);
+    Mpd_ns::TSelSource* holder = SelEntryAt(*items, c.row >= 0 ? 0 : entries->Size() - 1);
+    EXPECT_EQ(SelSourceValue(holder, c.left), inputs[1].GetValue());
+    if (!c.left) {
+      EXPECT_NE(SelSourceValue(holder, true), inputs[1].GetValue()) << "the left one stays";
+    }
+    EXPECT_EQ(items->GetElementText(holder, c.left ? 2 : 3), inputs[1].GetName(1, 1, 0, 0));
+    s.app.Undo()->Undo();
+    items->UpdateObjectsList();
+    EXPECT_EQ(entries->Size(), 1u);
+  }
+  // The audio source window's answer: a direct assignment onto the selection, of the side named.
+  items->ClearSelection(true);
+  items->SelectByIndex(0);
+  TQRBEditCtrlDragObject direct(&control, nullptr);
+  direct.AddSrcObject(static_cast<Bo_ns::IQRBEditObject*>(&inputs[2]), false, nullptr);
+  direct.SetParam(L"AssignDirect", true);
+  direct.SetParam(L"DropProperty", std::wstring(L"SourceLeft"));
+  items->QueryDropHandler(&direct);
+  ASSERT_TRUE(direct.Accept);
+  ASSERT_TRUE(items->HandleDrop(&direct));
+  EXPECT_EQ(SelSourceValue(SelEntryAt(*items, 0), true), inputs[2].GetValue());
+}
+
+TEST(CtrlSelectors, APageBreakRowIsTwiceAsHighWithItsTextsInTheLowerHalf) {
+  SelScope s;
+  auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_TRUE(lists->ExecuteAction(1, nullptr));
+  auto items = s.Make<TEditControllerSelSourceItems>(s.EntriesOf(0));
+  ASSERT_TRUE(items->ExecuteAction(1, nullptr));
+  Bo_ns::IQRBEditObject* element = items->GetElementAt(nullptr, 0);
+  Mpd_ns::TSelSource* entry = SelEntryAt(*items, 0);
+  ASSERT_NE(entry, nullptr);
+  std::int32_t height = 0;
+  items->DoGetNodeHeight(element, nullptr, height);
+  EXPECT_EQ(height, 18);
+  entry->AsMPO()->AsPM()->SetPropertyUInt8(L"Pagebreak", 1);
+  items->DoGetNodeHeight(element, nullptr, height);
+  EXPECT_EQ(height, 36);
+  EXPECT_EQ(TEditControllerSelSourceItems::ColumnProperty(-1), std::wstring(L"SourceLeft"));
+  EXPECT_EQ(TEditControllerSelSourceItems::ColumnProperty(2), std::wstring(L"SourceLeft"));
+  EXPECT_EQ(TEditControllerSelSourceItems::ColumnProperty(3), std::wstring(L"SourceRight"));
+  EXPECT_EQ(TEditControllerSelSourceItems::ColumnProperty(4), nullptr);
+}
+
+TEST(CtrlSelectors, SelectorsStayWithinTheirMaximum) {
+  SelScope s;
+  SelScope::Constants({L"MAX_ROTARY_SELECTORS=3"});
+  auto selectors = s.Make<TEditControllerSelector>(SelectorsContextOf(s.audio->AsMPO()->AsBO()));
+  ASSERT_EQ(selectors->GetSelectorsVector(), s.audio->GetSelectors());
+  EXPECT_EQ(selectors->GetMaximum(), 3u);
+  while (s.audio->GetSelectors()->Size() < 3) ASSERT_TRUE(selectors->ExecuteAction(1, nullptr));
+  EXPECT_FALSE(selectors->IsActionEnabled(1));
+  Bo_ns::IQRBEditObject* first = selectors->GetElementAt(nullptr, 0);
+  EXPECT_EQ(selectors->GetElementText(first, 0), L"1");
+  EXPECT_EQ(selectors->GetElementText(first, 1), first->GetName());
+  selectors->ClearSelection(true);
+  selectors->SelectByIndex(0);
+  ASSERT_TRUE(selectors->ExecuteAction(3, nullptr));
+  EXPECT_FALSE(selectors->IsActionEnabled(4)) << "no place for a copy";
+  selectors->ClearSelection(true);
+  selectors->SelectByIndex(2);
+  ASSERT_TRUE(selectors->ExecuteAction(7, nullptr));
+  s.clipboard.Changed();
+  EXPECT_TRUE(selectors->IsActionEnabled(4));
+  ASSERT_TRUE(selectors->ExecuteAction(4, nullptr));
+  EXPECT_EQ(s.audio->GetSelectors()->Size(), 3u);
+}
+
+TEST(CtrlSnapshotLogics, NewNumbersAndTheLimitForAddAndPaste) {
+  SelScope s;
+  SelScope::Constants({L"MAX_SNAPSHOT_LOGICS=4"});
+  Mpd_ns::IVirtualMixer* mixer = s.device->GetVirtualMixer(0);
+  ASSERT_NE(mixer, nullptr);
+  auto logics = s.Make<TEditControllerSnapshotLogic>(SnapshotLogicsContextOf(mixer->AsBO()));
+  ASSERT_EQ(logics->GetLogicsVector(), mixer->GetSnapshotLogics());
+  EXPECT_EQ(logics->GetMaximum(), 4u);
+  Bo_ns::IBOBaseVector* vector = mixer->GetSnapshotLogics();
+  auto ids = [vector]() {
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t i = 0; i < vector->Size(); ++i) found.push_back(vector->GetByIndex(i)->GetID());
+    return found;
+  };
+  ASSERT_TRUE(logics->ExecuteAction(1, nullptr));
+  ASSERT_TRUE(logics->ExecuteAction(1, nullptr));
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{1, 2}));
+  ASSERT_TRUE(logics->ExecuteAction(1, nullptr));
+  EXPECT_EQ(ids().back(), 3u) << "{1, 2} give 3";
+  // {1, 2, 4}: one above the highest is past the maximum, the lowest free one is 3.
+  vector->GetByIndex(2)->InvalidateID();
+  vector->GetByIndex(2)->SetID(4, 0);
+  ASSERT_TRUE(logics->ExecuteAction(1, nullptr));
+  EXPECT_EQ(ids().back(), 3u) << "{1, 2, 4} give 3";
+  EXPECT_FALSE(logics->IsActionEnabled(1)) << "four are the maximum";
+  const Bo_ns::IBlockObject* anyLogic = vector->GetByIndex(0);
+  EXPECT_TRUE(logics->ContainsObject(const_cast<Bo_ns::IBlockObject*>(anyLogic)));
+  EXPECT_EQ(SnapshotLogicsContextOf(vector->GetByIndex(0)), vector->GetBlockObject()) << "from an element";
+
+  // A cut of this mixer does not go back into it; into another mixer below its maximum it does.
+  logics->ClearSelection(true);
+  logics->SelectByIndex(1);
+  ASSERT_TRUE(logics->ExecuteAction(7, nullptr)) << "a place is free here again";
+  logics->ClearSelection(true);
+  logics->SelectByIndex(0);
+  ASSERT_TRUE(logics->ExecuteAction(5, nullptr));
+  s.clipboard.Changed();
+  ASSERT_EQ(vector->Size(), 3u);
+  EXPECT_FALSE(logics->IsActionEnabled(4)) << "a cut from the same mixer";
+  Mpd_ns::IVirtualMixer* other = s.device->GetVirtualMixer(1);
+  if (other) {
+    auto theirs = s.Make<TEditControllerSnapshotLogic>(SnapshotLogicsContextOf(other->AsBO()));
+    EXPECT_TRUE(theirs->IsActionEnabled(4)) << "a cut from another mixer";
+  } else {
+    Mpd_ns::IBaseDevice* second = QrbTest::AddSampleNetDevice(*s.app.Manager(), L"Second");
+    ASSERT_NE(second, nullptr);
+    auto theirs = s.Make<TEditControllerSnapshotLogic>(SnapshotLogicsContextOf(second->GetVirtualMixer(0)->AsBO()));
+    EXPECT_TRUE(theirs->IsActionEnabled(4)) << "a cut from another mixer";
+  }
+}
