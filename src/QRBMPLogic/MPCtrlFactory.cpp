@@ -29,6 +29,7 @@
 #include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
 #include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "QRBMPLogic/Ctrlobjgroups.h"
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
 #include "services/MessageWindow.h"
@@ -121,6 +122,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterLogicListControllers();
   (void)RegisterSelectorControllers();
   (void)RegisterSnapshotLogicControllers();
+  (void)RegisterObjGroupsController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -1,10 +1,12 @@
 // The selector, selector source list and selector source entry controllers, the snapshot-logic
 // and timer controllers, on a real device of the built-in sample database: counts and limits
 // over all lists of the audio system, insert as one step that opens the left-source choice,
-// drops of unit signals, page-break rows, new snapshot-logic numbers and paste refusals.
+// drops of unit signals, page-break rows, new snapshot-logic numbers and paste refusals; the
+// object groups' check boxes over two selectors as tag objects, one of them deleted elsewhere.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -26,7 +29,9 @@
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/QRBTaggableObject.h"
 #include "QRBMPLogic/Ctrlfaderchs.h"
+#include "QRBMPLogic/Ctrlobjgroups.h"
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlselsourceitems.h"
 #include "QRBMPLogic/Ctrlselsourcelist.h"
@@ -487,4 +492,181 @@ TEST(CtrlSnapshotLogics, NewNumbersAndTheLimitForAddAndPaste) {
     auto theirs = s.Make<TEditControllerSnapshotLogic>(SnapshotLogicsContextOf(second->GetVirtualMixer(0)->AsBO()));
     EXPECT_TRUE(theirs->IsActionEnabled(4)) << "a cut from another mixer";
   }
+}
+
+namespace {
+
+// Answers the colour dialog with a fixed colour.
+class ObjGroupsChooser final : public IQRBColorChooser {
+ public:
+  bool ChooseColor(std::int32_t& color) override {
+    ++asked;
+    if (!confirm) return false;
+    color = answer;
+    return true;
+  }
+  std::int32_t answer = 0x00FF00;
+  bool confirm = true;
+  int asked = 0;
+};
+
+// The groups of the project with two selectors of the device as tag objects.
+struct ObjGroupsScope : SelScope {
+  ObjGroupsScope() {
+    selectors = Make<TEditControllerSelector>(SelectorsContextOf(audio->AsMPO()->AsBO()));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(selectors->ExecuteAction(1, nullptr));
+    groups = std::make_unique<TEditControllerObjGroups>(nullptr, nullptr);
+    groups->Initialize();
+    groups->SetEditMode(cmEdit);
+    groups->SetUndoManager(app.Undo());
+    Bo_ns::IBlockObject* context = nullptr;
+    groups->GetDefaultContext(context, nullptr);
+    groups->SetContext(context, true, nullptr);
+  }
+  Bo_ns::IBlockObject* Selector(std::uint32_t index) { return audio->GetSelectors()->GetByIndex(index); }
+  Bo_ns::IObjectTag* TagOf(std::uint32_t index) {
+    auto* taggable = dynamic_cast<Mpd_ns::IQRBTaggableObject*>(Selector(index));
+    return taggable ? taggable->AssignObjectTag(false) : nullptr;
+  }
+  bool Carries(std::uint32_t index, std::uint8_t group) {
+    Bo_ns::IObjectTag* tag = TagOf(index);
+    return tag && tag->HasGroup(group);
+  }
+  std::unique_ptr<TEditControllerSelector> selectors;
+  std::unique_ptr<TEditControllerObjGroups> groups;
+};
+
+}  // namespace
+
+TEST(CtrlObjGroups, TheCheckBoxSaysAllSomeOrNoneAndATickSetsTheGroupOnEveryTagObject) {
+  ObjGroupsScope s;
+  ASSERT_NE(s.groups->GetData().groups, nullptr) << "the project's groups";
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  Bo_ns::IQRBEditObject* group = s.groups->GetElementAt(nullptr, 0);
+  ASSERT_NE(group, nullptr);
+  const auto id = static_cast<std::uint8_t>(dynamic_cast<Bo_ns::IBlockObject*>(group)->GetID());
+  EXPECT_EQ(id, 1u);
+  s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
+  ASSERT_EQ(s.groups->TagObjects().size(), 2u);
+  EXPECT_EQ(s.groups->GetElementCheckType(group), 0) << "no box without option 8";
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 0);
+  TECOptions options = s.groups->GetOptions();
+  options.Include(kObjGroupsOptionCheckBoxes);
+  s.groups->SetOptions(options);
+  EXPECT_EQ(s.groups->GetElementCheckType(group), 2);
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 0);
+  auto* first = dynamic_cast<Mpd_ns::IQRBTaggableObject*>(s.Selector(0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->AssignObjectTag(true), nullptr);
+  first->AssignObjectTag(false)->AddGroup(id);
+  ASSERT_EQ(s.TagOf(1), nullptr) << "the second has no tag yet";
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 4) << "some";
+  std::size_t steps = s.Steps();
+  s.groups->SetCheckState(group, 2);
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_TRUE(s.Carries(0, id));
+  EXPECT_TRUE(s.Carries(1, id)) << "a tag made for the second";
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 2);
+  // The group lists the objects tagged with it.
+  s.groups->UpdateObjectsList();
+  Bo_ns::TListObject* groupEntry = s.groups->GetListObjectAt(0, nullptr);
+  ASSERT_NE(groupEntry, nullptr);
+  EXPECT_EQ(s.groups->GetElementCount(groupEntry, false, false), 2u);
+  steps = s.Steps();
+  s.groups->SetCheckState(group, 0);
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_FALSE(s.Carries(0, id));
+  EXPECT_FALSE(s.Carries(1, id));
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 0);
+  s.app.Undo()->Undo();
+  EXPECT_TRUE(s.Carries(0, id) && s.Carries(1, id)) << "undo gives both back";
+}
+
+TEST(CtrlObjGroups, ATagObjectDeletedElsewhereDropsOutOfBothReferenceLists) {
+  ObjGroupsScope s;
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  TECOptions options = s.groups->GetOptions();
+  options.Include(kObjGroupsOptionCheckBoxes);
+  s.groups->SetOptions(options);
+  s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
+  ASSERT_EQ(s.groups->GetData().uidRefs.size(), 2u);
+  // The delete of another controller: asleep while it runs, awake after it.
+  s.groups->DoOnNotifyActionState(nullptr, s.selectors.get(), 7, eatActionEnter, nullptr);
+  EXPECT_TRUE(s.groups->GetData().objRefs.empty()) << "no direct references while asleep";
+  s.selectors->ClearSelection(true);
+  s.selectors->SelectByIndex(1);
+  ASSERT_TRUE(s.selectors->ExecuteAction(7, nullptr));
+  s.groups->DoOnNotifyActionState(nullptr, s.selectors.get(), 7, eatActionDone, nullptr);
+  EXPECT_EQ(s.groups->GetData().objRefs.size(), 1u);
+  EXPECT_EQ(s.groups->GetData().uidRefs.size(), 1u);
+  // Without the wake-up, the next use looks the objects up again all the same.
+  s.groups->SetTagObjects({s.Selector(0)});
+  Bo_ns::IBlockObject* only = s.Selector(0);
+  s.selectors->ClearSelection(true);
+  s.selectors->SelectByIndex(0);
+  ASSERT_TRUE(s.selectors->ExecuteAction(7, nullptr));
+  (void)only;
+  EXPECT_EQ(s.groups->GetElementCheckState(s.groups->GetElementAt(nullptr, 0)), 0);
+  EXPECT_TRUE(s.groups->TagObjects().empty());
+  EXPECT_TRUE(s.groups->GetData().objRefs.empty());
+  EXPECT_TRUE(s.groups->GetData().uidRefs.empty());
+  EXPECT_FALSE(s.groups->IsActionEnabled(kActionSetObjGroup));
+}
+
+TEST(CtrlObjGroups, TheDescriptionOfASingleTagObjectAndAGroupsColourAreEachOneStep) {
+  ObjGroupsScope s;
+  s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
+  EXPECT_FALSE(s.groups->SetObjectDescription(L"Stage left")) << "only with exactly one";
+  s.groups->SetTagObjects({s.Selector(1)});
+  ASSERT_TRUE(s.groups->HasSingleTagObject());
+  std::size_t steps = s.Steps();
+  ASSERT_TRUE(s.groups->SetObjectDescription(L"Stage left"));
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(s.LastStep(), L"Edit Object Description");
+  ASSERT_NE(s.TagOf(1), nullptr);
+  EXPECT_EQ(s.TagOf(1)->GetDescription()->GetText(), L"Stage left");
+
+  ObjGroupsChooser chooser;
+  SetObjGroupsColorChooser(&chooser);
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  auto* group = dynamic_cast<Bo_ns::IObjectGroup*>(s.groups->GetElementAt(nullptr, 0));
+  ASSERT_NE(group, nullptr);
+  s.groups->ClearSelection(true);
+  s.groups->SelectByIndex(0);
+  const std::int32_t before = group->GetColor();
+  steps = s.Steps();
+  s.groups->OnColor(nullptr);
+  EXPECT_EQ(chooser.asked, 1);
+  EXPECT_EQ(group->GetColor(), chooser.answer);
+  EXPECT_EQ(s.Steps(), steps + 1);
+  EXPECT_EQ(s.LastStep(), L"Set Group Color");
+  chooser.confirm = false;
+  s.groups->OnColor(nullptr);
+  EXPECT_EQ(s.Steps(), steps + 1) << "a cancelled dialog changes nothing";
+  s.app.Undo()->Undo();
+  group = dynamic_cast<Bo_ns::IObjectGroup*>(s.groups->GetData().groups->GetByIndex(0));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetColor(), before);
+  SetObjGroupsColorChooser(nullptr);
+}
+
+TEST(CtrlObjGroups, AtMostAHundredGroupsEachUnderTheLowestFreeNumber) {
+  ObjGroupsScope s;
+  Bo_ns::IBOBaseVector* groups = s.groups->GetData().groups;
+  ASSERT_NE(groups, nullptr);
+  // The project's own groups come first; a gap in their numbers is filled first.
+  const std::uint32_t defaults = groups->Size();
+  ASSERT_GT(defaults, 1u);
+  groups->GetByIndex(0)->InvalidateID();
+  groups->GetByIndex(0)->SetID(200, 0);
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  EXPECT_EQ(groups->GetByIndex(groups->Size() - 1)->GetID(), 1u);
+  while (groups->Size() < kObjGroupsMaxGroups) ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr)) << groups->Size();
+  EXPECT_FALSE(s.groups->IsActionEnabled(1));
+  std::set<std::uint32_t> ids;
+  for (std::uint32_t i = 0; i < groups->Size(); ++i) ids.insert(groups->GetByIndex(i)->GetID());
+  EXPECT_EQ(ids.size(), kObjGroupsMaxGroups) << "no number twice";
+  EXPECT_EQ(*ids.begin(), 1u);
+  EXPECT_EQ(*ids.rbegin(), 200u);
+  EXPECT_FALSE(s.groups->IsActionEnabled(4)) << "never pasted";
 }
