@@ -9,6 +9,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerIntf.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/ObjGroupsColorDialog.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -55,6 +56,8 @@ void RegisterSelectorListPages() {
   done = true;
   (void)Qrbobjedit::RegisterSelectorControllers();
   (void)Qrbobjedit::RegisterSnapshotLogicControllers();
+  // The object groups' colours are chosen in the program's dialog.
+  InstallObjGroupsColorDialog();
 
   TListPageDef selectors;
   selectors.caption = L"Selectors";
@@ -71,7 +74,7 @@ void RegisterSelectorListPages() {
   lists.caption = L"Selector Source Lists";
   lists.name = L"SelSourceLists";
   lists.controllerKind = Qrbobjedit::kCtrlTypeSelSrcList;
-  lists.columns = {{L"No.", 50}, {L"Name", 180}, {L"Entries", 90}};
+  lists.columns = {{L"No.", 40}, {L"Name", 120}, {L"Entries", 80}};
   lists.buttons = {1, 7};
   lists.contextOf = &Qrbobjedit::SelSrcListsContextOf;
   lists.widthShare = 1;
@@ -84,12 +87,12 @@ void RegisterSelectorListPages() {
   entries.caption = L"Selector Sources";
   entries.name = L"SelSources";
   entries.controllerKind = Qrbobjedit::kCtrlTypeSelSourceItems;
-  entries.columns = {{L"No.", 40}, {L"Label", 140}, {L"Source Left", 160}, {L"Source Right", 160}};
+  entries.columns = {{L"No.", 36}, {L"Label", 120}, {L"Source Left", 140}, {L"Source Right", 140}};
   entries.buttons = {1, 2, 7};
   entries.contextMasterPage = listsPage;
   entries.besidePrevious = true;
   entries.trailing = true;
-  entries.widthShare = 2;
+  entries.widthShare = 1;
   entries.viewOptions = Qrbobjedit::kViewDrawText | Qrbobjedit::kViewMeasureItems;
   RegisterListPage(L"TAudioSystemFrm", std::move(entries));
 

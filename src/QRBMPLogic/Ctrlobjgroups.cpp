@@ -1,5 +1,6 @@
 #include "QRBMPLogic/Ctrlobjgroups.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
@@ -121,17 +122,25 @@ std::int32_t TEditControllerObjGroups::GetElementCheckType(Bo_ns::IQRBEditObject
 
 std::int32_t TEditControllerObjGroups::GetElementCheckState(Bo_ns::IQRBEditObject* element) {
   Bo_ns::IObjectGroup* group = ObjGroupOf(element);
-  if (!group || !GetOptions().Contains(kObjGroupsOptionCheckBoxes)) return 0;
+  if (!group || !GetOptions().Contains(kObjGroupsOptionCheckBoxes) || !data_->tagManager) return 0;
   const std::vector<Mpd_ns::IQRBTaggableObject*> objects = TagObjects();
   if (objects.empty()) return 0;
-  const auto id = static_cast<std::uint8_t>(group->AsBO()->GetID());
-  std::size_t carrying = 0;
-  for (Mpd_ns::IQRBTaggableObject* object : objects) {
-    Bo_ns::IObjectTag* tag = object->AssignObjectTag(false);
-    if (tag && tag->HasGroup(id)) ++carrying;
+  // The tags that name the group, against the tag objects: no search of every object's tag.
+  std::vector<Bo_ns::IBlockObject*> listed(data_->objRefs.begin(), data_->objRefs.end());
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  Bo_ns::TObjectsList tags(this, L"ECObjGrps_Tags");
+  data_->tagManager->GetTagsOfGroup(group->AsBO()->GetID(), tags);
+  std::vector<Bo_ns::IBlockObject*> carrying;
+  for (std::uint32_t i = 0; i < tags.Count(); ++i) {
+    auto* tag = dynamic_cast<Bo_ns::IObjectTag*>(tags.GetItem(i).GetBlockObject());
+    Bo_ns::IBlockObject* object = tag ? tag->GetObject() : nullptr;
+    if (object && std::binary_search(listed.begin(), listed.end(), object)) carrying.push_back(object);
   }
-  if (carrying == 0) return 0;
-  return carrying == objects.size() ? 2 : 4;
+  std::sort(carrying.begin(), carrying.end());
+  carrying.erase(std::unique(carrying.begin(), carrying.end()), carrying.end());
+  if (carrying.empty()) return 0;
+  return carrying.size() == listed.size() ? 2 : 4;
 }
 
 void TEditControllerObjGroups::SetCheckState(Bo_ns::IQRBEditObject* element, std::int32_t state) {
@@ -348,18 +357,23 @@ bool TEditControllerObjGroups::HasSingleTagObject() { return TagObjects().size()
 
 std::vector<Mpd_ns::IQRBTaggableObject*> TEditControllerObjGroups::TagObjects() {
   std::vector<Mpd_ns::IQRBTaggableObject*> found;
-  data_->objRefs.clear();
-  for (auto it = data_->uidRefs.begin(); it != data_->uidRefs.end();) {
-    Bo_ns::IBlockObject* object = Bo_ns::IBlockObject::GetObjectByUID(it->get());
+  // The direct references stand beside their UIDs while the controller is awake: a reference to
+  // a live object is taken as it is, any other is looked up by its UID again.
+  const bool aligned = data_->objRefs.size() == data_->uidRefs.size();
+  std::vector<Bo_ns::IBlockObject*> refs;
+  std::vector<std::unique_ptr<Bo_ns::TUID>> uids;
+  for (std::size_t i = 0; i < data_->uidRefs.size(); ++i) {
+    Bo_ns::IBlockObject* object = aligned ? data_->objRefs[i] : nullptr;
+    if (!object || !Bo_ns::IBlockObject::IsBlockObject(object, "TEditControllerObjGroups::TagObjects"))
+      object = Bo_ns::IBlockObject::GetObjectByUID(data_->uidRefs[i].get());
     auto* taggable = object ? dynamic_cast<Mpd_ns::IQRBTaggableObject*>(object) : nullptr;
-    if (!taggable) {
-      it = data_->uidRefs.erase(it);
-      continue;
-    }
-    data_->objRefs.push_back(object);
+    if (!taggable) continue;
+    refs.push_back(object);
+    uids.push_back(std::move(data_->uidRefs[i]));
     found.push_back(taggable);
-    ++it;
   }
+  data_->objRefs = std::move(refs);
+  data_->uidRefs = std::move(uids);
   return found;
 }
 

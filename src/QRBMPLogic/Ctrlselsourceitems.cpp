@@ -221,8 +221,6 @@ void TEditControllerSelSourceItems::Insert(TQRBECAction*) {
       if (undo) undo->SaveObject(vector->GetBlockObject(), L"Insert Selector List Item", std::wstring(), std::wstring());
       TECGUILockScope lock(*this);
       if (MoveElement(at, index, 0)) {
-        // The entries stay numbered by their places.
-        vector->RecalcIDs(0);
         ClearSelection(true);
         UpdateObjectsList();
         if (Bo_ns::IQRBEditObject* again = GetElementAt(nullptr, static_cast<std::uint32_t>(index)))
@@ -343,7 +341,6 @@ bool TEditControllerSelSourceItems::HandleDrop(TQRBEditCtrlDragObject* drag) {
       if (vector) undo->SaveObject(vector->GetBlockObject(), L"Move Selector List Item", std::wstring(), std::wstring());
     }
     const bool moved = MoveSelectionToIndex(drag->TargetIndex, drag->SourcePos.index);
-    if (moved && vector) vector->RecalcIDs(0);
     if (undo) undo->EndEdit(moved ? L"Move Selector List Item" : L"ERROR - Move Selector List Item");
     if (moved) UpdateObjectsList();
     return moved;

@@ -282,9 +282,21 @@ TEST(CtrlSelectors, InsertLandsAtTheSelectedPlaceAsOneStepAndOffersTheLeftSource
       found.push_back(dynamic_cast<Bo_ns::IQRBPropertyManager*>(entries->GetByIndex(i))->GetPropertyText(L"Label", nullptr, L""));
     return found;
   };
-  for (std::uint32_t i = 0; i < entries->Size(); ++i)
-    dynamic_cast<Bo_ns::IQRBPropertyManager*>(entries->GetByIndex(i))->SetPropertyText(L"Label", L"E" + std::to_wstring(i));
+  std::vector<Mpd_ns::TAudioID> inputs = s.Inputs();
+  ASSERT_GE(inputs.size(), 5u);
+  for (std::uint32_t i = 0; i < entries->Size(); ++i) {
+    auto* entry = dynamic_cast<Mpd_ns::TSelSource*>(entries->GetByIndex(i));
+    entry->AsMPO()->AsPM()->SetPropertyObject(L"SourceLeft", &inputs[i]);
+    dynamic_cast<Bo_ns::IQRBPropertyManager*>(entry)->SetPropertyText(L"Label", L"E" + std::to_wstring(i));
+  }
+  auto sourceTexts = [&]() {
+    std::vector<std::wstring> found;
+    for (std::uint32_t i = 0; i < entries->Size(); ++i) found.push_back(items->GetElementText(SelEntryAt(*items, i), 2));
+    return found;
+  };
   const std::vector<std::wstring> labelsBefore = labels();
+  const std::vector<std::wstring> sourcesBefore = sourceTexts();
+  EXPECT_EQ(sourcesBefore[0], inputs[0].GetName(1, 1, 0, 0));
   std::vector<Bo_ns::IBlockObject*> before;
   for (std::uint32_t i = 0; i < entries->Size(); ++i) before.push_back(entries->GetByIndex(i));
   items->ClearSelection(true);
@@ -298,7 +310,6 @@ TEST(CtrlSelectors, InsertLandsAtTheSelectedPlaceAsOneStepAndOffersTheLeftSource
   Bo_ns::IBlockObject* made = entries->GetByIndex(3);
   EXPECT_EQ(std::find(before.begin(), before.end(), made), before.end()) << "the new entry stands at 3";
   EXPECT_EQ(entries->GetByIndex(4), before[3]);
-  for (std::uint32_t i = 0; i < entries->Size(); ++i) EXPECT_EQ(entries->GetByIndex(i)->GetID(), i) << "numbered by place";
   EXPECT_EQ(items->GetSelectedIndex(), 3);
   ASSERT_EQ(s.sent.size(), 1u) << "the left source's choice opens";
   EXPECT_EQ(s.sent[0].message, kMsgAudioSourceShow);
@@ -308,6 +319,7 @@ TEST(CtrlSelectors, InsertLandsAtTheSelectedPlaceAsOneStepAndOffersTheLeftSource
   ASSERT_EQ(entries->Size(), 5u);
   items->UpdateObjectsList();
   EXPECT_EQ(labels(), labelsBefore) << "the entries back in their order";
+  EXPECT_EQ(sourceTexts(), sourcesBefore) << "with their sources";
   for (std::uint32_t i = 0; i < entries->Size(); ++i) EXPECT_EQ(entries->GetByIndex(i)->GetID(), i);
 
   // Add also offers the left source; a double click in column 3 the right one.
