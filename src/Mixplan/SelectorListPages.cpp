@@ -112,6 +112,8 @@ void RegisterSelectorListPages() {
   timers.controllerKind = Qrbobjedit::kCtrlTypeTimer;
   timers.columns = {{L"No.", 50}, {L"Name", 220}};
   timers.contextOf = &SelectorPagesTimersOf;
+  // The settings of the selected timer below the list.
+  timers.guiDefName = L"GUI_TIMER_LOGIC";
   timers.trailing = true;
   RegisterListPage(L"TFaderChannelFrm", std::move(timers));
 }

@@ -602,6 +602,11 @@ TEST(CtrlObjGroups, ATagObjectDeletedElsewhereDropsOutOfBothReferenceLists) {
   s.groups->SetOptions(options);
   s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
   ASSERT_EQ(s.groups->GetData().uidRefs.size(), 2u);
+  // The application's notice of an object that goes drops it at once.
+  s.groups->HandleECMsg(kMsgObjectNotice, kObjectNoticeGone, reinterpret_cast<Platform::LParam>(s.Selector(1)));
+  EXPECT_EQ(s.groups->GetData().uidRefs.size(), 1u);
+  EXPECT_EQ(s.groups->GetData().objRefs.size(), 1u);
+  s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
   // The delete of another controller: asleep while it runs, awake after it.
   s.groups->DoOnNotifyActionState(nullptr, s.selectors.get(), 7, eatActionEnter, nullptr);
   EXPECT_TRUE(s.groups->GetData().objRefs.empty()) << "no direct references while asleep";
