@@ -145,6 +145,9 @@ void RegisterLinkListPages();
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
+// The scripts of a device under "TScriptFrm"; its Lua custom functions with their trigger table
+// under "TScriptLUAFrm".
+void RegisterScriptListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
