@@ -2,12 +2,16 @@
 // verified against the device through the main window's connection) and of its Lua custom
 // functions ("TScriptLUAFrm": the script in a text editor with Save and Send, its trigger table
 // beside it).
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QWidget>
 #include <memory>
 
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/ScriptVerification.h"
 #include "QRBMPLogic/Ctrlscript.h"
@@ -24,6 +28,35 @@ std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> MakeScriptsInit() {
   init->OnVerifyEnd = &ScriptVerifyEnd;
   init->OnVerifyRun = &ScriptVerifyRun;
   return init;
+}
+
+// Image 0 a tested script (a green tick), 1 one not tested (a red cross).
+QIcon ScriptTestedIcon(std::int32_t index) {
+  if (index != 0 && index != 1) return QIcon();
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(index == 0 ? QColor(0, 140, 40) : QColor(200, 30, 30), 2.5);
+  pen.setCapStyle(Qt::RoundCap);
+  painter.setPen(pen);
+  if (index == 0) {
+    painter.drawLine(QPointF(3, 8.5), QPointF(6.5, 12));
+    painter.drawLine(QPointF(6.5, 12), QPointF(13, 4));
+  } else {
+    painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+    painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+  }
+  return QIcon(pixmap);
+}
+
+// The scripts list with its images of the "Tested" column.
+Qrbobjedit::TQRBEditControllerBase* MakeScriptsList(Qrbobjedit::IQRBEC_Container* container,
+                                                    Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+  auto* list = new Qrbobjedit::TEditControllerScript(container, init);
+  if (auto* view = dynamic_cast<Qrbobjedit::TVSTVisualizer*>(list->GetVisualizer()))
+    view->SetImageList(&ScriptTestedIcon);
+  return list;
 }
 
 // The editor of the script takes the list's place: the controller's control is the editor, the
@@ -65,6 +98,9 @@ void RegisterScriptListPages() {
   scripts.buttons = {1, 7, Qrbobjedit::kActionScriptVerify, Qrbobjedit::kActionScriptVerifyOverride};
   scripts.contextOf = &Qrbobjedit::ScriptsContextOf;
   scripts.makeInit = &MakeScriptsInit;
+  scripts.make = &MakeScriptsList;
+  // The list alone: this page has no editor of a script's text.
+  scripts.listOnly = true;
   RegisterListPage(L"TScriptFrm", std::move(scripts));
 
   TListPageDef script;
@@ -76,19 +112,19 @@ void RegisterScriptListPages() {
   script.contextOf = &Qrbobjedit::ScriptLUAContextOf;
   script.makeField = &MakeScriptLUAEditor;
   script.listOnly = true;
-  script.widthShare = 3;
+  script.widthShare = 1;
   RegisterListPage(L"TScriptLUAFrm", std::move(script));
 
   TListPageDef triggers;
   triggers.caption = L"Triggers";
   triggers.name = L"LUATriggers";
   triggers.controllerKind = Qrbobjedit::kCtrlTypeScriptLUATrigger;
-  triggers.columns = {{L"No.", 40}, {L"Function", 180}, {L"Logic Source", 220}};
+  triggers.columns = {{L"No.", 40}, {L"Function", 160}, {L"Logic Source", 200}};
   triggers.buttons = {Qrbobjedit::kActionTriggerSource};
   triggers.contextMasterPage = 0;
   triggers.besidePrevious = true;
   triggers.listOnly = true;
-  triggers.widthShare = 2;
+  triggers.widthShare = 1;
   RegisterListPage(L"TScriptLUAFrm", std::move(triggers));
 }
 

@@ -86,12 +86,18 @@ Bo_ns::IQRBPropertyManager* TEditControllerScriptLUA::ScriptProperties() {
 std::wstring TEditControllerScriptLUA::GetText(std::int32_t kind) {
   Bo_ns::IQRBPropertyManager* properties = ScriptProperties();
   switch (kind) {
-    case 0:
-      if (edited_.empty() && properties) return properties->GetPropertyText(L"Script", nullptr, L"");
-      return edited_;
+    case 0: return EditedText();
     case 1: return properties ? properties->GetPropertyText(L"ErrorMsg", nullptr, L"") : std::wstring();
     default: return std::wstring();
   }
+}
+
+std::wstring TEditControllerScriptLUA::EditedText() {
+  Bo_ns::IQRBPropertyManager* properties = ScriptProperties();
+  // An unchanged text is the saved one as it stands now: a trigger's new logic ID rewrites the
+  // saved script's table, and a later Save of the text as it was would lose it.
+  if (properties && (!modified_ || edited_.empty())) return properties->GetPropertyText(L"Script", nullptr, L"");
+  return edited_;
 }
 
 bool TEditControllerScriptLUA::SetText(const std::wstring& text, bool loading) {
@@ -110,7 +116,7 @@ bool TEditControllerScriptLUA::IsActionEnabled(std::uint32_t actionID, TQRBEditC
   bool enabled;
   switch (actionID) {
     case kActionScriptLUASave: enabled = script_ && modified_; break;
-    case kActionScriptLUASend: enabled = script_ && !edited_.empty(); break;
+    case kActionScriptLUASend: enabled = script_ && !EditedText().empty(); break;
     default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);
   }
   if (OnActionEnabled) enabled = OnActionEnabled(this, actionID, enabled);
@@ -170,7 +176,7 @@ void TEditControllerScriptLUA::Save() {
   if (element) Deselect(element, true);
   Bo_ns::IUndoManager* undo = GetUndoManager();
   if (undo) undo->BeginEdit();
-  properties->SetPropertyText(L"Script", edited_);
+  properties->SetPropertyText(L"Script", EditedText());
   properties->SetPropertyText(L"ScriptTmp", L"");
   script_->ParseScript();
   if (undo) undo->EndEdit(L"Save QRB Script");
@@ -236,7 +242,7 @@ void TEditControllerScriptLUA::Send() {
   } else {
     Platform::MemoryStream stream;
     std::string bytes;
-    Qrbutil_ns::UnicodeToAnsi1252(bytes, edited_);
+    Qrbutil_ns::UnicodeToAnsi1252(bytes, EditedText());
     if (!bytes.empty() && stream.Write(bytes.data(), bytes.size()) != bytes.size()) {
       error = L"Could not prepare script for transfer!";
     } else {

@@ -74,6 +74,8 @@ class TEditControllerScriptLUA : public TEditControllerMPBOBase,
 
   Mpd_ns::IScriptLUA* GetScript() const { return script_; }
   bool IsModified() const { return modified_; }
+  // The text in the editor: the typed one while modified, else the saved "Script".
+  std::wstring EditedText();
   const std::wstring& GetEditedText() const { return edited_; }
   // The controller's client, made at its first use: device generation LM9900, timer 20 ms.
   TQRBCommunicationClient* GetCommClient();

@@ -27,6 +27,7 @@
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "QRBCSLib/UDPMsgV6.h"
 #include "QRBClientComponent/InProcessSimulator.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
 #include "QRBClientComponentGui/QRBConnectionDlgBase.h"
@@ -179,6 +180,7 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
   QrbTest::LogCapture log;
+  Qrbcslib_ns::TUDPMsgV6::RegisterClass();
   TQRBCommunicationClient::ResetPopupState();
   CcTest::InProcessSimulator simulator(Scenario());
   const std::wstring file = Platform::FromUtf8(folders.File("scripts.qp9").string());
