@@ -168,7 +168,19 @@ void TEditControllerScriptLUATrigger::DoDropProperty(std::int32_t, std::int32_t 
 
 Bo_ns::IQRBEditObject* TEditControllerScriptLUATrigger::DropTarget(TQRBEditCtrlDragObject* drag) {
   if (drag && drag->HitObjects().Count() == 1) {
-    Bo_ns::IQRBEditObject* hit = drag->HitObjects().GetItem(0).TryGetEditObject();
+    const Bo_ns::TListObject& entry = drag->HitObjects().GetItem(0);
+    // The logic-source window names the ID it was opened for: the trigger that holds it, while
+    // it is still one of this table's.
+    if (entry.IsAddedAs(typeid(Bo_ns::IQRBClass))) {
+      auto* id = static_cast<Bo_ns::IQRBClass*>(entry.GetObjectPointer());
+      for (std::uint32_t i = 0; triggers_ && id && i < triggers_->Size(); ++i) {
+        auto* trigger = dynamic_cast<Bo_ns::IQRBEditObject*>(triggers_->GetByIndex(i));
+        Bo_ns::IQRBPropertyManager* properties = TriggerProperties(trigger);
+        if (properties && properties->GetPropertyObject(kTriggerLogicProperty, false) == id) return trigger;
+      }
+      return nullptr;
+    }
+    Bo_ns::IQRBEditObject* hit = entry.TryGetEditObject();
     return TriggerProperties(hit) ? hit : nullptr;
   }
   Bo_ns::IQRBEditObject* first = GetFirstSelected();

@@ -274,12 +274,24 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
     auto* output = dynamic_cast<Mpd_ns::TLogicID*>(function->GetLogicProvider(0, 0)->GetFirstLogicID());
     ASSERT_NE(output, nullptr);
     ClickListRow(triggers, 0);
+    // A double click on the logic column asks the logic-source window; its answer is a drop
+    // that names the trigger's own ID as the one it was opened for.
+    QTreeView* triggerTree = triggers.tree;
+    const QRect logicCell = triggerTree->visualRect(triggerTree->model()->index(0, 2));
+    QTest::mouseDClick(triggerTree->viewport(), Qt::LeftButton, {}, logicCell.center());
+    QrbTest::Pump();
+    auto* held = dynamic_cast<Mpd_ns::IMPObject*>(triggers.controller->GetFirstSelected());
+    ASSERT_NE(held, nullptr);
+    Bo_ns::IQRBClass* destination = held->AsPM()->GetPropertyObject(L"LogicID", false);
+    ASSERT_NE(destination, nullptr);
     Bo_ns::IUndoStep* beforeDrop = undo->GetLastStep();
     Qrbobjedit::TQRBEditCtrlDragObject* answer = triggers.controller->CreateActionParams(0, nullptr, false, true);
     ASSERT_NE(answer, nullptr);
-    answer->SetParam(L"AssignDirect", true);
     answer->SetParam(L"DropProperty", std::wstring(L"LogicID"));
     answer->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(output), 0, L""));
+    answer->HitObjects().Add(Bo_ns::TListObject(destination, 0, L""));
+    answer->TargetIndex = -1;
+    answer->DragState = Qrbobjedit::eds_Move;
     triggers.controller->QueryDropHandler(answer);
     ASSERT_TRUE(answer->Accept);
     EXPECT_TRUE(triggers.controller->DoDragDrop(answer, -1, -1));

@@ -450,6 +450,29 @@ TEST(CtrlScriptLUA, TriggerRowsPicksAndDrops) {
   }
   drag->Reset();
 
+  // The logic-source window's answer names the ID it was opened for: the trigger that holds
+  // it takes the drop; an ID that is none of the table's finds no trigger.
+  auto* third = dynamic_cast<Mpd_ns::IMPObject*>(triggers->GetElementAt(nullptr, 2));
+  ASSERT_NE(third, nullptr);
+  for (bool stale : {true, false}) {
+    SCOPED_TRACE(stale);
+    Mpd_ns::TLogicID elsewhere;
+    Bo_ns::IQRBClass* named = stale ? static_cast<Bo_ns::IQRBClass*>(&elsewhere)
+                                    : third->AsPM()->GetPropertyObject(L"LogicID", false);
+    TQRBEditCtrlDragObject* answer = triggers->CreateActionParams(0, nullptr, false, true);
+    answer->SetParam(L"DropProperty", std::wstring(L"LogicID"));
+    answer->SrcObjects().Add(Bo_ns::TListObject(static_cast<Bo_ns::IQRBClass*>(&source), 0, L""));
+    answer->HitObjects().Add(Bo_ns::TListObject(named, 0, L""));
+    answer->TargetIndex = -1;
+    triggers->QueryDropHandler(answer);
+    EXPECT_EQ(answer->Accept, !stale);
+    if (answer->Accept) {
+      EXPECT_TRUE(triggers->DoDragDrop(answer, -1, -1));
+    }
+    answer->Reset();
+  }
+  EXPECT_NE(triggers->GetElementText(triggers->GetElementAt(nullptr, 2), 2), L"");
+
   // Without a context the logic-source window follows nothing; the controller's end lets go.
   messages.sent.clear();
   auto loose = s.Make<TEditControllerScriptLUATrigger>(nullptr);
