@@ -224,7 +224,11 @@ bool TEditControllerScriptLUATrigger::DropOwnObjects(TQRBEditCtrlDragObject* dra
   const bool written = SetProperty<const Mpd_ns::TLogicID*>(&copy, property.c_str(), nullptr);
   if (undo) undo->EndEdit((written ? L"Set " : L"ERROR - Set ") + property);
   drag->ClearHitObjects();
-  if (written) UpdateObjectsList();
+  if (written) {
+    UpdateObjectsList();
+    // The new ID rewrote the script's table: the script's editor shows the text as it is now.
+    if (TQRBEditControllerBase* master = GetContextMaster()) master->UpdateGUI(true);
+  }
   return written;
 }
 

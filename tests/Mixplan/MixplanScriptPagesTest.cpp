@@ -300,6 +300,9 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
     EXPECT_NE(undo->GetLastStep(), beforeDrop);
     const QString logicText = triggers.tree->model()->data(triggers.tree->model()->index(0, 2)).toString();
     EXPECT_FALSE(logicText.isEmpty());
+    // The script's table now names the ID, and the editor shows it.
+    EXPECT_EQ(editor->toPlainText().toStdWString(), Text(Lua(), L"Script"));
+    EXPECT_EQ(Text(Lua(), L"Script").find(L"id=0,"), std::wstring::npos) << Platform::ToUtf8(Text(Lua(), L"Script"));
     SaveGrabOf(form, "mixplan-lua-trigger-dropped");
 
     // The scripts: the main window shows their page for a script; one added, one verified.
