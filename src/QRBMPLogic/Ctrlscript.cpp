@@ -1,5 +1,7 @@
 #include "QRBMPLogic/Ctrlscript.h"
 
+#include <algorithm>
+
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerIntf.h"
