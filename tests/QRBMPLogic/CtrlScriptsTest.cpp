@@ -294,6 +294,14 @@ TEST(CtrlScripts, VerifyRatesEachSelectedScriptAsOneStep) {
   EXPECT_NE(boxes.texts[0].find(L"Could not connect to device"), std::wstring::npos);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), before);
   EXPECT_EQ(ends, 1);
+  // A begin that chose no device (an empty text) has nothing to tell.
+  init.OnVerifyBegin = [&](TEditControllerScript*, std::wstring&) { return false; };
+  auto cancelled = s.List(s.device, &init);
+  ASSERT_TRUE(SelectScriptRows(*cancelled, {0}));
+  boxes.codes.clear();
+  cancelled->OnVerify(nullptr);
+  EXPECT_TRUE(boxes.codes.empty());
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), before);
 
   // "Verify (QRB)": tested, "OK", one step.
   ASSERT_TRUE(SelectScriptRows(*list, {3, 4}));
