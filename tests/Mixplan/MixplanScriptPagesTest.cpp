@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -264,6 +265,27 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
     EXPECT_EQ(simulator.Calls(L"OpenConnection"), 1);
     EXPECT_GE(simulator.Calls(L"CloseConnection"), 1);
     EXPECT_TRUE(boxes.codes.empty());
+
+    // A text typed and left unsaved is kept in "ScriptTmp" when the user goes to another row,
+    // and comes back as a modified text that Save takes.
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("-- draft"));
+    QrbTest::Pump();
+    const std::wstring draft = editor->toPlainText().toStdWString();
+    ASSERT_TRUE(Enabled(save));
+    ASSERT_NE(OpenRow(form, QStringLiteral("Logic Functions")), nullptr);
+    EXPECT_EQ(Text(Lua(), L"ScriptTmp"), draft);
+    EXPECT_EQ(Text(Lua(), L"Script"), typed);
+    frame = OpenRow(form, QStringLiteral("QRB Script"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Page(0).controller, lua) << "the frame is kept";
+    EXPECT_EQ(editor->toPlainText().toStdWString(), draft);
+    EXPECT_TRUE(lua->IsModified());
+    Click(save);
+    EXPECT_EQ(Text(Lua(), L"Script"), draft);
+    EXPECT_EQ(Text(Lua(), L"ScriptTmp"), L"");
 
     // A trigger given a logic ID as the logic-source window answers a pick: one step.
     Mpd_ns::IBaseDevice* device = FirstDevice();
