@@ -116,6 +116,7 @@ void RegisterMainListPages() {
   RegisterLinkListPages();
   RegisterNumberedListPages();
   RegisterSelectorListPages();
+  RegisterScriptListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

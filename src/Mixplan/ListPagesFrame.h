@@ -148,6 +148,9 @@ void RegisterNumberedListPages();
 // The selectors and selector source lists with their entries under "TAudioSystemFrm", a
 // mixer's snapshot logics and timers beside its fader channels.
 void RegisterSelectorListPages();
+// The scripts of a device under "TScriptFrm"; its Lua custom functions with their trigger table
+// under "TScriptLUAFrm".
+void RegisterScriptListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

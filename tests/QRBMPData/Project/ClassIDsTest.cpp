@@ -294,6 +294,7 @@ const ClassIDRow kClassIDs[] = {
     {L"Qrbobjedit::TQRBEdit_Simple (editor ID)", nullptr, L"{4B9E339A-6B13-44DB-BFA5-7F17EA8BBA3B}", kPart},
     {L"Qrbobjedit::IQRBLogicTreeDest (interface)", nullptr, L"{28F98E58-5CD6-433E-90F4-ED40B37A1BC5}", kPart},
     {L"Qrbobjedit::IQRBECTextProvider (interface)", nullptr, L"{0BAA7C3E-CF56-4A11-A30E-B9A751628A0B}", kPart},
+    {L"Qrbobjedit::IQRBEC_Text (interface)", nullptr, L"{5E0C4A91-2B7D-4F63-9A18-3C6ED2407B95}", kOwn},
     {L"Qrbobjedit::TFlexKeyPosButtonInfoNode", nullptr, L"{EFCFB00B-0898-416E-B1B4-1C739906CE06}", kPart},
     {L"Mp_ctrls::TCtrlHWPartData", nullptr, L"{401E3105-36B3-4E19-A6E3-9A7CCF8C0B22}", kPart},
     {L"Mp_ctrls::TCtrlIOUnitBrowseData", nullptr, L"{3E3DEC33-62D1-498F-A19D-52AE672C7829}", kPart},
