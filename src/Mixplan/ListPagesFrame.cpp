@@ -115,6 +115,7 @@ void RegisterMainListPages() {
   RegisterLogicListsPages();
   RegisterLinkListPages();
   RegisterNumberedListPages();
+  RegisterProcessingListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

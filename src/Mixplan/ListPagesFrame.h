@@ -145,6 +145,9 @@ void RegisterLinkListPages();
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
+// The fixed processings with their functions under "TFixedProcFrm", the downmixes with their
+// multi-channel sources under "TDownMixFrm" and the switchable inserts under "TAudioSystemFrm".
+void RegisterProcessingListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
