@@ -3,9 +3,12 @@
 // downmixes beside the multi-channel sources of the selected one ("TDownMixFrm"), and the
 // switchable inserts on the audio system's frame. The three lists of the fixed-processing frame
 // are wired through the controllers' public operations and events.
+#include <QHeaderView>
 #include <QString>
+#include <QTreeView>
 #include <memory>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/AudioSourcePageFields.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
@@ -62,6 +65,21 @@ Bo_ns::IBlockObject* ProcessingDeviceOf(Bo_ns::IBlockObject* object) {
   return deviceObject ? deviceObject->AsBO() : nullptr;
 }
 
+// A link field wide enough for the text it shows without a source.
+QWidget* ProcessingReadableField(QWidget* field) {
+  if (field) field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("(not assigned)")) + 16);
+  return field;
+}
+
+// One column of a list takes the room the others leave; the others fit their texts.
+void ProcessingStretchColumn(TListPagesFrm::TPage& page, int stretched) {
+  QHeaderView* header = page.tree ? page.tree->header() : nullptr;
+  if (!header) return;
+  header->setStretchLastSection(false);
+  for (int column = 0; column < header->count(); ++column)
+    header->setSectionResizeMode(column, column == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 // The fixed processings, the functions of the selected one and the functions the device can add.
 class TFixedProcFrm final : public TListPagesFrm {
  public:
@@ -70,6 +88,9 @@ class TFixedProcFrm final : public TListPagesFrm {
     fcts_ = PageCount() > 1 ? dynamic_cast<Qrbobjedit::TEditControllerFixedProcFct*>(Page(1).controller) : nullptr;
     avail_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(2).controller) : nullptr;
     if (!procs_ || !fcts_ || !avail_) return;
+    ProcessingStretchColumn(Page(0), 1);
+    ProcessingStretchColumn(Page(1), 1);
+    ProcessingStretchColumn(Page(2), 1);
     avail_->SetGroupMask(Qrbobjedit::kDSPGroupFixed);
     avail_->OnCanUsePlugin = [this](const Dspfunctions_ns::TDSPFunction* entry, bool& allowed) {
       fcts_->CanAddFunction(entry, allowed);
@@ -123,7 +144,7 @@ void RegisterProcessingListPages() {
   procs.contextOf = &FixedProcsContextOf;
   procs.makeInit = &MakeAudioSourcePageInit;
   procs.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-    return MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkFixedProcs"));
+    return ProcessingReadableField(MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkFixedProcs")));
   };
   RegisterListPage(kFixedProcFrm, std::move(procs));
 
@@ -169,7 +190,7 @@ void RegisterProcessingListPages() {
   sources.besidePrevious = true;
   sources.makeInit = &MakeAudioSourcePageInit;
   sources.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-    return MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkDownmixSources"));
+    return ProcessingReadableField(MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkDownmixSources")));
   };
   RegisterListPage(kDownMixFrm, std::move(sources));
 
@@ -183,7 +204,7 @@ void RegisterProcessingListPages() {
   inserts.trailing = true;
   inserts.makeInit = &MakeAudioSourcePageInit;
   inserts.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-    return MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkSwInserts"));
+    return ProcessingReadableField(MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkSwInserts")));
   };
   RegisterListPage(L"TAudioSystemFrm", std::move(inserts));
 }

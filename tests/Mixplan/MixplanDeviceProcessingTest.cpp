@@ -32,6 +32,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -147,6 +148,20 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
   std::size_t reopenedProcs = 0;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    {
+      // The AIO-8's first input pair is stereo.
+      Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+      auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0));
+      Mpd_ns::IIOUnit* unit = nullptr;
+      for (std::uint32_t number = 2; device && !unit && number < 256; ++number)
+        if (Mpd_ns::IIOUnit* at = device->GetIOUnit(number); at && at->GetTypeID() == 1101) unit = at;
+      auto* input = unit ? dynamic_cast<Mpd_ns::IMPChannel*>(unit->GetChannels()->GetByIndex(0)) : nullptr;
+      ASSERT_NE(input, nullptr) << "the AIO-8's first input";
+      project->GetUndoManager()->BeginEdit();
+      const bool stereo = DpAudio(form)->SetStereo(input, true);
+      project->GetUndoManager()->EndEdit(L"Stereo");
+      ASSERT_TRUE(stereo);
+    }
     form.TreeFrame()->Refresh();
     form.resize(1200, 760);
     form.show();
