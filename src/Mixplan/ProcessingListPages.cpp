@@ -4,7 +4,9 @@
 // switchable inserts on the audio system's frame. The three lists of the fixed-processing frame
 // are wired through the controllers' public operations and events.
 #include <QHeaderView>
+#include <QSplitter>
 #include <QString>
+#include <QVBoxLayout>
 #include <QTreeView>
 #include <memory>
 
@@ -88,6 +90,7 @@ class TFixedProcFrm final : public TListPagesFrm {
     fcts_ = PageCount() > 1 ? dynamic_cast<Qrbobjedit::TEditControllerFixedProcFct*>(Page(1).controller) : nullptr;
     avail_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(2).controller) : nullptr;
     if (!procs_ || !fcts_ || !avail_) return;
+    ArrangeInRows();
     ProcessingStretchColumn(Page(0), 1);
     ProcessingStretchColumn(Page(1), 1);
     ProcessingStretchColumn(Page(2), 1);
@@ -120,6 +123,26 @@ class TFixedProcFrm final : public TListPagesFrm {
   }
 
  private:
+  // The fixed processings above, their functions beside the available ones below, so that each
+  // list has the width its columns need.
+  void ArrangeInRows() {
+    auto* box = dynamic_cast<QVBoxLayout*>(layout());
+    auto* besides = findChild<QSplitter*>(QStringLiteral("BesidesFixedProcs"));
+    if (!box || !besides || PageCount() < 3) return;
+    auto* rows = new QSplitter(Qt::Vertical, this);
+    rows->setObjectName(QStringLiteral("FixedProcRows"));
+    delete box->replaceWidget(besides, rows);
+    rows->addWidget(Page(0).widget);
+    auto* line = new QSplitter(Qt::Horizontal, rows);
+    line->setObjectName(QStringLiteral("FixedProcFunctionRow"));
+    line->addWidget(Page(1).widget);
+    line->addWidget(Page(2).widget);
+    rows->addWidget(line);
+    rows->setStretchFactor(0, 1);
+    rows->setStretchFactor(1, 2);
+    delete besides;
+  }
+
   Qrbobjedit::TEditControllerFixedProc* procs_ = nullptr;
   Qrbobjedit::TEditControllerFixedProcFct* fcts_ = nullptr;
   Qrbobjedit::TEditControllerDSPPluginsAvail* avail_ = nullptr;
