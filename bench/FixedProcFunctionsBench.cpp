@@ -10,6 +10,7 @@
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/DSP/DSPFunctions.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlDSPPlugins.h"
 #include "QRBMPLogic/CtrlFixedProcFct.h"
@@ -34,6 +35,7 @@ bool FillFixedProcChain(Mpd_ns::IFixedProc* proc, std::uint32_t count) {
 
 void BM_FixedProcAvailableFunctionsEnabled(benchmark::State& state) {
   QrbTest::SampleNetDeviceScope scope;
+  if (Dspfunctions_ns::DSPFunctionsInfo().Size() == 0) Dspfunctions_ns::DSPFunctionsInfo().ReadIniFile();
   Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
   Mpd_ns::IAudio* audio = device ? static_cast<Mpd_ns::IBaseDevice*>(device)->GetAudio() : nullptr;
   if (!audio) return state.SkipWithError("no audio system");
