@@ -113,8 +113,11 @@ class TFixedProcFrm final : public TListPagesFrm {
       if (fcts_->IsActionEnabled(7)) fcts_->ExecuteAction(7, nullptr);
       avail_->UpdateGUI(true);
     };
-    // The parameter words of a function have no editor in this program: Configure stops before
-    // it would open an empty undo step.
+    // The parameter words of a function have no editor in this program: Configure stays off,
+    // and stops before it would open an empty undo step.
+    fcts_->OnActionEnabled = [](Qrbobjedit::TQRBEditControllerBase*, std::uint32_t actionID, bool enabled) {
+      return actionID == 101 ? false : enabled;
+    };
     fcts_->FOnBeginElementAction = [](Qrbobjedit::TQRBEditControllerBase*, std::uint32_t actionID,
                                       Qrbobjedit::TQRBEditCtrlDragObject*) { return actionID != 101; };
     // A new chain or an edit of it changes which functions may still be added.

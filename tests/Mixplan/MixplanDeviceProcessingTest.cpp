@@ -193,6 +193,11 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
     EXPECT_EQ(fcts->tree->model()->rowCount(), 1);
     EXPECT_EQ(DpFixedProc(form)->CountFctsOfType(10), 1u);
     EXPECT_FALSE(fcts->tree->model()->data(fcts->tree->model()->index(0, 0)).toString().isEmpty());
+    // The function's parameters have no editor here: Configure stays off.
+    auto* configure = fcts->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_CONFIGURE"));
+    ASSERT_NE(configure, nullptr);
+    fcts->binder->Update();
+    EXPECT_FALSE(configure->isEnabled());
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-fixed-processing.png")));
     // Ctrl+Z takes the function back, whole; the fixed processing stays.
     QApplication::setActiveWindow(&form);
