@@ -75,7 +75,7 @@ const Dspfunctions_ns::TDSPFunction* FixedProcEntry(std::uint32_t id) {
   return Dspfunctions_ns::DSPFunctionsInfo().FindFunction(id, 4);
 }
 
-std::vector<std::uint32_t> ChainTypes(Mpd_ns::IFixedProc* proc) {
+std::vector<std::uint32_t> FixedProcChainTypes(Mpd_ns::IFixedProc* proc) {
   std::vector<std::uint32_t> types;
   Bo_ns::IBOBaseVector* functions = proc->GetFcts();
   for (std::uint32_t i = 0; i < functions->Size(); ++i) {
@@ -86,7 +86,7 @@ std::vector<std::uint32_t> ChainTypes(Mpd_ns::IFixedProc* proc) {
 }
 
 // Inserts the entry's function through the pending choice; the selection decides the place.
-bool InsertEntry(TEditControllerFixedProcFct& functions, std::uint32_t id) {
+bool FixedProcInsertEntry(TEditControllerFixedProcFct& functions, std::uint32_t id) {
   functions.SetPendingFunction(FixedProcEntry(id));
   return functions.InsertPendingFunction();
 }
@@ -252,9 +252,9 @@ TEST(CtrlFixedProcFct, CanAddFunctionWeighsAllowedTypesLimitsAndExclusions) {
   EXPECT_EQ(functions->GetDSPMask(), 4);
   EXPECT_GT(functions->GetAllowedList().Count(), 0u);
   EXPECT_EQ(functions->GetAllowedList().GetName(), L"ECAllowedProcs");
-  ASSERT_TRUE(InsertEntry(*functions, kFpLimiter));
-  ASSERT_TRUE(InsertEntry(*functions, kFpExpander));
-  ASSERT_TRUE(InsertEntry(*functions, kFpProfanity));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpLimiter));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpExpander));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpProfanity));
   // A function type the device allows but the cost table does not know counts as excluded.
   Dspfunctions_ns::TDSPFunction unknown;
   unknown.FunctionID = 4;
@@ -305,9 +305,9 @@ TEST(CtrlFixedProcFct, CanAddFunctionWeighsAllowedTypesLimitsAndExclusions) {
   ASSERT_NE(own, nullptr);
   own->TargetIndex = 2;
   own->SourcePos.index = 0;
-  const std::vector<std::uint32_t> before = ChainTypes(first);
+  const std::vector<std::uint32_t> before = FixedProcChainTypes(first);
   ASSERT_TRUE(functions->HandleDrop(own));
-  const std::vector<std::uint32_t> after = ChainTypes(first);
+  const std::vector<std::uint32_t> after = FixedProcChainTypes(first);
   EXPECT_EQ(after[2], before[0]);
   EXPECT_EQ(after[0], before[1]);
 }
@@ -319,12 +319,12 @@ TEST(CtrlFixedProcFct, InsertAndDropsAreOneUndoStepEachAtThePlaceChosen) {
   ASSERT_NE(proc, nullptr);
   auto functions = s.Functions(proc);
   // Without a selection Insert appends.
-  ASSERT_TRUE(InsertEntry(*functions, kFpEQ));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpEQ));
   functions->ClearSelection(true);
-  ASSERT_TRUE(InsertEntry(*functions, kFpLimiter));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpLimiter));
   functions->ClearSelection(true);
-  ASSERT_TRUE(InsertEntry(*functions, kFpNoiseGate));
-  EXPECT_EQ(ChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate}));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpNoiseGate));
+  EXPECT_EQ(FixedProcChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate}));
   EXPECT_EQ(functions->GetElementText(functions->GetElementAt(nullptr, 1), 1),
             std::to_wstring(FixedProcEntry(kFpLimiter)->Resources.values[Mpd_ns::TDSPResource::TICKS]));
   EXPECT_FALSE(functions->GetElementText(functions->GetElementAt(nullptr, 1), 0).empty());
@@ -332,14 +332,14 @@ TEST(CtrlFixedProcFct, InsertAndDropsAreOneUndoStepEachAtThePlaceChosen) {
   functions->ClearSelection(true);
   functions->SelectByIndex(1);
   std::size_t steps = s.Steps();
-  ASSERT_TRUE(InsertEntry(*functions, kFpCompressor));
-  EXPECT_EQ(ChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpCompressor, kFpLimiter, kFpNoiseGate}));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpCompressor));
+  EXPECT_EQ(FixedProcChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpCompressor, kFpLimiter, kFpNoiseGate}));
   ASSERT_EQ(s.Steps(), steps + 1);
   auto* last = dynamic_cast<Bo_ns::TUndoStep*>(s.app.Undo()->GetLastStep());
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->GetName(), L"Insert Fixed Proc. Function");
   s.app.Undo()->Undo();
-  EXPECT_EQ(ChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate})) << "undone whole";
+  EXPECT_EQ(FixedProcChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate})) << "undone whole";
   // A drop of an entry on row 2 stands before the function there.
   functions->UpdateObjectsList();
   TQRBEditCtrlDragObject drag(nullptr, nullptr);
@@ -349,15 +349,15 @@ TEST(CtrlFixedProcFct, InsertAndDropsAreOneUndoStepEachAtThePlaceChosen) {
   EXPECT_TRUE(drag.Accept);
   steps = s.Steps();
   ASSERT_TRUE(functions->HandleDrop(&drag));
-  EXPECT_EQ(ChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpCompressor, kFpLimiter, kFpNoiseGate}));
+  EXPECT_EQ(FixedProcChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpCompressor, kFpLimiter, kFpNoiseGate}));
   ASSERT_EQ(s.Steps(), steps + 1);
   s.app.Undo()->Undo();
-  EXPECT_EQ(ChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate}));
+  EXPECT_EQ(FixedProcChainTypes(proc), (std::vector<std::uint32_t>{kFpEQ, kFpLimiter, kFpNoiseGate}));
   // The first Insert undone leaves the chain empty.
   s.app.Undo()->Undo();
   s.app.Undo()->Undo();
   s.app.Undo()->Undo();
-  EXPECT_TRUE(ChainTypes(proc).empty());
+  EXPECT_TRUE(FixedProcChainTypes(proc).empty());
 }
 
 TEST(CtrlFixedProcFct, ConfigureNeedsExactlyOneFunctionAndAsksTheOwner) {
@@ -366,8 +366,8 @@ TEST(CtrlFixedProcFct, ConfigureNeedsExactlyOneFunctionAndAsksTheOwner) {
   Mpd_ns::IFixedProc* proc = s.AddFixedProc();
   ASSERT_NE(proc, nullptr);
   auto functions = s.Functions(proc);
-  ASSERT_TRUE(InsertEntry(*functions, kFpEQ));
-  ASSERT_TRUE(InsertEntry(*functions, kFpLimiter));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpEQ));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpLimiter));
   std::vector<Bo_ns::IQRBEditObject*> asked;
   functions->FOnBeginElementAction = [&asked](TQRBEditControllerBase*, std::uint32_t actionID,
                                               TQRBEditCtrlDragObject* parameters) {
@@ -386,11 +386,11 @@ TEST(CtrlFixedProcFct, ConfigureNeedsExactlyOneFunctionAndAsksTheOwner) {
   functions->ClearSelection(true);
   functions->SelectByIndex(1);
   EXPECT_TRUE(functions->IsActionEnabled(101));
-  const std::vector<std::uint32_t> chain = ChainTypes(proc);
+  const std::vector<std::uint32_t> chain = FixedProcChainTypes(proc);
   functions->DoElementDblClick(1, 0);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], functions->GetElementAt(nullptr, 1));
-  EXPECT_EQ(ChainTypes(proc), chain) << "Configure itself changes nothing";
+  EXPECT_EQ(FixedProcChainTypes(proc), chain) << "Configure itself changes nothing";
 }
 
 TEST(CtrlFixedProcFct, TheFunctionsFollowTheFixedProcessingSelectedInTheMaster) {
@@ -400,7 +400,7 @@ TEST(CtrlFixedProcFct, TheFunctionsFollowTheFixedProcessingSelectedInTheMaster) 
   Mpd_ns::IFixedProc* second = s.AddFixedProc();
   ASSERT_NE(second, nullptr);
   auto functions = s.Functions(first);
-  ASSERT_TRUE(InsertEntry(*functions, kFpEQ));
+  ASSERT_TRUE(FixedProcInsertEntry(*functions, kFpEQ));
   auto slave = std::make_unique<TEditControllerFixedProcFct>(nullptr, nullptr);
   slave->Initialize();
   slave->SetEditMode(cmEdit);
