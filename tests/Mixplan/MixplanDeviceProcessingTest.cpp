@@ -18,6 +18,7 @@
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Mixplan/ListPagesFrame.h"
@@ -207,6 +208,19 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
     ASSERT_NE(DpFixedProc(form), nullptr);
     EXPECT_EQ(DpFixedProc(form)->GetFcts()->Size(), 0u) << "Ctrl+Z";
     EXPECT_EQ(fcts->tree->model()->rowCount(), 0);
+    // A function of the chain dropped onto the available list leaves the chain.
+    DpClickListRow(*avail, eq, true);
+    ASSERT_EQ(DpFixedProc(form)->GetFcts()->Size(), 1u);
+    DpClickListRow(*fcts, 0);
+    auto* available = dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(avail->controller);
+    ASSERT_NE(available, nullptr);
+    Qrbobjedit::TQRBEditCtrlDragObject drag(fcts->tree, nullptr);
+    drag.AddSrcObject(fcts->controller->GetElementAt(nullptr, 0), false, nullptr);
+    EXPECT_TRUE(available->CanAcceptDrop(&drag));
+    EXPECT_TRUE(drag.Accept);
+    EXPECT_TRUE(available->HandleDrop(&drag));
+    QrbTest::Pump();
+    EXPECT_EQ(DpFixedProc(form)->GetFcts()->Size(), 0u) << "dropped onto the available functions";
 
     // "5.1 Downmix": Add, its first source an AIO-8 stereo input from the window.
     frame = DpOpenRow(form, QStringLiteral("5.1 Downmix"));
