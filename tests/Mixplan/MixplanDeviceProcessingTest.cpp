@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
@@ -172,6 +173,14 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
     ASSERT_TRUE(std::filesystem::exists(folders.File("processing.qp9")));
+
+    // The fitting display follows the edits of the fixed processings and of their functions.
+    const std::set<std::uint32_t>& refresh = Mpd_ns::TMP5App::DSPUpdateFittingSet();
+    for (std::uint32_t action : {1u, 4u, 5u, 7u})
+      EXPECT_EQ(refresh.count(Qrbobjedit::MakeActionUID(Qrbobjedit::kCtrlTypeFixedProc, action)), 1u) << action;
+    for (std::uint32_t action : {1u, 2u, 4u, 5u, 7u, 101u})
+      EXPECT_EQ(refresh.count(Qrbobjedit::MakeActionUID(Qrbobjedit::kCtrlTypeFixedProcFct, action)), 1u) << action;
+    EXPECT_EQ(refresh.count(Qrbobjedit::MakeActionUID(Qrbobjedit::kCtrlTypeFixedProc, 100)), 0u);
 
     // "Fixed Processing": Add, select it; "EQ" double-clicked joins its chain.
     Mixplan::TListPagesFrm* frame = DpOpenRow(form, QStringLiteral("Fixed Processing"));
