@@ -6,6 +6,7 @@
 
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
+#include "Mixplan/AudioSourcePageFields.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -121,6 +122,12 @@ void RegisterAudioListPages() {
   };
   // Beside the mixer's fader channels: the mixer's own row keeps its property page.
   RegisterListPage(L"TFaderChannelFrm", std::move(inserts));
+}
+
+std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> MakeAudioSourcePageInit() { return MakeSingleSourceInit(); }
+
+QWidget* MakeAudioSourcePageField(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init, const QString& name) {
+  return MakeLinkField(page, init, name);
 }
 
 }  // namespace Mixplan

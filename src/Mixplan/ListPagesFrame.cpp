@@ -117,6 +117,7 @@ void RegisterMainListPages() {
   RegisterNumberedListPages();
   RegisterSelectorListPages();
   RegisterScriptListPages();
+  RegisterProcessingListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -151,6 +151,9 @@ void RegisterSelectorListPages();
 // The scripts of a device under "TScriptFrm"; its Lua custom functions with their trigger table
 // under "TScriptLUAFrm".
 void RegisterScriptListPages();
+// The fixed processings with their functions under "TFixedProcFrm", the downmixes with their
+// multi-channel sources under "TDownMixFrm" and the switchable inserts under "TAudioSystemFrm".
+void RegisterProcessingListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
