@@ -1,8 +1,8 @@
 #pragma once
 // TIOConfigFrm: the audio and logic I/O of a device: on the left the unit browser (the units
-// with their ports), in the middle the signals of the browser's selection, filtered by the tool
-// bar's Input, Output, Audio, Logic, Ports and Used buttons, and on the right the options of the
-// selected unit. Parts are added from the add menu and exchanged from the browser's context
+// with their ports), beside it (under it in a narrow frame) the signals of the browser's
+// selection, filtered by the tool bar's Input, Output, Audio, Logic, Ports and Used buttons, and
+// on the right the options of the selected unit. Parts are added from the add menu and exchanged from the browser's context
 // menu; every edit is one undo step of the project.
 #include <cstdint>
 #include <memory>
@@ -122,6 +122,7 @@ class TIOConfigFrm : public TBaseFrame {
   QWidget* PanelItemOptions = nullptr;
   QWidget* PanelButtons = nullptr;
   QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupAdd = nullptr;
   QAction* mnuAdd = nullptr;
@@ -154,6 +155,9 @@ class TIOConfigFrm : public TBaseFrame {
   // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
   void PlaceColumns(int browseWidth, bool optionsTakeRest);
   void SetColumnSizes();
+  bool WantsColumnsSideBySide() const;
+  void FitSignalColumns();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void CheckSignalColumn();
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
@@ -162,6 +166,7 @@ class TIOConfigFrm : public TBaseFrame {
   int placedBrowseWidth_ = 200;
   bool placedOptionsTakeRest_ = false;
   bool columnsPending_ = false;
+  bool placedSideBySide_ = true;
   std::uint32_t filterWord_ = 0;
   Mpd_ns::IMPObject* owner_ = nullptr;
   Mpd_ns::TBUnitItemIdent ident_;
