@@ -57,8 +57,10 @@ namespace {
 constexpr int kIOCfgBrowseLeast = 90;
 constexpr int kIOCfgSignalsLeast = 180;
 constexpr int kIOCfgOptionsLeast = 190;
-constexpr int kIOCfgOptionsWanted = 310;
-constexpr int kIOCfgOptionsStacked = 316;
+// The options' editors (a caption column and a field of 150 pixels each) within the unit and
+// signal options' group boxes and panels.
+constexpr int kIOCfgOptionsWanted = 316;
+constexpr int kIOCfgOptionsStacked = kIOCfgOptionsWanted;
 
 constexpr std::uint32_t kIOCfgOptionsMessage = 1133;
 constexpr std::uint32_t kIOCfgNoResource = 0x7FFFFFFF;
@@ -233,6 +235,7 @@ void TIOConfigFrm::Setup() {
   for (const Mp_ctrls::TIOUnitSignalColumn& column : Mp_ctrls::IOUnitSignalColumns())
     columns.push_back({column.caption, column.width == 100 ? 120 : column.width + 20});
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(VST_CTRL_SIGNALS, columns.data(), static_cast<std::int32_t>(columns.size()));
+  for (const Qrbobjedit::TVSTVisualizer::TColumnDescriptor& column : columns) signalColumnWidths_.push_back(column.width);
   signalLayout->addWidget(VST_CTRL_SIGNALS, 1);
   Splitter2->addWidget(Panel4);
 
@@ -538,7 +541,14 @@ void TIOConfigFrm::SetColumnSizes() {
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
   }
+  const bool wasSideBySide = placedSideBySide_;
   placedSideBySide_ = Splitter2->orientation() == Qt::Horizontal;
+  // Back beside the browse tree, the signal list's columns get their own widths again.
+  if (placedSideBySide_ && !wasSideBySide) {
+    QHeaderView* header = VST_CTRL_SIGNALS->header();
+    for (int column = 0; column < static_cast<int>(signalColumnWidths_.size()) && column < header->count(); ++column)
+      header->resizeSection(column, signalColumnWidths_[column]);
+  }
   Splitter1->setSizes({left, options});
   FitSignalColumns();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Mixplan/BaseFrame.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
@@ -167,6 +168,8 @@ class TIOConfigFrm : public TBaseFrame {
   bool placedOptionsTakeRest_ = false;
   bool columnsPending_ = false;
   bool placedSideBySide_ = true;
+  // The signal list's own column widths, taken again when it stands beside the browse tree.
+  std::vector<int> signalColumnWidths_;
   std::uint32_t filterWord_ = 0;
   Mpd_ns::IMPObject* owner_ = nullptr;
   Mpd_ns::TBUnitItemIdent ident_;
