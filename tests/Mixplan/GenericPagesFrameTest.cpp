@@ -110,6 +110,7 @@ GPShown GPEditInPopup(Mixplan::TMPMainForm& form, const QString& text) {
       if (QLineEdit* second = GPVisibleEdit(pages->PageFrame())) shown.secondPageText = second->text().toStdWString();
     }
     shown.stepsAdded = stepsOf ? stepsOf->GetStepCount() - steps : 0;
+    popup->grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/generic-pages-popup.png"));
     if (!popup->Buttons().empty()) popup->Buttons()[0]->click();
   });
   const int result = pages->ShowPopup(L"O", false);
