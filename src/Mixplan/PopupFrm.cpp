@@ -174,6 +174,8 @@ void TPopupFrm::done(int result) {
   QDialog::done(result);
 }
 
+void TPopupFrm::reject() { done(kPopupCancelResult); }
+
 void TPopupFrm::TakeFrameOff() {
   if (!frame_) return;
   frame_->hide();

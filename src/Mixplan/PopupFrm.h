@@ -51,6 +51,8 @@ class TPopupFrm : public QDialog, public IPopupCaptionHost {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
+  // Closed by its title bar the window answers Cancel, as Esc does.
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -144,6 +144,12 @@ TEST(PopupFrm, EscEnterAndTheEnabledResults) {
     QTest::keyClick(&popup, Qt::Key_Escape);
     EXPECT_EQ(popup.result(), 2);
   }
+  {
+    Mixplan::TPopupFrm popup(&owner, false, L"!YN", new PFTestFrame(&owner));
+    popup.show();
+    popup.close();
+    EXPECT_EQ(popup.result(), 2) << "closed by the title bar: Cancel";
+  }
 }
 
 // ShowPopup: the frame in a modal window with the frame's caption, read again on
