@@ -203,9 +203,12 @@ TPopupBaseFrame::TPopupBaseFrame(QWidget* owner) : QFrame(owner) {}
 void TPopupBaseFrame::GetEnabledResults(std::set<int>&) {}
 
 void TPopupBaseFrame::UpdatePopupCaption() {
-  QWidget* parent = parentWidget();
-  QWidget* host = parent ? parent->parentWidget() : nullptr;
-  if (auto* popup = dynamic_cast<IPopupCaptionHost*>(host)) popup->ReadPopupCaption();
+  // The window holds the frame in a panel or, tabbed, in a tab control within the panel.
+  for (QWidget* host = parentWidget(); host; host = host->parentWidget())
+    if (auto* popup = dynamic_cast<IPopupCaptionHost*>(host)) {
+      popup->ReadPopupCaption();
+      return;
+    }
 }
 
 void TPopupBaseFrame::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -57,8 +57,11 @@ class TPopupBaseFrame : public QFrame {
   // Adds the modal results whose buttons the hosting popup window enables; none by default.
   virtual void GetEnabledResults(std::set<int>& results);
   virtual std::wstring GetPopupCaption() { return std::wstring(); }
-  // The hosting popup window (the parent's parent) reads the caption again.
+  // The hosting popup window reads the caption again.
   void UpdatePopupCaption();
+  // Shows the frame modally in a popup window with the buttons of the letters (TPopupFrm), in its
+  // tab control when tabbed; answers the modal result. The frame goes back to its owner after.
+  int ShowPopup(const std::wstring& letters, bool tabbed);
 
  protected:
   // A frame shows no context menu of its own on its background: every request is handled.

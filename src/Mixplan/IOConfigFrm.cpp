@@ -1,9 +1,12 @@
 #include "Mixplan/IOConfigFrm.h"
 
 #include <algorithm>
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,10 @@ namespace {
 constexpr int kIOCfgBrowseLeast = 90;
 constexpr int kIOCfgSignalsLeast = 180;
 constexpr int kIOCfgOptionsLeast = 190;
+// The options' editors (a caption column and a field of 150 pixels each) within the unit and
+// signal options' group boxes and panels.
+constexpr int kIOCfgOptionsWanted = 316;
+constexpr int kIOCfgOptionsStacked = kIOCfgOptionsWanted;
 
 constexpr std::uint32_t kIOCfgOptionsMessage = 1133;
 constexpr std::uint32_t kIOCfgNoResource = 0x7FFFFFFF;
@@ -161,8 +168,13 @@ void TIOConfigFrm::Setup() {
   Splitter1 = new QSplitter(Qt::Horizontal, this);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   layout->addWidget(Splitter1, 1);
+  // The browse and signal columns share Splitter2: side by side in a wide frame, the browse tree
+  // over the signal list in a narrow one.
+  Splitter2 = new QSplitter(Qt::Horizontal, Splitter1);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter1->addWidget(Splitter2);
 
-  Panel3 = new QWidget(Splitter1);
+  Panel3 = new QWidget(Splitter2);
   Panel3->setObjectName(QStringLiteral("Panel3"));
   auto* panel3Layout = new QVBoxLayout(Panel3);
   panel3Layout->setContentsMargins(0, 0, 0, 0);
@@ -196,9 +208,9 @@ void TIOConfigFrm::Setup() {
   buttonRow->addWidget(Button1);
   buttonsLayout->addLayout(buttonRow);
   panel3Layout->addWidget(PanelButtons);
-  Splitter1->addWidget(Panel3);
+  Splitter2->addWidget(Panel3);
 
-  Panel4 = new QWidget(Splitter1);
+  Panel4 = new QWidget(Splitter2);
   Panel4->setObjectName(QStringLiteral("Panel4"));
   auto* panel4Layout = new QVBoxLayout(Panel4);
   panel4Layout->setContentsMargins(0, 0, 0, 0);
@@ -223,8 +235,9 @@ void TIOConfigFrm::Setup() {
   for (const Mp_ctrls::TIOUnitSignalColumn& column : Mp_ctrls::IOUnitSignalColumns())
     columns.push_back({column.caption, column.width == 100 ? 120 : column.width + 20});
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(VST_CTRL_SIGNALS, columns.data(), static_cast<std::int32_t>(columns.size()));
+  for (const Qrbobjedit::TVSTVisualizer::TColumnDescriptor& column : columns) signalColumnWidths_.push_back(column.width);
   signalLayout->addWidget(VST_CTRL_SIGNALS, 1);
-  Splitter1->addWidget(Panel4);
+  Splitter2->addWidget(Panel4);
 
   PanelItemOptions = new QWidget(Splitter1);
   PanelItemOptions->setObjectName(QStringLiteral("PanelItemOptions"));
@@ -250,8 +263,21 @@ void TIOConfigFrm::Setup() {
   Panel3->setMinimumWidth(160);
   Splitter1->setCollapsible(0, false);
   Splitter1->setCollapsible(1, false);
-  Splitter1->setCollapsible(2, false);
-  Splitter1->setSizes({220, 520, 270});
+  Splitter2->setCollapsible(0, false);
+  Splitter2->setCollapsible(1, false);
+  Splitter2->setSizes({220, 520});
+  Splitter1->setSizes({740, 270});
+  // A list rebuilt with other columns is fitted again under the browse tree.
+  connect(VST_CTRL_SIGNALS->header(), &QHeaderView::sectionCountChanged, this,
+          [this] { QTimer::singleShot(0, this, [this] { FitSignalColumns(); }); });
+  // So is a list whose viewport changes width (its scroll bar shown or hidden) or whose rows change.
+  VST_CTRL_SIGNALS->viewport()->installEventFilter(this);
+  if (QAbstractItemModel* signalModel = VST_CTRL_SIGNALS->model()) {
+    connect(signalModel, &QAbstractItemModel::modelReset, this,
+            [this] { QTimer::singleShot(0, this, [this] { FitSignalColumns(); }); });
+    connect(signalModel, &QAbstractItemModel::rowsInserted, this,
+            [this] { QTimer::singleShot(0, this, [this] { FitSignalColumns(); }); });
+  }
 
   // The controllers: the frame makes them, the factory does not.
   Qrbobjedit::IQRBEC_Container* container = GetECContainer();
@@ -401,6 +427,7 @@ void TIOConfigFrm::SetMode(std::int32_t mode) {
     ToolBar1->setVisible(toolBar);
     Panel3->setVisible(panel3);
     Panel4->setVisible(panel4);
+    Splitter2->setVisible(panel3 || panel4);
     PanelButtons->setVisible(buttons);
   };
   switch (mode) {
@@ -459,42 +486,107 @@ void TIOConfigFrm::PlaceColumns(int browseWidth, bool optionsTakeRest) {
   columnsPending_ = !isVisible();
 }
 
+bool TIOConfigFrm::WantsColumnsSideBySide() const {
+  // Side by side, the browse column, the signal list and the options each need their width;
+  // a narrower frame puts the browse tree over the signal list.
+  const int handles = Splitter1->handleWidth() + Splitter2->handleWidth();
+  return Splitter1->width() - handles >= placedBrowseWidth_ + kIOCfgSignalsLeast + kIOCfgOptionsWanted;
+}
+
 void TIOConfigFrm::SetColumnSizes() {
-  // The three columns fit the frame beside the program's tree and tool windows at its own window
-  // size (about 500 pixels): the options wide enough for their captions and choices, the signal
-  // list for its label columns; a wider frame widens the signal list first. (The frame recipe
-  // gives every splitter pane its own small minimum after construction: these follow it.)
+  // At the program's own window size the frame gets about 520 pixels beside the tree and tool
+  // windows: the browse tree then stands over the signal list, so that both keep their width and
+  // the options get the rest. A wider frame puts the three columns side by side and widens the
+  // signal list first. (The frame recipe gives every splitter pane its own small minimum after
+  // construction: these follow it.)
   Panel3->setMinimumWidth(kIOCfgBrowseLeast);
   Panel4->setMinimumWidth(kIOCfgSignalsLeast);
   PanelItemOptions->setMinimumWidth(kIOCfgOptionsLeast);
+  const bool browseShown = !Panel3->isHidden();
   const bool signalsShown = !Panel4->isHidden();
-  const int handles = Splitter1->handleWidth() * (signalsShown ? 2 : 1);
-  const int total = std::max(0, Splitter1->width() - handles);
-  int browse = std::min(placedBrowseWidth_, total);
+  const int total = std::max(0, Splitter1->width() - Splitter1->handleWidth());
+  int left = 0;
   int options = 0;
-  int signalColumn = 0;
-  if (placedOptionsTakeRest_) {
-    options = total - browse;
-  } else {
-    options = std::max(PanelItemOptions->minimumWidth(), std::min(PanelItemOptions->width(), 300));
-    signalColumn = std::max(0, total - browse - options);
-    // A narrow frame keeps the signal list readable: the options and then the browse column give
-    // way, each down to its own minimum.
-    const int wanted = kIOCfgSignalsLeast;
-    if (signalsShown && signalColumn < wanted) {
-      const int fromOptions = std::min(wanted - signalColumn, std::max(0, options - kIOCfgOptionsLeast));
-      options -= fromOptions;
-      signalColumn += fromOptions;
-      const int fromBrowse = std::min(wanted - signalColumn, std::max(0, browse - kIOCfgBrowseLeast));
-      browse -= fromBrowse;
-      signalColumn += fromBrowse;
+  if (browseShown && signalsShown && !placedOptionsTakeRest_) {
+    const bool sideBySide = WantsColumnsSideBySide();
+    Splitter2->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    if (sideBySide) {
+      options = kIOCfgOptionsWanted;
+      left = total - options;
+      Splitter2->setStretchFactor(0, 0);
+      Splitter2->setStretchFactor(1, 1);
+      Splitter2->setSizes({placedBrowseWidth_, std::max(0, left - Splitter2->handleWidth() - placedBrowseWidth_)});
+    } else {
+      left = std::max(kIOCfgSignalsLeast, std::min(placedBrowseWidth_, total - kIOCfgOptionsStacked));
+      options = std::max(0, total - left);
+      const int height = std::max(0, Splitter2->height() - Splitter2->handleWidth());
+      Splitter2->setStretchFactor(0, 2);
+      Splitter2->setStretchFactor(1, 3);
+      Splitter2->setSizes({height * 2 / 5, height - height * 2 / 5});
     }
+    Splitter1->setStretchFactor(0, sideBySide ? 1 : 0);
+    Splitter1->setStretchFactor(1, sideBySide ? 0 : 1);
+  } else if (browseShown) {
+    // The browse column alone keeps its width; the options take the rest.
+    Splitter2->setOrientation(Qt::Horizontal);
+    left = std::min(placedBrowseWidth_, total);
+    options = total - left;
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+  } else {
+    // The signal list alone widens with the frame; the options keep their width.
+    Splitter2->setOrientation(Qt::Horizontal);
+    options = std::min(total, std::max(kIOCfgOptionsLeast, std::min(PanelItemOptions->width(), kIOCfgOptionsWanted)));
+    left = total - options;
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
   }
-  // A column of stretch 0 keeps its width when the frame is resized.
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, placedOptionsTakeRest_ ? 0 : 1);
-  Splitter1->setStretchFactor(2, placedOptionsTakeRest_ ? 1 : 0);
-  Splitter1->setSizes({browse, signalColumn, options});
+  const bool wasSideBySide = placedSideBySide_;
+  placedSideBySide_ = Splitter2->orientation() == Qt::Horizontal;
+  // Back beside the browse tree, the signal list's columns get their own widths again.
+  if (placedSideBySide_ && !wasSideBySide) {
+    QHeaderView* header = VST_CTRL_SIGNALS->header();
+    for (int column = 0; column < static_cast<int>(signalColumnWidths_.size()) && column < header->count(); ++column)
+      header->resizeSection(column, signalColumnWidths_[column]);
+  }
+  Splitter1->setSizes({left, options});
+  FitSignalColumns();
+}
+
+// Under the browse tree the signal list is narrow: the tag, the original label and the label
+// share the list's width, each at least as wide as its caption, the label as wide as its texts up
+// to half of the room the tag leaves, the original label the rest. The further columns keep their
+// captions' width beyond them, reached by scrolling.
+void TIOConfigFrm::FitSignalColumns() {
+  if (placedSideBySide_ || !VST_CTRL_SIGNALS) return;
+  QHeaderView* header = VST_CTRL_SIGNALS->header();
+  QAbstractItemModel* model = VST_CTRL_SIGNALS->model();
+  if (!header || !model) return;
+  const QFontMetrics metrics(header->font());
+  auto least = [&](int column) {
+    return metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + 6;
+  };
+  for (int column = 0; column < model->columnCount(); ++column)
+    if (!header->isSectionHidden(column)) header->resizeSection(column, least(column));
+  constexpr int kTagColumn = 0;
+  constexpr int kOriginalColumn = 1;
+  constexpr int kLabelColumn = 2;
+  if (model->columnCount() <= kLabelColumn || header->isSectionHidden(kOriginalColumn) ||
+      header->isSectionHidden(kLabelColumn))
+    return;
+  int room = VST_CTRL_SIGNALS->viewport()->width();
+  if (!header->isSectionHidden(kTagColumn)) room -= header->sectionSize(kTagColumn);
+  const int labelLeast = least(kLabelColumn);
+  const int label = std::clamp(static_cast<QAbstractItemView*>(VST_CTRL_SIGNALS)->sizeHintForColumn(kLabelColumn), labelLeast,
+                               std::max(labelLeast, room / 2));
+  header->resizeSection(kLabelColumn, label);
+  header->resizeSection(kOriginalColumn, std::max(least(kOriginalColumn), room - label));
+}
+
+bool TIOConfigFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && VST_CTRL_SIGNALS && watched == VST_CTRL_SIGNALS->viewport())
+    FitSignalColumns();
+  return TBaseFrame::eventFilter(watched, event);
 }
 
 void TIOConfigFrm::resizeEvent(QResizeEvent* event) {
@@ -512,13 +604,21 @@ void TIOConfigFrm::showEvent(QShowEvent* event) {
   CheckSignalColumn();
 }
 
-// Narrowed down to the signal list's minimum, the columns are placed again once the splitter has
-// its new width, so that the other columns give way too.
+// Once the splitter has its new width, the columns are placed again when the frame crosses the width
+// that three columns side by side need, when the stacked options are narrowed below their editors'
+// width, or the signal list below its minimum.
 void TIOConfigFrm::CheckSignalColumn() {
   QTimer::singleShot(0, this, [this] {
-    if (isVisible() && !placedOptionsTakeRest_ && !Panel4->isHidden() &&
-        Splitter1->sizes().value(1) < kIOCfgSignalsLeast)
+    if (!isVisible() || Panel4->isHidden()) return;
+    const bool both = !Panel3->isHidden();
+    // Stacked, the options keep the width their editors need while the frame narrows.
+    const bool optionsSqueezed = both && !placedSideBySide_ && !placedOptionsTakeRest_ &&
+                                 Splitter1->sizes().value(1) < kIOCfgOptionsStacked &&
+                                 Splitter1->sizes().value(0) > kIOCfgSignalsLeast;
+    if ((both && WantsColumnsSideBySide() != placedSideBySide_) || optionsSqueezed ||
+        (placedSideBySide_ && Splitter2->sizes().value(1) < kIOCfgSignalsLeast))
       SetColumnSizes();
+    FitSignalColumns();
   });
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // TIOConfigFrm: the audio and logic I/O of a device: on the left the unit browser (the units
-// with their ports), in the middle the signals of the browser's selection, filtered by the tool
-// bar's Input, Output, Audio, Logic, Ports and Used buttons, and on the right the options of the
-// selected unit. Parts are added from the add menu and exchanged from the browser's context
+// with their ports), beside it (under it in a narrow frame) the signals of the browser's
+// selection, filtered by the tool bar's Input, Output, Audio, Logic, Ports and Used buttons, and
+// on the right the options of the selected unit. Parts are added from the add menu and exchanged from the browser's context
 // menu; every edit is one undo step of the project.
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Mixplan/BaseFrame.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
@@ -122,6 +123,7 @@ class TIOConfigFrm : public TBaseFrame {
   QWidget* PanelItemOptions = nullptr;
   QWidget* PanelButtons = nullptr;
   QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupAdd = nullptr;
   QAction* mnuAdd = nullptr;
@@ -154,6 +156,9 @@ class TIOConfigFrm : public TBaseFrame {
   // Places the columns: Panel3 the given width, the options column kept (mode 1) or the rest.
   void PlaceColumns(int browseWidth, bool optionsTakeRest);
   void SetColumnSizes();
+  bool WantsColumnsSideBySide() const;
+  void FitSignalColumns();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void CheckSignalColumn();
 
   std::wstring layoutKey_ = L"TIOConfigFrm2";
@@ -162,6 +167,9 @@ class TIOConfigFrm : public TBaseFrame {
   int placedBrowseWidth_ = 200;
   bool placedOptionsTakeRest_ = false;
   bool columnsPending_ = false;
+  bool placedSideBySide_ = true;
+  // The signal list's own column widths, taken again when it stands beside the browse tree.
+  std::vector<int> signalColumnWidths_;
   std::uint32_t filterWord_ = 0;
   Mpd_ns::IMPObject* owner_ = nullptr;
   Mpd_ns::TBUnitItemIdent ident_;

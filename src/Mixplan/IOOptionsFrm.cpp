@@ -219,12 +219,21 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   panel = MakePanel("IOP_Headroom250", 44);
   cbHeadroom250 = AddCombo(panel, QStringLiteral("Level Adjust"), "cbHeadroom250");
   panel = MakePanel("IOP_FaderChannel", 30);
+  // The fader channel's editors get the panel's whole width; the box keeps the panels' indent.
+  panel->layout()->setContentsMargins(0, 2, 0, 2);
   Bevel1 = new QFrame(panel);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   static_cast<QFrame*>(Bevel1)->setFrameShape(QFrame::HLine);
   Bevel1->setFixedHeight(2);
   panel->layout()->addWidget(Bevel1);
   ckbAddInputPool = AddCheck(panel, QStringLiteral("Add to InputPool"), "ckbAddInputPool");
+  {
+    panel->layout()->removeWidget(ckbAddInputPool);
+    auto* boxRow = new QHBoxLayout;
+    boxRow->setContentsMargins(4, 0, 4, 0);
+    boxRow->addWidget(ckbAddInputPool);
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(boxRow);
+  }
   PanelFaderCh = new QWidget(panel);
   PanelFaderCh->setObjectName(QStringLiteral("PanelFaderCh"));
   PanelFaderCh->setFixedHeight(0);
@@ -292,7 +301,10 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
         Qrbobjedit::kCtrlTypePropMan, PanelFaderCh, faderChs_, app ? app->GetEditorContainerProvider() : nullptr);
     faderEditors_->SetInfoOption(Qrbobjedit::kInfoNoSelection | Qrbobjedit::kInfoNoElements, false);
     faderEditors_->SetGUIDefName(L"SHORT_FRAME");
-    if (QWidget* host = faderEditors_->GetHostFrame()) PanelFaderCh->layout()->addWidget(host);
+    if (QScrollArea* host = faderEditors_->GetHostFrame()) {
+      host->setFrameShape(QFrame::NoFrame);
+      PanelFaderCh->layout()->addWidget(host);
+    }
     faderEditors_->OnAfterUpdate = [this](Qrbobjedit::TQRBEditorContainer*) { FaderEditorsResized(); };
   }
   // The context comes from the master only: the signal of its one selected row.

@@ -53,6 +53,17 @@ bool IMainFormDialogs::ExecuteColor(QWidget* owner, std::uint32_t& rgb) {
   return true;
 }
 
+bool IMainFormDialogs::ExecuteFolder(QWidget* owner, const std::wstring& title, const std::wstring& startFolder,
+                                     std::wstring& folder) {
+  QFileDialog dialog(owner, ToQ(title), ToQ(startFolder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (!startFolder.empty()) dialog.selectFile(ToQ(startFolder));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  folder = dialog.selectedFiles().first().toStdWString();
+  return true;
+}
+
 IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs) {
   IMainFormDialogs* previous = current;
   current = dialogs;

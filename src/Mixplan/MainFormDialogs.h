@@ -25,6 +25,10 @@ class IMainFormDialogs {
   virtual bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
   // Runs the colour dialog on a colour 0x00RRGGBB; true with the chosen one when it ends with OK.
   virtual bool ExecuteColor(QWidget* owner, std::uint32_t& rgb);
+  // Runs the folder browser under the title, the start folder selected; true with the chosen
+  // folder when it ends with OK (the folder untouched otherwise).
+  virtual bool ExecuteFolder(QWidget* owner, const std::wstring& title, const std::wstring& startFolder,
+                             std::wstring& folder);
 };
 
 // The dialogs in use; null restores the program's own. Returns the ones installed before.

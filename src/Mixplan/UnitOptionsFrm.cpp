@@ -1,7 +1,9 @@
 #include "Mixplan/UnitOptionsFrm.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -116,6 +118,7 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* owner)
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("ScrollContent"));
   ScrollBox1->setWidget(content_);
+  ScrollBox1->viewport()->installEventFilter(this);
 
   // UOP_Info
   auto* info = new QWidget(content_);
@@ -320,6 +323,15 @@ void TUnitOptionsFrm::resizeEvent(QResizeEvent* event) {
   LayoutPanels();
 }
 
+bool TUnitOptionsFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && ScrollBox1 && watched == ScrollBox1->viewport() &&
+      content_->width() != std::max(ScrollBox1->viewport()->width(), 200)) {
+    shown_.clear();
+    LayoutPanels();
+  }
+  return TBaseFrame::eventFilter(watched, event);
+}
+
 std::wstring TUnitOptionsFrm::PowerText(bool haveUnit, bool known, const TUnitPowerBudget& budget) {
   if (!haveUnit) return L"Power Consumption: (-)";
   if (!known) return L"Power Consumption: (unable to determine)";
@@ -386,7 +398,9 @@ void TUnitOptionsFrm::ShowXMLOptions(QWidget* panel) {
     panel->layout()->addWidget(XMLOptions);
     XMLOptions->SetGUIDefName(L"GUI_FRAME_UNITOPTIONS");
     // The page grows with its editors: no scroll bar takes a row's room.
+    // Without a frame of its own, the page's editors get the panel's whole width.
     if (QScrollArea* host = XMLOptions->GetEditorContainer()->GetHostFrame()) {
+      host->setFrameShape(QFrame::NoFrame);
       host->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       host->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }

@@ -99,6 +99,8 @@ class TUnitOptionsFrm : public TBaseFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The scroll box's viewport resized (its scroll bar shown or hidden): the panels follow its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakePanel(const QString& name, const QString& caption, QWidget* control, int height = 44);

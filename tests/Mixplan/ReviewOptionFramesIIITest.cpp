@@ -504,11 +504,7 @@ bool RO3InFirstList(Mixplan::TMPMainForm& form) {
 // ticked with the mouse shows the fader channel's "Long label" editor, Ctrl+Z takes the fader
 // channel back and the box follows; "Selector List 1" ticked is undone by Ctrl+Z, ticked again it
 // stays through a save and an open.
-// Disabled: at the program's own 1100 x 750 the I/O configuration frame gets about 520 pixels
-// beside the project tree and the tool window, where its three columns side by side need about
-// 600 (the browse tree about 100, the signal list's three columns about 190, the options' editors
-// at least 300); the signal list's "Label" column and the widest option editors are cut there.
-TEST(ReviewIOOptionsProgram, DISABLED_ColumnsAtTheOwnSizeFaderAndSelectorBoxesUndoneAndReopened) {
+TEST(ReviewIOOptionsProgram, ColumnsAtTheOwnSizeFaderAndSelectorBoxesUndoneAndReopened) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
