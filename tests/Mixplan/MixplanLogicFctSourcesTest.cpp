@@ -40,6 +40,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlLogicFctSrc.h"
+#include "support/SampleNetDevice.h"
 
 namespace LogicFctSourcesCase {
 

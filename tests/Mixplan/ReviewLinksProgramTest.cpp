@@ -16,7 +16,6 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
-#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
