@@ -41,6 +41,7 @@
 #include "QRBMPLogic/CtrlGlobalLogic.h"
 #include "QRBMPLogic/CtrlLogicFctSrc.h"
 #include "support/SampleNetDevice.h"
+#include "support/MainThreadPump.h"
 
 namespace LogicFctSourcesCase {
 
