@@ -43,6 +43,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/IQRBApp.h"
 #include "services/EditorContainerProvider.h"

@@ -44,6 +44,7 @@
 #include "QRBMPLogic/CtrlFixedProcFct.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 
 namespace {
 
