@@ -115,6 +115,7 @@ void RegisterMainListPages() {
   RegisterLogicListsPages();
   RegisterLinkListPages();
   RegisterNumberedListPages();
+  RegisterSnapshotListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -145,6 +145,10 @@ void RegisterLinkListPages();
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
+// The mixer snapshots, the snapshot channel mapping, the channel snapshot types and their
+// storage positions under "TDeviceFrm"; the channel snapshot types with their user groups under
+// "TGlobalControlFrm".
+void RegisterSnapshotListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

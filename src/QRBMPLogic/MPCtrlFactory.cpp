@@ -29,6 +29,7 @@
 #include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
 #include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "QRBMPLogic/CtrlSnapshots.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -117,6 +118,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterOutputFctCondsController();
   (void)RegisterSOFCondsController();
   (void)RegisterLogicListControllers();
+  (void)RegisterSnapshotControllers();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
