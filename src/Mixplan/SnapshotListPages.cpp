@@ -5,6 +5,7 @@
 // positions, ticked where the type selected in the list may be stored. On the global data's row
 // ("TGlobalControlFrm"): "Channel Snapshot Types", the types beside the user groups, ticked for
 // the groups of the type selected.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QVariant>
@@ -146,6 +147,13 @@ void RegisterSnapshotListPages() {
   mapping.columns = {{L"No.", 50},       {L"Label", 140},   {L"Mixer 1", 140},
                      {L"Mixer 2", 140}, {L"Mixer 3", 140}, {L"Mixer 4", 140}};
   mapping.contextOf = &MappingPageContextOf;
+  // The cells are edited in place: a double click or F2 opens the cell's editor.
+  mapping.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+    if (auto* tree = init ? static_cast<QWidget*>(init->control) : nullptr)
+      if (auto* view = qobject_cast<QAbstractItemView*>(tree))
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    return static_cast<Qrbobjedit::TQRBEditControllerBase*>(new Qrbobjedit::TEditControllerChMapping(container, init));
+  };
   mapping.listOnly = true;
   mapping.trailing = true;
   RegisterListPage(L"TDeviceFrm", std::move(mapping));

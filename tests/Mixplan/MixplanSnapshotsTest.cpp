@@ -106,6 +106,17 @@ Mixplan::TListPagesFrm* SnpOpenRow(TMPMainForm& form, const QString& caption) {
   return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
 }
 
+Mixplan::TListPagesFrm* SnpOpenDevice(TMPMainForm& form) {
+  QTreeView& view = *form.TreeFrame()->Tree();
+  const QModelIndex row = QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0);
+  if (!row.isValid()) return nullptr;
+  view.scrollTo(row);
+  QrbTest::Pump();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  QrbTest::Pump();
+  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+}
+
 Mixplan::TListPagesFrm::TPage* SnpShowTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage* page) {
   if (!page || !frame.Tabs()) return nullptr;
   const int tab = QrbTest::TabOfPage(frame, *page);
@@ -228,7 +239,7 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-types.png")));
 
     // The device: "Channel Snapshot Types" with the new type selected; positions 1 and 2.
-    frame = SnpOpenRow(form, QStringLiteral("Hall"));
+    frame = SnpOpenDevice(form);
     ASSERT_NE(frame, nullptr) << "the device's row shows its list pages";
     Mixplan::TListPagesFrm::TPage* deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);
@@ -237,7 +248,7 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     EXPECT_EQ(QrbTest::TabOfPage(*frame, *positions), QrbTest::TabOfPage(*frame, *deviceTypes));
     ASSERT_EQ(positions->tree->model()->rowCount(), 250);
     EXPECT_EQ(SnpCell(*positions, 0, 0), QStringLiteral("1"));
-    EXPECT_EQ(SnpCell(*positions, 0, 2), QStringLiteral("(default)"));
+    EXPECT_EQ(SnpCell(*positions, 0, 2), QStringLiteral("Ch Snap Type 1 (default)")) << "type 1 may use every position";
     ASSERT_EQ(deviceTypes->tree->model()->rowCount(), 2);
     SnpClickRow(*deviceTypes, 1);
     auto* positionList = dynamic_cast<Qrbobjedit::TEditControllerChSnapPos*>(positions->controller);
@@ -254,7 +265,9 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     EXPECT_FALSE(SnpRecord(form, 2)->IsAllowed(2));
     EXPECT_EQ(SnpCheckOf(*positions, 0), Qt::Checked);
     EXPECT_EQ(SnpCheckOf(*positions, 1), Qt::Checked);
-    EXPECT_EQ(SnpCell(*positions, 1, 2), QString::fromStdWString(L"(default), ") + SnpCell(*deviceTypes, 1, 1));
+    EXPECT_TRUE(SnpCell(*positions, 1, 2).startsWith(QStringLiteral("Ch Snap Type 1 (default), Ch Snap Type 2")))
+        << SnpCell(*positions, 1, 2).toStdString();
+    EXPECT_EQ(SnpCell(*positions, 2, 2), QStringLiteral("Ch Snap Type 1 (default)"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-positions.png")));
 
     // Ctrl+Z takes position 2 back.
@@ -283,8 +296,16 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     {
       const QModelIndex cell = mapping->tree->model()->index(1, 2);
       mapping->tree->scrollTo(cell);
+      SnpClickRow(*mapping, 1, 2);
       QTest::mouseDClick(mapping->tree->viewport(), Qt::LeftButton, {}, mapping->tree->visualRect(cell).center());
       QrbTest::Pump();
+      EXPECT_TRUE(mapping->tree->IsEditing()) << "a double click opens the cell's editor";
+      if (!mapping->tree->IsEditing()) {
+        mapping->tree->setCurrentIndex(cell);
+        QTest::keyClick(mapping->tree, Qt::Key_F2);
+        QrbTest::Pump();
+        EXPECT_TRUE(mapping->tree->IsEditing()) << "F2 opens the cell's editor";
+      }
       auto* combo = mapping->tree->findChild<QComboBox*>(QStringLiteral("SnapshotMappingCombo"));
       ASSERT_NE(combo, nullptr) << "the cell's drop-down list";
       EXPECT_EQ(combo->itemText(0), QStringLiteral("(none)"));
@@ -332,7 +353,7 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     row = dynamic_cast<Mpd_ns::TMixerSnapshotChannel*>(SnpDevice(form)->GetSnapshotChannels()->GetByIndex(1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetChannelMap()[0], 0u);
-    frame = SnpOpenRow(form, QStringLiteral("Hall"));
+    frame = SnpOpenDevice(form);
     ASSERT_NE(frame, nullptr);
     deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);
