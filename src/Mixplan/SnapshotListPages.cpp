@@ -164,8 +164,11 @@ void RegisterSnapshotListPages() {
   deviceTypes.caption = L"Channel Snapshot Types";
   deviceTypes.name = L"DeviceChSnapTypes";
   deviceTypes.controllerKind = Qrbobjedit::kCtrlTypeChSnap;
-  deviceTypes.columns = {{L"No.", 50}, {L"Name", 180}};
-  deviceTypes.buttons = {1, 7, 3, 4};
+  // Here the list chooses the type whose positions show; the types are edited on the global
+  // data's page.
+  deviceTypes.columns = {{L"No.", 40}, {L"Name", 150}};
+  deviceTypes.widthShare = 1;
+  deviceTypes.listOnly = true;
   deviceTypes.contextOf = &TypesPageContextOf;
   deviceTypes.trailing = true;
   RegisterListPage(L"TDeviceFrm", std::move(deviceTypes));
@@ -173,7 +176,7 @@ void RegisterSnapshotListPages() {
   TListPageDef positions;
   positions.caption = L"Storage Positions";
   positions.name = L"ChSnapPositions";
-  positions.columns = {{L"Position", 80}, {L"", 4}, {L"Stored Types", 260}};
+  positions.columns = {{L"Position", 70}, {L"", 4}, {L"Stored Types", 300}};
   positions.contextOf = &PositionsPageContextOf;
   positions.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
     return static_cast<Qrbobjedit::TQRBEditControllerBase*>(new TSnapshotPositionsPage(container, init));
@@ -181,7 +184,7 @@ void RegisterSnapshotListPages() {
   positions.follows = {{deviceTypesPage, Qrbobjedit::surSelection, {}}};
   positions.besidePrevious = true;
   positions.listOnly = true;
-  positions.widthShare = 2;
+  positions.widthShare = 3;
   positions.trailing = true;
   RegisterListPage(L"TDeviceFrm", std::move(positions));
 
@@ -194,6 +197,7 @@ void RegisterSnapshotListPages() {
   globalTypes.columns = {{L"No.", 50}, {L"Name", 180}};
   globalTypes.buttons = {1, 7, 3, 4};
   globalTypes.contextOf = &TypesPageContextOf;
+  globalTypes.widthShare = 1;
   globalTypes.trailing = true;
   RegisterListPage(L"TGlobalControlFrm", std::move(globalTypes));
 
@@ -211,6 +215,7 @@ void RegisterSnapshotListPages() {
     return static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
   };
   groups.besidePrevious = true;
+  groups.widthShare = 1;
   groups.listOnly = true;
   groups.trailing = true;
   RegisterListPage(L"TGlobalControlFrm", std::move(groups));

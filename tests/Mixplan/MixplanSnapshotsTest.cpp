@@ -310,10 +310,11 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
       ASSERT_NE(combo, nullptr) << "the cell's drop-down list";
       EXPECT_EQ(combo->itemText(0), QStringLiteral("(none)"));
       EXPECT_EQ(combo->count(), 2) << "\"(none)\" and the row's own channel; the other row's is taken";
-      combo->hidePopup();
       steps = undo->GetStepCount();
-      combo->setCurrentIndex(0);
-      mapping->tree->EndEditNode();
+      // "(none)" chosen in the open list with the keys, as a user chooses it.
+      ASSERT_TRUE(combo->view() && combo->view()->isVisible()) << "the list is open";
+      QTest::keyClick(combo->view(), Qt::Key_Up);
+      QTest::keyClick(combo->view(), Qt::Key_Return);
       QrbTest::Pump();
       EXPECT_EQ(undo->GetStepCount(), steps + 1);
     }
