@@ -146,8 +146,8 @@ void RegisterLinkListPages();
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
 // The mixer snapshots, the snapshot channel mapping, the channel snapshot types and their
-// storage positions under "TDeviceFrm"; the channel snapshot types with their user groups under
-// "TGlobalControlFrm".
+// storage positions of a device under "TAudioSystemFrm"; the channel snapshot types with their
+// user groups under "TGlobalControlFrm".
 void RegisterSnapshotListPages();
 
 class TListPagesFrm : public TBaseFrame {

@@ -1,10 +1,10 @@
-// The snapshot pages. On a device's row ("TDeviceFrm"): "Virtual Mixer Snapshots", the device's
-// mixer snapshots with their user groups and mixers; "Mixer Snapshot Channel Mapping", the
-// snapshot channels against the device's mixers, the label and the mapped fader channel edited
-// in their cells; "Channel Snapshot Types", the project's types beside the device's storage
-// positions, ticked where the type selected in the list may be stored. On the global data's row
-// ("TGlobalControlFrm"): "Channel Snapshot Types", the types beside the user groups, ticked for
-// the groups of the type selected.
+// The snapshot pages. On a device's "Audio" row ("TAudioSystemFrm"): "Virtual Mixer
+// Snapshots", the device's mixer snapshots with their user groups and mixers; "Mixer Snapshot
+// Channel Mapping", the snapshot channels against the device's mixers, the label and the mapped
+// fader channel edited in their cells; "Channel Snapshot Types", the project's types beside the
+// device's storage positions, ticked where the type selected in the list may be stored. On the
+// global data's row ("TGlobalControlFrm"): "Channel Snapshot Types", the types beside the user
+// groups, ticked for the groups of the type selected.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,6 +123,10 @@ class TSnapshotPositionsPage final : public Qrbobjedit::TEditControllerChSnapPos
 
 }  // namespace
 
+// The device's pages stand on its "Audio" row: the device's own row keeps the device's topic
+// and properties.
+constexpr const wchar_t* kSnapshotDeviceFrame = L"TAudioSystemFrm";
+
 void RegisterSnapshotListPages() {
   static bool done = false;
   if (done) return;
@@ -138,7 +142,7 @@ void RegisterSnapshotListPages() {
   snapshots.columns = {{L"No.", 50}, {L"Name", 160}, {L"User Groups", 200}, {L"Loadable To", 200}};
   snapshots.contextOf = &MixerSnapshotsPageContextOf;
   snapshots.trailing = true;
-  RegisterListPage(L"TDeviceFrm", std::move(snapshots));
+  RegisterListPage(kSnapshotDeviceFrame, std::move(snapshots));
 
   TListPageDef mapping;
   mapping.caption = L"Mixer Snapshot Channel Mapping";
@@ -156,9 +160,9 @@ void RegisterSnapshotListPages() {
   };
   mapping.listOnly = true;
   mapping.trailing = true;
-  RegisterListPage(L"TDeviceFrm", std::move(mapping));
+  RegisterListPage(kSnapshotDeviceFrame, std::move(mapping));
 
-  const std::vector<TListPageDef>* devicePages = ListPagesOf(L"TDeviceFrm");
+  const std::vector<TListPageDef>* devicePages = ListPagesOf(kSnapshotDeviceFrame);
   const auto deviceTypesPage = static_cast<std::int32_t>(devicePages ? devicePages->size() : 0);
   TListPageDef deviceTypes;
   deviceTypes.caption = L"Channel Snapshot Types";
@@ -171,7 +175,7 @@ void RegisterSnapshotListPages() {
   deviceTypes.listOnly = true;
   deviceTypes.contextOf = &TypesPageContextOf;
   deviceTypes.trailing = true;
-  RegisterListPage(L"TDeviceFrm", std::move(deviceTypes));
+  RegisterListPage(kSnapshotDeviceFrame, std::move(deviceTypes));
 
   TListPageDef positions;
   positions.caption = L"Storage Positions";
@@ -186,7 +190,7 @@ void RegisterSnapshotListPages() {
   positions.listOnly = true;
   positions.widthShare = 3;
   positions.trailing = true;
-  RegisterListPage(L"TDeviceFrm", std::move(positions));
+  RegisterListPage(kSnapshotDeviceFrame, std::move(positions));
 
   const std::vector<TListPageDef>* globalPages = ListPagesOf(L"TGlobalControlFrm");
   const auto globalTypesPage = static_cast<std::int32_t>(globalPages ? globalPages->size() : 0);

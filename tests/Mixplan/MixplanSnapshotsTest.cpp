@@ -1,7 +1,7 @@
 // The snapshot pages in the running program, on a saved project of a sample device: the "Global
 // Control" row's "Channel Snapshot Types" lists "(default)"; a type is added and a user group
-// ticked for it beside the list; on the device's row, "Channel Snapshot Types" with the new type
-// selected ticks storage positions 1 and 2; Ctrl+Z takes position 2 back; a mixer snapshot
+// ticked for it beside the list; on the device's "Audio" row, "Channel Snapshot Types" with the
+// new type selected ticks storage positions 1 and 2; Ctrl+Z takes position 2 back; a mixer snapshot
 // channel is mapped in its cell's drop-down list; saved and opened again, all is there. The
 // grabbed windows are saved.
 #include <gtest/gtest.h>
@@ -98,17 +98,6 @@ QModelIndex SnpFindRow(QTreeView& view, const QModelIndex& parent, const QString
 Mixplan::TListPagesFrm* SnpOpenRow(TMPMainForm& form, const QString& caption) {
   QTreeView& view = *form.TreeFrame()->Tree();
   const QModelIndex row = SnpFindRow(view, view.model()->index(0, 0), caption);
-  if (!row.isValid()) return nullptr;
-  view.scrollTo(row);
-  QrbTest::Pump();
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
-  QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
-}
-
-Mixplan::TListPagesFrm* SnpOpenDevice(TMPMainForm& form) {
-  QTreeView& view = *form.TreeFrame()->Tree();
-  const QModelIndex row = QrbTest::TreeDeviceIndex(*form.TreeFrame()->Model(), 0);
   if (!row.isValid()) return nullptr;
   view.scrollTo(row);
   QrbTest::Pump();
@@ -239,8 +228,8 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-types.png")));
 
     // The device: "Channel Snapshot Types" with the new type selected; positions 1 and 2.
-    frame = SnpOpenDevice(form);
-    ASSERT_NE(frame, nullptr) << "the device's row shows its list pages";
+    frame = SnpOpenRow(form, QStringLiteral("Audio"));
+    ASSERT_NE(frame, nullptr) << "the device's \"Audio\" row shows its list pages";
     Mixplan::TListPagesFrm::TPage* deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);
     Mixplan::TListPagesFrm::TPage* positions = SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnapPos);
@@ -354,7 +343,7 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     row = dynamic_cast<Mpd_ns::TMixerSnapshotChannel*>(SnpDevice(form)->GetSnapshotChannels()->GetByIndex(1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetChannelMap()[0], 0u);
-    frame = SnpOpenDevice(form);
+    frame = SnpOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr);
     deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);
