@@ -118,6 +118,7 @@ void RegisterMainListPages() {
   RegisterSelectorListPages();
   RegisterScriptListPages();
   RegisterProcessingListPages();
+  RegisterSnapshotListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

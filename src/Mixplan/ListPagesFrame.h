@@ -154,6 +154,10 @@ void RegisterScriptListPages();
 // The fixed processings with their functions under "TFixedProcFrm", the downmixes with their
 // multi-channel sources under "TDownMixFrm" and the switchable inserts under "TAudioSystemFrm".
 void RegisterProcessingListPages();
+// The mixer snapshots, the snapshot channel mapping, the channel snapshot types and their
+// storage positions of a device under "TAudioSystemFrm"; the channel snapshot types with their
+// user groups under "TGlobalControlFrm".
+void RegisterSnapshotListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

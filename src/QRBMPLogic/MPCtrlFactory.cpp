@@ -32,6 +32,7 @@
 #include "QRBMPLogic/Ctrlobjgroups.h"
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
+#include "QRBMPLogic/CtrlSnapshots.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -123,6 +124,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterSelectorControllers();
   (void)RegisterSnapshotLogicControllers();
   (void)RegisterObjGroupsController();
+  (void)RegisterSnapshotControllers();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
