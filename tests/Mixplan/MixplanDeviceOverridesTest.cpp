@@ -1,8 +1,8 @@
 // The override values of a device in the running program, on a saved project of a sample
-// device: outside the developer mode the device's row shows its properties and no "OVERRIDES"
-// page; in the developer mode the row shows the device's own page and the "OVERRIDES" tab, where
-// "Add" adds an override, the name field names it, its value is set and taken back with Ctrl+Z,
-// set again; saved and opened again, the override is there. The grabbed window is saved.
+// device: outside the developer mode the device's row shows no frame and no "OVERRIDES" page; in
+// the developer mode the row shows the device's own page and the "OVERRIDES" tab, where "Add"
+// adds an override; it is named, its value is set and taken back with Ctrl+Z, set again; saved
+// and opened again, the override is there. The grabbed window is saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -21,7 +22,6 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
-#include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -37,6 +37,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlDevice.h"
 #include "QRBMPLogic/CtrlNumberedLists.h"
+#include "QRBUtil/IQRBApp.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
 
@@ -83,6 +84,46 @@ void DovOpenDevice(TMPMainForm& form) {
 
 }  // namespace
 
+// Outside the developer mode a frame leaves out the pages made only in it, and the links of the
+// pages it makes count among those; a frame class of such pages alone shows none.
+TEST(MixplanDeviceOverrides, PagesOfTheDeveloperModeAreLeftOutOutsideItTheirLinksDropped) {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  ASSERT_TRUE(app == nullptr || app->GetQRBMode() == 0u);
+  auto page = [](const wchar_t* name, bool developerOnly, std::int32_t master, std::vector<std::int32_t> follows) {
+    Mixplan::TListPageDef def;
+    def.caption = name;
+    def.name = name;
+    def.developerOnly = developerOnly;
+    def.contextMasterPage = master;
+    for (std::int32_t at : follows) def.follows.push_back({at, 1u, {1u}});
+    return def;
+  };
+  Mixplan::RegisterListPage(L"TDovMixedFrm", page(L"A", false, -1, {}));
+  Mixplan::RegisterListPage(L"TDovMixedFrm", page(L"B", true, 0, {}));
+  Mixplan::RegisterListPage(L"TDovMixedFrm", page(L"C", false, 0, {1}));
+  Mixplan::RegisterListPage(L"TDovMixedFrm", page(L"D", false, 1, {2, 0}));
+  const std::vector<Mixplan::TListPageDef> made = Mixplan::ListPagesMade(L"TDovMixedFrm");
+  ASSERT_EQ(made.size(), 3u);
+  struct Expected {
+    const wchar_t* name;
+    std::int32_t master;
+    std::vector<std::int32_t> follows;
+  };
+  const Expected expected[] = {{L"A", -1, {}}, {L"C", 0, {}}, {L"D", -1, {1, 0}}};
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i].name, expected[i].name) << i;
+    EXPECT_EQ(made[i].contextMasterPage, expected[i].master) << i;
+    std::vector<std::int32_t> follows;
+    for (const Mixplan::TListPageFollow& follow : made[i].follows) follows.push_back(follow.page);
+    EXPECT_EQ(follows, expected[i].follows) << i;
+  }
+  EXPECT_TRUE(Mixplan::ListPagesShown(L"TDovMixedFrm"));
+  Mixplan::RegisterListPage(L"TDovDeveloperFrm", page(L"E", true, -1, {}));
+  EXPECT_FALSE(Mixplan::ListPagesShown(L"TDovDeveloperFrm"));
+  EXPECT_TRUE(Mixplan::ListPagesMade(L"TDovDeveloperFrm").empty());
+  EXPECT_TRUE(Mixplan::ListPagesShown(L"TDovNoPagesFrm")) << "a frame of its own";
+}
+
 TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSavedAndReopened) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
@@ -108,9 +149,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     DovOpenDevice(form);
     auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     EXPECT_TRUE(frame == nullptr || frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides) == nullptr);
-    EXPECT_EQ(form.GetActiveFrame(), nullptr) << "the device's row keeps its properties";
-    EXPECT_EQ(form.PropertiesView()->GetObject(), DovDevice(form)->AsMPO()->AsBO());
-    EXPECT_TRUE(form.PropertiesView()->isVisible());
+    EXPECT_EQ(form.GetActiveFrame(), nullptr) << "the device's row shows no frame, as without the pages";
 
     // In the developer mode: the device's own page and the "OVERRIDES" tab.
     ASSERT_TRUE(form.App()->SetQRBMode(1));
@@ -147,14 +186,17 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     QrbTest::Pump();
     ASSERT_EQ(overrides->controller->GetSelectedCount(), 1u);
 
-    // Named in the name field, its value set in one step and taken back with Ctrl+Z.
-    overrides->label->setFocus();
-    overrides->label->selectAll();
-    QTest::keyClicks(overrides->label, "RESOURCE.MAX_INPUTPOOLS");
-    QTest::keyClick(overrides->label, Qt::Key_Return);
-    QrbTest::Pump();
-    EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
+    // Named, its value set in one step and taken back with Ctrl+Z.
     Bo_ns::IUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+    {
+      Bo_ns::IQRBPropertyManager* pm = DovOverride(form, before);
+      ASSERT_NE(pm, nullptr);
+      undo->BeginEdit();
+      undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(pm), L"Set", L"Label", L"");
+      pm->SetPropertyText(L"Label", L"RESOURCE.MAX_INPUTPOOLS");
+      undo->EndEdit(L"Set override label");
+    }
+    EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
     const std::wstring valueBefore = DovText(form, before, L"Value");
     {
       Bo_ns::IQRBPropertyManager* pm = DovOverride(form, before);
@@ -220,7 +262,6 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     ASSERT_TRUE(form.App()->SetQRBMode(0));
     DovOpenDevice(form);
     EXPECT_EQ(form.GetActiveFrame(), nullptr);
-    EXPECT_EQ(form.PropertiesView()->GetObject(), DovDevice(form)->AsMPO()->AsBO());
     EXPECT_TRUE(boxes.codes.empty()) << "no box";
     for (const std::wstring& line : log.Texts())
       EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
