@@ -57,7 +57,7 @@ void RegisterOverrideListPages() {
   overrides.caption = L"OVERRIDES";
   overrides.name = L"Overrides";
   overrides.controllerKind = Qrbobjedit::kCtrlTypeOverrides;
-  overrides.columns = {{L"No.", 50}, {L"Label", 160}, {L"BaseValue", 90}, {L"Value", 90}};
+  overrides.columns = {{L"No.", 50}, {L"Label", 250}, {L"BaseValue", 90}, {L"Value", 90}};
   overrides.buttons = {1, 7};
   overrides.contextOf = &OverridesPageContextOf;
   overrides.trailing = true;
