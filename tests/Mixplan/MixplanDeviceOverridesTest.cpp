@@ -1,13 +1,16 @@
 // The override values of a device in the running program, on a saved project of a sample
 // device: outside the developer mode the device's row shows no frame and no "OVERRIDES" page; in
 // the developer mode the row shows the device's own page and the "OVERRIDES" tab, where "Add"
-// adds an override; it is named, its value is set and taken back with Ctrl+Z, set again; saved
-// and opened again, the override is there. The grabbed window is saved.
+// adds an override; the editors below the list give it its label and value, the value is taken
+// back with Ctrl+Z and set again; saved and opened again, the override is there. The grabbed
+// window is saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -72,6 +76,30 @@ void DovClickRow(TMPMainForm& form, const QModelIndex& row) {
   view.scrollTo(row);
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  QrbTest::Pump();
+}
+
+// The control of a class and name in the page's editors whose caption reads so; null when none
+// shows.
+template <class T>
+T* DovEditor(Mixplan::TListPagesFrm::TPage& page, const QString& caption, const char* name) {
+  QScrollArea* host = page.editors ? page.editors->GetHostFrame() : nullptr;
+  if (!host || !host->widget()) return nullptr;
+  for (T* control : host->widget()->findChildren<T*>(QString::fromLatin1(name))) {
+    if (!control->isVisibleTo(host->widget()) || !control->parentWidget()) continue;
+    QWidget* panel = control->parentWidget();
+    for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("EditorLabel")))
+      if (label->text() == caption) return control;
+  }
+  return nullptr;
+}
+
+// Types the text over the field's own and commits it with Return.
+void DovType(QLineEdit* field, const char* text) {
+  QTest::mouseClick(field, Qt::LeftButton);
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
   QrbTest::Pump();
 }
 
@@ -186,42 +214,36 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     QrbTest::Pump();
     ASSERT_EQ(overrides->controller->GetSelectedCount(), 1u);
 
-    // Named, its value set in one step and taken back with Ctrl+Z.
-    Bo_ns::IUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
-    {
-      Bo_ns::IQRBPropertyManager* pm = DovOverride(form, before);
-      ASSERT_NE(pm, nullptr);
-      undo->BeginEdit();
-      undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(pm), L"Set", L"Label", L"");
-      pm->SetPropertyText(L"Label", L"RESOURCE.MAX_INPUTPOOLS");
-      undo->EndEdit(L"Set override label");
-    }
+    // The editors below the list: the label names the limit, its standard value shows in the
+    // list, the override is typed and taken back with Ctrl+Z.
+    auto* label = DovEditor<QLineEdit>(*overrides, QStringLiteral("Label"), "EditorLineEdit");
+    auto* value = DovEditor<QLineEdit>(*overrides, QStringLiteral("Override"), "EditorNumberEdit");
+    ASSERT_NE(label, nullptr) << "the override's label editor";
+    ASSERT_NE(value, nullptr) << "the override's value editor";
+    DovType(label, "RESOURCE.MAX_INPUTPOOLS");
     EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
+    EXPECT_EQ(overrides->label->text(), QStringLiteral("RESOURCE.MAX_INPUTPOOLS")) << "the name field shows the label";
+    const std::wstring baseValue = DovText(form, before, L"BaseValue");
+    EXPECT_NE(baseValue, std::to_wstring(Mpd_ns::kOverrideNoBaseValue)) << "the sample defines the limit";
     const std::wstring valueBefore = DovText(form, before, L"Value");
-    {
-      Bo_ns::IQRBPropertyManager* pm = DovOverride(form, before);
-      ASSERT_NE(pm, nullptr);
-      undo->BeginEdit();
-      undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(pm), L"Set", L"Value", L"");
-      pm->SetPropertyInt32(L"Value", 3);
-      undo->EndEdit(L"Set override value");
-    }
-    QrbTest::Pump();
+    value = DovEditor<QLineEdit>(*overrides, QStringLiteral("Override"), "EditorNumberEdit");
+    ASSERT_NE(value, nullptr);
+    DovType(value, "3");
     ASSERT_EQ(DovText(form, before, L"Value"), L"3");
     QApplication::setActiveWindow(&form);
     overrides->tree->setFocus();
     QTest::keyClick(overrides->tree, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(DovText(form, before, L"Value"), valueBefore) << "Ctrl+Z took the value back";
+    EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS") << "the label stays";
     EXPECT_EQ(DovOverrides(form)->Size(), before + 1) << "the override stays";
-    {
-      Bo_ns::IQRBPropertyManager* pm = DovOverride(form, before);
-      ASSERT_NE(pm, nullptr);
-      undo->BeginEdit();
-      undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(pm), L"Set", L"Value", L"");
-      pm->SetPropertyInt32(L"Value", 3);
-      undo->EndEdit(L"Set override value");
-    }
+    value = DovEditor<QLineEdit>(*overrides, QStringLiteral("Override"), "EditorNumberEdit");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdWString(), valueBefore) << "the editor shows the value taken back";
+    DovType(value, "-2");
+    ASSERT_EQ(DovText(form, before, L"Value"), L"-2");
+    DovType(value, "3");
+    ASSERT_EQ(DovText(form, before, L"Value"), L"3");
     QrbTest::Pump();
     frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
@@ -231,6 +253,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     QrbTest::Pump();
     const QModelIndex shown = overrides->tree->model()->index(static_cast<int>(before), 1);
     EXPECT_EQ(shown.data().toString(), QStringLiteral("RESOURCE.MAX_INPUTPOOLS"));
+    EXPECT_EQ(shown.siblingAtColumn(2).data().toString().toStdWString(), baseValue);
     EXPECT_EQ(shown.siblingAtColumn(3).data().toString(), QStringLiteral("3"));
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-overrides.png")));
@@ -256,6 +279,18 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
     EXPECT_EQ(overrides->tree->model()->rowCount(), static_cast<int>(before + 1)) << "the reopened override";
+    const QTabBar* reopenedBar = frame->Tabs()->tabBar();
+    QTest::mouseClick(frame->Tabs()->tabBar(), Qt::LeftButton, {},
+                      reopenedBar->tabRect(QrbTest::TabOfPage(*frame, *overrides)).center());
+    QrbTest::Pump();
+    const QModelIndex reopened = overrides->tree->model()->index(static_cast<int>(before), 0);
+    QTest::mouseClick(overrides->tree->viewport(), Qt::LeftButton, {}, overrides->tree->visualRect(reopened).center());
+    QrbTest::Pump();
+    label = DovEditor<QLineEdit>(*overrides, QStringLiteral("Label"), "EditorLineEdit");
+    value = DovEditor<QLineEdit>(*overrides, QStringLiteral("Override"), "EditorNumberEdit");
+    ASSERT_TRUE(label && value) << "the reopened override's editors";
+    EXPECT_EQ(label->text(), QStringLiteral("RESOURCE.MAX_INPUTPOOLS"));
+    EXPECT_EQ(value->text(), QStringLiteral("3"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-overrides-reopened.png")));
 
     // The developer mode off again: the device's row shows its properties, no "OVERRIDES".
