@@ -160,6 +160,7 @@ void RegisterMainListPages() {
   RegisterLinkListPages();
   RegisterNumberedListPages();
   RegisterOverrideListPages();
+  RegisterDSPParamListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -156,6 +156,9 @@ void RegisterNumberedListPages();
 // The device's own page and the list of its override values, "OVERRIDES", under "TDeviceFrm",
 // both made only in the developer mode: otherwise a device's row shows its properties.
 void RegisterOverrideListPages();
+// The default parameters of a mixer's channel plug-ins, "Channel Defaults", and its automix
+// groups, "Automix", under "TFaderChannelFrm", each with a parameter editor below its list.
+void RegisterDSPParamListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
