@@ -162,14 +162,18 @@ void TieDSPParamField(Qrbobjedit::TQRBEditControllerBase* controller, QWidget* t
                      [controller, show](const QModelIndex&) { show(controller); });
   QObject::connect(field.number, qOverload<int>(&QSpinBox::valueChanged), field.box,
                    [controller, show](int) { show(controller); });
-  QObject::connect(field.set, &QPushButton::clicked, field.box, [controller, number, value, set, show]() {
+  // After a write the list has the focus again: its selection shows as the rows being edited.
+  QPointer<QWidget> list = tree;
+  QObject::connect(field.set, &QPushButton::clicked, field.box, [controller, number, value, set, show, list]() {
     if (!number || !value) return;
     set(static_cast<std::uint32_t>(number->value()), value->value());
     show(controller);
+    if (list) list->setFocus();
   });
-  QObject::connect(field.reset, &QPushButton::clicked, field.box, [controller, reset, show]() {
+  QObject::connect(field.reset, &QPushButton::clicked, field.box, [controller, reset, show, list]() {
     reset();
     show(controller);
+    if (list) list->setFocus();
   });
   field.box->setEnabled(false);
 }

@@ -242,6 +242,8 @@ bool TEditControllerChParamDefault::SetDefaultParameter(std::uint32_t index, std
   }
   UpdateObjectsList();
   SelectIndices(indices, true, false);
+  // The view shows the rows selected again.
+  UpdateGUI(true);
   return changed;
 }
 
@@ -274,6 +276,8 @@ bool TEditControllerChParamDefault::ResetToDefaults() {
   }
   UpdateObjectsList();
   SelectIndices(indices, true, false);
+  // The view shows the rows selected again.
+  UpdateGUI(true);
   return changed;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -178,6 +179,10 @@ TEST(MixplanDSPParams, ChannelDefaultsOnTwoRowsUndoneAndAnAutomixParameterSavedA
     EXPECT_EQ(DppOwn(form, kDppAux1)->GetParm(1), -12);
     EXPECT_EQ(DppOwn(form, kDppAux2)->GetParm(1), -12);
     EXPECT_EQ(defaults->controller->GetSelectedCount(), 2u) << "both rows stay selected";
+    ASSERT_NE(defaults->tree->selectionModel(), nullptr);
+    EXPECT_TRUE(defaults->tree->selectionModel()->isRowSelected(kDppAuxRow, {}) &&
+                defaults->tree->selectionModel()->isRowSelected(kDppAuxRow + 1, {}))
+        << "the list shows both rows selected";
     rows = defaults->tree->model();
     for (int row : {kDppAuxRow, kDppAuxRow + 1}) {
       const std::wstring shown = rows->index(row, 1).data().toString().toStdWString();
