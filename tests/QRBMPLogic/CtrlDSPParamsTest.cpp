@@ -82,10 +82,10 @@ struct DSPParamsScope {
   TQRBEditClipboard clipboard{nullptr, nullptr};
 };
 
-constexpr const wchar_t* kDeviceDefaults = L"(not provided, using device defaults)";
+constexpr const wchar_t* kDSPParamsDeviceDefaults = L"(not provided, using device defaults)";
 
 // The row of a plug-in ID in the fixed list.
-std::uint32_t RowOf(TEditControllerChParamDefault& controller, std::uint32_t id) {
+std::uint32_t DSPParamsRowOf(TEditControllerChParamDefault& controller, std::uint32_t id) {
   for (std::uint32_t row = 0; row < TEditControllerChParamDefault::kRowCount; ++row)
     if (Mpd_ns::IDSPPlugin* plugin = controller.GetPlaceholder(row); plugin && plugin->AsBO()->GetID() == id) return row;
   return ~0u;
@@ -132,7 +132,7 @@ TEST(CtrlDSPParams, TheFactoryMakesBothKindsAndAMixerWithoutOwnPluginsShows67Dev
     ASSERT_NE(element, nullptr) << row.index;
     EXPECT_EQ(dynamic_cast<Mpd_ns::IDSPPlugin*>(element)->AsBO()->GetID(), row.id) << row.index;
     EXPECT_EQ(defaults->GetElementText(element, 0), row.name) << row.index;
-    EXPECT_EQ(defaults->GetElementText(element, 1), kDeviceDefaults) << row.index;
+    EXPECT_EQ(defaults->GetElementText(element, 1), kDSPParamsDeviceDefaults) << row.index;
     EXPECT_EQ(defaults->GetElementText(element, 2), L"") << row.index;
   }
   EXPECT_TRUE(defaults->IsActionEnabled(52));
@@ -162,11 +162,11 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
   EXPECT_EQ(own->GetParm(1), -10);
   EXPECT_EQ(s.Own()->Size(), 1u);
   defaults->UpdateObjectsList();
-  Bo_ns::IQRBEditObject* row = defaults->GetElementAt(nullptr, RowOf(*defaults, aux3));
+  Bo_ns::IQRBEditObject* row = defaults->GetElementAt(nullptr, DSPParamsRowOf(*defaults, aux3));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row, own->AsEO()) << "the row holds the mixer's plug-in";
   EXPECT_EQ(defaults->GetElementText(row, 1), own->GetParamsText());
-  EXPECT_NE(defaults->GetElementText(row, 1), kDeviceDefaults);
+  EXPECT_NE(defaults->GetElementText(row, 1), kDSPParamsDeviceDefaults);
   const std::string withAux = s.DeviceBytes();
 
   s.app.Undo()->BeginEdit();
@@ -174,7 +174,7 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
   s.app.Undo()->EndEdit(L"Aux back");
   EXPECT_EQ(s.OwnPlugin(aux3), nullptr) << "the plug-in is gone";
   defaults->UpdateObjectsList();
-  EXPECT_EQ(defaults->GetElementText(defaults->GetElementAt(nullptr, RowOf(*defaults, aux3)), 1), kDeviceDefaults);
+  EXPECT_EQ(defaults->GetElementText(defaults->GetElementAt(nullptr, DSPParamsRowOf(*defaults, aux3)), 1), kDSPParamsDeviceDefaults);
   EXPECT_EQ(s.DeviceBytes(), fresh);
   // A value that is the default already makes nothing and changes nothing.
   EXPECT_FALSE(defaults->SetParameter(aux3 << 8 | 1, 0));
