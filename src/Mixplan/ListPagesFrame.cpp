@@ -81,6 +81,50 @@ const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass) {
   return found == PageRegistry().end() ? nullptr : &found->second;
 }
 
+namespace {
+
+bool ListPagesDeveloperMode() {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  return app && app->GetQRBMode() > 0;
+}
+
+}  // namespace
+
+bool ListPagesShown(const std::wstring& frameClass) {
+  const std::vector<TListPageDef>* defs = ListPagesOf(frameClass);
+  if (!defs || defs->empty() || ListPagesDeveloperMode()) return true;
+  for (const TListPageDef& def : *defs)
+    if (!def.developerOnly) return true;
+  return false;
+}
+
+std::vector<TListPageDef> ListPagesMade(const std::wstring& frameClass) {
+  std::vector<TListPageDef> made;
+  const std::vector<TListPageDef>* defs = ListPagesOf(frameClass);
+  if (!defs) return made;
+  const bool developer = ListPagesDeveloperMode();
+  // Per registered page, its place among the pages made; -1 when left out.
+  std::vector<std::int32_t> placeOf(defs->size(), -1);
+  for (std::size_t i = 0; i < defs->size(); ++i) {
+    if ((*defs)[i].developerOnly && !developer) continue;
+    placeOf[i] = static_cast<std::int32_t>(made.size());
+    made.push_back((*defs)[i]);
+  }
+  auto remap = [&placeOf](std::int32_t page) {
+    return page >= 0 && static_cast<std::size_t>(page) < placeOf.size() ? placeOf[static_cast<std::size_t>(page)] : -1;
+  };
+  for (TListPageDef& def : made) {
+    def.contextMasterPage = remap(def.contextMasterPage);
+    std::vector<TListPageFollow> follows;
+    for (TListPageFollow follow : def.follows) {
+      follow.page = remap(follow.page);
+      if (follow.page >= 0) follows.push_back(std::move(follow));
+    }
+    def.follows = std::move(follows);
+  }
+  return made;
+}
+
 void RegisterMainListPages() {
   static bool done = false;
   if (done) return;
@@ -119,6 +163,8 @@ void RegisterMainListPages() {
   RegisterScriptListPages();
   RegisterProcessingListPages();
   RegisterSnapshotListPages();
+  RegisterOverrideListPages();
+  RegisterDSPParamListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -128,8 +174,9 @@ TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
   Qrb_ctrls::RegisterLabelEditBinding();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  const std::vector<TListPageDef>* defs = ListPagesOf(frameClass);
-  if (!defs || defs->empty()) return;
+  const std::vector<TListPageDef> made = ListPagesMade(frameClass);
+  const std::vector<TListPageDef>* defs = &made;
+  if (defs->empty()) return;
   std::size_t tabCount = 0;
   for (std::size_t i = 0; i < defs->size(); ++i)
     if (i == 0 || !(*defs)[i].besidePrevious) ++tabCount;

@@ -103,12 +103,20 @@ struct TListPageDef {
   // The list takes the page's height, without editors of the selection below it (for elements
   // that have no editors of their own).
   bool listOnly = false;
+  // The page is made only while the developer mode is above 0.
+  bool developerOnly = false;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
 void RegisterListPage(const std::wstring& frameClass, TListPageDef page);
 // The pages of a frame class, in the order of registration; null when it has none.
 const std::vector<TListPageDef>* ListPagesOf(const std::wstring& frameClass);
+// Whether a frame of the class shows a page in the present developer mode: false when it has
+// pages and each of them is made only in the developer mode, which is 0.
+bool ListPagesShown(const std::wstring& frameClass);
+// The pages a frame of the class makes in the present developer mode, their links to other
+// pages counted among these; a link to a page left out is dropped.
+std::vector<TListPageDef> ListPagesMade(const std::wstring& frameClass);
 // The pages of the fader channels and of the logic functions.
 void RegisterMainListPages();
 // The pages of the pot controls and of the potentiometers.
@@ -158,6 +166,12 @@ void RegisterProcessingListPages();
 // storage positions of a device under "TAudioSystemFrm"; the channel snapshot types with their
 // user groups under "TGlobalControlFrm".
 void RegisterSnapshotListPages();
+// The device's own page and the list of its override values, "OVERRIDES", under "TDeviceFrm",
+// both made only in the developer mode: otherwise a device's row shows its properties.
+void RegisterOverrideListPages();
+// The default parameters of a mixer's channel plug-ins, "Channel Defaults", and its automix
+// groups, "Automix", under "TFaderChannelFrm", each with a parameter editor below its list.
+void RegisterDSPParamListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

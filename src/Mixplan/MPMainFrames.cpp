@@ -9,6 +9,7 @@
 
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
@@ -109,8 +110,10 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
           else if (unit && unit->GetParentUnit()) frameClass = BuiltFrameClass(ClassNamed(L"TConsoleNetFrm"));
         } else if (id == Mpd_ns::CLSID_TNetDevice) {
           auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(step);
-          frameClass = BuiltFrameClass(
-              ClassNamed(device && device->IsWizTypeOne() ? L"TWizardFrm" : L"TDeviceFrm"));
+          const wchar_t* deviceFrame = device && device->IsWizTypeOne() ? L"TWizardFrm" : L"TDeviceFrm";
+          // A device frame whose pages show only in the developer mode leaves the device's
+          // properties on its row outside it.
+          frameClass = ListPagesShown(deviceFrame) ? BuiltFrameClass(ClassNamed(deviceFrame)) : nullptr;
         } else if (id == Mpd_ns::CLSID_TBaseDevice) {
           panelRightText_->setText(QStringLiteral("Imported object, use Mixplan 4 to edit this."));
           stop = true;

@@ -21,6 +21,7 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"

@@ -13,6 +13,7 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBUtil/Crc32.h"
 
@@ -106,6 +107,19 @@ bool TOverrideValue::SetID(std::uint32_t id, int mode) {
   const bool changed = TMPXMLObject::SetID(id, mode);
   BumpOverrideValueGeneration();
   return changed;
+}
+
+std::wstring TOverrideValue::GetName() {
+  std::wstring text = GetPropertyText(L"Label", nullptr, L"");
+  return text.empty() ? GetDefaultName() : text;
+}
+
+bool TOverrideValue::SetLabel(const std::wstring& text) {
+  const std::wstring before = GetPropertyText(L"Label", nullptr, L"");
+  if (before == text) return false;
+  if (IUndoManager* undo = GetProjectUndoManager()) undo->SaveObject(this, L"Set", L"Label", text);
+  SetPropertyText(L"Label", text);
+  return GetPropertyText(L"Label", nullptr, L"") != before;
 }
 
 bool TOverrideValue::IsIDTakenBySibling(std::uint32_t id) {

@@ -39,6 +39,12 @@ class TOverrideValue : public TMPXMLObject, public IOverrideValue {
   // "Values" with the property pass ("Label", "Value").
   void DoIOObject(Bo_ns::TBlockFilter* filter) override;
   bool SetID(std::uint32_t id, int mode) override;
+  // The name is the limit the override names, its "Label": a list's name field shows and sets
+  // that. Setting it is recorded in the project's current undo step; a name that another
+  // override of the device has already is refused.
+  std::wstring GetName() override;
+  std::wstring GetDefaultName() override { return L"(Override Value)"; }
+  bool SetLabel(const std::wstring& text) override;
 
   IMPObject* AsMPO() override { return this; }
 

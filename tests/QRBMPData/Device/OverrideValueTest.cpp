@@ -132,6 +132,28 @@ TEST(OverrideValue, AnOverrideWrittenAndReadKeepsItsNameValueAndID) {
   EXPECT_EQ(read->GetConst(L"RESOURCE.MAX_FADER_CHS", nullptr, 0, 0), -7);
 }
 
+// A list shows and sets an override's name: the name is the "Label" the device looks the limit
+// up by, a name another override has is refused, and an empty one reads as the default name.
+TEST(OverrideValue, TheNameIsTheLabelAndSettingItMovesTheLookUp) {
+  OverrideScope scope;
+  QrbTest::TestDeviceProject sample;
+  TBaseDevice* device = AddOfKind(sample.project.GetNetDevices(), 64);
+  ASSERT_NE(device, nullptr);
+  IMPObject* item = AddOverride(device, L"", 9);
+  IMPObject* other = AddOverride(device, L"RESOURCE.MAX_MUTE_LOGICS", 3);
+  ASSERT_TRUE(item && other);
+  EXPECT_EQ(item->AsEO()->GetName(), L"(Override Value)");
+  EXPECT_TRUE(item->AsEO()->SetLabel(L"Resource.Max_Fader_Chs"));
+  EXPECT_EQ(item->AsEO()->GetName(), L"Resource.Max_Fader_Chs");
+  EXPECT_EQ(item->AsPM()->GetPropertyText(L"Label", nullptr, L""), L"Resource.Max_Fader_Chs");
+  EXPECT_EQ(item->AsBO()->GetID(), 0xDEFA4786u);
+  EXPECT_EQ(device->GetConst(L"RESOURCE.MAX_FADER_CHS", nullptr, -5, 0), 9);
+  EXPECT_FALSE(item->AsEO()->SetLabel(L"Resource.Max_Fader_Chs")) << "the same name";
+  EXPECT_FALSE(item->AsEO()->SetLabel(L"resource.max_mute_logics")) << "another override's name";
+  EXPECT_EQ(item->AsEO()->GetName(), L"Resource.Max_Fader_Chs");
+  EXPECT_EQ(device->GetConst(L"RESOURCE.MAX_MUTE_LOGICS", nullptr, -5, 0), 3);
+}
+
 // After every kind of change the device's indexed look-up answers what a search of the vector
 // from its start answers.
 TEST(OverrideValue, TheIndexedLookUpFollowsEveryChangeOfTheOverrides) {
