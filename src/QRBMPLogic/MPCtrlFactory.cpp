@@ -29,6 +29,8 @@
 #include "QRBMPLogic/Ctrlsuperoutputfctinputs.h"
 #include "QRBMPLogic/Ctrlsuperoutputfcts.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "QRBMPLogic/CtrlDisplay.h"
+#include "QRBMPLogic/CtrlFEFunctionSet.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -117,6 +119,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterOutputFctCondsController();
   (void)RegisterSOFCondsController();
   (void)RegisterLogicListControllers();
+  (void)RegisterDisplayControllers();
+  (void)RegisterFEFunctionSetController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;
