@@ -8,6 +8,7 @@
 #include "QRBData/BlockObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
@@ -74,8 +75,9 @@ Mpd_ns::IDisplay* DisplaySelected(TQRBEditControllerBase* master, Mpd_ns::IIOUni
   if (Mpd_ns::IDisplay* display = DisplayOf(DisplayFirstSelectedObject(master))) return display;
   Mpd_ns::TBUnitItemIdent* ident = master ? UnitItemIdentOf(master->GetFirstSelected()) : nullptr;
   if (!ident || ident->GetType() != kIOUnitItemDisplays || ident->GetPort() == 0) return nullptr;
-  Bo_ns::IQRBEditObject* ref = ident->GetRefObject();
-  Mpd_ns::IIOUnit* unit = ref ? dynamic_cast<Mpd_ns::IIOUnit*>(ref) : nullptr;
+  // The ident's unit of the carrier's device; the carrier itself when the device has none.
+  Mpd_ns::IBaseDevice* device = carrier ? carrier->AsMPO()->GetDevice() : nullptr;
+  Mpd_ns::IIOUnit* unit = device ? device->GetIOUnit(ident->GetUnit()) : nullptr;
   if (!unit) unit = carrier;
   return unit ? unit->GetDisplay(ident->GetPort() - 1u) : nullptr;
 }
@@ -263,12 +265,33 @@ std::wstring TEditControllerDisplayLine::GetElementText(Bo_ns::IQRBEditObject* e
       return index >= 0 ? std::to_wstring(index) : std::wstring();
     }
     case 1:
-    case 3: return line->GetPropertyText(PropertyOfColumn(column), nullptr, L"");
+    case 3: return CellText(element, column);
     case 2:
       if (CountEncoderModes(element) == 0) return std::wstring();
-      return line->GetPropertyText(L"LineParm", nullptr, L"");
+      return CellText(element, column);
     default: return std::wstring();
   }
+}
+
+std::wstring TEditControllerDisplayLine::CellText(Bo_ns::IQRBEditObject* element, std::int32_t column) {
+  Bo_ns::IQRBPropertyManager* line = DisplayLineProperties(element);
+  const wchar_t* name = PropertyOfColumn(column);
+  if (!line || !name) return std::wstring();
+  // The caption of the value in the cell's choice list; the modes that use an encoder are
+  // listed apart.
+  const std::int32_t value = line->GetPropertyInt32(name);
+  Bo_ns::TObjectsList items(nullptr, L"DLM_Cell");
+  FillEditorItems(element, column, items);
+  if (column == 1) {
+    Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+    Bo_ns::TObjectsList encoders(nullptr, L"DLM_CellEnc");
+    if (db) db->RunConfigControlAction(L"DLM_USES_ENCODER", HWCA_EVENT_INIT, &encoders, dynamic_cast<Bo_ns::IQRBClass*>(element));
+    for (std::uint32_t i = 0; i < encoders.Count(); ++i) items.Add(encoders.GetItemConst(i));
+  }
+  for (std::uint32_t i = 0; i < items.Count(); ++i)
+    if (items.GetItemConst(i).GetValue() == value && *items.GetItemConst(i).GetCaption())
+      return items.GetItemConst(i).GetCaption();
+  return line->GetPropertyText(name, nullptr, L"");
 }
 
 bool TEditControllerDisplayLine::CanEdit(Bo_ns::IQRBEditObject* element, std::int32_t column) {

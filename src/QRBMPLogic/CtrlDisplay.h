@@ -103,6 +103,9 @@ class TEditControllerDisplayLine : public TEditControllerMPBOBase, public IVSTIn
   // The entries of "DLM_USES_ENCODER" for the line; "LineParm" is shown only when there are any.
   std::uint32_t CountEncoderModes(Bo_ns::IQRBEditObject* element);
 
+  // The cell's value as the caption of its choice list entry, else as the property's text.
+  std::wstring CellText(Bo_ns::IQRBEditObject* element, std::int32_t column);
+
   static const wchar_t* PropertyOfColumn(std::int32_t column);
   static const wchar_t* ListOfColumn(std::int32_t column);
 };

@@ -179,9 +179,23 @@ std::wstring TEditControllerFEFunctionSet::GetElementText(Bo_ns::IQRBEditObject*
   switch (column) {
     case 0:
       return Platform::FormatW(L"Encoder bus %u", entry->GetPropertyUInt32(L"EncBusIdx"));
-    case 1:
-      return entry->HasProperty(L"function", false) ? entry->GetPropertyText(L"function", nullptr, L"")
-                                                    : std::wstring();
+    case 1: {
+      if (!entry->HasProperty(L"function", false)) return std::wstring();
+      // The function's caption from the database's list of fader-encoder functions.
+      const std::uint32_t value = entry->GetPropertyUInt32(L"function");
+      if (Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB()) {
+        Bo_ns::TObjectsList terms(nullptr, L"FEF_Terms");
+        db->ListKeyTerms(L"FADER_ENCODER_FUNCTIONS", terms, nullptr);
+        for (std::uint32_t i = 0; i < terms.Count(); ++i) {
+          const std::wstring name = terms.GetItemConst(i).GetCaption();
+          const Hwinfo_ns::TConstValue define = db->GetDefineByName(name);
+          if (!define.HasValue() || static_cast<std::uint32_t>(define.Value) != value) continue;
+          const std::wstring text = db->GetText(name);
+          if (!text.empty()) return text;
+        }
+      }
+      return entry->GetPropertyText(L"function", nullptr, L"");
+    }
     case 2: {
       const auto p = static_cast<std::uint8_t>(entry->GetPropertyUInt8(L"Parameter") + 1);
       if (entry->HasProperty(L"EQNumber", false)) return Platform::FormatW(L"EQ #%hhu", p);

@@ -248,6 +248,8 @@ TEST(CtrlDisplayLine, TheCellsTheirEditorsAndAValueWritten) {
   s.app.Undo()->ClearHistory();
   EXPECT_TRUE(lines.SetValue(first, 1, 5));
   EXPECT_EQ(DfProps(first)->GetPropertyUInt32(L"LineMode"), 5u);
+  EXPECT_EQ(lines.GetElementText(first, 1), L"Encoder function") << "the list's caption";
+  EXPECT_EQ(lines.GetElementText(first, 3), L"Active layer");
   EXPECT_EQ(s.app.Undo()->GetStepCount(), 1u);
   EXPECT_TRUE(lines.SetValue(first, 2, 3));
   EXPECT_EQ(DfProps(first)->GetPropertyUInt32(L"LineParm"), 3u);
@@ -318,6 +320,8 @@ TEST(CtrlFEFunctionSet, AFunctionMakesTheEntryAndDontChangeRemovesIt) {
   EXPECT_EQ(set.GetBusRows().GetItemConst(5).GetValue(), 0) << "the row shows the key's entry";
   EXPECT_EQ(s.app.Undo()->GetStepCount(), 1u) << "one step";
   EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 5), 2), L"EQ #1");
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 5), 1), L"EQ gain");
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 4), 1), L"Don't change") << "a template row";
 
   keyProps->SetPropertyUInt8(name + L".Parameter", 4);
   set.ClearSelection(false);
