@@ -28,6 +28,7 @@
 #include "QRBMPLogic/CtrlDisplay.h"
 #include "QRBMPLogic/CtrlFEFunctionSet.h"
 #include "QRBMPLogic/CtrlIOUnit.h"
+#include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
@@ -290,6 +291,25 @@ TEST(CtrlFEFunctionSet, TheTemplateRowsAndTheKeysThatAreTaken) {
   for (std::uint32_t n = 0; n < kFEFEncoderBuses; ++n)
     EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, n), 0), Platform::FormatW(L"Encoder bus %u", n + 1));
   EXPECT_EQ(set.GetElementText(nullptr, 0), L"<NO properties>");
+
+  // The key controller's function assignment (its action 100): asleep from its start to its end;
+  // other actions and other controllers leave the set awake.
+  TEditControllerKeys keys(nullptr, nullptr);
+  TEditControllerDisplay display(nullptr, nullptr);
+  struct Row {
+    std::uint32_t action, state;
+    TQRBEditControllerBase* by;
+    std::uint8_t mode;
+    bool switches;
+  } rows[] = {{100, eatActionEnter, &keys, cmEdit, true},   {100, eatActionDone, &keys, cmEdit, false},
+              {101, eatActionEnter, &keys, cmEdit, false},  {100, eatActionEnter, &display, cmEdit, false},
+              {100, eatActionDone, &keys, cmSleep, true},   {100, eatActionEnter, &keys, cmSleep, false}};
+  for (const Row& row : rows) {
+    if (set.GetEditMode() != row.mode) set.SetEditMode(row.mode);
+    ASSERT_EQ(set.GetEditMode(), row.mode);
+    EXPECT_EQ(set.HibernatesOnActionState(row.action, row.state, row.by), row.switches)
+        << row.action << " state " << row.state << " mode " << int(row.mode);
+  }
 }
 
 // Row 5 given a function: the entry named by the prefix and 5 is made on the key with
