@@ -1,6 +1,7 @@
 #include "Mixplan/MP5App.h"
 
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/DisplayLineEditors.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -216,6 +217,8 @@ bool TMP5App::Init(const Qrbapp::TQRBClassID& id) {
   // The hardware parts tree: its kind in the controller factory, its thumbnails and timer.
   Qrbobjedit::RegisterHWPartsTreeController();
   Qrbobjedit::InstallHWPartsTreeGui();
+  // The combo box editors of the display-line grid.
+  Mixplan::InstallDisplayLineEditors();
   // The key-function catalogue's events reach the windows that follow it as message 1328.
   Keyfunctions_ns::SetChangeCallback(&MP5AppKeyFunctionsChanged, this);
   // The pictures of the hardware drawings (images and metafiles) are decoded with Qt.

@@ -33,6 +33,8 @@
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
 #include "QRBMPLogic/CtrlSnapshots.h"
+#include "QRBMPLogic/CtrlDisplay.h"
+#include "QRBMPLogic/CtrlFEFunctionSet.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -125,6 +127,8 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterSnapshotLogicControllers();
   (void)RegisterObjGroupsController();
   (void)RegisterSnapshotControllers();
+  (void)RegisterDisplayControllers();
+  (void)RegisterFEFunctionSetController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -141,6 +141,8 @@ void RegisterMPDataTypes() {
   Add(broker, L"MP5_KEY", new TQRBXMLObjectDef(&CLSID_TKey, L"KeyFunction.NoFct"));
   Add(broker, L"MP5_ENCFCTNSET",
       new TQRBXMLObjectDef(&CLSID_TMPXMLObject, L"CLASS_MP5_ENCFCTNSET"));
+  // One function entry of an encoder function set.
+  Add(broker, L"MP5_ENCFCTN", new TQRBXMLObjectDef(&CLSID_TMPXMLObject, L"CLASS_MP5_ENCFCTN"));
   Add(broker, L"MP5_TFT_ELEM", new Bo_ns::TQRBObjectTypeDef(&CLSID_TMPObject));
 
   // Item IDs, schema by schema.

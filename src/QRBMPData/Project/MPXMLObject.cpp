@@ -26,8 +26,15 @@ TMPXMLObject::TMPXMLObject(IBlockObject* parent, std::uint32_t id, std::uint8_t 
 
 TMPXMLObject::TMPXMLObject(IBlockObject* parent, TQRBClassInfo* info) : TMPObject(parent, info) {
   TQRBClassInfo* own = GetClassInfo();
-  SelectDefinition(own && own->GetParamCount() > 0 ? own->GetParam(0).GetText() : std::wstring(),
-                   0);
+  // A property's type hands over its definition (a TQRBXMLObjectDef) in place of the name.
+  std::wstring name;
+  if (own && own->GetParamCount() > 0) {
+    const TQRBPropertyData& first = own->GetParam(0);
+    auto* typeDef = first.GetType() == VT_PTR ? static_cast<Bo_ns::TBaseQRBDataTypeDef*>(first.GetPointer()) : nullptr;
+    auto* xmlDef = typeDef ? dynamic_cast<TQRBXMLObjectDef*>(typeDef) : nullptr;
+    name = xmlDef ? xmlDef->GetText() : (typeDef ? std::wstring() : first.GetText());
+  }
+  SelectDefinition(name, 0);
   if (own && own->GetParamCount() > 1) InitFromText(own->GetParam(1).GetText());
 }
 

@@ -28,8 +28,9 @@ struct TTypesScope {
 
 TEST(IDTypes, EveryDataTypeIsRegisteredOnceAndFoundWithoutRegardToCase) {
   TTypesScope s;
-  EXPECT_EQ(GetMPDataTypeCount(), 244u);
+  EXPECT_EQ(GetMPDataTypeCount(), 245u);
   ASSERT_NE(s.Find(L"MP5_LOGICID"), nullptr);
+  EXPECT_NE(s.Find(L"MP5_ENCFCTN"), nullptr) << "the entry of an encoder function set";
   EXPECT_EQ(s.Find(L"mp5_logicid"), s.Find(L"MP5_LOGICID"));
   EXPECT_EQ(s.Find(L"MP5_CHSNAPNR"), s.Find(L"MP5_ChSnapNr"));
   EXPECT_EQ(s.Find(L"MP5_NOT_A_TYPE"), nullptr);
