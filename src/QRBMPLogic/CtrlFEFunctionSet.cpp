@@ -2,6 +2,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
+#include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockObject.h"
 #include "QRBData/ItemIDIntf.h"
