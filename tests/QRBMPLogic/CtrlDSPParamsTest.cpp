@@ -12,6 +12,7 @@
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
