@@ -152,7 +152,7 @@ struct TMainKeptPane {
 constexpr TMainKeptPane kKeptPanes[] = {{"MainSplitter", 0, 1}, {"DockHost", 1, 0}};
 
 // The tool dock's first height.
-constexpr int kMainDockHeight = 200;
+constexpr int kMainDockHeight = 120;
 
 // The "Utilities" bar's icons: an arrow up on the collapsed dock, down on the expanded one.
 QPixmap MainDockIcon(bool up) {
