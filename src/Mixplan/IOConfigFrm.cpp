@@ -553,15 +553,23 @@ void TIOConfigFrm::SetColumnSizes() {
   FitSignalColumns();
 }
 
-// Under the browse tree the signal list is narrow: the tag, the original label and the label
-// share the list's width, each at least as wide as its caption, the label as wide as its texts up
+// In a narrow signal list (under the browse tree, or beside it without room for the columns' own
+// widths) the tag, the original label and the label share the list's width, each at least as wide as its caption, the label as wide as its texts up
 // to half of the room the tag leaves, the original label the rest. The further columns keep their
 // captions' width beyond them, reached by scrolling.
 void TIOConfigFrm::FitSignalColumns() {
-  if (placedSideBySide_ || !VST_CTRL_SIGNALS) return;
+  if (!VST_CTRL_SIGNALS) return;
   QHeaderView* header = VST_CTRL_SIGNALS->header();
   QAbstractItemModel* model = VST_CTRL_SIGNALS->model();
   if (!header || !model) return;
+  // Beside the browse tree the columns keep their own widths while the tag, the original label
+  // and the label fit the list; a list too narrow for them shares its width as under the tree.
+  if (placedSideBySide_) {
+    int wanted = 0;
+    for (int column = 0; column < std::min(3, model->columnCount()); ++column)
+      if (!header->isSectionHidden(column)) wanted += header->sectionSize(column);
+    if (wanted <= VST_CTRL_SIGNALS->viewport()->width()) return;
+  }
   const QFontMetrics metrics(header->font());
   auto least = [&](int column) {
     return metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + 6;

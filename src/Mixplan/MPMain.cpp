@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -34,6 +37,7 @@
 #include "Mixplan/QRBPotSources.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Mixplan/TreeFrame.h"
+#include "Mixplan/ZiverezSplitter.h"
 #include "Platform/Format.h"
 #include "QRBData/AnalyseFilter.h"
 #include "QRBData/EditObject.h"
@@ -138,8 +142,31 @@ class TPanePlacement : public Qrbapp::IMPConfigControl {
   int other_;
 };
 
-// The panes beside the editor area (index 1) whose widths are kept.
-constexpr int kKeptPanes[] = {0, 2};
+// The panes whose sizes are kept: the tree's width beside the editor area and the tool dock's
+// height under the editor; the pane of the other index gives or takes the room.
+struct TMainKeptPane {
+  const char* splitter;
+  int pane;
+  int other;
+};
+constexpr TMainKeptPane kKeptPanes[] = {{"MainSplitter", 0, 1}, {"DockHost", 1, 0}};
+
+// The tool dock's first height.
+constexpr int kMainDockHeight = 120;
+
+// The "Utilities" bar's icons: an arrow up on the collapsed dock, down on the expanded one.
+QPixmap MainDockIcon(bool up) {
+  QPixmap icon(13, 13);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x33, 0x33, 0x33));
+  const QPolygonF arrow = up ? QPolygonF({QPointF(1.5, 9.5), QPointF(11.5, 9.5), QPointF(6.5, 3.5)})
+                             : QPolygonF({QPointF(1.5, 3.5), QPointF(11.5, 3.5), QPointF(6.5, 9.5)});
+  painter.drawPolygon(arrow);
+  return icon;
+}
 
 }  // namespace
 
@@ -260,8 +287,10 @@ void TMPMainForm::BuildActions() {
 }
 
 void TMPMainForm::BuildWindow() {
+  // The tree on the left; on the right the editor area over the tool dock, parted by the
+  // collapsible "Utilities" bar.
   auto* central = new QSplitter(Qt::Horizontal, this);
-  central->setObjectName(QStringLiteral("DockSplitter"));
+  central->setObjectName(QStringLiteral("MainSplitter"));
   auto* left = new QWidget(central);
   left->setObjectName(QStringLiteral("PanelLeft"));
   auto* leftLayout = new QVBoxLayout(left);
@@ -275,7 +304,10 @@ void TMPMainForm::BuildWindow() {
   resources->setObjectName(QStringLiteral("PanelResources"));
   leftLayout->addWidget(resources);
 
-  auto* editor = new QWidget(central);
+  auto* dockHost = new TExtSplitterHost(Qt::Vertical, central);
+  dockHost->setObjectName(QStringLiteral("DockHost"));
+  dockHost->setChildrenCollapsible(false);
+  auto* editor = new QWidget(dockHost);
   editor->setObjectName(QStringLiteral("PanelEditor"));
   auto* editorLayout = new QVBoxLayout(editor);
   deviceTopicLabel_ = new QLabel(editor);
@@ -302,13 +334,15 @@ void TMPMainForm::BuildWindow() {
   dummy_->setFixedSize(0, 0);
   editorLayout->addWidget(dummy_);
 
-  auto* dock = new QWidget(central);
+  auto* dock = new QWidget(dockHost);
   dock->setObjectName(QStringLiteral("DockPanel"));
   dockPanel_ = dock;
   auto* dockLayout = new QVBoxLayout(dock);
   dockLayout->setContentsMargins(0, 0, 0, 0);
   toolPages_ = new QTabWidget(dock);
   toolPages_->setObjectName(QStringLiteral("ToolWndPageCtrl"));
+  // The dock spans the editor area's width: every tab shows its whole caption.
+  toolPages_->setElideMode(Qt::ElideNone);
   for (auto [name, caption] : {std::pair{"TabSheet1", "Navigator"},
                                std::pair{"TabSheet2", "Documentation"},
                                std::pair{"TabSheet4", "Search"},
@@ -318,14 +352,24 @@ void TMPMainForm::BuildWindow() {
     toolPages_->addTab(sheet, QString::fromLatin1(caption));
   }
   dockLayout->addWidget(toolPages_);
+  dockHost->addWidget(editor);
+  dockHost->addWidget(dock);
+  dockHost->setStretchFactor(0, 1);
+  dockHost->setStretchFactor(1, 0);
+  dockHost->setSizes({750 - kMainDockHeight, kMainDockHeight});
+  dockHost->Bar(1)->setObjectName(QStringLiteral("DockSplitter"));
   central->addWidget(left);
-  central->addWidget(editor);
-  central->addWidget(dock);
+  central->addWidget(dockHost);
   central->setStretchFactor(0, 0);
   central->setStretchFactor(1, 1);
-  central->setStretchFactor(2, 0);
-  central->setSizes({280, 540, 280});
+  central->setSizes({280, 820});
   setCentralWidget(central);
+  dockSplitter_ = std::make_unique<TZiverezSplitter>(dockHost->Bar(1), dock);
+  dockSplitter_->SplitterSetMinimizeIcon(MainDockIcon(true));
+  dockSplitter_->SplitterSetRestoreIcon(MainDockIcon(false));
+  dockSplitter_->fCaption = QStringLiteral("Utilities");
+  // The pane is not laid out yet: a click on a collapsed dock brings back its first height.
+  dockSplitter_->SetRestoreSize(kMainDockHeight);
 
   for (int i = 0; i < 3; ++i) {
     statusPanels_[i] = new QLabel(statusBar());
@@ -640,6 +684,12 @@ void TMPMainForm::ShowPotSourcesExecute(QObject*) {
 void TMPMainForm::showEvent(QShowEvent* event) {
   if (!placementRestored_ && !event->spontaneous()) {
     placementRestored_ = true;
+    // The window is laid out by now: the tool dock takes its first height, the editor the rest.
+    if (auto* host = findChild<QSplitter*>(QStringLiteral("DockHost"))) {
+      const QList<int> sizes = host->sizes();
+      if (sizes.size() == 2)
+        host->setSizes({std::max(sizes[0] + sizes[1] - kMainDockHeight, 0), kMainDockHeight});
+    }
     RestorePlacement();
   }
   QMainWindow::showEvent(event);
@@ -661,9 +711,9 @@ void TMPMainForm::RestorePlacement() {
   }
   TFormPlacement form(this);
   settings.RestoreWindowPlacement(&form, 1100, 750, left, top);
-  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("DockSplitter")))
-    for (int pane : kKeptPanes) {
-      TPanePlacement placement(splitter, pane, 1);
+  for (auto [name, pane, other] : kKeptPanes)
+    if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name))) {
+      TPanePlacement placement(splitter, pane, other);
       settings.RestoreSplitter(objectName().toStdWString(), &placement);
     }
   InfoFormatter().PrintMessage(kLogInfo, L"TMPMainForm::FormShow - Bring to front done.");
@@ -674,11 +724,11 @@ void TMPMainForm::SavePlacement() {
   Qrbapp::IMPConfig& settings = FMP5App->GetConfig();
   TFormPlacement form(this);
   settings.SaveWindowPlacement(&form);
-  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("DockSplitter")))
-    for (int pane : kKeptPanes) {
-      // A hidden pane has no width to keep.
+  for (auto [name, pane, other] : kKeptPanes)
+    if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name))) {
+      // A hidden pane has no size to keep.
       if (!splitter->widget(pane) || splitter->widget(pane)->isHidden()) continue;
-      TPanePlacement placement(splitter, pane, 1);
+      TPanePlacement placement(splitter, pane, other);
       settings.StoreSplitter(objectName().toStdWString(), &placement);
     }
 }

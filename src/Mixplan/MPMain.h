@@ -45,6 +45,7 @@ class ObjectPropertiesView;
 class TProgressDlg;
 struct TDeviceTransferInfo;
 class TTreeFrm;
+class TZiverezSplitter;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -159,6 +160,7 @@ class TMPMainForm : public QMainWindow {
   // ---- parts tests and the entry reach
   Mpd_ns::TMP5App* App() const { return FMP5App; }
   TTreeFrm* TreeFrame() const { return treeFrame_; }
+  TZiverezSplitter* DockSplitter() const { return dockSplitter_.get(); }
   QAction* Action(const char* name) const;
   QString StatusPanelText(int panel) const;
   QTimer* AutoSaveTimer() const { return autoSave_; }
@@ -235,6 +237,8 @@ class TMPMainForm : public QMainWindow {
   QLabel* panelRightText_ = nullptr;
   ObjectPropertiesView* propertiesView_ = nullptr;
   QWidget* dockPanel_ = nullptr;
+  // The "Utilities" bar over the tool dock.
+  std::unique_ptr<TZiverezSplitter> dockSplitter_;
   QTabWidget* toolPages_ = nullptr;
   QLabel* statusPanels_[3] = {};
   QTimer* autoSave_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QSplitter>
 #include <QWidget>
 #include <exception>
 
@@ -193,6 +194,10 @@ void TMPMainForm::ShowFrame(const Qrbapp::FrameClass* frameClass, Bo_ns::IBlockO
   if (auto* model = dynamic_cast<Mpd_ns::IMPObject*>(object)) {
     Mpd_ns::IBaseDevice* device = model->GetDevice();
     dockPanel_->setVisible(!(device && device->IsWizTypePropertyOne()));
+    // The "Utilities" bar is 15 pixels high at 96 pixels per inch.
+    if (dockPanel_->isVisibleTo(this))
+      if (auto* host = qobject_cast<QSplitter*>(dockPanel_->parentWidget()))
+        host->setHandleWidth(qRound(logicalDpiY() * 15 / 96.0));
   }
   panelRightText_->setVisible(!built);
   const bool properties = !built && object && panelRightText_->text().isEmpty();

@@ -14,6 +14,13 @@ namespace {
 constexpr int kZSIconMargin = 3;
 constexpr int kZSCaptionPoints = 9;
 
+// A pale tint of the colour (a quarter of it over white): the ground under a caption written in
+// the colour itself.
+QColor ZSPaleTint(const QColor& color) {
+  const auto pale = [](int channel) { return 255 - (255 - channel) / 4; };
+  return QColor(pale(color.red()), pale(color.green()), pale(color.blue()));
+}
+
 }  // namespace
 
 // ---- TExtSplitter
@@ -189,9 +196,9 @@ bool TZiverezSplitter::MouseMove(QMouseEvent* event) {
 void TZiverezSplitter::Paint(QPainter& painter) {
   const QRect area = fSplitter->rect();
   if (Horizontal()) {
-    // While the pointer is over it the bar takes the highlight colour, lightened so that the
+    // While the pointer is over it the bar takes a pale tint of the highlight colour, so that the
     // caption written in that colour stays readable.
-    painter.fillRect(area, fHighlighted ? fHighlightColor.lighter(180) : fColor);
+    painter.fillRect(area, fHighlighted ? ZSPaleTint(fHighlightColor) : fColor);
     const QPixmap& icon = ShownIcon();
     if (!icon.isNull())
       painter.drawPixmap(area.width() - icon.width() - kZSIconMargin, (area.height() - icon.height()) / 2, icon);

@@ -72,6 +72,12 @@ class TZiverezSplitter {
   bool IsMinimized() const { return fMinimized; }
   int PanelSize() const;
   int RestoreSize() const { return fRestoreSize; }
+  // The pane's size for a pane not laid out yet when the bar was made: what a drag to the
+  // minimum keeps and a click on the collapsed pane or Restore brings back.
+  void SetRestoreSize(int size) {
+    fRestoreSize = size;
+    fPanelSize = size;
+  }
   // The icon the bar shows in its state (none when not set).
   const QPixmap& ShownIcon() const { return fMinimized ? fBitmapMinmz : fBitmapRestore; }
   TExtSplitter* Splitter() const { return fSplitter; }

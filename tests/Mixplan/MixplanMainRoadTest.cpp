@@ -384,33 +384,43 @@ TEST(MixplanMainRoad, TheWindowAndItsPanesComeBackAfterARestart) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
-  QList<int> left;
+  QList<int> left, lower;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     ShowActive(form);
     EXPECT_EQ(form.size(), QSize(1100, 750)) << "the default size";
     // Inside the offscreen screen, which the kept place must fit.
     form.setGeometry(30, 20, 700, 500);
     QrbTest::Pump();
-    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("DockSplitter"));
+    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("MainSplitter"));
+    auto* dock = form.findChild<QSplitter*>(QStringLiteral("DockHost"));
     ASSERT_NE(splitter, nullptr);
+    ASSERT_NE(dock, nullptr);
     QList<int> sizes = splitter->sizes();
-    ASSERT_EQ(sizes.size(), 3);
-    const int total = sizes[0] + sizes[1] + sizes[2];
-    // The tree's pane wider and the tool pane narrower by a little, as a user drags them.
-    const int first = sizes[0] + 40, last = sizes[2] - 30;
-    splitter->setSizes({first, total - first - last, last});
+    ASSERT_EQ(sizes.size(), 2);
+    // The tree's pane wider and the tool dock under the editor lower by a little, as a user
+    // drags them.
+    const int first = sizes[0] + 40;
+    splitter->setSizes({first, sizes[0] + sizes[1] - first});
+    QList<int> heights = dock->sizes();
+    ASSERT_EQ(heights.size(), 2);
+    const int last = heights[1] - 30;
+    dock->setSizes({heights[0] + heights[1] - last, last});
     QrbTest::Pump();
     left = splitter->sizes();
+    lower = dock->sizes();
     EXPECT_EQ(left[0], first);
-    EXPECT_EQ(left[2], last);
+    EXPECT_EQ(lower[1], last);
   });
   EXPECT_EQ(exitCode, 0);
   const int again = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     ShowActive(form);
     EXPECT_EQ(form.geometry(), QRect(30, 20, 700, 500));
-    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("DockSplitter"));
+    auto* splitter = form.findChild<QSplitter*>(QStringLiteral("MainSplitter"));
+    auto* dock = form.findChild<QSplitter*>(QStringLiteral("DockHost"));
     ASSERT_NE(splitter, nullptr);
+    ASSERT_NE(dock, nullptr);
     EXPECT_EQ(splitter->sizes(), left);
+    EXPECT_EQ(dock->sizes(), lower);
     Save(form, "mixplan-mainroad-restored");
   });
   EXPECT_EQ(again, 0);

@@ -675,6 +675,7 @@ TEST(MixplanWizardFrm, ASavedWizardConsoleIsEditedOnItsPagesUndoneSavedAndReopen
         device->GetDeviceTypeText() + L" \"" + device->AsMPO()->GetDescription(0) + L"\"";
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text().toStdWString(), caption);
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("DockPanel"))->isVisible()) << "the dock is hidden";
+    EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("DockSplitter"))->isVisible()) << "and its bar";
 
     TSysSettingsTestPage* page = OpenSystemSettings(form);
     ASSERT_NE(page, nullptr);

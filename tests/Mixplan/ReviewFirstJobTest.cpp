@@ -282,13 +282,13 @@ TEST(ReviewFirstJobWindow, SizePlaceAndSplitterComeBackAfterARestart) {
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               QrbTest::Pump();
               EXPECT_EQ(Pair(form.size()), Pair(QSize(1100, 750))) << "the default size of a first start";
-              auto* splitter = form.findChild<QSplitter*>(QStringLiteral("DockSplitter"));
+              auto* splitter = form.findChild<QSplitter*>(QStringLiteral("MainSplitter"));
               ASSERT_NE(splitter, nullptr);
               form.resize(size);
               form.move(place);
               QrbTest::Pump();
               QList<int> sizes = splitter->sizes();
-              ASSERT_EQ(sizes.size(), 3);
+              ASSERT_EQ(sizes.size(), 2);
               // The tree panel made wider by 120 pixels, taken from the editor area.
               sizes[0] += 120;
               sizes[1] -= 120;
@@ -299,16 +299,16 @@ TEST(ReviewFirstJobWindow, SizePlaceAndSplitterComeBackAfterARestart) {
               EXPECT_EQ(Pair(form.pos()), Pair(place));
             }),
             0);
-  ASSERT_EQ(panes.size(), 3);
+  ASSERT_EQ(panes.size(), 2);
   ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               QrbTest::Pump();
               EXPECT_EQ(Pair(form.size()), Pair(size));
               EXPECT_EQ(Pair(form.pos()), Pair(place));
-              auto* splitter = form.findChild<QSplitter*>(QStringLiteral("DockSplitter"));
+              auto* splitter = form.findChild<QSplitter*>(QStringLiteral("MainSplitter"));
               ASSERT_NE(splitter, nullptr);
               const QList<int> restored = splitter->sizes();
-              ASSERT_EQ(restored.size(), 3);
-              for (int i = 0; i < 3; ++i)
+              ASSERT_EQ(restored.size(), 2);
+              for (int i = 0; i < 2; ++i)
                 EXPECT_NEAR(restored[i], panes[i], 2) << "pane " << i;
               const QImage picture = form.grab().toImage();
               EXPECT_TRUE(
