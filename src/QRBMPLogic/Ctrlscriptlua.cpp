@@ -86,7 +86,12 @@ Bo_ns::IQRBPropertyManager* TEditControllerScriptLUA::ScriptProperties() {
 std::wstring TEditControllerScriptLUA::GetText(std::int32_t kind) {
   Bo_ns::IQRBPropertyManager* properties = ScriptProperties();
   switch (kind) {
-    case 0: return EditedText();
+    case 0: {
+      // An editor with no text shows the saved script; the edited text itself stays empty.
+      std::wstring text = EditedText();
+      if (text.empty() && properties) text = properties->GetPropertyText(L"Script", nullptr, L"");
+      return text;
+    }
     case 1: return properties ? properties->GetPropertyText(L"ErrorMsg", nullptr, L"") : std::wstring();
     default: return std::wstring();
   }
@@ -96,7 +101,8 @@ std::wstring TEditControllerScriptLUA::EditedText() {
   Bo_ns::IQRBPropertyManager* properties = ScriptProperties();
   // An unchanged text is the saved one as it stands now: a trigger's new logic ID rewrites the
   // saved script's table, and a later Save of the text as it was would lose it.
-  if (properties && (!modified_ || edited_.empty())) return properties->GetPropertyText(L"Script", nullptr, L"");
+  // A modified text is the typed one, also when it is empty.
+  if (properties && !modified_) return properties->GetPropertyText(L"Script", nullptr, L"");
   return edited_;
 }
 
@@ -226,7 +232,7 @@ bool TEditControllerScriptLUA::IsEnabled() {
 
 void TEditControllerScriptLUA::Send() {
   Mpd_ns::IMPObject* object = ScriptLUAObject(script_);
-  if (!object) return;
+  if (!object || EditedText().empty()) return;
   Qrbcslib_ns::TDeviceAddr address;
   Mpd_ns::IMPProject* project = object->GetProject();
   Mpd_ns::IBaseDevice* device = object->GetDevice();

@@ -42,7 +42,7 @@ class TEditControllerScriptLUA : public TEditControllerMPBOBase,
   ~TEditControllerScriptLUA() override;
 
   void* GetInterface(const Platform::Guid& id) override;
-  // Kind 0 the edited text (the saved "Script" while it is empty), 1 "ErrorMsg".
+  // Kind 0 the edited text, shown as the saved "Script" while it is empty; 1 "ErrorMsg".
   std::wstring GetText(std::int32_t kind) override;
   // Without a script false and nothing changed; not loading, a text that differs from "Script"
   // marks the text modified. Answers the modified flag.
@@ -69,12 +69,14 @@ class TEditControllerScriptLUA : public TEditControllerMPBOBase,
   bool SetEnabled(bool on);
   // The script's "Enabled" (true when it has none); false without a script.
   bool IsEnabled();
-  // Action 101: the edited text to the device chosen in the connection dialog.
+  // Action 101: the edited text to the device chosen in the connection dialog; an empty text
+  // is not sent.
   void Send();
 
   Mpd_ns::IScriptLUA* GetScript() const { return script_; }
   bool IsModified() const { return modified_; }
-  // The text in the editor: the typed one while modified, else the saved "Script".
+  // The text that Save writes and Send sends: the typed one while modified (empty when the
+  // editor was emptied), else the saved "Script".
   std::wstring EditedText();
   const std::wstring& GetEditedText() const { return edited_; }
   // The controller's client, made at its first use: device generation LM9900, timer 20 ms.

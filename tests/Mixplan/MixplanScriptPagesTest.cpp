@@ -266,6 +266,32 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
     EXPECT_GE(simulator.Calls(L"CloseConnection"), 1);
     EXPECT_TRUE(boxes.codes.empty());
 
+    // The editor emptied: nothing to send; Save empties the script in one step, Ctrl+Z brings
+    // the text back into the editor. The main window is active again after the device dialog.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QrbTest::Pump();
+    ASSERT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_FALSE(Enabled(send));
+    ASSERT_TRUE(Enabled(save));
+    Bo_ns::IUndoStep* beforeEmpty = undo->GetLastStep();
+    Click(save);
+    QrbTest::Pump();
+    EXPECT_EQ(Text(Lua(), L"Script"), L"");
+    EXPECT_NE(undo->GetLastStep(), beforeEmpty);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_FALSE(Enabled(save));
+    triggers.tree->setFocus();
+    QTest::keyClick(triggers.tree, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    ASSERT_EQ(Text(Lua(), L"Script"), typed);
+    EXPECT_EQ(undo->GetLastStep(), beforeEmpty) << "one step";
+    EXPECT_EQ(editor->toPlainText().toStdWString(), typed);
+    EXPECT_TRUE(Enabled(send));
+
     // A text typed and left unsaved is kept in "ScriptTmp" when the user goes to another row,
     // and comes back as a modified text that Save takes.
     editor->setFocus();

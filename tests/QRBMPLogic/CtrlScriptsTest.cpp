@@ -282,7 +282,11 @@ TEST(CtrlScripts, VerifyRatesEachSelectedScriptAsOneStep) {
   ASSERT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
   EXPECT_EQ(s.app.Undo()->GetLastUndoStep()->GetName(), L"Verify Script");
   s.app.Undo()->Undo();
-  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyUInt8(L"Tested", true), 0) << i;
+  // The undo takes back every rating and every answer with it.
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyUInt8(L"Tested", true), 0) << i;
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyText(L"Status", nullptr, L""), L"") << i;
+  }
 
   // A begin that fails shows its text and changes nothing, without a step.
   beginFails = true;
@@ -310,6 +314,25 @@ TEST(CtrlScripts, VerifyRatesEachSelectedScriptAsOneStep) {
   for (std::uint32_t i : {3u, 4u}) {
     EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyUInt8(L"Tested", true), 1);
     EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyText(L"Status", nullptr, L""), L"OK");
+  }
+  // A failed run after it, undone: tested again as "Verify (QRB)" left it, with no failure text.
+  answers = {L"fail", L"fail"};
+  sent.clear();
+  beginFails = false;
+  list->OnVerify(nullptr);
+  ASSERT_EQ(ScriptRowProperties(*list, 3)->GetPropertyText(L"Status", nullptr, L""), L"fail");
+  ASSERT_EQ(ScriptRowProperties(*list, 3)->GetPropertyUInt8(L"Tested", true), 0);
+  s.app.Undo()->Undo();
+  for (std::uint32_t i : {3u, 4u}) {
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyUInt8(L"Tested", true), 1) << i;
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyText(L"Status", nullptr, L""), L"") << i;
+    EXPECT_EQ(list->GetImageIndex(list->GetElementAt(nullptr, i), 2), 0) << i;
+  }
+  // "Verify (QRB)" undone: not tested, and not "OK".
+  s.app.Undo()->Undo();
+  for (std::uint32_t i : {3u, 4u}) {
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyUInt8(L"Tested", true), 0) << i;
+    EXPECT_EQ(ScriptRowProperties(*list, i)->GetPropertyText(L"Status", nullptr, L""), L"") << i;
   }
 
   // A controller the factory made has no runner: Verify changes nothing; Source... is off.
@@ -355,6 +378,19 @@ TEST(CtrlScriptLUA, TheEditedTextItsFlagsAndSave) {
   EXPECT_EQ(text->GetText(1), L"");
   EXPECT_FALSE(editor->IsModified());
   EXPECT_EQ(editor->GetSelectedCount(), 1u);
+  ASSERT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(script->GetPropertyText(L"Script", nullptr, L""), saved);
+
+  // An emptied editor shows the saved script but holds nothing: not sent, saved empty as a step.
+  ASSERT_FALSE(saved.empty());
+  EXPECT_TRUE(text->SetText(L"", false));
+  EXPECT_EQ(editor->EditedText(), L"");
+  EXPECT_EQ(text->GetText(0), saved);
+  EXPECT_FALSE(editor->IsActionEnabled(kActionScriptLUASend));
+  EXPECT_TRUE(editor->IsActionEnabled(kActionScriptLUASave));
+  ASSERT_TRUE(editor->ExecuteAction(kActionScriptLUASave, nullptr));
+  EXPECT_EQ(script->GetPropertyText(L"Script", nullptr, L""), L"");
   ASSERT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
   s.app.Undo()->Undo();
   EXPECT_EQ(script->GetPropertyText(L"Script", nullptr, L""), saved);

@@ -6,6 +6,7 @@
 #include "QRBData/PropertyData.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/QrbClassBroker.h"
+#include "QRBData/UndoRestoring.h"
 #include "QRBData/VarStringDef.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
@@ -68,7 +69,11 @@ void TScript::DoIOObject(TBlockFilter* filter) {
   BeginIO(values, GetValuesTag(), 1, 0, -1, false);
   values->DoIOProperties(this);
   EndIO(values);
-  if (filter->GetDirection() == BF_DIR_READ) RefreshCachedValues();
+  if (filter->GetDirection() != BF_DIR_READ) return;
+  RefreshCachedValues();
+  // An undo puts back a recorded state, and "Status" is recorded in none: the answer of a later
+  // verification would stand beside the "Tested" of an earlier one.
+  if (IsUndoRestoring()) SetPropertyText(L"Status", L"");
 }
 
 bool TScript::SetLabel(const std::wstring& text) {
