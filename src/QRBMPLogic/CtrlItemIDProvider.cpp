@@ -73,7 +73,8 @@ bool TCtrlItemIDProvider::IsElementVisible(Bo_ns::IQRBEditObject* element) {
 void TCtrlItemIDProvider::DoOnDragStart(TQRBEditCtrlDragObject* drag) {
   if (!drag) return;
   Bo_ns::TObjectIDSchema* schema = definition_ ? definition_->GetSchema() : nullptr;
-  drag->SetParam(L"IDSchemaType", static_cast<std::uint32_t>(schema ? schema->type : 0));
+  // The schema's number tells the kind of ID (31 the TFT element types).
+  drag->SetParam(L"IDSchemaType", static_cast<std::uint32_t>(schema ? schema->key : 0));
 }
 
 bool TCtrlItemIDProvider::InitContext(TQRBEditControllerBase*) {
