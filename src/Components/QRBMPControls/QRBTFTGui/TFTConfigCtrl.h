@@ -217,7 +217,6 @@ class TTFTConfigCtrl : public Basecontrol::TQRBBaseControl,
   bool foreignTemplate_ = false;
 
   QMenu* elementMenu_ = nullptr;
-  Basecontrol::TShiftState menuShift_ = 0;
   std::int32_t mouseX_ = 0;
   std::int32_t mouseY_ = 0;
   bool dragArmed_ = false;
