@@ -30,7 +30,9 @@ void TFTConfigApplication() {
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   Platform::Dispatcher::Instance().SetMainThread();
-  static QApplication app(argc, argv);
+  // Kept to the end of the process: destroyed among the exit handlers, after the platform
+  // plugin, it would crash on the input devices a shown window made.
+  new QApplication(argc, argv);
 }
 
 const Qrbsvc_ogl::TTFTLibrary kTFTConfigLibrary{&Qrbtft::SetD3DCompilerDll, &Qrbtft::CreateTFTOffScreen,

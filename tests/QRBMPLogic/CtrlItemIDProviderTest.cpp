@@ -59,7 +59,7 @@ struct ItemIDProviderScope {
 
 }  // namespace
 
-TEST(CtrlItemIDProvider, AViewListsTheElementTypesWithNameAndDescription) {
+TEST(CtrlItemIDProvider, AViewListsTheElementTypesDragsTheirSchemaAndRefusesEveryOtherAction) {
   ItemIDProviderScope s;
   ASSERT_NE(s.view, nullptr);
   EXPECT_EQ(s.controller->GetControllerTypeID(), 0x1120067u);
