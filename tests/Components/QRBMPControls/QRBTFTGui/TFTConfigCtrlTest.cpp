@@ -22,10 +22,13 @@
 #include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTDrawerTestSupport.h"
+#include "Platform/Text.h"
 #include "QRBData/ItemIDIntf.h"
+#include "QRBData/UndoManager.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/NetDevice.h"
 #include "QRBMPData/Project/MPIDProvider.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
@@ -34,6 +37,7 @@
 #include "services/QRBAppBase.h"
 #include "services/QRBServiceOpenGL.h"
 #include "support/ProtocolLog.h"
+#include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
 
 namespace {
@@ -462,4 +466,108 @@ TEST(TFTConfigCtrl, FramesDrawTheViewWithTheSelectionAndPaintToPassesTheZoom) {
   }
   EXPECT_NE(canvas.pixel(200, 100), qRgb(255, 255, 255));
   rig.control->PaintTo(nullptr, 0, 0);
+}
+
+// Two sample devices of a running application's project, each with a view of text elements:
+// the designer shows one, a click selects, an undone rename lets the view go (the undo puts
+// objects back under it), the view shown again is clicked again, and after saving and reopening
+// the reopened view is shown and drawn.
+TEST(TFTConfigCtrlInTheProgram, ViewsOfTwoDevicesAreShownSelectedLetGoAroundAnUndoAndShownAfterReopening) {
+  QrbTest::ProtocolMask mask;
+  QrbTest::RunningApp app;
+  const Qrbsvc_ogl::TTFTLibrary* before = Qrbsvc_ogl::SetTFTLibrary(&kConfigCtrlLibrary);
+  Qrbsvc_ogl::TQRBServiceOpenGL service(&app.App());
+  Qrbapp::TQRBAppServiceInfo info;
+  info.name = L"QRBSvcOpenGL";
+  info.service = &service;
+  info.interfaceID = Qrbsvc_ogl::IID_IQRBServiceOpenGL;
+  ASSERT_TRUE(app.App().AddService(info));
+  Qrb_ctrls::RegisterControlTypes();
+  ASSERT_NE(app.AddNetDevice(), nullptr);
+  ASSERT_NE(app.AddNetDevice(), nullptr);
+  Bo_ns::TUndoManager* undo = app.Undo();
+  ASSERT_NE(undo, nullptr);
+  auto firstView = [&](std::uint32_t n) -> TTFTView* {
+    Mpd_ns::TMPObjectVec* all = app.Project()->GetNetDevices();
+    auto* device = all && n < all->Size() ? dynamic_cast<Mpd_ns::IBaseDevice*>(all->GetByIndex(n)) : nullptr;
+    auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+    Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+    return views && views->Size() > 0 ? dynamic_cast<TTFTView*>(views->GetByIndex(0)) : nullptr;
+  };
+  for (std::uint32_t n = 0; n < 2; ++n) {
+    Mpd_ns::TMPObjectVec* all = app.Project()->GetNetDevices();
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(all->GetByIndex(n));
+    auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
+    ASSERT_NE(scheme, nullptr);
+    undo->BeginEdit();
+    auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+    ASSERT_NE(view, nullptr);
+    const struct { std::uint16_t type; TTFTRect rect; std::wstring label; } adds[] = {
+        {1, CfgRect(5, 5, 110, 30), n == 0 ? L"North" : L"South"},
+        {7, CfgRect(125, 5, 110, 30), L"Display"},
+        {14, CfgRect(125, 90, 40, 40), L"Gain"}};
+    for (const auto& a : adds) {
+      auto* element = dynamic_cast<TTFTControl*>(view->AddControl(a.type, a.rect, -1));
+      ASSERT_NE(element, nullptr);
+      element->SetLabel(a.label);
+    }
+    undo->EndEdit(L"Add TFT view");
+  }
+  {
+    TTFTConfigCtrl control(nullptr, false);
+    control.show();
+    control.activateWindow();
+    (void)QTest::qWaitForWindowActive(&control);
+    control.setFocus();
+    std::vector<QImage> pictures;
+    for (std::uint32_t n = 0; n < 2; ++n) {
+      control.SetTFTView(firstView(n));
+      QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+      QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+      EXPECT_EQ(control.SelectedCount(), 1u) << n;
+      QTest::qWait(120);
+      pictures.push_back(control.grab().toImage());
+      pictures.back().save(QString::fromStdString("/tmp/tftconfigctrl-device-" + std::to_string(n + 1) + ".png"));
+    }
+    // The selected display is framed; the label, not selected, shows each device's text.
+    EXPECT_NE(pictures[0], pictures[1]) << "each view shows its own label";
+
+    // An undone rename puts the element back under the designer: it lets the view go.
+    TTFTView* view = firstView(0);
+    control.SetTFTView(view);
+    auto* label = dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0));
+    undo->BeginEdit();
+    undo->SaveObject(label, L"Rename", L"TFT Element", L"");
+    label->SetLabel(L"Renamed");
+    undo->EndEdit(L"Rename TFT element");
+    undo->Undo();
+    EXPECT_EQ(control.GetTFTView(), nullptr);
+    EXPECT_EQ(control.SelectedCount(), 0u);
+    view = firstView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0))->GetName(), L"North");
+    control.SetTFTView(view);
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+    EXPECT_EQ(control.SelectedCount(), 1u);
+
+    // Saved and reopened: the reopened view is shown, clicked and drawn.
+    const std::wstring file = Platform::FromUtf8(app.Scratch().Path().string() + "/designer.qp9");
+    ASSERT_TRUE(app.Manager()->SaveProject(file, false, true));
+    control.SetTFTView(nullptr);
+    app.Manager()->CloseProject();
+    ASSERT_TRUE(app.Manager()->BeginOpenProject(file, Bo_ns::TBlockFilterProgress{}));
+    app.Manager()->FinishOpenProject(0);
+    TTFTView* reopened = firstView(1);
+    ASSERT_NE(reopened, nullptr);
+    control.SetTFTView(reopened);
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
+    EXPECT_EQ(control.SelectedCount(), 1u);
+    QTest::qWait(120);
+    const QImage again = control.grab().toImage();
+    again.save(QStringLiteral("/tmp/tftconfigctrl-reopened.png"));
+    EXPECT_EQ(again, pictures[1]) << "the reopened view draws as before";
+  }
+  Qrbsvc_ogl::SetTFTLibrary(before);
 }
