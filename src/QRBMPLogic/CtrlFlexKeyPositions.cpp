@@ -149,9 +149,11 @@ bool TEditControllerFlexKeyPositions::CanSelectElement(Bo_ns::IQRBEditObject*& e
 bool TEditControllerFlexKeyPositions::DoDeselectElement(Bo_ns::IQRBEditObject*& element) {
   if (!element || !view_) return false;
   const std::int32_t row = RowOf(element);
+  const bool edited = element == editedElement_;
+  editedElement_ = nullptr;
   {
     TECGUILockScope lock(*this);
-    if (row >= 0 && IsViewPosition(element) && !deselectingInternally_ && !IsActionRunning(7) &&
+    if (row >= 0 && !edited && IsViewPosition(element) && !deselectingInternally_ && !IsActionRunning(7) &&
         view_->CanDeleteFlexKeyPosInfo(static_cast<std::uint32_t>(row))) {
       SetState(ecs_SelectionFrozen, true);
       RunDelete(element);
@@ -367,6 +369,9 @@ void TEditControllerFlexKeyPositions::CreateEditor(VTControls::TVTFilterableStri
 void TEditControllerFlexKeyPositions::Editing(VTControls::TVTFilterableStringTree*, Bo_ns::IQRBEditObject* element,
                                               std::int32_t column, bool& allowed) {
   allowed = allowed && CanEdit(element, column);
+  // The tree selects the edited row alone before it opens the editor: that row is not deleted
+  // when it is left for it.
+  editedElement_ = allowed ? element : nullptr;
 }
 
 void TEditControllerFlexKeyPositions::EditChanged(VTControls::TVTFilterableStringTree*, Bo_ns::IQRBEditObject* element,

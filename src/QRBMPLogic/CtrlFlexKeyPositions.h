@@ -101,6 +101,8 @@ class TEditControllerFlexKeyPositions : public TEditControllerMPBOBase, public I
   Mpd_ns::ITFTView* view_ = nullptr;
   // Set while the delete deselects rows itself: no automatic deletion then.
   bool deselectingInternally_ = false;
+  // The row whose cell editor is about to open.
+  Bo_ns::IQRBEditObject* editedElement_ = nullptr;
 };
 
 }  // namespace Qrbobjedit
