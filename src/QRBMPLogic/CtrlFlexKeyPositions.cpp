@@ -354,8 +354,13 @@ bool TEditControllerFlexKeyPositions::SetValue(Bo_ns::IQRBEditObject* element, s
   if (column != 2 || value < 0 || value > 0xFFFF) return false;
   Bo_ns::IQRBPropertyManager* manager = FlexKeyPropertiesOf(element);
   if (!manager || !manager->HasProperty(kFlexKeySubIndexProperty, false)) return false;
-  manager->SetPropertyUInt16(kFlexKeySubIndexProperty, static_cast<std::uint16_t>(value));
-  return true;
+  // Through the set-property action, so that the choice is an undo step of its own.
+  TECGUILockScope lock(*this);
+  if (!IsSelected(element)) {
+    ClearSelection(false);
+    Select(element, false);
+  }
+  return SetProperty(static_cast<std::uint16_t>(value), kFlexKeySubIndexProperty, this, nullptr);
 }
 
 void TEditControllerFlexKeyPositions::CreateEditor(VTControls::TVTFilterableStringTree* tree,

@@ -69,8 +69,8 @@ class TEditControllerFlexKeyPositions : public TEditControllerMPBOBase, public I
   // The choices of a cell's drop-down list: column 1 the elements "TftElemID" may refer to,
   // column 2 "NONE" and the ten buttons; false for the other columns.
   bool GetCellChoices(Bo_ns::IQRBEditObject* element, std::int32_t column, TCellChoiceList& choices);
-  // Applies the chosen value: column 1 binds the element (an undo step; a position left unbound
-  // is deleted), column 2 sets the container button.
+  // Applies the chosen value, each an undo step: column 1 binds the element (a position left
+  // unbound is deleted), column 2 sets the container button.
   bool SetValue(Bo_ns::IQRBEditObject* element, std::int32_t column, std::int64_t value);
 
   // Appends one entry per selected row that is bound to an element of the view, with that

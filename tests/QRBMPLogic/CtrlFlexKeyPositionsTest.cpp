@@ -255,13 +255,18 @@ TEST(CtrlFlexKeyPositions, ColumnTwoIsOnlyForAContainerAndOffersNoneAndTenButton
   EXPECT_EQ(choices.items[10].value, 9);
   EXPECT_EQ(choices.itemIndex, 0) << "none chosen yet";
 
+  const std::size_t steps = s.app.Undo()->GetStepCount();
   ASSERT_TRUE(s.controller->SetValue(position, 2, 4));
   EXPECT_EQ(s.controller->GetElementText(position, 2), L"ID 5");
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1) << "the button chosen is an undo step";
   ASSERT_TRUE(s.controller->GetCellChoices(position, 2, choices));
   EXPECT_EQ(choices.itemIndex, 5);
   ASSERT_TRUE(s.controller->SetValue(position, 2, 0xFFFE));
   EXPECT_EQ(s.controller->GetElementText(position, 2), L"None");
   EXPECT_FALSE(s.controller->GetCellChoices(position, 0, choices));
+  // Undone: button 5 again.
+  s.UndoOnce();
+  EXPECT_EQ(s.controller->GetElementText(s.Row(1), 2), L"ID 5");
 }
 
 TEST(CtrlFlexKeyPositions, ChoosingNoElementDeletesThePosition) {
