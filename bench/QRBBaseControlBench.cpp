@@ -31,12 +31,14 @@ QApplication& Application() {
   static int argc = 1;
   static char name[] = "QRBBaseControlBench";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
+  // Kept to the end of the process: destroyed among the exit handlers it would crash on the
+  // input devices that a shown window made.
+  static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Platform::Dispatcher::Instance().SetMainThread();
     // Another benchmark of the program may have made it first.
-    if (QCoreApplication::instance()) return std::unique_ptr<QApplication>();
-    return std::make_unique<QApplication>(argc, argv);
+    if (QCoreApplication::instance()) return static_cast<QApplication*>(nullptr);
+    return new QApplication(argc, argv);
   }();
   return app ? *app : *qobject_cast<QApplication*>(QCoreApplication::instance());
 }

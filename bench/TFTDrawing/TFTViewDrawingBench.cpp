@@ -32,7 +32,7 @@ void TFTDrawingApplication() {
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   Platform::Dispatcher::Instance().SetMainThread();
-  static QApplication app(argc, argv);
+  new QApplication(argc, argv);  // kept to the end of the process, as the other benchmarks keep theirs
 }
 
 const Qrbsvc_ogl::TTFTLibrary kTFTDrawingLibrary{&Qrbtft::SetD3DCompilerDll, &Qrbtft::CreateTFTOffScreen,

@@ -109,6 +109,8 @@ class TTFTControl : public TMPXMLObject,
   void SetCachedRect(std::int32_t left, std::int32_t top, std::int32_t right,
                      std::int32_t bottom) override;
   void ClearCachedRect() override { cachedRect_.reset(); }
+  // The drag that carried the element is over: its drag rectangle goes.
+  void EndDrag() override { ClearCachedRect(); }
   void ProcessIDMapping(ITFTControl* source, ITFTImportExportControl* control) override;
 
   // IKeyCarrier: a button carries its own key.

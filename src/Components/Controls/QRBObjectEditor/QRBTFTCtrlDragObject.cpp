@@ -29,14 +29,14 @@ void TQRBTFTCtrlDragObject::Reset() {
 }
 
 void TQRBTFTCtrlDragObject::ClearOwnFields() {
-  DragWord1 = 0;
-  DragWord2 = 0;
-  DragPoint = TDragPoint();
+  GrabbedElement = nullptr;
+  DragKind = 0;
+  GrabOffset = TDragPoint();
   MinSize = MaxSize = DefaultSize = TDragSize();
   template_ = nullptr;
 }
 
-void TQRBTFTCtrlDragObject::SetTemplateObject(Bo_ns::IQRBClass* object) {
+void TQRBTFTCtrlDragObject::AttachTemplate(Bo_ns::IQRBClass* object) {
   template_ = object;
   auto* manager = dynamic_cast<Bo_ns::IQRBPropertyManager*>(object);
   auto size = [manager](const wchar_t* name, std::uint32_t missing) -> std::uint32_t {

@@ -1,9 +1,14 @@
 #pragma once
 // TQRBTFTCtrlDragObject: the drag object of the TFT designer. Beside the base's fields it keeps
-// the designer's drag words and the sizes of the dragged element kind, read from a template.
+// the grabbed element, the kind of drag (0 none, 1 new element from an ID provider, 4 move,
+// 5 resize), the grab offset in cells and the sizes of a new element, read from a template.
 #include <cstdint>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+
+namespace Mpd_ns {
+class ITFTControl;
+}
 
 namespace Qrbobjedit {
 
@@ -24,11 +29,13 @@ class TQRBTFTCtrlDragObject : public TQRBEditCtrlDragObject {
   void Reset() override;
   // Keeps the object and reads its default, minimum and maximum sizes; a missing width is 4,
   // a missing height 2.
-  virtual void SetTemplateObject(Bo_ns::IQRBClass* object);
+  virtual void AttachTemplate(Bo_ns::IQRBClass* object);
 
-  std::uint32_t DragWord1 = 0;
-  std::uint32_t DragWord2 = 0;
-  TDragPoint DragPoint;
+  // The element the mouse grabbed; not owned.
+  Mpd_ns::ITFTControl* GrabbedElement = nullptr;
+  std::uint32_t DragKind = 0;
+  // Mouse point minus the element's top-left for a move, (0, 0) for a resize.
+  TDragPoint GrabOffset;
   TDragSize MinSize;
   TDragSize MaxSize;
   TDragSize DefaultSize;

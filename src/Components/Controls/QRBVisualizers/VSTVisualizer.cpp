@@ -28,6 +28,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBObjectEditor/VSTInplaceEdit.h"
 #include "Components/Controls/QRBObjectEditor/VisualizerFactory.h"
+#include "Components/Controls/QRBVisualizers/CellChoiceEditLink.h"
 #include "Components/Controls/QRBVisualizers/ElementCanvas.h"
 #include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/Controls/VTControls/VTEditors.h"
@@ -111,6 +112,7 @@ TVSTVisualizer::TVSTVisualizer(TQRBEditControllerBase* controller, TVTFilterable
     : TVisualizerBase(controller),
       tree_(tree),
       nodeData_(std::make_unique<TVSTNodeDataContainer<TTreeNodeData>>(tree)) {
+  InstallCellChoiceEditLink();
   if (!tree) return;
   // Leaving the tree cancels an edit; a drag never selects rows; drags are the visualizer's
   // own (pressing on a selected row keeps the selection for a drag of all its rows).

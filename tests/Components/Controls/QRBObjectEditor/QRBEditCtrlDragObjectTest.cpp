@@ -299,7 +299,7 @@ TEST_F(DragObject, TheTFTDragObjectReadsTemplateSizesAndEndsTheDragOfItsControls
   template_.AddProperties(&minHeight, 1, Bo_ns::PROP_GROUP_FIXED_NAME);
   template_.SetPropertyUInt8(L"DefaultWidth", 8);
   template_.SetPropertyUInt8(L"MinHeight", 3);
-  drag.SetTemplateObject(&template_);
+  drag.AttachTemplate(&template_);
   EXPECT_EQ(drag.GetTemplateObject(), &template_);
   EXPECT_EQ(drag.DefaultSize, (TDragSize{8, 2}));
   EXPECT_EQ(drag.MinSize, (TDragSize{4, 3}));
@@ -307,10 +307,15 @@ TEST_F(DragObject, TheTFTDragObjectReadsTemplateSizesAndEndsTheDragOfItsControls
 
   TFTControlItem control(L"Meter");
   drag.AddSrcObject(&control);
-  drag.DragWord1 = 9;
+  drag.DragKind = 5;
+  drag.GrabOffset = TDragPoint{3, 2};
+  drag.GrabbedElement = &control;
   drag.Reset();
   EXPECT_EQ(control.ends, 1);
-  EXPECT_EQ(drag.DragWord1, 0u);
+  EXPECT_EQ(drag.DragKind, 0u);
+  EXPECT_EQ(drag.GrabbedElement, nullptr);
+  EXPECT_EQ(drag.GrabOffset.x, 0);
+  EXPECT_EQ(drag.GrabOffset.y, 0);
   EXPECT_EQ(drag.GetTemplateObject(), nullptr);
   EXPECT_EQ(drag.DefaultSize, (TDragSize{}));
 }

@@ -87,8 +87,10 @@ TEST(MpCtrlsRegistration, TheLogicNodeClassIsRegisteredOnceAndMakesItsNodes) {
       Bo_ns::GetQRBClassBroker()->Create(&Qrbobjedit::CLSID_TFlexKeyPosButtonInfoNode, nullptr, info, false));
   auto* node = dynamic_cast<Qrbobjedit::TFlexKeyPosButtonInfoNode*>(made.get());
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->GetFirst(), nullptr);
-  EXPECT_EQ(node->GetName(), L"");
+  // A node made by class ID has no source yet.
+  EXPECT_EQ(node->GetReference(), nullptr);
+  EXPECT_EQ(node->GetSource(), nullptr);
+  EXPECT_EQ(node->GetName(), L"<NO Prop.Data>");
 }
 
 TEST(MpCtrlsRegistration, PartNodesAreTheSameByTreeAndNameWithoutPartElseByPartValueAndStatus) {
