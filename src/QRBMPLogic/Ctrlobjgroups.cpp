@@ -1,6 +1,7 @@
 #include "QRBMPLogic/Ctrlobjgroups.h"
 
 #include <algorithm>
+#include <bitset>
 #include <set>
 
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
@@ -123,24 +124,58 @@ std::int32_t TEditControllerObjGroups::GetElementCheckType(Bo_ns::IQRBEditObject
 std::int32_t TEditControllerObjGroups::GetElementCheckState(Bo_ns::IQRBEditObject* element) {
   Bo_ns::IObjectGroup* group = ObjGroupOf(element);
   if (!group || !GetOptions().Contains(kObjGroupsOptionCheckBoxes) || !data_->tagManager) return 0;
-  const std::vector<Mpd_ns::IQRBTaggableObject*> objects = TagObjects();
-  if (objects.empty()) return 0;
-  // The tags that name the group, against the tag objects: no search of every object's tag.
+  if (!checksValid_ || !(CheckStamp() == checkStamp_)) {
+    CountCheckStates();
+    checkStamp_ = CheckStamp();
+    checksValid_ = true;
+  }
+  if (checkObjects_ == 0) return 0;
+  const std::uint32_t carriers = groupCarriers_[group->AsBO()->GetID() & 0xFF];
+  if (carriers == 0) return 0;
+  return carriers == checkObjects_ ? 2 : 4;
+}
+
+TEditControllerObjGroups::TCheckStamp TEditControllerObjGroups::CheckStamp() {
+  TCheckStamp stamp;
+  if (Bo_ns::IUndoManager* undo = GetUndoManager()) {
+    stamp.lastStep = undo->GetLastStep();
+    stamp.openRecords = undo->GetSavedObjectCount(false);
+    stamp.idle = undo->IsIdle();
+    if (auto* journal = dynamic_cast<Bo_ns::TUndoManager*>(undo)) {
+      stamp.steps = journal->GetStepCount();
+      stamp.undoMemory = journal->GetTotalMemory();
+    }
+  }
+  Bo_ns::IBOBaseVector* tags = data_->tagManager ? data_->tagManager->GetTags() : nullptr;
+  stamp.tags = tags ? tags->Size() : 0;
+  return stamp;
+}
+
+void TEditControllerObjGroups::CountCheckStates() {
+  groupCarriers_.assign(256, 0);
+  checkObjects_ = 0;
+  Bo_ns::IBOBaseVector* tags = data_->tagManager ? data_->tagManager->GetTags() : nullptr;
+  if (!tags || TagObjects().empty()) return;
   std::vector<Bo_ns::IBlockObject*> listed(data_->objRefs.begin(), data_->objRefs.end());
   std::sort(listed.begin(), listed.end());
   listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-  Bo_ns::TObjectsList tags(this, L"ECObjGrps_Tags");
-  data_->tagManager->GetTagsOfGroup(group->AsBO()->GetID(), tags);
-  std::vector<Bo_ns::IBlockObject*> carrying;
-  for (std::uint32_t i = 0; i < tags.Count(); ++i) {
-    auto* tag = dynamic_cast<Bo_ns::IObjectTag*>(tags.GetItem(i).GetBlockObject());
+  checkObjects_ = listed.size();
+  // One walk over the tags: the groups of each tag object, an object with two tags counted once.
+  // A tag's object is only compared with the live tag objects, never followed.
+  std::vector<std::bitset<256>> carried(listed.size());
+  for (std::uint32_t i = 0; i < tags->Size(); ++i) {
+    auto* tag = dynamic_cast<Bo_ns::IObjectTag*>(tags->GetByIndex(i));
     Bo_ns::IBlockObject* object = tag ? tag->GetObject() : nullptr;
-    if (object && std::binary_search(listed.begin(), listed.end(), object)) carrying.push_back(object);
+    if (!object) continue;
+    const auto at = std::lower_bound(listed.begin(), listed.end(), object);
+    if (at == listed.end() || *at != object) continue;
+    Bo_ns::IBVBaseVector* ids = tag->GetGroupIDs();
+    std::bitset<256>& groups = carried[static_cast<std::size_t>(at - listed.begin())];
+    for (std::uint32_t g = 0; ids && g < ids->Size(); ++g) groups.set(ids->GetValueAt(g) & 0xFF);
   }
-  std::sort(carrying.begin(), carrying.end());
-  carrying.erase(std::unique(carrying.begin(), carrying.end()), carrying.end());
-  if (carrying.empty()) return 0;
-  return carrying.size() == listed.size() ? 2 : 4;
+  for (const std::bitset<256>& groups : carried)
+    for (std::size_t g = 0; g < groups.size() && groups.any(); ++g)
+      if (groups.test(g)) ++groupCarriers_[g];
 }
 
 void TEditControllerObjGroups::SetCheckState(Bo_ns::IQRBEditObject* element, std::int32_t state) {
@@ -207,6 +242,11 @@ bool TEditControllerObjGroups::SetGroupOfTags(TQRBEditCtrlDragObject* parameters
 
 bool TEditControllerObjGroups::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
                                           bool& handled, bool& refresh) {
+  InvalidateCheckStates();
+  struct CheckStatesScope {
+    TEditControllerObjGroups& owner;
+    ~CheckStatesScope() { owner.InvalidateCheckStates(); }
+  } recount{*this};
   if (actionID != kActionSetObjGroup)
     return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
   handled = true;
@@ -234,6 +274,7 @@ bool TEditControllerObjGroups::InitContext(TQRBEditControllerBase*) {
   Bo_ns::IBlockObject* parent = context ? context->GetParent() : nullptr;
   auto* manager = parent ? dynamic_cast<Bo_ns::IObjectTagManager*>(parent) : nullptr;
   const bool changed = groups != data_->groups || manager != data_->tagManager;
+  InvalidateCheckStates();
   data_->groups = groups;
   data_->tagManager = manager;
   // Asleep the controller has no context for a while: only other groups clear the tag objects.
@@ -246,11 +287,13 @@ bool TEditControllerObjGroups::InitContext(TQRBEditControllerBase*) {
 }
 
 void TEditControllerObjGroups::DoHibernate() {
+  InvalidateCheckStates();
   data_->objRefs.clear();
   TEditControllerMPBOBase::DoHibernate();
 }
 
 bool TEditControllerObjGroups::DoWakeUp(TQRBEditControllerBase* remote) {
+  InvalidateCheckStates();
   (void)TagObjects();
   return TEditControllerMPBOBase::DoWakeUp(remote);
 }
@@ -273,6 +316,7 @@ void TEditControllerObjGroups::DoOnNotifyActionState(TQRBEditControllerBase* mas
                                                      TQRBEditControllerBase* sender,
                                                      std::uint32_t actionID, std::uint32_t state,
                                                      TQRBEditCtrlDragObject* parameters) {
+  InvalidateCheckStates();
   if (actionID == kActionMonoStereo && state == eatActionEnter && parameters && !data_->uidRefs.empty()) {
     Bo_ns::TObjectsList& sources = parameters->SrcObjects();
     for (std::uint32_t i = 0; i < sources.Count(); ++i) {
@@ -298,6 +342,7 @@ void TEditControllerObjGroups::DoOnNotifyActionState(TQRBEditControllerBase* mas
 Platform::LResult TEditControllerObjGroups::DoHandleECMsg(std::uint32_t message, Platform::WParam wParam,
                                                           Platform::LParam lParam) {
   if (message == kMsgObjectNotice) {
+    InvalidateCheckStates();
     if (wParam == kObjectNoticeGone) RemoveReference(reinterpret_cast<Bo_ns::IBlockObject*>(lParam));
     return 0;
   }
@@ -329,6 +374,12 @@ void TEditControllerObjGroups::FillChildList(Bo_ns::TObjectsList* list, Bo_ns::T
   }
 }
 
+Bo_ns::IQRBEditObject* TEditControllerObjGroups::GetElementAt(Bo_ns::IQRBEditObject* parent,
+                                                              std::uint32_t index) {
+  auto* own = static_cast<Bo_ns::IQRBEditObject*>(this);
+  return TEditControllerMPBOBase::GetElementAt(parent ? parent : own, index);
+}
+
 void TEditControllerObjGroups::SetTagObjects(const std::vector<Bo_ns::IBlockObject*>& objects) {
   TECGUILockScope lock(*this);
   ClearTagObjects();
@@ -341,11 +392,13 @@ void TEditControllerObjGroups::SetTagObjects(const std::vector<Bo_ns::IBlockObje
     data_->objRefs.push_back(block);
     data_->uidRefs.push_back(std::move(uid));
   }
+  InvalidateCheckStates();
   UpdateGUI(true);
 }
 
 void TEditControllerObjGroups::ClearTagObjects() {
   TECGUILockScope lock(*this);
+  InvalidateCheckStates();
   data_->objRefs.clear();
   data_->uidRefs.clear();
   UpdateGUI(true);
@@ -378,6 +431,7 @@ std::vector<Mpd_ns::IQRBTaggableObject*> TEditControllerObjGroups::TagObjects() 
 }
 
 void TEditControllerObjGroups::RemoveReference(Bo_ns::IBlockObject* object) {
+  InvalidateCheckStates();
   if (!object) return;
   const std::wstring text = ObjGroupsUIDText(object);
   std::erase(data_->objRefs, object);
@@ -398,6 +452,7 @@ bool TEditControllerObjGroups::SetObjectDescription(const std::wstring& text) {
     done = tag->GetDescription()->SetText(text);
   }
   if (undo) undo->EndEdit(done ? L"Edit Object Description" : L"ERROR - Edit Object Description");
+  InvalidateCheckStates();
   UpdateGUI(true);
   return done;
 }

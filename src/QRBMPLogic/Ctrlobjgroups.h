@@ -99,6 +99,10 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
   std::uint32_t GetControllerTypeID() override { return kCtrlTypeObjGroups; }
+  // Without a parent, or with the controller as parent, the group at the index of the
+  // controller's own list of groups, as GetElementCount(nullptr, false, false) counts them;
+  // below a group, its tagged objects.
+  Bo_ns::IQRBEditObject* GetElementAt(Bo_ns::IQRBEditObject* parent, std::uint32_t index) override;
 
   // For each object, the first taggable object at or above it becomes a tag object.
   void SetTagObjects(const std::vector<Bo_ns::IBlockObject*>& objects);
@@ -114,12 +118,33 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
  private:
   void RemoveReference(Bo_ns::IBlockObject* object);
   bool SetGroupOfTags(TQRBEditCtrlDragObject* parameters);
+  // The check states of all groups come from one look-up of the tag objects and one walk over
+  // the tags. The counts hold no object. They are counted again after any action, notice,
+  // sleep or wake-up, new context or new tag objects, and whenever the undo journal or the
+  // number of tags differs from the last count (any recorded edit or undo step).
+  struct TCheckStamp {
+    const void* lastStep = nullptr;
+    std::size_t steps = 0;
+    std::int32_t openRecords = 0;
+    std::int32_t undoMemory = 0;
+    bool idle = true;
+    std::uint32_t tags = 0;
+    bool operator==(const TCheckStamp&) const = default;
+  };
+  TCheckStamp CheckStamp();
+  void CountCheckStates();
+  void InvalidateCheckStates() { checksValid_ = false; }
 
   std::unique_ptr<TEditControllerObjGroupsData> data_;
   // The last groups the controller had; a context that goes while it sleeps keeps its objects.
   Bo_ns::IBOBaseVector* lastGroups_ = nullptr;
   Bo_ns::IObjectTagManager* lastManager_ = nullptr;
   bool registered_ = false;
+  bool checksValid_ = false;
+  TCheckStamp checkStamp_;
+  // Per group ID, how many of the distinct tag objects carry it; and how many there are.
+  std::vector<std::uint32_t> groupCarriers_;
+  std::size_t checkObjects_ = 0;
 };
 
 }  // namespace Qrbobjedit

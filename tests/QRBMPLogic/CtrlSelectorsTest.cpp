@@ -687,3 +687,80 @@ TEST(CtrlObjGroups, AtMostAHundredGroupsEachUnderTheLowestFreeNumber) {
   EXPECT_EQ(*ids.rbegin(), 200u);
   EXPECT_FALSE(s.groups->IsActionEnabled(4)) << "never pasted";
 }
+
+// A state read right after an edit that another controller made, an undo step or a notice of
+// an object that goes is counted again: the counts of the last read are not taken for it.
+TEST(CtrlObjGroupsCheckStates, AStateReadRightAfterAnotherControllersTickAnUndoOrANoticeIsRight) {
+  ObjGroupsScope s;
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  TECOptions options = s.groups->GetOptions();
+  options.Include(kObjGroupsOptionCheckBoxes);
+  s.groups->SetOptions(options);
+  TEditControllerObjGroups other(nullptr, nullptr);
+  other.Initialize();
+  other.SetEditMode(cmEdit);
+  other.SetUndoManager(s.app.Undo());
+  Bo_ns::IBlockObject* context = nullptr;
+  other.GetDefaultContext(context, nullptr);
+  other.SetContext(context, true, nullptr);
+  other.SetOptions(options);
+  Bo_ns::IQRBEditObject* group = s.groups->GetElementAt(nullptr, 0);
+  ASSERT_NE(group, nullptr);
+  const auto id = static_cast<std::uint8_t>(dynamic_cast<Bo_ns::IBlockObject*>(group)->GetID());
+  s.groups->SetTagObjects({s.Selector(0), s.Selector(1)});
+  other.SetTagObjects({s.Selector(0)});
+  ASSERT_EQ(s.groups->GetElementCheckState(group), 0);
+  other.SetCheckState(group, 2);
+  ASSERT_TRUE(s.Carries(0, id));
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 4) << "the other controller's tick";
+  other.SetTagObjects({s.Selector(1)});
+  other.SetCheckState(group, 2);
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 2);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 4) << "undone";
+  EXPECT_EQ(other.GetElementCheckState(group), 0) << "undone, for the other one too";
+  // The second object goes: the first alone carries the group.
+  s.groups->HandleECMsg(kMsgObjectNotice, kObjectNoticeGone, reinterpret_cast<Platform::LParam>(s.Selector(1)));
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 2);
+  s.groups->SetTagObjects({s.Selector(1)});
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 0) << "new tag objects";
+  s.groups->SetCheckState(group, 2);
+  EXPECT_EQ(s.groups->GetElementCheckState(group), 2) << "its own tick";
+}
+
+// Without a parent the index counts the groups only, as the count of the controller's own list
+// does, also when the groups list their tagged objects below them.
+TEST(CtrlObjGroupsCheckStates, AnElementWithoutAParentIsTheGroupAtThatIndexOfTheCountedList) {
+  ObjGroupsScope s;
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  ASSERT_TRUE(s.groups->ExecuteAction(1, nullptr));
+  Bo_ns::IBOBaseVector* vector = s.groups->GetData().groups;
+  ASSERT_NE(vector, nullptr);
+  const std::uint32_t groups = vector->Size();
+  ASSERT_GE(groups, 2u);
+  // Every group but the last carries both selectors, so children stand between the groups.
+  for (std::uint32_t g = 0; g + 1 < groups; ++g)
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      auto* taggable = dynamic_cast<Mpd_ns::IQRBTaggableObject*>(s.Selector(i));
+      ASSERT_NE(taggable, nullptr);
+      Bo_ns::IObjectTag* tag = taggable->AssignObjectTag(true);
+      ASSERT_NE(tag, nullptr);
+      tag->AddGroup(static_cast<std::uint8_t>(vector->GetByIndex(g)->GetID()));
+    }
+  s.groups->UpdateObjectsList();
+  ASSERT_GT(s.groups->GetElementCount(nullptr, true, false), groups) << "children listed";
+  const std::uint32_t count = s.groups->GetElementCount(nullptr, false, false);
+  ASSERT_EQ(count, groups);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Bo_ns::IQRBEditObject* element = s.groups->GetElementAt(nullptr, i);
+    EXPECT_EQ(dynamic_cast<Bo_ns::IBlockObject*>(element), vector->GetByIndex(i)) << i;
+    EXPECT_EQ(element, s.groups->GetElementAt(s.groups.get(), i)) << i;
+  }
+  EXPECT_EQ(s.groups->GetElementAt(nullptr, count), nullptr);
+  Bo_ns::IQRBEditObject* first = s.groups->GetElementAt(nullptr, 0);
+  EXPECT_EQ(dynamic_cast<Bo_ns::IBlockObject*>(s.groups->GetElementAt(first, 1)), s.Selector(1));
+  // A flat index of the tree still selects the row it names: the first group's first object.
+  s.groups->ClearSelection(true);
+  ASSERT_TRUE(s.groups->SelectIndices({1}, true, false));
+  EXPECT_EQ(dynamic_cast<Bo_ns::IBlockObject*>(s.groups->GetFirstSelected()), s.Selector(0));
+}

@@ -22,7 +22,7 @@ std::int32_t TAutoSelectFirst::FindSelectable(TQRBEditControllerBase* controller
   if (!controller || step == 0) return -1;
   for (std::int32_t index = start; lower <= index && index < upper; index += step) {
     Bo_ns::IQRBEditObject* element =
-        controller->GetElementAt(nullptr, static_cast<std::uint32_t>(index));
+        controller->TQRBEditControllerBase::GetElementAt(nullptr, static_cast<std::uint32_t>(index));
     if (element && controller->CanShowElement(element)) return index;
   }
   return -1;
@@ -43,11 +43,11 @@ void TAutoSelectFirst::PerformSelect(TQRBEditControllerBase* controller, const T
     if (i < 0) i = FindSelectable(controller, 0, lower, upper, forward);
     if (i >= count) i = FindSelectable(controller, count - 1, lower, upper, backward);
     if (i == -1) controller->ClearSelection(true);
-    else controller->Select(controller->GetElementAt(nullptr, static_cast<std::uint32_t>(i)), true);
+    else controller->Select(controller->TQRBEditControllerBase::GetElementAt(nullptr, static_cast<std::uint32_t>(i)), true);
     return;
   }
   if (actionID == 1) {
-    controller->Select(controller->GetElementAt(nullptr, static_cast<std::uint32_t>(first)), true);
+    controller->Select(controller->TQRBEditControllerBase::GetElementAt(nullptr, static_cast<std::uint32_t>(first)), true);
     return;
   }
   if (controller->GetSelectedCount() != 0 || count <= 0) return;
@@ -65,7 +65,7 @@ void TAutoSelectFirst::PerformSelect(TQRBEditControllerBase* controller, const T
     selection.clear();
     const std::uint32_t all = controller->GetElementCount(nullptr, true, false);
     for (std::uint32_t i = 0; i < all; ++i) {
-      Bo_ns::IQRBEditObject* element = controller->GetElementAt(nullptr, i);
+      Bo_ns::IQRBEditObject* element = controller->TQRBEditControllerBase::GetElementAt(nullptr, i);
       if (element && controller->CanShowElement(element)) {
         selection.insert(i);
         break;

@@ -87,7 +87,7 @@ void TQRBEditControllerBase::OnUpdateGUI(const TECIndexSet& flatIndices) {
     ~FlagScope() { flag = false; }
   } flag(updatingGUI_);
   if (!visualizer_) return;
-  for (std::uint32_t index : flatIndices) UpdateElementGUI(GetElementAt(nullptr, index));
+  for (std::uint32_t index : flatIndices) UpdateElementGUI(TQRBEditControllerBase::GetElementAt(nullptr, index));
   TECStateScope call(states_, ecs_VisualizerCall);
   visualizer_->UpdateElements(flatIndices);
 }
@@ -242,7 +242,7 @@ bool TQRBEditControllerBase::SelectIndices(const TECIndexSet& indices, bool noti
           GetDiagName().c_str(), index, count);
       continue;
     }
-    Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, index);
+    Bo_ns::IQRBEditObject* element = TQRBEditControllerBase::GetElementAt(nullptr, index);
     if (deselect ? Deselect(element, false) : Select(element, false)) changed = true;
   }
   if (changed) {

@@ -459,7 +459,7 @@ bool TQRBEditControllerBase::HasSelectedChild(Bo_ns::IQRBEditObject* element) {
 const wchar_t* TQRBEditControllerBase::GetElementCaption(std::uint32_t flatIndex,
                                                          std::wstring& text) {
   if (!context_ || flatIndex >= GetElementCount(nullptr, true, false)) return nullptr;
-  Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, flatIndex);
+  Bo_ns::IQRBEditObject* element = TQRBEditControllerBase::GetElementAt(nullptr, flatIndex);
   if (!element) return nullptr;
   text = element->GetName();
   return text.c_str();

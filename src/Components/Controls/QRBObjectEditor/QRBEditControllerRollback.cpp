@@ -239,7 +239,7 @@ void TQRBEditControllerBase::RollbackEnded() {
   const std::uint32_t count = GetElementCount(nullptr, true, false);
   for (std::uint32_t row : rows)
     if (row < count)
-      if (Bo_ns::IQRBEditObject* element = GetElementAt(nullptr, row)) Select(element, false);
+      if (Bo_ns::IQRBEditObject* element = TQRBEditControllerBase::GetElementAt(nullptr, row)) Select(element, false);
 }
 
 }  // namespace Qrbobjedit

@@ -88,13 +88,13 @@ bool TQRBEditControllerBase::SelectNext(Bo_ns::IQRBEditObject* element) {
   const std::int32_t found = GetAutoSelect()->FindSelectable(this, lower, lower, upper, step);
   if (found < 0 || found >= count) return false;
   const bool cleared = ClearSelection(false);
-  const bool selected = Select(GetElementAt(nullptr, static_cast<std::uint32_t>(found)), true);
+  const bool selected = Select(TQRBEditControllerBase::GetElementAt(nullptr, static_cast<std::uint32_t>(found)), true);
   return cleared || selected;
 }
 
 bool TQRBEditControllerBase::SelectByIndex(std::uint32_t index) {
   if (index >= flatCount_) return false;
-  return Select(GetElementAt(nullptr, index), true);
+  return Select(TQRBEditControllerBase::GetElementAt(nullptr, index), true);
 }
 
 Bo_ns::TListObject* TQRBEditControllerBase::GetSelectedLO() {
@@ -127,7 +127,7 @@ std::wstring TQRBEditControllerBase::GetSelectionPropertyText(const std::wstring
 
 std::wstring TQRBEditControllerBase::GetElementPropertyText(std::uint32_t index,
                                                             const std::wstring& name) {
-  Bo_ns::IQRBEditObject* element = index < flatCount_ ? GetElementAt(nullptr, index) : nullptr;
+  Bo_ns::IQRBEditObject* element = index < flatCount_ ? TQRBEditControllerBase::GetElementAt(nullptr, index) : nullptr;
   const std::wstring elementName = element ? element->GetName() : std::wstring(L"<NO Element>");
   Bo_ns::IQRBPropertyManager* manager =
       element ? PropertyManagerOf(GetElementObject(element, 0), element) : nullptr;
