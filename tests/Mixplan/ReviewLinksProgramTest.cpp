@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <string>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicTree/LogicTreeBuilder.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
