@@ -145,7 +145,9 @@ void TEditControllerFixedProc::DoCreateActions() {
   AddAction(5, L"ECA_CUT", L"Cut", [this](TQRBECAction* sender) { OnActionExecute5(sender); }, L"Ctrl+X", L"");
   AddAction(3, L"ECA_COPY", L"Copy", [this](TQRBECAction* sender) { OnActionExecute4(sender); }, L"Ctrl+C", L"");
   AddAction(4, L"ECA_PASTE", L"Paste", [this](TQRBECAction* sender) { OnActionExecute6(sender); }, L"Ctrl+V", L"");
-  AddAction(100, L"ECA_SOURCE_SEL", L"Source...", [this](TQRBECAction*) { SelectSource(); }, L"", L"");
+  // The downmixes take their sources through their own page; they offer no source selection.
+  if (SourceActionID() == 100)
+    AddAction(100, L"ECA_SOURCE_SEL", L"Source...", [this](TQRBECAction*) { SelectSource(); }, L"", L"");
 }
 
 bool TEditControllerFixedProc::InitContext(TQRBEditControllerBase*) {
