@@ -342,8 +342,9 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
   EXPECT_EQ(reopenedRight, savedRight);
 }
 
-// A selected available function that the chain refuses is drawn unlike a selected one it takes:
-// a pale bar and a grey that still reads on it, with and without the focus.
+// A selected available function that the chain refuses, once "Insert" has put one in the chain,
+// is drawn unlike a selected one it takes: a pale bar and a grey that still reads on it, with
+// and without the focus.
 TEST(MixplanDeviceProcessing, ASelectedRefusedFunctionReadsAsRefused) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
@@ -365,7 +366,11 @@ TEST(MixplanDeviceProcessing, ASelectedRefusedFunctionReadsAsRefused) {
     const int eq = DpRowOf(avail->tree, QStringLiteral("EQ"));
     ASSERT_GE(limiter, 0);
     ASSERT_GE(eq, 0);
-    DpClickListRow(*avail, limiter, true);
+    // The limiter joins the chain through the "Insert" button of the functions' page.
+    Mixplan::TListPagesFrm::TPage* fcts = frame->PageOfKind(Qrbobjedit::kCtrlTypeFixedProcFct);
+    ASSERT_NE(fcts, nullptr);
+    DpClickListRow(*avail, limiter);
+    ASSERT_TRUE(DpClick(*fcts, "ECA_INSERT"));
     ASSERT_EQ(DpFixedProc(form)->GetFcts()->Size(), 1u) << "the limiter joined the chain";
     auto enabledAt = [&](int row) {
       return avail->controller->IsElementEnabled(avail->controller->GetElementAt(nullptr, static_cast<std::uint32_t>(row)));
