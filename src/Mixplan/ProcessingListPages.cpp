@@ -4,6 +4,7 @@
 // switchable inserts on the audio system's frame. The three lists of the fixed-processing frame
 // are wired through the controllers' public operations and events.
 #include <QHeaderView>
+#include <QMetaObject>
 #include <QSplitter>
 #include <QString>
 #include <QVBoxLayout>
@@ -123,6 +124,17 @@ class TFixedProcFrm final : public TListPagesFrm {
     // A new chain or an edit of it changes which functions may still be added.
     fcts_->OnContextChanged = [this](Qrbobjedit::TQRBEditControllerBase*) { avail_->UpdateGUI(true); };
     fcts_->OnElementChanged = [this](Bo_ns::IBlockObject*, std::uint32_t) { avail_->UpdateGUI(true); };
+    // So does every action of either list run from its buttons, menu or keys (an Insert, a
+    // reorder, a fixed processing pasted or removed with its functions): the available rows
+    // are drawn refused or not afresh.
+    auto afterAction = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*, std::uint32_t,
+                              std::uint32_t state, Qrbobjedit::TQRBEditCtrlDragObject*) {
+      // After the acting list has finished its own update.
+      if (state == Qrbobjedit::eatActionDone)
+        QMetaObject::invokeMethod(this, [this] { avail_->UpdateGUI(true); }, Qt::QueuedConnection);
+    };
+    fcts_->OnNotifyActionState = afterAction;
+    procs_->OnNotifyActionState = afterAction;
   }
 
  private:

@@ -1,9 +1,12 @@
 #include "QRBMPLogic/CtrlFixedProc.h"
 
+#include <vector>
+
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -11,6 +14,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/AudioSourcePicker.h"
+#include "QRBMPLogic/CtrlFixedProcFct.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 
 namespace Qrbobjedit {
@@ -96,7 +100,13 @@ std::wstring TEditControllerFixedProc::GetCaption() {
   return device_->GetDeviceTypeText() + L" \"" + deviceObject->GetDescription(0) + L"\", " + CaptionTitle();
 }
 
-bool TEditControllerFixedProc::CanPasteHere() { return vector_ && CanPasteWithin(Count(), static_cast<std::uint32_t>(maximum_)); }
+bool TEditControllerFixedProc::CanPasteHere() {
+  // The clipboard's paste state is kept until its content changes; the device's functions may
+  // have changed since, so the state is taken afresh.
+  if (IQRBEditClipboard* clipboard = vector_ ? GetEditClipboard() : nullptr)
+    clipboard->SetPasteState(GetContext(), CanPasteAt(GetContext()) ? 1 : 0);
+  return vector_ && CanPasteWithin(Count(), static_cast<std::uint32_t>(maximum_));
+}
 
 bool TEditControllerFixedProc::IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
   bool enabled;
@@ -135,7 +145,23 @@ std::wstring TEditControllerFixedProc::GetElementText(Bo_ns::IQRBEditObject* ele
 
 bool TEditControllerFixedProc::CanPasteAt(Bo_ns::IBlockObject*) {
   IQRBEditClipboard* clipboard = GetEditClipboard();
-  return clipboard && clipboard->GetCount() > 0 && clipboard->GetClassID() == ListedClassID();
+  if (!clipboard || clipboard->GetCount() == 0 || clipboard->GetClassID() != ListedClassID()) return false;
+  if (ListedClassID() != Mpd_ns::CLSID_TFixedProc) return true;
+  // The pasted chains may not take the device over a function's device-wide limit; a cut from
+  // this device moves its processings, whose functions the device counts already.
+  Bo_ns::TObjectsList objects;
+  clipboard->GetObjects(objects);
+  const bool cut = clipboard->GetMode() == 5;
+  std::vector<Mpd_ns::IFixedProc*> added;
+  for (auto it = objects.Begin(); it != objects.End(); ++it) {
+    Bo_ns::IQRBEditObject* element = it->TryGetEditObject();
+    auto* proc = element ? dynamic_cast<Mpd_ns::IFixedProc*>(element) : nullptr;
+    if (!proc) continue;
+    Mpd_ns::IMPObject* model = proc->AsMPO();
+    if (cut && model && model->GetDevice() == device_) continue;
+    added.push_back(proc);
+  }
+  return FixedProcFctsFitDevice(device_, added);
 }
 
 void TEditControllerFixedProc::DoCreateActions() {
@@ -145,7 +171,9 @@ void TEditControllerFixedProc::DoCreateActions() {
   AddAction(5, L"ECA_CUT", L"Cut", [this](TQRBECAction* sender) { OnActionExecute5(sender); }, L"Ctrl+X", L"");
   AddAction(3, L"ECA_COPY", L"Copy", [this](TQRBECAction* sender) { OnActionExecute4(sender); }, L"Ctrl+C", L"");
   AddAction(4, L"ECA_PASTE", L"Paste", [this](TQRBECAction* sender) { OnActionExecute6(sender); }, L"Ctrl+V", L"");
-  AddAction(100, L"ECA_SOURCE_SEL", L"Source...", [this](TQRBECAction*) { SelectSource(); }, L"", L"");
+  // The downmixes take their sources through their own page; they offer no source selection.
+  if (SourceActionID() == 100)
+    AddAction(100, L"ECA_SOURCE_SEL", L"Source...", [this](TQRBECAction*) { SelectSource(); }, L"", L"");
 }
 
 bool TEditControllerFixedProc::InitContext(TQRBEditControllerBase*) {

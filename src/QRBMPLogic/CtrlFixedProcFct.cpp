@@ -65,6 +65,24 @@ Mpd_ns::IFixedProcFct* FixedProcFctOf(Bo_ns::IQRBEditObject* element) {
 
 }  // namespace
 
+bool FixedProcFctsFitDevice(Mpd_ns::IBaseDevice* device, const std::vector<Mpd_ns::IFixedProc*>& added) {
+  if (!device || added.empty()) return true;
+  Mpd_ns::IFittingProcessor* processor = device->GetFittingProcessor();
+  const auto mask = static_cast<std::uint32_t>(FixedProcFctDSPMask(device));
+  for (std::uint32_t type = 0; type <= 0xFF; ++type) {
+    std::int32_t adding = 0;
+    for (Mpd_ns::IFixedProc* proc : added)
+      if (proc) adding += static_cast<std::int32_t>(proc->CountFctsOfType(static_cast<std::uint8_t>(type)));
+    if (adding == 0) continue;
+    const Dspfunctions_ns::TDSPFunction* entry = Dspfunctions_ns::DSPFunctionsInfo().FindFunction(type, mask);
+    if (!entry || entry->MaxPerDevice == 0) continue;
+    const std::int32_t fitted = processor ? processor->CountFunctionInstances(entry->FunctionID) : 0;
+    const std::int32_t used = std::max(fitted, FixedProcFctDeviceCount(device, static_cast<std::uint8_t>(type)));
+    if (used + adding > entry->MaxPerDevice) return false;
+  }
+  return true;
+}
+
 bool RegisterFixedProcFctController() {
   return RegisterControllerClass(kCtrlTypeFixedProcFct, &CreateFixedProcFctList);
 }

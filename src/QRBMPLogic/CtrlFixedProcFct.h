@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QRBMPLogic/CtrlMPBOBase.h"
 
@@ -27,6 +28,10 @@ namespace Qrbobjedit {
 
 // Enters the class in the controller factory's table.
 bool RegisterFixedProcFctController();
+
+// Whether the functions of the fixed processings, added to the device's own, keep every type
+// within the type's "MaxPerDevice" (0: no limit), counted as CanAddFunction counts them.
+bool FixedProcFctsFitDevice(Mpd_ns::IBaseDevice* device, const std::vector<Mpd_ns::IFixedProc*>& added);
 
 inline constexpr std::uint32_t kCtrlTypeFixedProcFct = 0x112002E;
 

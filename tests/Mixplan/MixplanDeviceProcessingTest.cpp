@@ -13,7 +13,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -137,6 +140,47 @@ PVirtualNode DpFirstAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame) {
     return input;
   }
   return nullptr;
+}
+
+double DpLuminance(QRgb rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double DpContrast(QRgb a, QRgb b) {
+  const double la = DpLuminance(a), lb = DpLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A row of a list as drawn: its bar (the most common colour right of the first cell's
+// decoration) and its text (the pixel that stands out most from the bar).
+struct DpRowLook {
+  QRgb bar = 0;
+  QRgb text = 0;
+  double contrast = 1;
+};
+
+DpRowLook DpLookOfRow(QTreeView* tree, int row) {
+  DpRowLook look;
+  const QImage image = tree->viewport()->grab().toImage();
+  const QRect first = tree->visualRect(tree->model()->index(row, 0));
+  const QRect rect(first.left() + 24, first.top() + 1, image.width() - first.left() - 24, first.height() - 2);
+  std::map<QRgb, int> counts;
+  for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
+    for (int x = std::max(0, rect.left()); x <= rect.right() && x < image.width(); ++x)
+      ++counts[image.pixel(x, y) | 0xFF000000u];
+  if (counts.empty()) return look;
+  look.bar = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  look.text = look.bar;
+  for (const auto& entry : counts)
+    if (DpContrast(entry.first, look.bar) > look.contrast) {
+      look.contrast = DpContrast(entry.first, look.bar);
+      look.text = entry.first;
+    }
+  return look;
 }
 
 }  // namespace
@@ -297,4 +341,77 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
   EXPECT_EQ(reopenedProcs, 1u);
   EXPECT_EQ(reopenedLeft, savedLeft);
   EXPECT_EQ(reopenedRight, savedRight);
+}
+
+// A selected available function that the chain refuses, once "Insert" has put one in the chain,
+// is drawn unlike a selected one it takes: a pale bar and a grey that still reads on it, with
+// and without the focus.
+TEST(MixplanDeviceProcessing, ASelectedRefusedFunctionReadsAsRefused) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1200, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Mixplan::TListPagesFrm* frame = DpOpenRow(form, QStringLiteral("Fixed Processing"));
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* procs = frame->PageOfKind(Qrbobjedit::kCtrlTypeFixedProc);
+    Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
+    ASSERT_TRUE(procs && avail);
+    ASSERT_TRUE(DpClick(*procs, "ECA_ADD"));
+    DpClickListRow(*procs, 0);
+    const int limiter = DpRowOf(avail->tree, QStringLiteral("Limiter"));
+    const int eq = DpRowOf(avail->tree, QStringLiteral("EQ"));
+    ASSERT_GE(limiter, 0);
+    ASSERT_GE(eq, 0);
+    // The limiter joins the chain through the "Insert" button of the functions' page.
+    Mixplan::TListPagesFrm::TPage* fcts = frame->PageOfKind(Qrbobjedit::kCtrlTypeFixedProcFct);
+    ASSERT_NE(fcts, nullptr);
+    DpClickListRow(*avail, limiter);
+    ASSERT_TRUE(DpClick(*fcts, "ECA_INSERT"));
+    ASSERT_EQ(DpFixedProc(form)->GetFcts()->Size(), 1u) << "the limiter joined the chain";
+    auto enabledAt = [&](int row) {
+      return avail->controller->IsElementEnabled(avail->controller->GetElementAt(nullptr, static_cast<std::uint32_t>(row)));
+    };
+    ASSERT_FALSE(enabledAt(limiter)) << "a second limiter is refused";
+    ASSERT_TRUE(enabledAt(eq));
+    const QColor highlight = avail->tree->palette().color(QPalette::Active, QPalette::Highlight);
+    for (bool focused : {true, false}) {
+      SCOPED_TRACE(focused ? "focused" : "unfocused");
+      if (focused)
+        avail->tree->setFocus();
+      else
+        procs->tree->setFocus();
+      QrbTest::Pump();
+      DpClickListRow(*avail, eq);
+      if (!focused) procs->tree->setFocus();
+      QrbTest::Pump();
+      const DpRowLook taken = DpLookOfRow(avail->tree, eq);
+      DpClickListRow(*avail, limiter);
+      if (!focused) procs->tree->setFocus();
+      QrbTest::Pump();
+      ASSERT_TRUE(avail->tree->selectionModel()->isRowSelected(limiter, QModelIndex()));
+      const DpRowLook refused = DpLookOfRow(avail->tree, limiter);
+      const DpRowLook plain = DpLookOfRow(avail->tree, eq);
+      EXPECT_GE(refused.contrast, 4.0) << "the refused row reads";
+      EXPECT_NE(refused.bar, plain.bar) << "the refused row shows it is selected";
+      if (focused) {
+        EXPECT_NE(refused.bar, highlight.rgb() | 0xFF000000u) << "not the bar of a selected row it takes";
+      }
+      // Its text is a grey: lighter than the plain rows' text and unlike a taken selected row's.
+      EXPECT_GT(qGray(refused.text), qGray(plain.text) + 40);
+      EXPECT_NE(refused.text, taken.text);
+      if (focused) {
+        EXPECT_NE(refused.bar, taken.bar);
+      } else {
+        EXPECT_GT(qGray(refused.text), qGray(taken.text) + 40) << "a taken row's text on the button face is dark";
+      }
+      EXPECT_TRUE(avail->tree->viewport()->grab().save(
+          QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-refused-selected-%1.png").arg(focused ? "focused" : "unfocused")));
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
 }

@@ -415,3 +415,93 @@ TEST(CtrlFixedProcFct, TheFunctionsFollowTheFixedProcessingSelectedInTheMaster) 
   EXPECT_EQ(slave->GetElementCount(nullptr, false, false), 1u);
   EXPECT_GT(slave->GetAllowedList().Count(), 0u);
 }
+
+// A fixed processing whose chain holds a function of a device-wide limit pastes only where the
+// device keeps within it: a copy beside its original is refused until the original lets go of
+// the function; a cut from another device that has one is refused there, and pastes once that
+// device's own is removed.
+TEST(CtrlFixedProc, APasteThatWouldTakeTheDeviceOverAFunctionsLimitIsRefused) {
+  FixedProcScope s;
+  ASSERT_NE(s.audio, nullptr);
+  const Dspfunctions_ns::TDSPFunction* profanity = FixedProcEntry(kFpProfanity);
+  ASSERT_NE(profanity, nullptr);
+  ASSERT_EQ(profanity->MaxPerDevice, 1) << "the sample cost table";
+  ASSERT_EQ(FixedProcEntry(kFpEQ)->MaxPerDevice, 0);
+  Mpd_ns::IFixedProc* limited = s.AddFixedProc();
+  Mpd_ns::IFixedProc* plain = s.AddFixedProc();
+  ASSERT_TRUE(limited && plain);
+  auto limitedFcts = s.Functions(limited);
+  ASSERT_TRUE(FixedProcInsertEntry(*limitedFcts, kFpProfanity));
+  limitedFcts->ClearSelection(true);
+  ASSERT_TRUE(FixedProcInsertEntry(*limitedFcts, kFpEQ));
+  auto plainFcts = s.Functions(plain);
+  ASSERT_TRUE(FixedProcInsertEntry(*plainFcts, kFpEQ));
+  Bo_ns::IBOBaseVector* vector = s.audio->GetFixedProcs();
+
+  // The copy with the profanity delay: a second one on the device.
+  s.procs->UpdateObjectsList();
+  s.procs->ClearSelection(true);
+  s.procs->SelectByIndex(0);
+  ASSERT_TRUE(s.procs->ExecuteAction(3, nullptr));
+  EXPECT_FALSE(s.procs->CanPasteAt(nullptr));
+  EXPECT_FALSE(s.procs->IsActionEnabled(4));
+  const std::size_t steps = s.Steps();
+  EXPECT_FALSE(s.procs->ExecuteAction(4, nullptr));
+  EXPECT_EQ(vector->Size(), 2u);
+  EXPECT_EQ(s.Steps(), steps) << "nothing recorded";
+  // Copied with the plain one it is refused as well; the plain one alone pastes.
+  s.procs->SelectByIndex(1);
+  ASSERT_TRUE(s.procs->ExecuteAction(3, nullptr));
+  EXPECT_FALSE(s.procs->IsActionEnabled(4)) << "both";
+  s.procs->ClearSelection(true);
+  s.procs->SelectByIndex(1);
+  ASSERT_TRUE(s.procs->ExecuteAction(3, nullptr));
+  EXPECT_TRUE(s.procs->CanPasteAt(nullptr));
+  ASSERT_TRUE(s.procs->ExecuteAction(4, nullptr)) << "an EQ has no device limit";
+  ASSERT_EQ(vector->Size(), 3u);
+  s.app.Undo()->Undo();
+  ASSERT_EQ(vector->Size(), 2u);
+
+  // The original's profanity delay removed, the same clipboard content pastes.
+  s.procs->UpdateObjectsList();
+  s.procs->ClearSelection(true);
+  s.procs->SelectByIndex(0);
+  ASSERT_TRUE(s.procs->ExecuteAction(3, nullptr));
+  EXPECT_FALSE(s.procs->IsActionEnabled(4));
+  limitedFcts->UpdateObjectsList();
+  limitedFcts->ClearSelection(true);
+  limitedFcts->SelectByIndex(0);
+  ASSERT_TRUE(limitedFcts->ExecuteAction(7, nullptr));
+  ASSERT_EQ(FixedProcChainTypes(limited), (std::vector<std::uint32_t>{kFpEQ}));
+  EXPECT_TRUE(s.procs->IsActionEnabled(4)) << "the device holds no profanity delay now";
+  s.app.Undo()->Undo();
+  ASSERT_EQ(FixedProcChainTypes(limited), (std::vector<std::uint32_t>{kFpProfanity, kFpEQ}));
+  EXPECT_FALSE(s.procs->IsActionEnabled(4)) << "the removal undone";
+
+  // A second device with its own profanity delay refuses the first device's cut; without it,
+  // the cut pastes there with its chain.
+  Mpd_ns::IBaseDevice* other = s.app.AddNetDevice();
+  ASSERT_TRUE(other && other != s.device && other->GetAudio());
+  auto otherProcs = s.Controller<TEditControllerFixedProc>(other->GetAudio()->GetFixedProcs());
+  ASSERT_TRUE(otherProcs->ExecuteAction(1, nullptr));
+  auto* otherProc = dynamic_cast<Mpd_ns::IFixedProc*>(other->GetAudio()->GetFixedProcs()->GetByIndex(0));
+  ASSERT_NE(otherProc, nullptr);
+  auto otherFcts = s.Functions(otherProc);
+  ASSERT_TRUE(FixedProcInsertEntry(*otherFcts, kFpProfanity));
+  s.procs->UpdateObjectsList();
+  s.procs->ClearSelection(true);
+  s.procs->SelectByIndex(0);
+  ASSERT_TRUE(s.procs->ExecuteAction(5, nullptr));
+  EXPECT_FALSE(otherProcs->CanPasteAt(nullptr)) << "a second profanity delay on the other device";
+  EXPECT_FALSE(otherProcs->IsActionEnabled(4));
+  otherFcts->UpdateObjectsList();
+  otherFcts->ClearSelection(true);
+  otherFcts->SelectByIndex(0);
+  ASSERT_TRUE(otherFcts->ExecuteAction(7, nullptr));
+  ASSERT_TRUE(otherProcs->IsActionEnabled(4)) << "the other device's delay removed";
+  ASSERT_TRUE(otherProcs->ExecuteAction(4, nullptr));
+  ASSERT_EQ(other->GetAudio()->GetFixedProcs()->Size(), 2u);
+  auto* pasted = dynamic_cast<Mpd_ns::IFixedProc*>(other->GetAudio()->GetFixedProcs()->GetByIndex(1));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(FixedProcChainTypes(pasted), (std::vector<std::uint32_t>{kFpProfanity, kFpEQ}));
+}

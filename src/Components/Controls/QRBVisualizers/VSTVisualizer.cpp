@@ -690,6 +690,33 @@ static double VSTVisContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+static QColor VSTVisMix(const QColor& from, const QColor& to, double share) {
+  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+// A selected row the controller refuses stands on a pale tint of the focused selection colour
+// (on the button face, as any selection, without the focus), so that its grey text reads as
+// refused beside the selected rows that are not.
+static QColor VSTVisRefusedSelectionBar(const QWidget& tree) {
+  const QPalette palette = tree.palette();
+  if (!tree.hasFocus()) return palette.color(QPalette::Button);
+  return VSTVisMix(palette.color(QPalette::Base), palette.color(QPalette::Active, QPalette::Highlight), 0.35);
+}
+
+// The disabled grey, moved towards black on a light bar (white on a dark one) just until it
+// reads on the bar; it stays grey.
+static QColor VSTVisRefusedSelectionText(const QWidget& tree, const QColor& bar) {
+  const QColor grey = tree.palette().color(QPalette::Disabled, QPalette::Text);
+  const QColor extreme = VSTVisLuminance(bar) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  for (int step = 0; step <= 20; ++step) {
+    const QColor text = VSTVisMix(grey, extreme, step / 20.0);
+    if (VSTVisContrastRatio(text, bar) >= 4.5) return text;
+  }
+  return extreme;
+}
+
 // Paints the cells of the visualizer's tree: the backgrounds and stripes first, then the
 // style's item (its selection only where the tree paints its own), then, under view option
 // 0x4, the controller's text, and after a row's last cell the controller's row decoration.
@@ -710,6 +737,8 @@ class TVSTVisualizer::TCellDelegate : public QStyledItemDelegate {
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     const QRect content = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     painter->save();
+    if (!DataOf(node)->Enabled && (option.state & QStyle::State_Selected) != 0)
+      painter->fillRect(option.rect, VSTVisRefusedSelectionBar(*tree));
     owner_->OnTreeBeforeCellPaint(painter, node, column, option.rect, content);
     painter->restore();
     const bool ownText = (owner_->GetViewOptions() & kViewDrawText) != 0;
@@ -770,16 +799,12 @@ class TVSTVisualizer::TCellDelegate : public QStyledItemDelegate {
     option->palette.setColor(QPalette::Text, text);
     option->palette.setColor(QPalette::HighlightedText, text);
     if (!data->Enabled && (option->state & QStyle::State_Selected) != 0) {
-      // The disabled grey is unreadable on the style's selection bar: the row takes whichever
-      // of the palette's text and selection-text colours stands out more on that bar.
-      const QPalette::ColorGroup group = (option->state & QStyle::State_Enabled) == 0 ? QPalette::Disabled
-                                         : (option->state & QStyle::State_Active) != 0 ? QPalette::Active
-                                                                                        : QPalette::Inactive;
-      const QColor bar = option->palette.color(group, QPalette::Highlight);
-      const QColor dark = tree->palette().color(QPalette::Active, QPalette::Text);
-      const QColor light = tree->palette().color(QPalette::Active, QPalette::HighlightedText);
-      const QColor readable = VSTVisContrastRatio(dark, bar) >= VSTVisContrastRatio(light, bar) ? dark : light;
-      option->palette.setColor(QPalette::HighlightedText, readable);
+      // The style's selection bar would carry the row like any selected one: the row paints its
+      // own pale bar (in paint) and keeps a grey that reads on it.
+      option->state &= ~QStyle::State_Selected;
+      const QColor refused = VSTVisRefusedSelectionText(*tree, VSTVisRefusedSelectionBar(*tree));
+      option->palette.setColor(QPalette::Text, refused);
+      option->palette.setColor(QPalette::HighlightedText, refused);
     }
   }
 
