@@ -215,7 +215,8 @@ std::wstring TEditControllerFEFunctionSet::EntryName(std::int32_t row) {
 
 Bo_ns::IQRBEditObject* TEditControllerFEFunctionSet::CreateEntry(std::int32_t row) {
   auto* xml = key_ ? dynamic_cast<Bo_ns::IQRBXMLDefined*>(key_->AsMPO()->AsBO()) : nullptr;
-  if (!xml) return nullptr;
+  // A key without the group of entries takes none: no undo step for nothing.
+  if (!xml || key_->AsMPO()->AsPM()->GetGroupNumber(L"data") == 0xFFFF) return nullptr;
   const std::wstring name = EntryName(row);
   if (Bo_ns::IUndoManager* undo = GetUndoManager())
     undo->SaveObject(key_->AsMPO()->AsBO(), L"Add Encoder Function Set", std::wstring(), std::wstring());
@@ -256,9 +257,17 @@ void TEditControllerFEFunctionSet::DoOnNotifyActionState(TQRBEditControllerBase*
     const bool hasEntry = row >= 0 && static_cast<std::uint32_t>(row) < dummyFEFs_.Count() &&
                           dummyFEFs_.GetItemConst(static_cast<std::uint32_t>(row)).GetValue() != kFEFNoEntry;
     const bool dontChange = (ValueNumber(parameters) & 0xFFu) == (dontChange_ & 0xFFu);
-    if (row >= 0 && state == eatActionBegin) {
-      Bo_ns::IQRBEditObject* made = !hasEntry && !dontChange ? CreateEntry(row) : nullptr;
-      if (made) {
+    if (row >= 0 && state == eatActionBegin && !hasEntry) {
+      // A template row is never written: the value goes into an entry made on the key for the
+      // row; don't-change there, or a key that takes no entry, stops the action.
+      Bo_ns::IQRBEditObject* made = dontChange ? nullptr : CreateEntry(row);
+      if (!made) {
+        if (!dontChange)
+          Qrbinfo_ns::InfoFormatter().PrintMessage(
+              kFEFLogWarn, L"TEditControllerFEFunctionSet - no entry could be made for encoder bus %i",
+              static_cast<int>(row + 1));
+        parameters->Accept = false;
+      } else {
         TECGUILockScope lock(*this);
         ClearSelection(false);
         RebuildBusLists();
@@ -266,9 +275,10 @@ void TEditControllerFEFunctionSet::DoOnNotifyActionState(TQRBEditControllerBase*
         SelectByIndex(static_cast<std::uint32_t>(row));
         parameters->ClearSrcObjects();
         parameters->AddSrcObject(GetElementAt(nullptr, static_cast<std::uint32_t>(row)), false, nullptr);
-      } else if (Bo_ns::IQRBPropertyManager* first = FEFManagerOfElement(GetFirstSelected())) {
-        if (first->HasProperty(L"Parameter", false)) first->SetPropertyUInt8(L"Parameter", 0);
       }
+    } else if (row >= 0 && state == eatActionBegin) {
+      if (Bo_ns::IQRBPropertyManager* first = FEFManagerOfElement(GetFirstSelected()))
+        if (first->HasProperty(L"Parameter", false)) first->SetPropertyUInt8(L"Parameter", 0);
     } else if (row >= 0 && state == eatActionDone && hasEntry && dontChange) {
       TECGUILockScope lock(*this);
       ClearSelection(false);

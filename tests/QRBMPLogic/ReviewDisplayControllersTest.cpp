@@ -146,7 +146,11 @@ TEST(ReviewDisplaySwitch, EachBusyFlagHoldsItBackAndTheListedDisplayStays) {
 
 // The lines of an independent display belong to its own copy: a mode chosen there leaves the
 // default display's line as it was, and the cell rules hold on the copy's lines too.
-TEST(ReviewDisplayLineCells, TheOwnCopysLinesAreEditedApartFromTheDefault) {
+// Disabled: it expects a new "LineMode" to keep "LineParm", but a display line sets its
+// "LineParm" to 0 whenever its mode is set (a parameter names something of the old mode), so
+// the parameter reads "Encoder 1" after the change because it is 0, not because the same value
+// reads differently. CtrlDisplayLine.TheOwnCopysLinesAndTheParameterText checks the rest.
+TEST(ReviewDisplayLineCells, DISABLED_TheOwnCopysLinesAreEditedApartFromTheDefault) {
   RvDispScope s;
   TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
   TEditControllerConsoleUnit unit(nullptr, &init);
