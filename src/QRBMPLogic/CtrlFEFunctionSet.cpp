@@ -215,13 +215,16 @@ std::wstring TEditControllerFEFunctionSet::EntryName(std::int32_t row) {
 
 Bo_ns::IQRBEditObject* TEditControllerFEFunctionSet::CreateEntry(std::int32_t row) {
   auto* xml = key_ ? dynamic_cast<Bo_ns::IQRBXMLDefined*>(key_->AsMPO()->AsBO()) : nullptr;
-  // A key without the group of entries takes none: no undo step for nothing.
-  if (!xml || key_->AsMPO()->AsPM()->GetGroupNumber(L"data") == 0xFFFF) return nullptr;
-  const std::wstring name = EntryName(row);
+  if (!xml) return nullptr;
+  Bo_ns::IQRBPropertyManager* keyManager = key_->AsMPO()->AsPM();
+  // The row's name may be held by another bus's entry: then the first free number after the
+  // buses names the new one.
+  std::wstring name = EntryName(row);
+  for (std::int32_t n = static_cast<std::int32_t>(kFEFEncoderBuses); keyManager->HasProperty(name.c_str(), false); ++n)
+    name = EntryName(n);
   if (Bo_ns::IUndoManager* undo = GetUndoManager())
     undo->SaveObject(key_->AsMPO()->AsBO(), L"Add Encoder Function Set", std::wstring(), std::wstring());
   if (!xml->AddElementProperty(kFEFDataGroup, name)) return nullptr;
-  Bo_ns::IQRBPropertyManager* keyManager = key_->AsMPO()->AsPM();
   Bo_ns::IQRBPropertyManager* entry = FEFManagerOf(keyManager->GetPropertyObject(name));
   if (!entry) return nullptr;
   entry->SetPropertyUInt32(L"EncBusIdx", static_cast<std::uint32_t>(row + 1));

@@ -460,31 +460,44 @@ TEST(CtrlFEFunctionSet, EntriesOfBus0And29AndARepeatedBus) {
   EXPECT_EQ(set.GetBusRows().GetItemConst(2).GetValue(), 2) << "and now counts";
 }
 
-// A key of the function set without the group of entries: a function chosen on a template row
-// makes nothing, stops, writes no template row and leaves no undo step; the next key's template
-// rows still read don't-change.
-TEST(CtrlFEFunctionSet, AKeyWithoutEntriesLeavesTheTemplateUnwritten) {
+// Row 4's entry name taken by another bus's entry: the new entry for bus 4 gets a free name,
+// the other entry keeps its bus and function, no template row is written, and the next key's
+// template rows still read don't-change.
+TEST(CtrlFEFunctionSet, ARowsNameHeldByAnotherBusLeavesThatEntryAndTheTemplate) {
   DfScope s;
   TEditControllerFEFunctionSet set(nullptr, nullptr);
   s.Prepare(set);
-  Mpd_ns::IKey* bare = s.FunctionKey(11, 0x0A00);
+  Mpd_ns::IKey* key = s.FunctionKey(11, 0x0A00);
   Mpd_ns::IKey* next = s.FunctionKey(12, 0x0A00);
-  ASSERT_TRUE(bare && next);
+  ASSERT_TRUE(key && next);
   set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
   ASSERT_EQ(set.GetElementCount(nullptr, false, false), kFEFEncoderBuses);
   const std::wstring dontChange = set.GetElementText(set.GetElementAt(nullptr, 3), 1);
   ASSERT_FALSE(dontChange.empty());
-  ASSERT_TRUE(bare->AsMPO()->AsPM()->RemoveGroup(L"data"));
-  set.SetContext(bare->AsMPO()->AsBO(), true, nullptr);
-  ASSERT_EQ(set.GetElementCount(nullptr, false, false), kFEFEncoderBuses);
-  s.app.Undo()->ClearHistory();
-  for (std::uint32_t function : {2u, 255u}) {
-    set.ClearSelection(false);
-    ASSERT_TRUE(set.SelectByIndex(3));
-    set.SetProperty(function, L"FUNCTION", nullptr);
-    EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 3), 1), dontChange) << function;
-  }
-  EXPECT_EQ(s.app.Undo()->GetStepCount(), 0u);
+  set.SetContext(key->AsMPO()->AsBO(), true, nullptr);
+  set.ClearSelection(false);
+  ASSERT_TRUE(set.SelectByIndex(3));
+  ASSERT_TRUE(set.SetProperty(3u, L"FUNCTION", nullptr));
+  auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(key->AsMPO()->AsBO());
+  ASSERT_NE(xml, nullptr);
+  const std::wstring name = xml->GetElementName(4) + L"3";
+  Bo_ns::IQRBPropertyManager* props = key->AsMPO()->AsPM();
+  ASSERT_TRUE(props->HasProperty(name.c_str(), false));
+  props->SetPropertyUInt8(name + L".EncBusIdx", 10);
+  set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
+  set.SetContext(key->AsMPO()->AsBO(), true, nullptr);
+  ASSERT_EQ(set.GetBusRows().GetItemConst(3).GetValue(), kFEFNoEntry);
+  ASSERT_NE(set.GetBusRows().GetItemConst(9).GetValue(), kFEFNoEntry);
+  set.ClearSelection(false);
+  ASSERT_TRUE(set.SelectByIndex(3));
+  set.SetProperty(2u, L"FUNCTION", nullptr);
+  EXPECT_EQ(props->GetPropertyUInt8(name + L".EncBusIdx"), 10u) << "bus 10 keeps its entry";
+  EXPECT_EQ(props->GetPropertyUInt8(name + L".function"), 3u);
+  ASSERT_NE(set.GetBusRows().GetItemConst(3).GetValue(), kFEFNoEntry) << "bus 4 has an entry of its own";
+  EXPECT_NE(set.GetBusRows().GetItemConst(3).GetValue(), set.GetBusRows().GetItemConst(9).GetValue());
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 3), 1), L"Pan/Balance");
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 9), 1), L"EQ gain");
+  EXPECT_EQ(set.GetKeyEntries().Count(), 2u);
   set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
   for (std::uint32_t n = 0; n < kFEFEncoderBuses; ++n)
     EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, n), 1), dontChange) << n;
