@@ -217,11 +217,15 @@ std::wstring TEditControllerFEFunctionSet::EntryName(std::int32_t row) {
 Bo_ns::IQRBEditObject* TEditControllerFEFunctionSet::CreateEntry(std::int32_t row) {
   auto* xml = key_ ? dynamic_cast<Bo_ns::IQRBXMLDefined*>(key_->AsMPO()->AsBO()) : nullptr;
   if (!xml) return nullptr;
-  const std::wstring name = EntryName(row);
+  Bo_ns::IQRBPropertyManager* keyManager = key_->AsMPO()->AsPM();
+  // The row's name may be held by another bus's entry: then the first free number after the
+  // buses names the new one.
+  std::wstring name = EntryName(row);
+  for (std::int32_t n = static_cast<std::int32_t>(kFEFEncoderBuses); keyManager->HasProperty(name.c_str(), false); ++n)
+    name = EntryName(n);
   if (Bo_ns::IUndoManager* undo = GetUndoManager())
     undo->SaveObject(key_->AsMPO()->AsBO(), L"Add Encoder Function Set", std::wstring(), std::wstring());
   if (!xml->AddElementProperty(kFEFDataGroup, name)) return nullptr;
-  Bo_ns::IQRBPropertyManager* keyManager = key_->AsMPO()->AsPM();
   Bo_ns::IQRBPropertyManager* entry = FEFManagerOf(keyManager->GetPropertyObject(name));
   if (!entry) return nullptr;
   entry->SetPropertyUInt32(L"EncBusIdx", static_cast<std::uint32_t>(row + 1));
@@ -257,9 +261,17 @@ void TEditControllerFEFunctionSet::DoOnNotifyActionState(TQRBEditControllerBase*
     const bool hasEntry = row >= 0 && static_cast<std::uint32_t>(row) < dummyFEFs_.Count() &&
                           dummyFEFs_.GetItemConst(static_cast<std::uint32_t>(row)).GetValue() != kFEFNoEntry;
     const bool dontChange = (ValueNumber(parameters) & 0xFFu) == (dontChange_ & 0xFFu);
-    if (row >= 0 && state == eatActionBegin) {
-      Bo_ns::IQRBEditObject* made = !hasEntry && !dontChange ? CreateEntry(row) : nullptr;
-      if (made) {
+    if (row >= 0 && state == eatActionBegin && !hasEntry) {
+      // A template row is never written: the value goes into an entry made on the key for the
+      // row; don't-change there, or a key that takes no entry, stops the action.
+      Bo_ns::IQRBEditObject* made = dontChange ? nullptr : CreateEntry(row);
+      if (!made) {
+        if (!dontChange)
+          Qrbinfo_ns::InfoFormatter().PrintMessage(
+              kFEFLogWarn, L"TEditControllerFEFunctionSet - no entry could be made for encoder bus %i",
+              static_cast<int>(row + 1));
+        parameters->Accept = false;
+      } else {
         TECGUILockScope lock(*this);
         ClearSelection(false);
         RebuildBusLists();
@@ -267,9 +279,10 @@ void TEditControllerFEFunctionSet::DoOnNotifyActionState(TQRBEditControllerBase*
         SelectByIndex(static_cast<std::uint32_t>(row));
         parameters->ClearSrcObjects();
         parameters->AddSrcObject(GetElementAt(nullptr, static_cast<std::uint32_t>(row)), false, nullptr);
-      } else if (Bo_ns::IQRBPropertyManager* first = FEFManagerOfElement(GetFirstSelected())) {
-        if (first->HasProperty(L"Parameter", false)) first->SetPropertyUInt8(L"Parameter", 0);
       }
+    } else if (row >= 0 && state == eatActionBegin) {
+      if (Bo_ns::IQRBPropertyManager* first = FEFManagerOfElement(GetFirstSelected()))
+        if (first->HasProperty(L"Parameter", false)) first->SetPropertyUInt8(L"Parameter", 0);
     } else if (row >= 0 && state == eatActionDone && hasEntry && dontChange) {
       TECGUILockScope lock(*this);
       ClearSelection(false);

@@ -239,7 +239,7 @@ TEST(CtrlDisplayLine, TheCellsTheirEditorsAndAValueWritten) {
   const struct {
     std::int32_t column;
     std::uint32_t count;
-  } lists[] = {{1, 6}, {2, 8}, {3, 2}, {0, 0}};
+  } lists[] = {{1, 9}, {2, 8}, {3, 2}, {0, 0}};
   for (const auto& list : lists) {
     Bo_ns::TObjectsList items(nullptr, L"Items");
     EXPECT_EQ(lines.FillEditorItems(first, list.column, items), static_cast<std::int32_t>(list.count)) << list.column;
@@ -258,6 +258,62 @@ TEST(CtrlDisplayLine, TheCellsTheirEditorsAndAValueWritten) {
   s.app.Undo()->Undo();
   s.app.Undo()->Undo();
   EXPECT_EQ(DfProps(lines.GetElementAt(nullptr, 0))->GetPropertyUInt32(L"LineMode"), 1u);
+  lines.SetContextMaster(nullptr);
+  display.SetContextMaster(nullptr);
+}
+
+// An independent display's lines are its own copy's: a mode chosen there leaves the default
+// display's line as it was. The mode list offers the encoder modes; "LineParm" is editable only
+// in them, reads the same text for the same value in every mode, and a new mode sets it to 0.
+TEST(CtrlDisplayLine, TheOwnCopysLinesAndTheParameterText) {
+  DfScope s;
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  TEditControllerDisplay display(nullptr, nullptr);
+  s.Prepare(display);
+  TEditControllerDisplayLine lines(nullptr, nullptr);
+  s.Prepare(lines);
+  ASSERT_TRUE(DfScope::SelectOnly(unit, 21, 1, kIOUnitItemDisplays));
+  display.SetContextMaster(&unit);
+  display.UpdateContext(&unit);
+  ASSERT_EQ(display.GetElementCount(nullptr, false, false), 1u);
+  display.SelectByIndex(0);
+  lines.SetContextMaster(&display);
+  lines.UpdateContext(&display);
+  ASSERT_GT(lines.GetElementCount(nullptr, false, false), 0u);
+  Bo_ns::IQRBEditObject* defaultLine = lines.GetElementAt(nullptr, 0);
+  const std::uint32_t defaultMode = DfProps(defaultLine)->GetPropertyUInt32(L"LineMode");
+
+  display.SetDisplayIndependent(true);
+  ASSERT_TRUE(s.fader->IsIndependentDisplay(s.fader->GetDisplay(0)));
+  display.ClearSelection(false);
+  display.SelectByIndex(0);
+  lines.UpdateContext(&display);
+  Bo_ns::IQRBEditObject* ownLine = lines.GetElementAt(nullptr, 0);
+  ASSERT_NE(ownLine, nullptr);
+  ASSERT_NE(ownLine, defaultLine) << "the grid lists the copy's lines";
+
+  Bo_ns::TObjectsList modes(nullptr, L"Modes");
+  lines.FillEditorItems(ownLine, 1, modes);
+  std::wstring offered;
+  for (std::uint32_t i = 0; i < modes.Count(); ++i) offered += std::to_wstring(modes.GetItemConst(i).GetValue()) + L" ";
+  EXPECT_EQ(offered, L"0 1 2 3 4 5 6 7 8 ");
+
+  const std::uint32_t encoderMode = defaultMode == 6 ? 5 : 6;
+  EXPECT_TRUE(lines.SetValue(ownLine, 1, static_cast<std::int32_t>(encoderMode)));
+  EXPECT_EQ(DfProps(defaultLine)->GetPropertyUInt32(L"LineMode"), defaultMode) << "the default line is untouched";
+  EXPECT_TRUE(lines.CanEdit(ownLine, 2));
+  EXPECT_TRUE(lines.SetValue(ownLine, 2, 2));
+  EXPECT_EQ(lines.GetElementText(ownLine, 2), L"Encoder 3");
+
+  EXPECT_TRUE(lines.SetValue(ownLine, 1, 4));
+  EXPECT_FALSE(lines.CanEdit(ownLine, 2));
+  EXPECT_EQ(DfProps(ownLine)->GetPropertyUInt32(L"LineParm"), 0u) << "a new mode starts with no parameter";
+  EXPECT_EQ(lines.GetElementText(ownLine, 2), L"Encoder 1");
+  // A value held outside the encoder modes (as a file may hold it) reads as in them.
+  DfProps(ownLine)->SetPropertyUInt16(L"LineParm", 2);
+  EXPECT_EQ(lines.GetElementText(ownLine, 2), L"Encoder 3");
   lines.SetContextMaster(nullptr);
   display.SetContextMaster(nullptr);
 }
@@ -402,4 +458,47 @@ TEST(CtrlFEFunctionSet, EntriesOfBus0And29AndARepeatedBus) {
   EXPECT_TRUE(keyProps->HasProperty((prefix + L"2").c_str(), false) == false);
   EXPECT_TRUE(keyProps->HasProperty((prefix + L"13").c_str(), false)) << "the second of bus 3 stays";
   EXPECT_EQ(set.GetBusRows().GetItemConst(2).GetValue(), 2) << "and now counts";
+}
+
+// Row 4's entry name taken by another bus's entry: the new entry for bus 4 gets a free name,
+// the other entry keeps its bus and function, no template row is written, and the next key's
+// template rows still read don't-change.
+TEST(CtrlFEFunctionSet, ARowsNameHeldByAnotherBusLeavesThatEntryAndTheTemplate) {
+  DfScope s;
+  TEditControllerFEFunctionSet set(nullptr, nullptr);
+  s.Prepare(set);
+  Mpd_ns::IKey* key = s.FunctionKey(11, 0x0A00);
+  Mpd_ns::IKey* next = s.FunctionKey(12, 0x0A00);
+  ASSERT_TRUE(key && next);
+  set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
+  ASSERT_EQ(set.GetElementCount(nullptr, false, false), kFEFEncoderBuses);
+  const std::wstring dontChange = set.GetElementText(set.GetElementAt(nullptr, 3), 1);
+  ASSERT_FALSE(dontChange.empty());
+  set.SetContext(key->AsMPO()->AsBO(), true, nullptr);
+  set.ClearSelection(false);
+  ASSERT_TRUE(set.SelectByIndex(3));
+  ASSERT_TRUE(set.SetProperty(3u, L"FUNCTION", nullptr));
+  auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(key->AsMPO()->AsBO());
+  ASSERT_NE(xml, nullptr);
+  const std::wstring name = xml->GetElementName(4) + L"3";
+  Bo_ns::IQRBPropertyManager* props = key->AsMPO()->AsPM();
+  ASSERT_TRUE(props->HasProperty(name.c_str(), false));
+  props->SetPropertyUInt8(name + L".EncBusIdx", 10);
+  set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
+  set.SetContext(key->AsMPO()->AsBO(), true, nullptr);
+  ASSERT_EQ(set.GetBusRows().GetItemConst(3).GetValue(), kFEFNoEntry);
+  ASSERT_NE(set.GetBusRows().GetItemConst(9).GetValue(), kFEFNoEntry);
+  set.ClearSelection(false);
+  ASSERT_TRUE(set.SelectByIndex(3));
+  set.SetProperty(2u, L"FUNCTION", nullptr);
+  EXPECT_EQ(props->GetPropertyUInt8(name + L".EncBusIdx"), 10u) << "bus 10 keeps its entry";
+  EXPECT_EQ(props->GetPropertyUInt8(name + L".function"), 3u);
+  ASSERT_NE(set.GetBusRows().GetItemConst(3).GetValue(), kFEFNoEntry) << "bus 4 has an entry of its own";
+  EXPECT_NE(set.GetBusRows().GetItemConst(3).GetValue(), set.GetBusRows().GetItemConst(9).GetValue());
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 3), 1), L"Pan/Balance");
+  EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, 9), 1), L"EQ gain");
+  EXPECT_EQ(set.GetKeyEntries().Count(), 2u);
+  set.SetContext(next->AsMPO()->AsBO(), true, nullptr);
+  for (std::uint32_t n = 0; n < kFEFEncoderBuses; ++n)
+    EXPECT_EQ(set.GetElementText(set.GetElementAt(nullptr, n), 1), dontChange) << n;
 }
