@@ -310,6 +310,10 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   labelCaption->setObjectName(QStringLiteral("LabelCaption") + stem);
   top->addWidget(labelCaption);
   top->addWidget(page.label, 2);
+  if (!page.def.nameField) {
+    labelCaption->hide();
+    page.label->hide();
+  }
   pageLayout->addLayout(top);
 
   auto* splitter = new QSplitter(Qt::Vertical, page.widget);

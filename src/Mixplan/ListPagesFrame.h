@@ -105,6 +105,9 @@ struct TListPageDef {
   bool listOnly = false;
   // The page is made only while the developer mode is above 0.
   bool developerOnly = false;
+  // The page shows the name field of the selected element; false hides it, for rows that have
+  // no name of their own.
+  bool nameField = true;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.

@@ -7,7 +7,9 @@
 // groups, ticked for the groups of the type selected.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QVariant>
 #include <utility>
 
@@ -183,8 +185,20 @@ void RegisterSnapshotListPages() {
   positions.columns = {{L"Position", 70}, {L"", 4}, {L"Stored Types", 300}};
   positions.contextOf = &PositionsPageContextOf;
   positions.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+    // Column 1 holds nothing; "Stored Types" takes the width its longest text needs and the
+    // rest of the page.
+    if (auto* view = init ? qobject_cast<QTreeView*>(static_cast<QWidget*>(init->control)) : nullptr) {
+      QHeaderView* header = view->header();
+      if (header->count() > 2) {
+        header->setSectionHidden(1, true);
+        header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+        header->setStretchLastSection(true);
+      }
+    }
     return static_cast<Qrbobjedit::TQRBEditControllerBase*>(new TSnapshotPositionsPage(container, init));
   };
+  // A position has no name of its own.
+  positions.nameField = false;
   positions.follows = {{deviceTypesPage, Qrbobjedit::surSelection, {}}};
   positions.besidePrevious = true;
   positions.listOnly = true;

@@ -538,11 +538,12 @@ void TEditControllerChMapping::CanEditCell(Bo_ns::IQRBEditObject*, std::int32_t 
 void TEditControllerChMapping::CellEdited(Bo_ns::IQRBEditObject* element, std::int32_t column, QWidget* control) {
   IChMappingEditorGUI* gui = GetChMappingEditorGUI();
   if (!gui || !SnapshotChannelOf(element) || !control) return;
+  bool renamed = false;
   LockGUI();
   try {
     if (column == 1) {
       std::wstring text;
-      if (gui->EditorText(control, text)) RenameChannel(element, text);
+      if (gui->EditorText(control, text)) renamed = RenameChannel(element, text);
     } else if (column >= 2) {
       std::uint32_t id = 0;
       if (gui->EditorItem(control, id)) {
@@ -557,6 +558,9 @@ void TEditControllerChMapping::CellEdited(Bo_ns::IQRBEditObject* element, std::i
     throw;
   }
   UnlockGUI();
+  // The list's objects stay the same: the views that show the renamed row's name (the name
+  // field among them) hear of it here.
+  if (renamed) UpdateGUI(true);
 }
 
 bool TEditControllerChMapping::RenameChannel(Bo_ns::IQRBEditObject* element, const std::wstring& text) {

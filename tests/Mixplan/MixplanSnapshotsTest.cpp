@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -360,4 +363,127 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_NE(mappedChannel, 0u) << "the first row keeps its channel";
+}
+
+// At the program's own window size: a snapshot channel renamed in its cell shows its new name in
+// the page's name field at once, and again its old one after Ctrl+Z; the storage positions have
+// no name field, no empty column, their "Stored Types" readable whole and the ticks of selected
+// rows dark on their boxes. The project is also left in the test output for trying by hand.
+TEST(MixplanSnapshots, ARenamedChannelShowsInTheNameFieldAndThePositionsReadAtTheWindowSize) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  const std::filesystem::path file = folders.File("snapshot-pages.qp9");
+  ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              Mpd_ns::IBaseDevice* device = QrbTest::AddSampleNetDevice(*form.App()->GetProjManager(), L"Hall");
+              ASSERT_NE(device, nullptr);
+              Bo_ns::IUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+              undo->BeginEdit();
+              for (int i = 0; i < 3; ++i) ASSERT_NE(device->GetVirtualMixer(0)->InsertFaderChannel(-1), nullptr);
+              undo->EndEdit(L"Channels");
+              EXPECT_TRUE(form.App()->GetProjManager()->SaveProject(Platform::FromUtf8(file.string()), false, false));
+            }),
+            0);
+  std::error_code copied;
+  std::filesystem::copy_file(file, QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-pages.qp9",
+                             std::filesystem::copy_options::overwrite_existing, copied);
+
+  QrbTest::LogCapture log;
+  const int exitCode = QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+    form.resize(1100, 750);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QrbTest::Pump();
+    Bo_ns::TUndoManager* undo = SnpProject(form)->GetUndoManager();
+    Mixplan::TListPagesFrm* frame = SnpOpenRow(form, QStringLiteral("Audio"));
+    ASSERT_NE(frame, nullptr);
+
+    // The first row's label renamed in its cell: the name field follows at once.
+    Mixplan::TListPagesFrm::TPage* mapping = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChMapping));
+    ASSERT_TRUE(mapping && mapping->controller && mapping->label);
+    ASSERT_EQ(mapping->tree->model()->rowCount(), 3);
+    SnpClickRow(*mapping, 0, 1);
+    const QString before = SnpCell(*mapping, 0, 1);
+    EXPECT_EQ(mapping->label->text(), before);
+    const QModelIndex cell = mapping->tree->model()->index(0, 1);
+    mapping->tree->setCurrentIndex(cell);
+    mapping->tree->setFocus();
+    QTest::keyClick(mapping->tree, Qt::Key_F2);
+    QrbTest::Pump();
+    auto* edit = mapping->tree->findChild<QLineEdit*>(QStringLiteral("SnapshotMappingLabel"));
+    ASSERT_TRUE(edit && edit->isVisible()) << "F2 opens the label's editor";
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Drums"));
+    std::size_t steps = undo->GetStepCount();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(undo->GetStepCount(), steps + 1);
+    EXPECT_EQ(SnpCell(*mapping, 0, 1), QStringLiteral("Drums"));
+    EXPECT_EQ(mapping->label->text(), QStringLiteral("Drums")) << "the name field follows the rename";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-renamed.png")));
+    QApplication::setActiveWindow(&form);
+    mapping->tree->setFocus();
+    QTest::keyClick(mapping->tree, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(20);
+    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    mapping = SnpPage(*frame, Qrbobjedit::kCtrlTypeChMapping);
+    ASSERT_TRUE(mapping && mapping->controller);
+    EXPECT_EQ(SnpCell(*mapping, 0, 1), before);
+    EXPECT_EQ(mapping->label->text(), before) << "and the undo";
+
+    // "Channel Snapshot Types": type 1 may use every position; three positions selected.
+    Mixplan::TListPagesFrm::TPage* deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
+    ASSERT_TRUE(deviceTypes && deviceTypes->controller);
+    Mixplan::TListPagesFrm::TPage* positions = SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnapPos);
+    ASSERT_TRUE(positions && positions->controller);
+    SnpClickRow(*deviceTypes, 0);
+    EXPECT_FALSE(positions->label->isVisible()) << "a position has no name";
+    SnpClickRow(*positions, 0);
+    {
+      QTreeView* tree = positions->tree;
+      const QModelIndex third = tree->model()->index(2, 0);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ShiftModifier, tree->visualRect(third).center());
+      QrbTest::Pump();
+    }
+    ASSERT_EQ(positions->controller->GetSelectedCount(), 3u);
+    QHeaderView* header = positions->tree->header();
+    EXPECT_TRUE(header->isSectionHidden(1)) << "no empty column";
+    int needed = 0;
+    for (int row = 0; row < positions->tree->model()->rowCount(); ++row)
+      needed = std::max(needed, positions->tree->fontMetrics().horizontalAdvance(SnpCell(*positions, row, 2)));
+    ASSERT_GT(needed, 0);
+    EXPECT_GE(header->sectionSize(2), needed) << "\"Stored Types\" as wide as its text";
+    EXPECT_LE(header->sectionViewportPosition(2) + needed, positions->tree->viewport()->width())
+        << "and inside the page";
+    for (int column : {0, 2}) {
+      const int caption = header->fontMetrics().horizontalAdvance(
+          positions->tree->model()->headerData(column, Qt::Horizontal).toString());
+      EXPECT_GE(header->sectionSize(column), caption) << "column " << column << "'s caption";
+    }
+    // The tick of a selected row: dark pixels on its box.
+    const QImage picture = positions->tree->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+      ASSERT_EQ(SnpCheckOf(*positions, row), Qt::Checked);
+      QStyleOptionViewItem option;
+      option.initFrom(positions->tree);
+      option.rect = positions->tree->visualRect(positions->tree->model()->index(row, 0));
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      const QRect box = positions->tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
+                                                                 positions->tree);
+      const qreal ratio = picture.devicePixelRatio();
+      int dark = 0;
+      for (int y = box.top() + 2; y <= box.bottom() - 2; ++y)
+        for (int x = box.left() + 2; x <= box.right() - 2; ++x)
+          if (QColor(picture.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio))).lightness() < 100)
+            ++dark;
+      EXPECT_GE(dark, 6) << "row " << row << "'s tick";
+    }
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-positions-1100.png")));
+    EXPECT_TRUE(boxes.codes.empty()) << "no box";
+    for (const std::wstring& line : log.Texts())
+      EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
+          << Platform::ToUtf8(line);
+  });
+  EXPECT_EQ(exitCode, 0);
 }

@@ -745,6 +745,18 @@ class TVSTVisualizer::TCellDelegate : public QStyledItemDelegate {
     const QString text = opt.text;
     if (ownText) opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    if ((option.state & QStyle::State_Selected) && (opt.features & QStyleOptionViewItem::HasCheckIndicator)) {
+      // The style draws the tick in the text's colour, on a selected row the selection's, which
+      // hardly shows on the box's light ground: the box is drawn again with the plain text colour.
+      QStyleOptionViewItem check = opt;
+      check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+      check.state &= ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+      check.state |= opt.checkState == Qt::Checked            ? QStyle::State_On
+                     : opt.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                              : QStyle::State_Off;
+      check.palette.setColor(QPalette::Text, tree->palette().color(QPalette::Active, QPalette::Text));
+      style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, opt.widget);
+    }
     if (ownText) {
       painter->save();
       // Beside an image the controller's text starts where the style puts the text.
