@@ -28,6 +28,8 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPLogic/CtrlLogicFct.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
@@ -529,7 +531,22 @@ std::wstring TListPagesFrm::GetFrameCaption() {
   const std::size_t tab = tabs_ ? static_cast<std::size_t>(tabs_->currentIndex()) : 0;
   const std::size_t index = tab < tabPages_.size() ? tabPages_[tab] : tab;
   if (index >= pages_.size() || !pages_[index]->controller) return TBaseFrame::GetFrameCaption();
-  return pages_[index]->controller->GetCaption();
+  Qrbobjedit::TQRBEditControllerBase* controller = pages_[index]->controller;
+  std::wstring caption = controller->GetCaption();
+  // A list whose controller names nothing, or only the list, is named by the device and the
+  // tab: the device of the page's context, else of the first page whose context has one.
+  const std::wstring& title = pages_[index]->def.caption;
+  if (!caption.empty() && caption != title) return caption;
+  auto deviceOf = [](Qrbobjedit::TQRBEditControllerBase* of) -> Mpd_ns::IBaseDevice* {
+    Bo_ns::IBlockObject* context = of ? of->GetContext() : nullptr;
+    auto* object = context ? dynamic_cast<Mpd_ns::IMPObject*>(context) : nullptr;
+    Mpd_ns::IBaseDevice* device = object ? object->GetDevice() : nullptr;
+    return device && device->AsMPO() ? device : nullptr;
+  };
+  Mpd_ns::IBaseDevice* device = deviceOf(controller);
+  for (std::size_t i = 0; !device && i < pages_.size(); ++i) device = deviceOf(pages_[i]->controller);
+  if (!device) return title;
+  return device->GetDeviceTypeText() + L" \"" + device->AsMPO()->GetDescription(0) + L"\", " + title;
 }
 
 void TListPagesFrm::InitFrame() {

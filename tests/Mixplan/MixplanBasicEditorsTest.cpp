@@ -408,6 +408,37 @@ TEST(MixplanBasicEditors, TheUpDownSwallowsLettersStepsWithinItsRangeAndPlacesIt
   EXPECT_EQ(field->text(), QStringLiteral("200"));
 }
 
+TEST(MixplanBasicEditors, TheUpDownTakesDigitsTypedIntoAFieldEmptiedByBackspaceOrSelectedByCtrlA) {
+  struct Row {
+    const char* what;
+    bool selectAll;
+  };
+  for (const Row& row : {Row{"Backspace empties it", false}, Row{"Ctrl+A selects it", true}}) {
+    SCOPED_TRACE(row.what);
+    TTypedObject object(1, L"Value", &Bo_ns::ttypInt32);
+    object.SetPropertyInt32(L"Value", 123);
+    TEditorBench bench(L"UpDown", L"$UDMin:0;$UDMax:200", {&object});
+    auto* editor = bench.As<TQRBEdit_UpDown>();
+    ASSERT_NE(editor, nullptr);
+    TQRBEditField* field = editor->GetEdit();
+    field->setFocus();
+    field->end(false);
+    if (row.selectAll) {
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      EXPECT_EQ(field->selectedText(), QStringLiteral("123"));
+    } else {
+      for (int i = 0; i < 3; ++i) QTest::keyClick(field, Qt::Key_Backspace);
+      EXPECT_EQ(field->text(), QString());
+    }
+    QTest::keyClicks(field, "42");
+    EXPECT_EQ(field->text(), QStringLiteral("42"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(object.GetPropertyInt32(L"Value"), 42);
+    EXPECT_FALSE(editor->IsModified());
+  }
+}
+
 // A provider whose item source hands out a given number of objects.
 class TCountingProvider : public QrbTest::TFixtureProvider {
  public:
