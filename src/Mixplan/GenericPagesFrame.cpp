@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -40,7 +41,9 @@ TGenericPagesFrame::TGenericPagesFrame(QWidget* owner, const std::wstring& capti
   TabControl = new QTabBar(PanelBase);
   TabControl->setObjectName(QStringLiteral("TabControl"));
   TabControl->setExpanding(false);
-  TabControl->setFocusPolicy(Qt::StrongFocus);
+  // A click does not give the tab bar the focus by itself: the press reaches the frame's filter
+  // first, which takes the tab under it and only then moves the focus (see eventFilter).
+  TabControl->setFocusPolicy(Qt::TabFocus);
   TabControl->installEventFilter(this);
   baseLayout->addWidget(TabControl);
   PanelEdit = new QWidget(PanelBase);
@@ -110,10 +113,25 @@ bool TGenericPagesFrame::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Wheel) {
       changing = true;
     }
+    // The tab under a press is taken before the focus moves: an editor that writes its value
+    // then may rename its tab, the tabs move, and the point pressed may lie on another tab.
+    int pressedTab = -1;
+    QPoint pressedAt;
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        pressedAt = mouse->position().toPoint();
+        pressedTab = TabControl->tabAt(pressedAt);
+      }
+    }
     if (changing) {
       bool allow = true;
       TabControlChanging(allow);
       if (!allow) return true;
+    }
+    if (pressedTab >= 0 && pressedTab < TabControl->count() && TabControl->tabAt(pressedAt) != pressedTab) {
+      TabControl->setCurrentIndex(pressedTab);
+      return true;
     }
   }
   return TBaseFrame::eventFilter(watched, event);

@@ -14,11 +14,10 @@ namespace {
 constexpr int kZSIconMargin = 3;
 constexpr int kZSCaptionPoints = 9;
 
-// A pale tint of the colour (a quarter of it over white): the ground under a caption written in
-// the colour itself.
-QColor ZSPaleTint(const QColor& color) {
-  const auto pale = [](int channel) { return 255 - (255 - channel) / 4; };
-  return QColor(pale(color.red()), pale(color.green()), pale(color.blue()));
+// Black or white, whichever stands out more against the given fill.
+QColor ZSContrastingPen(const QColor& fill) {
+  const int luma = (fill.red() * 299 + fill.green() * 587 + fill.blue() * 114) / 1000;
+  return luma >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 }  // namespace
@@ -196,9 +195,8 @@ bool TZiverezSplitter::MouseMove(QMouseEvent* event) {
 void TZiverezSplitter::Paint(QPainter& painter) {
   const QRect area = fSplitter->rect();
   if (Horizontal()) {
-    // While the pointer is over it the bar takes a pale tint of the highlight colour, so that the
-    // caption written in that colour stays readable.
-    painter.fillRect(area, fHighlighted ? ZSPaleTint(fHighlightColor) : fColor);
+    // While the pointer is over it the bar takes the highlight colour.
+    painter.fillRect(area, fHighlighted ? fHighlightColor : fColor);
     const QPixmap& icon = ShownIcon();
     if (!icon.isNull())
       painter.drawPixmap(area.width() - icon.width() - kZSIconMargin, (area.height() - icon.height()) / 2, icon);
@@ -206,7 +204,9 @@ void TZiverezSplitter::Paint(QPainter& painter) {
       QFont font = painter.font();
       font.setPointSize(kZSCaptionPoints);
       painter.setFont(font);
-      painter.setPen(fHighlightColor);
+      // The caption is written in the highlight colour; on the highlighted bar, in black or white
+      // against it, so that it stays readable.
+      painter.setPen(fHighlighted ? ZSContrastingPen(fHighlightColor) : fHighlightColor);
       painter.drawText(QRect(4, 0, area.width() - 4, area.height()), Qt::AlignLeft | Qt::AlignVCenter, fCaption);
     }
     return;

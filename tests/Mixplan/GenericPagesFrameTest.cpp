@@ -69,6 +69,7 @@ struct GPShown {
   std::wstring secondPageText;
   std::size_t stepsAdded = 0;
   bool edited = false;
+  bool tabsFocusedAfterClick = false;
 };
 
 // Shows the pages over the channels modally; types the text into the first page's label without
@@ -106,6 +107,7 @@ GPShown GPEditInPopup(Mixplan::TMPMainForm& form, const QString& text) {
       shown.edited = true;
       QTest::mouseClick(pages->TabControl, Qt::LeftButton, Qt::NoModifier, pages->TabControl->tabRect(1).center());
       QrbTest::Pump();
+      shown.tabsFocusedAfterClick = pages->TabControl->hasFocus();
       shown.firstAfterTab = GPName(form, 0);
       if (QLineEdit* second = GPVisibleEdit(pages->PageFrame())) shown.secondPageText = second->text().toStdWString();
     }
@@ -150,6 +152,7 @@ TEST(GenericPagesFrame, ThreeFaderChannelsAsPagesEditedUndoneSavedAndReopened) {
     EXPECT_TRUE(shown.okEnabled);
     ASSERT_TRUE(shown.edited) << "the page shows the channel's label field";
     EXPECT_EQ(shown.firstAfterTab, L"Desk A") << "the typed label is written before the tab changes";
+    EXPECT_TRUE(shown.tabsFocusedAfterClick) << "a click on a tab gives the tab bar the focus";
     EXPECT_EQ(shown.secondPageText, L"Second") << "the second tab shows the second channel";
     EXPECT_EQ(shown.stepsAdded, 1u);
     EXPECT_EQ(GPName(form, 1), L"(CH 2)") << "the second channel keeps its name";

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,4 +123,43 @@ TEST(ZiverezSplitter, MinimizeAndRestoreOnlyFromTheOtherState) {
   w.splitter->Restore();
   EXPECT_FALSE(w.splitter->IsMinimized());
   EXPECT_EQ(w.bottom->height(), initial);
+}
+
+// The caption stays readable on the bar, highlighted or not, dark highlight colour or light:
+// under the caption some pixels stand out strongly from the bar's fill.
+TEST(ZiverezSplitter, CaptionReadableOnTheHighlightedBar) {
+  struct Case {
+    const char* what;
+    QColor highlight;
+    bool pointerOver;
+  };
+  const std::vector<Case> cases = {
+      {"dark highlight, pointer away", QColor(0, 0, 255), false},
+      {"dark highlight, pointer over", QColor(0, 0, 255), true},
+      {"light highlight, pointer over", QColor(255, 255, 0), true},
+      {"mid highlight, pointer over", QColor(0x33, 0x66, 0x99), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZSWindow w;
+    w.splitter->fColor = QColor(200, 200, 200);
+    w.splitter->fHighlightColor = c.highlight;
+    if (c.pointerOver) {
+      QEnterEvent enter(QPointF(40, 5), QPointF(40, 5), QPointF(w.Bar()->mapToGlobal(QPoint(40, 5))));
+      QApplication::sendEvent(w.Bar(), &enter);
+    }
+    QApplication::processEvents();
+    const QImage image = w.Bar()->grab().toImage();
+    const QColor fill = c.pointerOver ? c.highlight : QColor(200, 200, 200);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), fill) << "the bar's fill";
+    int strong = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 4; x < 80 && x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        const int diff = std::abs(p.red() - fill.red()) + std::abs(p.green() - fill.green()) +
+                         std::abs(p.blue() - fill.blue());
+        if (diff >= 300) ++strong;
+      }
+    EXPECT_GE(strong, 10) << "caption pixels that stand out from the fill";
+  }
 }
