@@ -85,6 +85,8 @@ void TQRBEdit_EncoderFunctions::SetupInnerContainer() {
   // The frame that holds this editor lays itself out again when the inner editors change size.
   inner_->SetParentContainer(GetContainer());
   if (!EnsureOwnController(kCtrlTypeFEFunctionSet, kEncFctKeyControllerType)) return;
+  // A controller made here records its edits where the data source records its own.
+  if (!ownController_->GetUndoManager() && dataSource_) ownController_->SetUndoManager(dataSource_->GetUndoManager());
   if (tree_ && active_) BindTree(true);
   inner_->SetDataSource(ownController_);
   inner_->SetActive(active_);

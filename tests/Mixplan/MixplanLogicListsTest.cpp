@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
