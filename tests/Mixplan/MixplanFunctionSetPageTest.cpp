@@ -218,6 +218,10 @@ TEST(MixplanFunctionSetPage, ABusFunctionChosenOnTheKeysPageIsUndoneSavedAndReop
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
+    // A copy for a look in the running program.
+    std::error_code copied;
+    std::filesystem::copy_file(folders.File("function-set-page.qp9"), QRB_TEST_OUTPUT_DIR "/mixplan-function-set-page.qp9",
+                               std::filesystem::copy_options::overwrite_existing, copied);
     form.Action("FileNew")->trigger();
     QrbTest::Pump();
     dialogs.names.push_back(file);
