@@ -9,6 +9,7 @@
 #include "Mixplan/QRBEditColorDialog.h"
 #include "Mixplan/QRBEditColors.h"
 #include "Mixplan/QRBEditComboBox.h"
+#include "Mixplan/QRBEditEncoderFunctions.h"
 #include "Mixplan/QRBEditGroup.h"
 #include "Mixplan/QRBEditInfo.h"
 #include "Mixplan/QRBEditKeyColors.h"
@@ -22,8 +23,10 @@
 #include "Mixplan/QRBEditPotLink.h"
 #include "Mixplan/QRBEditRadio.h"
 #include "Mixplan/QRBEditSimple.h"
+#include "Mixplan/QRBEditTFTPreview.h"
 #include "Mixplan/QRBEditTimeStr.h"
 #include "Mixplan/QRBEditUpDown.h"
+#include "Mixplan/QRBEditXMLObject.h"
 #include "Platform/Text.h"
 
 namespace Qrbobjedit {
@@ -57,6 +60,9 @@ const Platform::Guid EDID_KeyColorList = Platform::Guid::FromString(L"{4277DC81-
 const Platform::Guid EDID_ColorList = Platform::Guid::FromString(L"{032C9C5E-356A-4A4C-88EA-AD43E3AFD74E}");
 const Platform::Guid EDID_KeyEdit = Platform::Guid::FromString(L"{BFEE0AE7-6F53-49E8-AACE-CBE1E51A815D}");
 const Platform::Guid EDID_ConditionalLabelList = Platform::Guid::FromString(L"{4B0197D3-0FF3-4831-9859-4E048C9DB926}");
+const Platform::Guid EDID_EncoderFctnSet = Platform::Guid::FromString(L"{336A372E-75AA-4C79-9DD7-BDC9C7AF6140}");
+const Platform::Guid EDID_TFTPreview = Platform::Guid::FromString(L"{22A0AE89-98FB-4A40-BBE7-B1B503FF459F}");
+const Platform::Guid EDID_XMLEdit = Platform::Guid::FromString(L"{16E7EB5C-4EDC-4AB8-9815-45D14DD9D266}");
 
 namespace {
 
@@ -174,6 +180,12 @@ void RegisterProjectEditors() {
        L"ConditionalLabelList"},
       {&EDID_ColorList, &TQRBEdit_Colors::Create, &TQRBEdit_Colors::Describe, L"ED_ColorList", L"ColorList"},
       {&EDID_KeyEdit, &TQRBEdit_Keys::Create, &TQRBEdit_Keys::Describe, L"ED_Keys", L"KeyEdit"},
+      {&EDID_EncoderFctnSet, &TQRBEdit_EncoderFunctions::Create, &TQRBEdit_EncoderFunctions::Describe,
+       L"ED_EncoderFunctions", L"EncoderFctnSet"},
+      {&EDID_TFTPreview, &TQRBEdit_TFTPreview::Create, &TQRBEdit_TFTPreview::Describe, L"ED_TFTPreview",
+       L"TFTPreview"},
+      {&EDID_XMLEdit, &TQRBEdit_GenericXMLObject::Create, &TQRBEdit_GenericXMLObject::Describe, L"ED_XMLEdit",
+       L"XMLEdit"},
   };
   for (const TEditorRow& row : rows) RegisterWithAlias(*row.id, row.create, row.describe, row.typeName, row.alias);
 }

@@ -89,5 +89,8 @@ extern const Platform::Guid EDID_AudioLinkMulti;
 extern const Platform::Guid EDID_LogicLink;
 extern const Platform::Guid EDID_LogicLinkMulti;
 extern const Platform::Guid EDID_PotLink;
+extern const Platform::Guid EDID_EncoderFctnSet;
+extern const Platform::Guid EDID_TFTPreview;
+extern const Platform::Guid EDID_XMLEdit;
 
 }  // namespace Qrbobjedit

@@ -26,6 +26,7 @@
 #include "Platform/Text.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ControlLink.h"
 #include "QRBMPData/Device/DeviceLink.h"

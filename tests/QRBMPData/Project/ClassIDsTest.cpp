@@ -372,6 +372,10 @@ const ClassIDRow kClassIDs[] = {
     {L"Qrb_ctrls::TEcListObject", nullptr, L"{A7019113-D2E8-46C6-8AF0-0F4F57E4D200}", kPart},
     // The device-link controller's reference parameter to a prepared link.
     {L"Qrbobjedit::TDeviceLinkParam", nullptr, L"{6E2B41D9-3C7A-4B58-A1F6-92D04E7B5C13}", kOwn},
+    // The editors that hold other editors.
+    {L"Qrbobjedit::TQRBEdit_EncoderFunctions (editor ID)", nullptr, L"{336A372E-75AA-4C79-9DD7-BDC9C7AF6140}", kPart},
+    {L"Qrbobjedit::TQRBEdit_TFTPreview (editor ID)", nullptr, L"{22A0AE89-98FB-4A40-BBE7-B1B503FF459F}", kPart},
+    {L"Qrbobjedit::TQRBEdit_GenericXMLObject (editor ID)", nullptr, L"{16E7EB5C-4EDC-4AB8-9815-45D14DD9D266}", kPart},
 };
 // clang-format on
 
