@@ -10,6 +10,7 @@
 #include "Mixplan/QRBEditorBase.h"
 
 namespace Bo_ns {
+class IBlockObject;
 class IUIDAuto;
 class TUIDAuto;
 }  // namespace Bo_ns
