@@ -47,6 +47,11 @@ class TQRBEdit_GenericXMLObject : public TQRBEditorBase {
  private:
   static void ChildChanged(Bo_ns::IUIDAuto* reference, void* data, int event);
   void ReleaseController();
+  // The object the selection holds in the bound property now, null without one.
+  Bo_ns::IBlockObject* SelectedElement() const;
+  // True while the kept child is live and still the selection's element.
+  bool FollowedIsLive() const;
+  void DropFollowed();
 
   Bo_ns::TUIDAuto* child_ = nullptr;
   // The child last taken from the selection, kept while the set-property action runs.
