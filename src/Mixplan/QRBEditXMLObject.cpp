@@ -100,27 +100,29 @@ Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::GetChild() const { return Follow
 
 Bo_ns::IUIDAuto* TQRBEdit_GenericXMLObject::GetChildReference() const { return child_; }
 
-Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::SelectedElement() const {
-  if (!dataSource_ || propertyName_.empty()) return nullptr;
+Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::SelectedElement(const std::wstring& name) const {
+  if (!dataSource_ || name.empty()) return nullptr;
   auto* selected = dynamic_cast<Bo_ns::IQRBPropertyManager*>(dataSource_->GetFirstSelected());
-  if (!selected || !selected->GetProperty(propertyName_.c_str(), true)) return nullptr;
-  return dynamic_cast<Bo_ns::IBlockObject*>(selected->GetPropertyObject(propertyName_));
+  if (!selected || !selected->GetProperty(name.c_str(), true)) return nullptr;
+  return dynamic_cast<Bo_ns::IBlockObject*>(selected->GetPropertyObject(name));
 }
 
 bool TQRBEdit_GenericXMLObject::FollowedIsLive() const {
   // Compared by address only: the kept child is not reached before it proves live. It is live
-  // while the selected object still holds it in the bound property and the reference, once
-  // resolved, names no other object. A deletion the reference sees drops it at once.
+  // while the selected object still holds it in the property it was taken from and the
+  // reference, once resolved, names no other object. A deletion the reference sees drops it at
+  // once.
   if (!followed_) return false;
   if (child_) {
     Bo_ns::IBlockObject* referenced = child_->GetObject();
     if (referenced && referenced != followed_) return false;
   }
-  return SelectedElement() == followed_;
+  return SelectedElement(followedName_) == followed_;
 }
 
 void TQRBEdit_GenericXMLObject::DropFollowed() {
   followed_ = nullptr;
+  followedName_.clear();
   if (child_) child_->Clear();
 }
 
@@ -133,7 +135,7 @@ void TQRBEdit_GenericXMLObject::DoUpdate() {
   if (!controller_) return;
   if (controller_->GetEditMode() != cmEdit) controller_->SetEditMode(cmEdit);
   if (dataSource_ && !dataSource_->IsActionRunning(kXmlObjSetPropertyAction)) {
-    Bo_ns::IBlockObject* object = SelectedElement();
+    Bo_ns::IBlockObject* object = SelectedElement(propertyName_);
     auto* target = dynamic_cast<Bo_ns::TBlockObject*>(object);
     if (target) {
       if (followed_ != object || child_->GetObject() != object) child_->SetObject(target);
@@ -141,6 +143,8 @@ void TQRBEdit_GenericXMLObject::DoUpdate() {
       child_->Clear();
     }
     followed_ = target ? object : nullptr;
+    if (target) followedName_ = propertyName_;
+    else followedName_.clear();
   } else if (followed_ && !FollowedIsLive()) {
     // While the set-property action runs the child stays where it is, but one that has gone
     // from the selected object is let go and nothing takes its place.
@@ -170,6 +174,7 @@ void TQRBEdit_GenericXMLObject::ChildChanged(Bo_ns::IUIDAuto*, void* data, int e
   auto* self = static_cast<TQRBEdit_GenericXMLObject*>(data);
   if (event != 0 || !self) return;
   self->followed_ = nullptr;
+  self->followedName_.clear();
   if (self->controller_ && self->controller_->GetContext()) self->controller_->SetContext(nullptr, true, nullptr);
 }
 
