@@ -1,7 +1,9 @@
 #include "Mixplan/QRBEditEncoderFunctions.h"
 
+#include <algorithm>
 #include <vector>
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -9,6 +11,7 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorFactory.h"
+#include "Mixplan/QRBEditorGUIFrame.h"
 #include "QRBMPLogic/CtrlFEFunctionSet.h"
 
 namespace Qrbobjedit {
@@ -132,7 +135,18 @@ void TQRBEdit_EncoderFunctions::ReleaseChangeCallback() {
 }
 
 void TQRBEdit_EncoderFunctions::ApplyDefaultSize() {
-  if (area_) area_->resize(area_->width(), inner_ ? inner_->GetContentHeight() : 0);
+  if (!area_) return;
+  // The area below the tree, and the inner container's host in it, take the height of the
+  // selected row's editors, laid out first: the inner frame leaves its own layout to the frame
+  // that holds this editor.
+  if (TQRBEditorGUIFrame* frame = inner_ ? inner_->GetCurrentFrame() : nullptr)
+    if (frame->IsActivated()) frame->UpdateBounds();
+  const std::int32_t height = inner_ ? std::max<std::int32_t>(inner_->GetContentHeight(), 0) : 0;
+  area_->resize(area_->width(), height);
+  if (QScrollArea* host = inner_ ? inner_->GetHostFrame() : nullptr) {
+    host->setGeometry(0, 0, area_->width(), height);
+    host->show();
+  }
   FitSizeToControl(area_, 0, 0);
 }
 

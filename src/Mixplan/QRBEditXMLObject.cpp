@@ -96,9 +96,35 @@ void TQRBEdit_GenericXMLObject::DescribeDefParams() {
   GetControlOptions()->Declare(L"FrameName", &Bo_ns::ttypString127);
 }
 
-Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::GetChild() const { return followed_; }
+Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::GetChild() const { return FollowedIsLive() ? followed_ : nullptr; }
 
 Bo_ns::IUIDAuto* TQRBEdit_GenericXMLObject::GetChildReference() const { return child_; }
+
+Bo_ns::IBlockObject* TQRBEdit_GenericXMLObject::SelectedElement(const std::wstring& name) const {
+  if (!dataSource_ || name.empty()) return nullptr;
+  auto* selected = dynamic_cast<Bo_ns::IQRBPropertyManager*>(dataSource_->GetFirstSelected());
+  if (!selected || !selected->GetProperty(name.c_str(), true)) return nullptr;
+  return dynamic_cast<Bo_ns::IBlockObject*>(selected->GetPropertyObject(name));
+}
+
+bool TQRBEdit_GenericXMLObject::FollowedIsLive() const {
+  // Compared by address only: the kept child is not reached before it proves live. It is live
+  // while the selected object still holds it in the property it was taken from and the
+  // reference, once resolved, names no other object. A deletion the reference sees drops it at
+  // once.
+  if (!followed_) return false;
+  if (child_) {
+    Bo_ns::IBlockObject* referenced = child_->GetObject();
+    if (referenced && referenced != followed_) return false;
+  }
+  return SelectedElement(followedName_) == followed_;
+}
+
+void TQRBEdit_GenericXMLObject::DropFollowed() {
+  followed_ = nullptr;
+  followedName_.clear();
+  if (child_) child_->Clear();
+}
 
 void TQRBEdit_GenericXMLObject::DoBeginUpdate() {
   const std::wstring frameName = GetControlOptions()->GetPropertyText(L"FRAMENAME", nullptr, L"");
@@ -109,10 +135,7 @@ void TQRBEdit_GenericXMLObject::DoUpdate() {
   if (!controller_) return;
   if (controller_->GetEditMode() != cmEdit) controller_->SetEditMode(cmEdit);
   if (dataSource_ && !dataSource_->IsActionRunning(kXmlObjSetPropertyAction)) {
-    auto* selected = dynamic_cast<Bo_ns::IQRBPropertyManager*>(dataSource_->GetFirstSelected());
-    Bo_ns::IBlockObject* object = nullptr;
-    if (selected && !propertyName_.empty() && selected->GetProperty(propertyName_.c_str(), true))
-      object = dynamic_cast<Bo_ns::IBlockObject*>(selected->GetPropertyObject(propertyName_));
+    Bo_ns::IBlockObject* object = SelectedElement(propertyName_);
     auto* target = dynamic_cast<Bo_ns::TBlockObject*>(object);
     if (target) {
       if (followed_ != object || child_->GetObject() != object) child_->SetObject(target);
@@ -120,6 +143,12 @@ void TQRBEdit_GenericXMLObject::DoUpdate() {
       child_->Clear();
     }
     followed_ = target ? object : nullptr;
+    if (target) followedName_ = propertyName_;
+    else followedName_.clear();
+  } else if (followed_ && !FollowedIsLive()) {
+    // While the set-property action runs the child stays where it is, but one that has gone
+    // from the selected object is let go and nothing takes its place.
+    DropFollowed();
   }
   if (followed_ != controller_->GetContext())
     controller_->SetContext(followed_, followed_ == nullptr, nullptr);
@@ -145,6 +174,7 @@ void TQRBEdit_GenericXMLObject::ChildChanged(Bo_ns::IUIDAuto*, void* data, int e
   auto* self = static_cast<TQRBEdit_GenericXMLObject*>(data);
   if (event != 0 || !self) return;
   self->followed_ = nullptr;
+  self->followedName_.clear();
   if (self->controller_ && self->controller_->GetContext()) self->controller_->SetContext(nullptr, true, nullptr);
 }
 

@@ -48,10 +48,17 @@ class TQRBEdit_GenericXMLObject : public TQRBEditorBase {
  private:
   static void ChildChanged(Bo_ns::IUIDAuto* reference, void* data, int event);
   void ReleaseController();
+  // The object the selection holds in the property named, null without one.
+  Bo_ns::IBlockObject* SelectedElement(const std::wstring& name) const;
+  // True while the kept child is live and still the selection's element.
+  bool FollowedIsLive() const;
+  void DropFollowed();
 
   Bo_ns::TUIDAuto* child_ = nullptr;
   // The child last taken from the selection, kept while the set-property action runs.
   Bo_ns::IBlockObject* followed_ = nullptr;
+  // The property the kept child was taken from.
+  std::wstring followedName_;
   TEditControllerPropMan* controller_ = nullptr;
   std::unique_ptr<TQRBEditorContainer> inner_;
 };
