@@ -62,6 +62,7 @@ TPopupFrm::TPopupFrm(QWidget* owner, bool tabbed, const std::wstring& letters, T
   int frameWidth = kPopupClientWidth;
   int frameHeight = kPopupClientHeight - kPanel1Height;
   if (frame_) {
+    frameOwner_ = frame_->parentWidget();
     frameWidth = frame_->width();
     frameHeight = frame_->height();
     if (tabbed) {
@@ -179,7 +180,8 @@ void TPopupFrm::reject() { done(kPopupCancelResult); }
 void TPopupFrm::TakeFrameOff() {
   if (!frame_) return;
   frame_->hide();
-  frame_->setParent(nullptr);
+  // Back under the parent it had, so that it is never left without an owner.
+  frame_->setParent(frameOwner_ && frameOwner_ != this ? frameOwner_.data() : nullptr);
   frame_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 // a text of button letters at the bottom (Panel1), the frame enables the buttons on every update
 // and gives the window its caption. A frame shows itself this way with TPopupBaseFrame::ShowPopup.
 #include <QDialog>
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class TPopupFrm : public QDialog, public IPopupCaptionHost {
   void TakeFrameOff();
 
   TPopupBaseFrame* frame_ = nullptr;
+  // The frame's parent before the popup took it: taken off, the frame goes back there.
+  QPointer<QWidget> frameOwner_;
   std::vector<QPushButton*> buttons_;
   std::vector<int> results_;
   QPushButton* cancelButton_ = nullptr;
