@@ -20,7 +20,7 @@ constexpr int kPopupCancelResult = 2;
 
 }  // namespace
 
-TPopupFrm::TButtonSpec TPopupFrm::ButtonOfLetter(wchar_t letter) {
+TPopupFrm::TButtonOfLetter TPopupFrm::ButtonOfLetter(wchar_t letter) {
   switch (letter) {
     case L'O': return {letter, QStringLiteral("&OK"), 1};
     case L'C': return {letter, QStringLiteral("&Cancel"), 2};
@@ -105,12 +105,12 @@ void TPopupFrm::MakeButtons(const std::wstring& letters) {
       nextDefault = true;
       continue;
     }
-    const TButtonSpec spec = ButtonOfLetter(letter);
-    if (!spec.letter) {
+    const TButtonOfLetter made = ButtonOfLetter(letter);
+    if (!made.letter) {
       nextDefault = false;
       continue;
     }
-    auto* button = new QPushButton(spec.caption, Panel1);
+    auto* button = new QPushButton(made.caption, Panel1);
     button->setObjectName(QStringLiteral("Button%1").arg(QChar(static_cast<char16_t>(letter))));
     button->setAutoDefault(false);
     if (nextDefault) {
@@ -119,7 +119,7 @@ void TPopupFrm::MakeButtons(const std::wstring& letters) {
       else button->setDefault(true);
     }
     nextDefault = false;
-    const int result = spec.result;
+    const int result = made.result;
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     buttons_.push_back(button);
     results_.push_back(result);

@@ -24,13 +24,13 @@ class TPopupFrm : public QDialog, public IPopupCaptionHost {
   TPopupFrm(QWidget* owner, bool tabbed, const std::wstring& letters, TPopupBaseFrame* frame);
   ~TPopupFrm() override;
 
-  struct TButtonSpec {
+  struct TButtonOfLetter {
     wchar_t letter = 0;
     QString caption;
     int result = 0;
   };
   // The button of a letter; letter 0 when the letter names none.
-  static TButtonSpec ButtonOfLetter(wchar_t letter);
+  static TButtonOfLetter ButtonOfLetter(wchar_t letter);
 
   QWidget* Panel1 = nullptr;
   QWidget* Panel2 = nullptr;
