@@ -594,6 +594,10 @@ void TVTFilterableStringTree::SetColumns(const QStringList& titles) {
   header()->setVisible(!titles.isEmpty());
 }
 
+void TVTFilterableStringTree::SetColumnTitle(int column, const QString& title) {
+  FModel->SetColumnTitle(column, title);
+}
+
 PVirtualNode TVTFilterableStringTree::GetFirst() const {
   PVirtualNode root = RootNode();
   if (root->Children.empty()) return nullptr;

@@ -160,6 +160,7 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   void SetMayHaveChildren(PVirtualNode node, bool value) { FModel->SetMayHaveChildren(node, value); }
   void Clear();
   void SetColumns(const QStringList& titles);
+  void SetColumnTitle(int column, const QString& title);
   int ColumnCount() const { return static_cast<int>(FModel->Columns().size()); }
   PVirtualNode GetFirst() const;
   PVirtualNode GetNext(PVirtualNode node) const;

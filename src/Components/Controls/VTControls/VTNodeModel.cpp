@@ -107,6 +107,12 @@ void TVTNodeModel::SetColumns(const QStringList& titles) {
   endResetModel();
 }
 
+void TVTNodeModel::SetColumnTitle(int column, const QString& title) {
+  if (column < 0 || column >= columns_.size() || columns_[column] == title) return;
+  columns_[column] = title;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void TVTNodeModel::NodeChanged(PVirtualNode node) {
   if (!node || node == root_.get()) return;
   const int last = std::max(1, static_cast<int>(columns_.size())) - 1;

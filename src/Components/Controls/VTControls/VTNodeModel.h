@@ -63,6 +63,8 @@ class TVTNodeModel : public QAbstractItemModel {
   void HoldRemovedNodes();
   void ReleaseRemovedNodes();
   void SetColumns(const QStringList& titles);
+  // One column's title; the rows and the selection stay.
+  void SetColumnTitle(int column, const QString& title);
   const QStringList& Columns() const { return columns_; }
   void NodeChanged(PVirtualNode node);
   void AllChanged();
