@@ -32,6 +32,7 @@ TLumiFrm::TLumiFrm(QWidget* owner) : TBaseFrame(owner) {
   editors_->SetGUIDefName(L"GUI_CONSOLE_ILLUMINATION");
   if (QScrollArea* host = editors_->GetHostFrame()) {
     host->setObjectName(QStringLiteral("LumiEditors"));
+    host->setMinimumHeight(160);
     panelLayout->addWidget(host);
   }
 }

@@ -52,17 +52,22 @@ TMixerOptionsFrm::TMixerOptionsFrm(QWidget* owner) : TBaseFrame(owner) {
   ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
   ScrollBox->setFrameShape(QFrame::NoFrame);
   ScrollBox->setWidgetResizable(true);
+  // A scroll box asks for no height of its own: the page shows several groups at once.
+  ScrollBox->setMinimumHeight(420);
   layout->addWidget(ScrollBox);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("MixerOptionsContent"));
   auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(4, 4, 4, 4);
+  stack->setSpacing(4);
   ScrollBox->setWidget(content);
 
   auto group = [this, content, stack](const char* name, const char* caption) {
     auto* box = new QGroupBox(QString::fromLatin1(caption), content);
     box->setObjectName(QString::fromLatin1(name));
-    new QVBoxLayout(box);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(6, 2, 6, 2);
+    rows->setSpacing(1);
     stack->addWidget(box);
     GroupBoxes.push_back(box);
     return box;

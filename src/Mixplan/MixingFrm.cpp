@@ -187,11 +187,11 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   TalkAttenuation->SetScaling(2);
   TalkAttenuation->SetPotSize(20);
   TalkAttenuation->SetScalaSize(24);
-  TalkAttenuation->SetPotX(110);
+  TalkAttenuation->SetPotX(150);
   TalkAttenuation->SetPotY(26);
   TalkAttenuation->SetValueFieldLength(80);
   TalkAttenuation->SetChangeImmediate(true);
-  TalkAttenuation->setFixedSize(230, 56);
+  TalkAttenuation->setFixedSize(280, 56);
   TalkAttenuation->OnChange = [this](Qrbpotctrl::TQRBPotCtrl*) { TalkAttenuationChange(); };
   groupLayout->addWidget(TalkAttenuation, 0, Qt::AlignTop);
   client->addWidget(panel4);
@@ -242,6 +242,9 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   Splitter1->addWidget(PanelBusDetails);
   Splitter1->setStretchFactor(0, 3);
   Splitter1->setStretchFactor(1, 2);
+  Splitter1->setSizes({420, 280});
+  // The list shows several rows however small the frame's area starts.
+  Buses->setMinimumHeight(140);
   client->addWidget(panel3, 1);
 
   PopupMenu1 = new QMenu(this);

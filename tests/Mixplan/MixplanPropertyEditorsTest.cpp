@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditUpDown.h"
@@ -163,6 +164,9 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // These editors are those of the mixer's property page, which the mixer's row shows where no
+    // mixer frame is made; the program's own mixer frame is taken away for this run.
+    Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 2, 2));
@@ -276,6 +280,9 @@ TEST(MixplanPropertyEditors, ACheckBoxIsPlacedAndSizedByTheScreenFactor) {
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // These editors are those of the mixer's property page, which the mixer's row shows where no
+    // mixer frame is made; the program's own mixer frame is taken away for this run.
+    Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
     tree->Refresh();

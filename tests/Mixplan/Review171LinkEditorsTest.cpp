@@ -24,6 +24,7 @@
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/PotLink.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
@@ -208,6 +209,9 @@ TEST(Review171LinkEditors, TheMixersLogicListIsPickedThroughTheLogicWindowUndone
   QrbTest::LogCapture log;
   const std::wstring file = Platform::FromUtf8(folders.File("review171.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    // These editors are those of the mixer's property page, which the mixer's row shows where no
+    // mixer frame is made; the program's own mixer frame is taken away for this run.
+    Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
     ASSERT_TRUE(R171BuildProject(form));
     Mixplan::TTreeFrm& tree = *form.TreeFrame();
     tree.Refresh();

@@ -28,6 +28,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "EditorFixtures.h"
 #include "support/LogCapture.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/ControlOptions.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5App.h"
@@ -511,6 +512,9 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
   QrbTest::ScriptedDialogs dialogs;
   QrbTest::LogCapture log;
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // These editors are those of the mixer's property page, which the mixer's row shows where no
+    // mixer frame is made; the program's own mixer frame is taken away for this run.
+    Mixplan::RegisterFrameClass(L"TVirtualMixerFrm", Mixplan::TFrameFactory{});
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 2, 2));
