@@ -280,9 +280,8 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   // 3. Buttons and menu items on the controllers' actions.
   binder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(mixing_, this);
   talkBinder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(vmixers_, this);
-  const QPushButton* selects[] = {Talk1SrcSelect, Talk2SrcSelect, Talk3SrcSelect, Talk4SrcSelect};
-  for (std::uint32_t i = 0; i < 4; ++i)
-    talkBinder_->BindActionToButton(100 + i, const_cast<QPushButton*>(selects[i]));
+  QPushButton* const selects[] = {Talk1SrcSelect, Talk2SrcSelect, Talk3SrcSelect, Talk4SrcSelect};
+  for (std::uint32_t i = 0; i < 4; ++i) talkBinder_->BindActionToButton(100 + i, selects[i]);
   struct TBusBinding {
     std::uint32_t action;
     QPushButton* button;
