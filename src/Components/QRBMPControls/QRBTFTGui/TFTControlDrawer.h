@@ -296,6 +296,22 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   TGLElemInfo* DrawCtrlPPMLU(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
   TGLElemInfo* DrawCtrlAnalogClock(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
 
+  // The processing displays: equaliser and dynamics graphs, parameter displays, compressor.
+  TGLElemInfo* DrawCtrlFilterGraph(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlDynGraph(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlParamDisplay(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlParamDisplayTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect,
+                                         std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlCompressor(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // Knobs and bars: encoder, aux, slider (each also in a touch form) and fader.
+  TGLElemInfo* DrawCtrlEncoder(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlEncoderTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlAux(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlAuxTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlSlider(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlFader(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
   // Where the clock element takes the local date and time from: the wall clock, or the source
   // set here (null gives the wall clock back). Shared by every drawer of the process.
   using TLocalTimeSource = Platform::LocalDateTime (*)();
@@ -315,6 +331,12 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   Qrbtft::ITFTRenderElement* ParentElement();
   // The colour as handed to the renderer: greyed in click-order mode for a control outside it.
   std::uint32_t Shown(std::uint32_t argb, std::uint32_t mode) const;
+  // The set-up of the graphs, parameter displays and knobs: the element and its main colour in
+  // role 2, from "__color" or the index without a control.
+  TGLElemInfo* SetupMainColor(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t kind,
+                              std::uint32_t& mode, std::uint32_t withoutControl, std::uint8_t& alpha);
+  TGLElemInfo* DrawParamDisplay(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode,
+                                std::int32_t touch);
   // The set-up every level meter shares: the element, the name as text and its three colours.
   TGLElemInfo* SetupMeter(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t kind,
                           std::uint32_t& mode, const TTFTMeterColors& colors);

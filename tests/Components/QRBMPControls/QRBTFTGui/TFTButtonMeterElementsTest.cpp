@@ -441,3 +441,130 @@ TEST(TFTClockElement, TheClockShowsTheDayOfWeekFromSundayAndTheSchemesNamesAndFo
   ASSERT_FALSE(picture.isNull());
   picture.save(QStringLiteral("tft-clock-element.png"));
 }
+
+namespace {
+
+// A text property the sample's type definitions do not give the object, added with the text.
+void BmeSetText(Bo_ns::IQRBPropertyManager* properties, const wchar_t* name, const std::wstring& text) {
+  ASSERT_NE(properties, nullptr);
+  if (!properties->HasProperty(name, false)) {
+    static std::vector<std::unique_ptr<Bo_ns::ttyp>> types;
+    static std::vector<std::unique_ptr<Bo_ns::TQRBPropertyInfoTypesEx>> descriptions;
+    types.push_back(std::make_unique<Bo_ns::ttyp>(L"VARSTRING255", nullptr, properties));
+    descriptions.push_back(std::make_unique<Bo_ns::TQRBPropertyInfoTypesEx>(
+        name, types.back().get(), &Bo_ns::tstorValue, &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
+    properties->AddProperty(*descriptions.back(), Bo_ns::PROP_GROUP_FIXED_NAME);
+  }
+  properties->SetPropertyText(name, text);
+  ASSERT_EQ(properties->GetPropertyText(name, nullptr, L""), text) << Platform::ToUtf8(name);
+}
+
+}  // namespace
+
+TEST(TFTGraphElements, EqualiserDynamicsParameterDisplaysAndCompressorPassTheirPreviewValues) {
+  BmeRig rig;
+  ASSERT_NE(rig.view, nullptr);
+  static const std::uint32_t words[7] = {0x11C500F4u, 0x108501F4u, 0x114503E8u, 0x1F4509C4u,
+                                         0x1011007Du, 0x10011F40u, 0x10000032u};
+  auto bands = [&](const std::vector<std::string>& colours) {
+    std::string text;
+    for (int band = 0; band < 7; ++band)
+      text += "SetBandColor(" + std::to_string(band) + "," + colours[band] + ")\nSetBand(" + std::to_string(band) + "," +
+              std::to_string(words[band]) + ")\n";
+    return text;
+  };
+  const std::initializer_list<const char*> eqCalls = {"SetColor", "SetBandColor", "SetBand", "SetDisplayOnly"};
+  // The equaliser's preview: band colours 0, display-only; type 32 draws the same kind.
+  for (std::uint32_t type : {8u, 32u}) {
+    EXPECT_EQ(BmeJoin(rig.Calls(nullptr, type, eqCalls)),
+              "SetColor(" + rig.Color(17) + ",2)\n" + bands(std::vector<std::string>(7, "0")) + "SetDisplayOnly(true)\n")
+        << type;
+    EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 8u) << type;
+  }
+  // An equaliser of the view with "displayonly" 0 and "EQ3color" without stored index (1): band 2
+  // keeps its word; the others read index 1 too.
+  TTFTControl* eq = rig.Add(8, BmeRect(10, 10, 60, 40));
+  ASSERT_NE(eq, nullptr);
+  BmeSetByte(eq->AsMPO()->AsPM(), L"displayonly", 0);
+  EXPECT_EQ(BmeJoin(rig.Calls(eq, 8, eqCalls)),
+            "SetColor(" + rig.Color(1) + ",2)\n" + bands(std::vector<std::string>(7, rig.Color(1))) +
+                "SetDisplayOnly(false)\n");
+  // Dynamics: the colour only.
+  EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 33, {"SetColor", "Operation", "SetBand"})), "SetColor(" + rig.Color(17) + ",2)\n");
+  EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 9u);
+  // The two parameter displays: kind 10 both, told apart by operation 1.
+  TTFTControl* plain = rig.Add(10, BmeRect(80, 10, 40, 20));
+  TTFTControl* touch = rig.Add(16, BmeRect(80, 40, 40, 20));
+  ASSERT_TRUE(plain && touch);
+  BmeSetByte(touch->AsMPO()->AsPM(), L"function", 7);
+  const std::initializer_list<const char*> displayCalls = {"Operation", "SetOperationText"};
+  EXPECT_EQ(BmeJoin(rig.Calls(plain, 10, displayCalls)), "Operation(1,0)\nOperation(2,0,0)\nSetOperationText(2,\"\")\n");
+  EXPECT_EQ(rig.Element(plain->GetID())->GetKind(), 10u);
+  EXPECT_EQ(BmeJoin(rig.Calls(touch, 16, displayCalls)), "Operation(1,1)\nOperation(2,7,0)\nSetOperationText(2,\"\")\n");
+  EXPECT_EQ(rig.Element(touch->GetID())->GetKind(), 10u);
+  // The compressor: its preview colours 24, 17 and 27 in roles 2, 4, 3; "opt7" 5 gives true.
+  const std::initializer_list<const char*> compressorCalls = {"SetColor", "Operation"};
+  EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 13, compressorCalls)), "SetColor(" + rig.Color(24) + ",2)\nSetColor(" + rig.Color(17) +
+                                                                  ",4)\nSetColor(" + rig.Color(27) +
+                                                                  ",3)\nOperation(0,-666)\nOperation(1,0)\n");
+  TTFTControl* compressor = rig.Add(13, BmeRect(130, 10, 40, 40));
+  ASSERT_NE(compressor, nullptr);
+  BmeSetByte(compressor->AsMPO()->AsPM(), L"opt7", 5);
+  const std::vector<std::string> drawn = rig.Calls(compressor, 13, {"Operation"});
+  EXPECT_EQ(BmeJoin(drawn), "Operation(0,-666)\nOperation(1,1)\n");
+}
+
+TEST(TFTKnobElements, EncodersAuxSlidersAndFadersPassStyleTextsAndValues) {
+  BmeRig rig;
+  ASSERT_NE(rig.view, nullptr);
+  const std::initializer_list<const char*> knobCalls = {"text.SetText", "name.SetText", "value.SetText", "unit.SetText",
+                                                       "OperationFloats", "Operation", "SetColor"};
+  // The encoder's preview; types 30, 31 and the touch form 17 draw the same.
+  for (std::uint32_t type : {11u, 30u, 31u, 17u}) {
+    const std::vector<std::string> calls = rig.Calls(nullptr, type, knobCalls);
+    EXPECT_EQ(BmeJoin(calls), "SetColor(" + rig.Color(17) +
+                                  ",2)\nname.SetText(\"None\")\nvalue.SetText(\"5\")\nunit.SetText(\"dB\")\n"
+                                  "OperationFloats(8,0.7,0.5,0)\n")
+        << type;
+    EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 2000u) << type;
+  }
+  // The style: "newstyle" 1 or none gives 2000, 0 gives 2001.
+  TTFTControl* encoder = rig.Add(11, BmeRect(10, 10, 30, 40));
+  ASSERT_NE(encoder, nullptr);
+  Bo_ns::IQRBPropertyManager* properties = encoder->AsMPO()->AsPM();
+  rig.Calls(encoder, 11, {});
+  EXPECT_EQ(rig.Element(encoder->GetID())->GetKind(), 2000u) << "without \"newstyle\"";
+  for (const auto& style : {std::pair<std::uint8_t, std::uint32_t>{1, 2000}, {0, 2001}}) {
+    BmeSetByte(properties, L"newstyle", style.first);
+    rig.Calls(encoder, 11, {});
+    EXPECT_EQ(rig.Element(encoder->GetID())->GetKind(), style.second) << "newstyle " << int(style.first);
+  }
+  // The function's name through code page 1252: a character outside it becomes "?".
+  BmeSetText(properties, L"function", L"Gain \u00e9\u0100");
+  const std::vector<std::string> named = rig.Calls(encoder, 11, {"name.SetText"});
+  EXPECT_EQ(BmeJoin(named), "name.SetText(\"Gain \xc3\xa9?\")\n");
+  // The aux: "AuxBusNr" 3 shows "Aux 4" on both texts; its preview "Aux 1" and "Aux".
+  EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 12, knobCalls)),
+            "text.SetText(\"Aux 1\")\nSetColor(" + rig.Color(17) +
+                ",2)\nOperation(0,1)\nOperation(3,1)\nOperation(1,-2300)\nOperation(2,0)\nname.SetText(\"Aux\")\n"
+                "value.SetText(\"-5\")\nunit.SetText(\"dB\")\nOperationFloats(8,0.3,0.5,0)\n");
+  TTFTControl* aux = rig.Add(18, BmeRect(50, 10, 30, 40));
+  ASSERT_NE(aux, nullptr);
+  BmeSetByte(aux->AsMPO()->AsPM(), L"AuxBusNr", 3);
+  const std::vector<std::string> auxCalls = rig.Calls(aux, 18, {"text.SetText", "name.SetText", "Operation"});
+  EXPECT_EQ(BmeJoin(auxCalls), "text.SetText(\"Aux 4\")\nOperation(0,1)\nOperation(3,4)\nOperation(1,-2300)\n"
+                               "Operation(2,0)\nname.SetText(\"Aux 4\")\n");
+  // The slider without a pot: "(none)"; "hidelabel" takes the unit away, the value stays.
+  EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 26, {"text.SetText", "name.SetText", "value.SetText", "unit.SetText", "SetColor"})),
+            "text.SetText(\"(none)\")\nSetColor(" + rig.Color(28) +
+                ",2)\nname.SetText(\"(none)\")\nvalue.SetText(\"5\")\nunit.SetText(\"dB\")\n");
+  TTFTControl* slider = rig.Add(26, BmeRect(90, 10, 30, 40));
+  ASSERT_NE(slider, nullptr);
+  BmeSetByte(slider->AsMPO()->AsPM(), L"hidelabel", 1);
+  EXPECT_EQ(BmeJoin(rig.Calls(slider, 26, {"value.SetText", "unit.SetText"})), "value.SetText(\"5\")\nunit.SetText(\"\")\n");
+  BmeSetByte(slider->AsMPO()->AsPM(), L"hidevalue", 1);
+  EXPECT_EQ(BmeJoin(rig.Calls(slider, 26, {"value.SetText", "unit.SetText"})), "value.SetText(\"\")\nunit.SetText(\"\")\n");
+  // The fader: kind 25, colour 6 without a control, no text.
+  EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 25, {"SetColor", "text.SetText"})), "SetColor(" + rig.Color(6) + ",2)\n");
+  EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 25u);
+}
