@@ -394,8 +394,8 @@ TGLElemInfo* TTFTControlGLDrawer::CallDrawing(std::uint32_t typeCode, ITFTContro
     case 19: text = L"NewElem = DrawCtrlBtnList(Ctrl, aRect, aMode)"; break;
     case 25: text = L"NewElem = DrawCtrlFader(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlFader; break;
     case 26: text = L"NewElem = DrawCtrlSlider(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlSlider; break;
-    case 27: text = L"NewElem = DrawCtrlPicture(Ctrl, aRect, aMode)"; break;
-    case 28: text = L"NewElem = DrawCtrlContainer(Ctrl, aRect, aMode)"; break;
+    case 27: text = L"NewElem = DrawCtrlPicture(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlPicture; break;
+    case 28: text = L"NewElem = DrawCtrlContainer(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlContainer; break;
     default: break;
   }
   Qrbutil_ns::TQRBExceptionStruct report(__FILE__, "TTFTControlGLDrawer::DrawControl", __LINE__, text);

@@ -312,6 +312,10 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   TGLElemInfo* DrawCtrlSlider(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
   TGLElemInfo* DrawCtrlFader(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
 
+  // The picture of a resource file and the view container, which draws another view inside it.
+  TGLElemInfo* DrawCtrlPicture(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlContainer(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
   // Where the clock element takes the local date and time from: the wall clock, or the source
   // set here (null gives the wall clock back). Shared by every drawer of the process.
   using TLocalTimeSource = Platform::LocalDateTime (*)();
@@ -353,6 +357,8 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   std::uint32_t fontHandle_ = 0;
   const void* fontIdentity_ = nullptr;
   std::set<std::uint32_t> loggedHighIDs_;
+  // The sub-view each container item showed when it was drawn last (0: none).
+  std::map<std::uint32_t, std::uint32_t> containerViews_;
 };
 
 // The alpha of a control by its "ZLevel" (above 4 the last entry).

@@ -3,6 +3,7 @@
 // hands the renderer, in order, as the window's call recording shows it.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <cstring>
 #include <initializer_list>
@@ -21,6 +22,10 @@
 #include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "Platform/Streams.h"
+#include "QRBInstaller/FileDB.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
+#include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
@@ -567,4 +572,155 @@ TEST(TFTKnobElements, EncodersAuxSlidersAndFadersPassStyleTextsAndValues) {
   // The fader: kind 25, colour 6 without a control, no text.
   EXPECT_EQ(BmeJoin(rig.Calls(nullptr, 25, {"SetColor", "text.SetText"})), "SetColor(" + rig.Color(6) + ",2)\n");
   EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 25u);
+}
+
+namespace {
+
+// A PNG resource file of the sample project, for pictures to refer to.
+Mpd_ns::TMPFileRessourceInfo* BmeAddPicture(BmeRig& rig, const wchar_t* label) {
+  Mpd_ns::IExtraData* extra = rig.sample.Project()->GetExtraData();
+  Mpd_ns::IMPFileManager* files = extra ? extra->GetFileManager() : nullptr;
+  Filedb::IQRBFileDBItem* added = files && files->GetFileDB() ? files->GetFileDB()->GetOrAddFileItem(label, 0) : nullptr;
+  auto* item = added ? dynamic_cast<Mpd_ns::TMPFileRessourceInfo*>(added->GetBlockObject()) : nullptr;
+  if (!item) return nullptr;
+  item->SetLabel(label);
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(QColor(0, 160, 255));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  Platform::MemoryStream stream;
+  stream.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  stream.Seek(0, Platform::SeekOrigin::Begin);
+  item->LoadContentFromStream(&stream);
+  return item;
+}
+
+// The picture's "Image", a resource picture reference, set to the file's ID.
+void BmeSetImage(TTFTControl* picture, std::uint32_t fileID) {
+  Bo_ns::IQRBPropertyManager* properties = picture->AsMPO()->AsPM();
+  if (!properties->HasProperty(L"Image", false)) {
+    static std::vector<std::unique_ptr<Bo_ns::ttyp>> types;
+    static std::vector<std::unique_ptr<Bo_ns::TQRBPropertyInfoTypesEx>> descriptions;
+    types.push_back(std::make_unique<Bo_ns::ttyp>(L"MP5_RES_PICTURE", picture->AsMPO()->AsBO(), properties));
+    descriptions.push_back(std::make_unique<Bo_ns::TQRBPropertyInfoTypesEx>(
+        L"Image", types.back().get(), &Bo_ns::tstorValue, &Bo_ns::taccReadWrite, &Bo_ns::tpresPlain));
+    properties->AddProperty(*descriptions.back(), Bo_ns::PROP_GROUP_FIXED_NAME);
+  }
+  properties->SetPropertyUInt32(L"Image", fileID);
+}
+
+}  // namespace
+
+TEST(TFTPictureElements, APictureShowsItsResourceFileOrThePlaceholder) {
+  BmeRig rig;
+  ASSERT_NE(rig.view, nullptr);
+  // The preview: the placeholder inside the picture, one cell in, two smaller.
+  rig.Calls(nullptr, 27, {});
+  EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 27u);
+  TGLElemInfo* placeholder = rig.drawer->GetElemManager()->FindElem(MakeElemID(Qrbmpgl::kTFTItemNoControl, 7));
+  ASSERT_NE(placeholder, nullptr);
+  Qrbtft::ITFTRenderElement* text = placeholder->GetElement();
+  EXPECT_EQ(std::string(text->GetTextFacet()->GetText()), "(No image selected)");
+  EXPECT_EQ(text->GetParent(), rig.Element(Qrbmpgl::kTFTItemNoControl));
+  EXPECT_EQ(text->GetX(), 1.0f);
+  EXPECT_EQ(text->GetWidth(), 58.0f);
+  EXPECT_EQ(text->GetHeight(), 38.0f);
+  EXPECT_EQ(text->GetColorFacet()->GetColor(2), 0xFFFFFFFFu);
+  EXPECT_EQ(text->GetColorFacet()->GetColor(4), 0xFF000000u);
+  // A picture of the view without "Image": the placeholder; with a PNG resource file: the bytes
+  // and no placeholder.
+  TTFTControl* picture = rig.Add(27, BmeRect(10, 10, 40, 30));
+  ASSERT_NE(picture, nullptr);
+  rig.Calls(picture, 27, {});
+  EXPECT_NE(rig.drawer->GetElemManager()->FindElem(MakeElemID(picture->GetID(), 7)), nullptr);
+  EXPECT_FALSE(rig.Element(picture->GetID())->GetImageFacet()->HasImage());
+  Mpd_ns::TMPFileRessourceInfo* file = BmeAddPicture(rig, L"blue.png");
+  ASSERT_NE(file, nullptr);
+  BmeSetImage(picture, file->GetID());
+  ASSERT_FALSE(file->GetStreamAdapter().empty());
+  const std::vector<std::string> calls = rig.Calls(picture, 27, {"SetImagePosition", "SetImageData"});
+  ASSERT_EQ(calls.size(), 2u) << BmeJoin(calls);
+  EXPECT_EQ(calls[0], "SetImagePosition(0)");
+  EXPECT_EQ(calls[1], "SetImageData(" + std::to_string(file->GetStreamAdapter().size()) + ")");
+  EXPECT_TRUE(rig.Element(picture->GetID())->GetImageFacet()->HasImage());
+  EXPECT_EQ(rig.drawer->GetElemManager()->FindElem(MakeElemID(picture->GetID(), 7)), nullptr);
+  // The reference taken away: the placeholder comes back.
+  picture->AsMPO()->AsPM()->SetPropertyUInt32(L"Image", 0);
+  rig.Calls(picture, 27, {});
+  EXPECT_NE(rig.drawer->GetElemManager()->FindElem(MakeElemID(picture->GetID(), 7)), nullptr);
+}
+
+TEST(TFTContainerElements, AContainerDrawsItsSubViewUnderItsElementWithItemsOfItsOwn) {
+  BmeRig rig;
+  ASSERT_NE(rig.view, nullptr);
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(rig.device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  // The preview and a container with neither type nor view: the name.
+  rig.Calls(nullptr, 28, {});
+  EXPECT_EQ(std::string(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetTextFacet()->GetText()), "TFT View Container");
+  EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetKind(), 1u);
+  EXPECT_EQ(rig.Element(Qrbmpgl::kTFTItemNoControl)->GetColorFacet()->GetColor(2), rig.drawer->GetPaletteColor(7, 255));
+  // A second view with a label and a picture, shown by a container of the first through "ViewID".
+  auto* second = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_NE(second, nullptr);
+  auto* inner = dynamic_cast<TTFTControl*>(second->AddControl(1, BmeRect(2, 2, 30, 10), -1));
+  auto* innerPicture = dynamic_cast<TTFTControl*>(second->AddControl(27, BmeRect(2, 14, 30, 20), -1));
+  ASSERT_TRUE(inner && innerPicture);
+  inner->SetLabel(L"Inner");
+  TTFTControl* container = rig.Add(28, BmeRect(20, 20, 100, 60));
+  ASSERT_NE(container, nullptr);
+  container->SetLabel(L"Box");
+  Bo_ns::IQRBPropertyManager* properties = container->AsMPO()->AsPM();
+  ASSERT_TRUE(properties->HasProperty(L"ViewID", false));
+  properties->SetPropertyUInt32(L"ViewID", second->GetID());
+  rig.drawer->DrawView(rig.view);
+  const std::uint32_t offset = container->GetID() << 16;
+  Qrbtft::ITFTRenderElement* box = rig.Element(container->GetID());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(std::string(box->GetTextFacet()->GetText()), "") << "a drawn sub-view shows no text";
+  Qrbtft::ITFTRenderElement* innerLabel = rig.Element(offset + inner->GetID());
+  ASSERT_NE(innerLabel, nullptr);
+  EXPECT_EQ(innerLabel->GetParent(), box);
+  EXPECT_EQ(std::string(innerLabel->GetTextFacet()->GetText()), "Inner");
+  // Whatever the view's own control of the same ID draws, it is not the sub-view's label.
+  EXPECT_NE(rig.Element(inner->GetID()), innerLabel) << "the sub-view's items do not collide with the view's own";
+  // The picture inside loses its placeholder once its image is there.
+  EXPECT_NE(rig.drawer->GetElemManager()->FindElem(MakeElemID(offset + innerPicture->GetID(), 7)), nullptr);
+  Mpd_ns::TMPFileRessourceInfo* file = BmeAddPicture(rig, L"inner.png");
+  ASSERT_NE(file, nullptr);
+  BmeSetImage(innerPicture, file->GetID());
+  rig.drawer->DrawView(rig.view);
+  EXPECT_EQ(rig.drawer->GetElemManager()->FindElem(MakeElemID(offset + innerPicture->GetID(), 7)), nullptr);
+  // The second view drawn on its own: the same controls at their own items.
+  rig.drawer->DrawView(second);
+  ASSERT_NE(rig.Element(inner->GetID()), nullptr);
+  EXPECT_EQ(std::string(rig.Element(inner->GetID())->GetTextFacet()->GetText()), "Inner");
+  rig.drawer->GetElemManager()->Clear();
+  rig.drawer->DrawView(rig.view);
+  // A container showing the view it is in: the recursion text.
+  properties->SetPropertyUInt32(L"ViewID", rig.view->GetID());
+  rig.drawer->DrawView(rig.view);
+  box = rig.Element(container->GetID());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(std::string(box->GetTextFacet()->GetText()),
+            "!!! Can NOT RECURSIVE render SubView/" + Platform::ToUtf8(rig.view->GetDescriptionText()));
+  EXPECT_EQ(rig.drawer->GetElemManager()->FindElem(MakeElemID(offset + inner->GetID(), 0)), nullptr)
+      << "the sub-view that is no longer shown is gone";
+  // A container inside the sub-view shows its name, no sub-view of its own.
+  auto* nested = dynamic_cast<TTFTControl*>(second->AddControl(28, BmeRect(40, 2, 40, 30), -1));
+  ASSERT_NE(nested, nullptr);
+  nested->SetLabel(L"Nested");
+  nested->AsMPO()->AsPM()->SetPropertyUInt32(L"ViewID", second->GetID());
+  properties->SetPropertyUInt32(L"ViewID", second->GetID());
+  rig.drawer->DrawView(rig.view);
+  Qrbtft::ITFTRenderElement* nestedBox = rig.Element(offset + nested->GetID());
+  ASSERT_NE(nestedBox, nullptr);
+  EXPECT_EQ(std::string(nestedBox->GetTextFacet()->GetText()), "Nested");
+  EXPECT_EQ(nestedBox->GetChildCount(), 0u);
+  EXPECT_NE(rig.Element(offset + inner->GetID()), nullptr) << "the outer sub-view draws on after the nested container";
+  EXPECT_EQ(rig.Element(offset + inner->GetID())->GetParent(), rig.Element(container->GetID()));
+  const QImage picture = QrbTest::TFTWindowPicture(rig.window);
+  picture.save(QStringLiteral("tft-container-element.png"));
 }
