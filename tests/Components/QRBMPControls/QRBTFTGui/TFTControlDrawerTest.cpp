@@ -242,7 +242,7 @@ TEST(TFTControlDrawer, TheDispatchDrawsEachTypeCodeByItsOperation) {
   } cases[] = {
       {0, "TFT Element", 1},   {15, "TFT Element", 1}, {34, "TFT Element", 1}, {200, "TFT Element", 1},
       {1, "", 1},              {5, "LM8800 Timer\\(obsolete)", 1},             {7, "(none)", 1},
-      {14, "(Updown)", 14},    {2, "Button", 2},       {28, "TFT Element", 1},
+      {14, "(Updown)", 14},    {2, "Button", 2},       {28, "TFT View Container", 1},
   };
   for (const auto& c : cases) {
     d.GetElemManager()->RemoveElem(MakeElemID(4102, 0));
