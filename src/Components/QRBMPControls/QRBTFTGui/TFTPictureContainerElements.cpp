@@ -47,7 +47,7 @@ ITFTView* TFTFrameSubView(ITFTControl* control) {
   if (containerType && typeProperties && typeProperties->GetPropertyUInt8(L"Intention") == 0)
     return containerType->GetFirstSubView();
   if (!properties->HasProperty(L"ViewID", false)) return nullptr;
-  if (auto* view = dynamic_cast<ITFTView*>(control->AsMPObject()->GetReferencedObject(L"ViewID"))) return view;
+  // The number names a view of the container's own scheme: every device numbers its views alike.
   const std::uint32_t id = properties->GetPropertyUInt32(L"ViewID");
   return scheme && id != 0 ? scheme->GetView(id) : nullptr;
 }

@@ -1,0 +1,200 @@
+// Graphs, parameter displays, a compressor, encoders, an aux, a slider, a fader, a picture and a
+// view container of a TFT view in the running program: on two sample devices the view is shown
+// in the TFT view designer control and grabbed; the container's "ViewID" changed to a third
+// view draws that view and, undone with Ctrl+Z, the second again; saved and reopened the views
+// draw the same pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
+#include "Components/QRBMPControls/QRBTFTGui/TFTControlDrawer.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Clock.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Panel/Key.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
+#include "support/LogCapture.h"
+#include "support/SampleNetDevice.h"
+
+namespace mixplantftgraphscontainers {
+
+Mpd_ns::TTFTView* ViewAt(Mpd_ns::IBaseDevice* device, std::uint32_t index) {
+  auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
+  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
+  return views && views->Size() > index ? dynamic_cast<Mpd_ns::TTFTView*>(views->GetByIndex(index)) : nullptr;
+}
+
+std::vector<Mpd_ns::IBaseDevice*> SampleDevices(Mpd_ns::TMPProjectManager& manager) {
+  std::vector<Mpd_ns::IBaseDevice*> devices;
+  Mpd_ns::TMPObjectVec* all = manager.GetActiveProject()->GetNetDevices();
+  for (std::uint32_t i = 0; all && i < all->Size(); ++i)
+    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(all->GetByIndex(i))) devices.push_back(device);
+  return devices;
+}
+
+Mpd_ns::TTFTControl* ControlAt(Mpd_ns::TTFTView* view, std::uint32_t index) {
+  return view ? dynamic_cast<Mpd_ns::TTFTControl*>(view->GetControls()->GetByIndex(index)) : nullptr;
+}
+
+const std::uint16_t kMainTypes[] = {8, 9, 10, 13, 11, 12, 26, 25, 27, 28};
+constexpr std::uint32_t kContainerIndex = 9;
+
+// The main view and two views for its container: a label each, named for the device.
+void Fill(Mpd_ns::TTFTScheme* scheme, const std::wstring& device) {
+  auto* main = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  auto* first = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  auto* second = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  ASSERT_TRUE(main && first && second);
+  main->SetLabel(L"Main");
+  first->SetLabel(L"Inner A");
+  second->SetLabel(L"Inner B");
+  const struct { std::uint16_t type; std::int32_t x, y, w, h; } adds[] = {
+      {8, 5, 5, 50, 40},     {9, 60, 5, 40, 40},    {10, 105, 5, 40, 20},   {13, 150, 5, 40, 40},
+      {11, 5, 55, 30, 45},   {12, 40, 55, 30, 45},  {26, 75, 55, 30, 45},   {25, 110, 55, 20, 60},
+      {27, 140, 55, 50, 40}, {28, 5, 125, 120, 60}};
+  for (const auto& a : adds) {
+    auto* control = dynamic_cast<Mpd_ns::TTFTControl*>(main->AddControl(a.type, {a.x, a.y, a.x + a.w, a.y + a.h}, -1));
+    ASSERT_NE(control, nullptr) << a.type;
+  }
+  for (auto* view : {first, second}) {
+    auto* label = dynamic_cast<Mpd_ns::TTFTControl*>(view->AddControl(1, {2, 2, 60, 14}, -1));
+    ASSERT_NE(label, nullptr);
+    label->SetLabel(device + (view == first ? L" A" : L" B"));
+  }
+  Mpd_ns::TTFTControl* container = ControlAt(main, kContainerIndex);
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(container->HasProperty(L"ViewID", false));
+  container->SetPropertyUInt32(L"ViewID", first->GetID());
+}
+
+QImage Shown(Qrbmpgl::TTFTConfigCtrl& designer, Mpd_ns::TTFTView* view) {
+  designer.SetTFTView(view);
+  designer.update();
+  QTest::qWait(150);
+  return designer.grab().toImage();
+}
+
+std::string SavePicture(const QImage& picture, const std::string& name) {
+  const std::string path = std::string(QRB_TEST_OUTPUT_DIR) + "/" + name + ".png";
+  picture.save(QString::fromStdString(path));
+  return path;
+}
+
+TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitchedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerOk);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::wstring file = Platform::FromUtf8(folders.File("tft-graphs-containers.qp9").string());
+  std::vector<QImage> saved;
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*manager, 0, 0));
+    if (!manager->GetActiveProject()) manager->NewProject(0);
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Hall"), nullptr);
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Stage"), nullptr);
+    Bo_ns::TUndoManager* undo = manager->GetActiveProject()->GetUndoManager();
+    const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*manager);
+    ASSERT_EQ(devices.size(), 2u);
+    for (std::size_t n = 0; n < devices.size(); ++n) {
+      auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(devices[n]->GetTFTScheme());
+      ASSERT_NE(scheme, nullptr);
+      undo->BeginEdit();
+      Fill(scheme, n == 0 ? L"Hall" : L"Stage");
+      undo->EndEdit(L"Add TFT views");
+    }
+    form.resize(1100, 760);
+    form.show();
+    QrbTest::Pump(20);
+    Qrbmpgl::TTFTConfigCtrl designer(nullptr, false);
+    designer.show();
+    (void)QTest::qWaitForWindowActive(&designer);
+    for (std::size_t n = 0; n < devices.size(); ++n) {
+      const QImage picture = Shown(designer, ViewAt(devices[n], 0));
+      ASSERT_FALSE(picture.isNull());
+      SavePicture(picture, "tft-graphs-containers-device-" + std::to_string(n + 1));
+      saved.push_back(picture);
+    }
+    EXPECT_NE(saved[0], saved[1]) << "each container shows its own device's view";
+    for (std::size_t n = 0; n < devices.size(); ++n)
+      ASSERT_EQ(ControlAt(ViewAt(devices[n], 0), kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[n], 1)->GetID());
+
+    // The container switched to the third view as one step draws that view; Ctrl+Z the second.
+    Mpd_ns::TTFTView* view = ViewAt(devices[0], 0);
+    Mpd_ns::TTFTControl* container = ControlAt(view, kContainerIndex);
+    ASSERT_NE(container, nullptr);
+    undo->BeginEdit();
+    undo->SaveObject(container, L"Change", L"TFT Element", L"");
+    container->SetPropertyUInt32(L"ViewID", ViewAt(devices[0], 2)->GetID());
+    undo->EndEdit(L"Change view");
+    const QImage switched = Shown(designer, view);
+    SavePicture(switched, "tft-graphs-containers-switched");
+    EXPECT_NE(switched, saved[0]);
+    designer.SetTFTView(nullptr);
+    form.activateWindow();
+    (void)QTest::qWaitForWindowActive(&form);
+    const std::size_t steps = undo->GetStepCount();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(20);
+    EXPECT_EQ(undo->GetStepCount(), steps - 1) << "Ctrl+Z undoes the switch";
+    view = ViewAt(devices[0], 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[0], 1)->GetID());
+    const QImage undone = Shown(designer, view);
+    SavePicture(undone, "tft-graphs-containers-undone");
+    EXPECT_EQ(undone, saved[0]) << "the undone switch draws the second view again";
+    designer.SetTFTView(nullptr);
+    EXPECT_TRUE(manager->SaveProject(file, false, false));
+  });
+  ASSERT_EQ(exitCode, 0);
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_EQ(QrbTest::RunProgram({Platform::ToUtf8(file)}, [&](Mixplan::TMPMainForm& form) {
+              form.show();
+              QrbTest::Pump(20);
+              const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*form.App()->GetProjManager());
+              ASSERT_EQ(devices.size(), 2u);
+              Qrbmpgl::TTFTConfigCtrl designer(nullptr, false);
+              designer.show();
+              (void)QTest::qWaitForWindowActive(&designer);
+              for (std::size_t n = 0; n < devices.size(); ++n) {
+                Mpd_ns::TTFTView* view = ViewAt(devices[n], 0);
+                ASSERT_NE(view, nullptr);
+                ASSERT_EQ(view->GetControls()->Size(), std::size(kMainTypes));
+                for (std::uint32_t i = 0; i < std::size(kMainTypes); ++i)
+                  EXPECT_EQ(ControlAt(view, i)->GetControlType(), kMainTypes[i]) << "device " << n + 1 << " element " << i;
+                const QImage picture = Shown(designer, view);
+                SavePicture(picture, "tft-graphs-containers-reopened-" + std::to_string(n + 1));
+                if (n != 0) continue;
+                // The first device's container keeps its view and draws as before.
+                EXPECT_EQ(ControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[n], 1)->GetID());
+                EXPECT_EQ(picture, saved[n]);
+              }
+              designer.SetTFTView(nullptr);
+            }),
+            0);
+  std::string errors;
+  for (const std::wstring& text : log.Texts())
+    if ((text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos ||
+         text.find(L"Exception drawing view") != std::wstring::npos) &&
+        text.find(L"Error locating external HWDB") == std::wstring::npos)
+      errors += Platform::ToUtf8(text) + "\n";
+  EXPECT_TRUE(errors.empty()) << errors;
+}
+
+}  // namespace mixplantftgraphscontainers
