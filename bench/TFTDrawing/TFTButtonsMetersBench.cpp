@@ -1,7 +1,8 @@
 // Linked into QRBBaseControlBench. A TFT view of 120 buttons on keys and 60 level meters (PPM,
 // VU, 5.1 and loudness meters of the sample database) drawn by the GL drawer into a 900 x 900
 // window of the OpenGL service: the first frame (every element made, painted and read) and a
-// repeat of the same view. Goals: first frame under 40 ms, a repeat under 10 ms.
+// repeat of the same view; and a view of 20 containers, each showing a sub-view of 10 controls.
+// Goals: first frame under 40 ms, a repeat under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "QRBMPData/Device/Device.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProject.h"
+#include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTScheme.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBTFT/TFTRender.h"
@@ -145,5 +147,73 @@ void BM_TFTButtonsMetersRepeatFrame(benchmark::State& state) {
   for (auto _ : state) frame.Draw(fixture.view);
 }
 BENCHMARK(BM_TFTButtonsMetersRepeatFrame)->Unit(benchmark::kMillisecond);
+
+// A view of 20 containers, 5 to a row, each showing one of four views of 10 labels, displays
+// and up-downs.
+struct TFTBtnMeterContainerFixture : TFTBtnMeterFixture {
+  TFTBtnMeterContainerFixture() {
+    auto* scheme = view ? dynamic_cast<Mpd_ns::TTFTScheme*>(view->GetScheme()) : nullptr;
+    containers = scheme ? dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView()) : nullptr;
+    std::vector<std::uint32_t> subViews;
+    const std::uint16_t types[] = {1, 7, 14, 1, 1};
+    for (int v = 0; scheme && v < 4; ++v) {
+      auto* sub = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+      if (!sub) continue;
+      for (int e = 0; e < 10; ++e) {
+        const std::int32_t x = (e % 5) * 9;
+        const std::int32_t y = (e / 5) * 20;
+        sub->AddControl(types[e % 5], Mpd_ns::TTFTRect{x, y, x + 8, y + 18}, -1);
+      }
+      subViews.push_back(sub->GetID());
+    }
+    for (int c = 0; containers && !subViews.empty() && c < 20; ++c) {
+      const std::int32_t x = (c % 5) * 48;
+      const std::int32_t y = (c / 5) * 45;
+      auto* container = dynamic_cast<Mpd_ns::TTFTControl*>(containers->AddControl(28, Mpd_ns::TTFTRect{x, y, x + 46, y + 42}, -1));
+      if (container && container->HasProperty(L"ViewID", false)) {
+        container->SetPropertyUInt32(L"ViewID", subViews[c % subViews.size()]);
+        ++shown;
+      }
+    }
+  }
+  Mpd_ns::TTFTView* containers = nullptr;
+  int shown = 0;
+};
+
+void BM_TFTContainersFirstFrame(benchmark::State& state) {
+  TFTBtnMeterApplication();
+  if (!Database().ok) {
+    state.SkipWithError("no sample database");
+    return;
+  }
+  TFTBtnMeterContainerFixture fixture;
+  if (fixture.shown != 20) {
+    state.SkipWithError("the view did not take 20 containers");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto frame = std::make_unique<TFTBtnMeterFrame>();
+    state.ResumeTiming();
+    frame->Draw(fixture.containers);
+    state.PauseTiming();
+    frame.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TFTContainersFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TFTContainersRepeatFrame(benchmark::State& state) {
+  TFTBtnMeterApplication();
+  if (!Database().ok) {
+    state.SkipWithError("no sample database");
+    return;
+  }
+  TFTBtnMeterContainerFixture fixture;
+  TFTBtnMeterFrame frame;
+  frame.Draw(fixture.containers);
+  for (auto _ : state) frame.Draw(fixture.containers);
+}
+BENCHMARK(BM_TFTContainersRepeatFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
