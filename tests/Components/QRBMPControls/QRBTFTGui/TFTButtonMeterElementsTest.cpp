@@ -724,3 +724,54 @@ TEST(TFTContainerElements, AContainerDrawsItsSubViewUnderItsElementWithItemsOfIt
   const QImage picture = QrbTest::TFTWindowPicture(rig.window);
   picture.save(QStringLiteral("tft-container-element.png"));
 }
+
+TEST(TFTContainerElements, TheContainerTypesViewWinsWhileItsIntentionIsZero) {
+  BmeRig rig;
+  ASSERT_NE(rig.view, nullptr);
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(rig.device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* named = dynamic_cast<TTFTView*>(scheme->AddView());
+  auto* typed = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_TRUE(named && typed);
+  Mpd_ns::ITFTContainerType* type = scheme->FindOrAddContainerType(0, 0, true);
+  ASSERT_NE(type, nullptr);
+  const std::uint32_t typeID = type->AsMPObject()->AsBO()->GetID();
+  typed->SetPropertyUInt8(L"viewtype", static_cast<std::uint8_t>(typeID));
+  ASSERT_EQ(type->GetFirstSubView(), typed);
+  auto* namedLabel = dynamic_cast<TTFTControl*>(named->AddControl(1, BmeRect(2, 2, 30, 10), -1));
+  auto* typedLabel = dynamic_cast<TTFTControl*>(typed->AddControl(1, BmeRect(2, 2, 30, 10), -1));
+  ASSERT_TRUE(namedLabel && typedLabel);
+  namedLabel->SetLabel(L"Named");
+  typedLabel->SetLabel(L"Typed");
+  TTFTControl* container = rig.Add(28, BmeRect(20, 20, 100, 60));
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(container->HasProperty(L"ContainerTypeID", false));
+  container->SetPropertyUInt32(L"ContainerTypeID", typeID);
+  container->SetPropertyUInt32(L"ViewID", named->GetID());
+  const std::uint32_t offset = container->GetID() << 16;
+  auto shown = [&]() {
+    rig.drawer->DrawView(rig.view);
+    Qrbtft::ITFTRenderElement* box = rig.Element(container->GetID());
+    if (!box || box->GetChildCount() == 0) return std::string(box ? box->GetTextFacet()->GetText() : "<none>");
+    Qrbtft::ITFTRenderElement* label = rig.Element(offset + namedLabel->GetID());
+    return std::string(label && label->GetParent() == box ? label->GetTextFacet()->GetText() : "<other>");
+  };
+  // Intention 0: the type's view, whatever "ViewID" names.
+  EXPECT_EQ(shown(), "Typed");
+  // A type of intention 1: the "ViewID" view; the other view's elements are gone.
+  Mpd_ns::ITFTContainerType* other = scheme->FindOrAddContainerType(0, 1, true);
+  ASSERT_NE(other, nullptr);
+  container->SetPropertyUInt32(L"ContainerTypeID", other->AsMPObject()->AsBO()->GetID());
+  container->SetPropertyUInt32(L"ViewID", named->GetID());
+  EXPECT_EQ(shown(), "Named");
+  ASSERT_NE(rig.Element(container->GetID()), nullptr);
+  // Its one label; a moved container's marker may hang beside it.
+  std::uint32_t labels = 0;
+  for (std::uint32_t i = 0; i < rig.Element(container->GetID())->GetChildCount(); ++i)
+    labels += rig.Element(container->GetID())->GetChild(i)->GetKind() == 1u;
+  EXPECT_EQ(labels, 1u) << "only the named view's label";
+  // Back to the type of intention 0.
+  container->SetPropertyUInt32(L"ContainerTypeID", typeID);
+  container->SetPropertyUInt32(L"ViewID", named->GetID());
+  EXPECT_EQ(shown(), "Typed");
+}
