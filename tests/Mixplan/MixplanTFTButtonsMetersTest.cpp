@@ -15,6 +15,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "MixplanTestSupport.h"
+#include "TFTDesignerProgramSupport.h"
 #include "Platform/Clock.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
@@ -33,23 +34,8 @@
 
 namespace mixplantftbuttonsmeters {
 
-Mpd_ns::TTFTView* FirstView(Mpd_ns::IBaseDevice* device) {
-  auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
-  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
-  return views && views->Size() > 0 ? dynamic_cast<Mpd_ns::TTFTView*>(views->GetByIndex(0)) : nullptr;
-}
 
-std::vector<Mpd_ns::IBaseDevice*> SampleDevices(Mpd_ns::TMPProjectManager& manager) {
-  std::vector<Mpd_ns::IBaseDevice*> devices;
-  Mpd_ns::TMPObjectVec* all = manager.GetActiveProject()->GetNetDevices();
-  for (std::uint32_t i = 0; all && i < all->Size(); ++i)
-    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(all->GetByIndex(i))) devices.push_back(device);
-  return devices;
-}
 
-Mpd_ns::TTFTControl* ControlAt(Mpd_ns::TTFTView* view, std::uint32_t index) {
-  return view ? dynamic_cast<Mpd_ns::TTFTControl*>(view->GetControls()->GetByIndex(index)) : nullptr;
-}
 
 // A Thursday afternoon, so that every picture shows the same hands.
 Platform::LocalDateTime FixedTime() {
@@ -92,19 +78,7 @@ void Fill(Mpd_ns::TTFTView* view, const std::wstring& device) {
   }
 }
 
-// The view as the designer control shows it.
-QImage Shown(Qrbmpgl::TTFTConfigCtrl& designer, Mpd_ns::TTFTView* view) {
-  designer.SetTFTView(view);
-  designer.update();
-  QTest::qWait(150);
-  return designer.grab().toImage();
-}
 
-std::string SavePicture(const QImage& picture, const std::string& name) {
-  const std::string path = std::string(QRB_TEST_OUTPUT_DIR) + "/" + name + ".png";
-  picture.save(QString::fromStdString(path));
-  return path;
-}
 
 TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneSavedAndReopened) {
   QrbTest::ProgramFolders folders;
@@ -121,7 +95,7 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
     ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Hall"), nullptr);
     ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Stage"), nullptr);
     Bo_ns::TUndoManager* undo = manager->GetActiveProject()->GetUndoManager();
-    const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*manager);
+    const std::vector<Mpd_ns::IBaseDevice*> devices = QrbTest::TFTSampleDevices(*manager);
     ASSERT_EQ(devices.size(), 2u);
     for (Mpd_ns::IBaseDevice* device : devices) {
       auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
@@ -140,23 +114,23 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
     designer.show();
     (void)QTest::qWaitForWindowActive(&designer);
     for (std::size_t n = 0; n < devices.size(); ++n) {
-      const QImage picture = Shown(designer, FirstView(devices[n]));
+      const QImage picture = QrbTest::TFTDesignerShows(designer, QrbTest::TFTViewAt(devices[n], 0));
       ASSERT_FALSE(picture.isNull());
-      SavePicture(picture, "tft-buttons-meters-device-" + std::to_string(n + 1));
+      QrbTest::TFTSavePicture(picture, "tft-buttons-meters-device-" + std::to_string(n + 1));
       saved.push_back(picture);
     }
     EXPECT_NE(saved[0], saved[1]) << "each view shows its own device's names";
 
     // The button's key relabelled as one step is drawn relabelled; Ctrl+Z draws it as before.
-    Mpd_ns::TTFTView* view = FirstView(devices[0]);
-    auto* key = dynamic_cast<Mpd_ns::TKey*>(ControlAt(view, 0)->GetKey());
+    Mpd_ns::TTFTView* view = QrbTest::TFTViewAt(devices[0], 0);
+    auto* key = dynamic_cast<Mpd_ns::TKey*>(QrbTest::TFTControlAt(view, 0)->GetKey());
     ASSERT_NE(key, nullptr);
     undo->BeginEdit();
     undo->SaveObject(key, L"Rename", L"Key", L"");
     key->SetLabel(L"Relabelled");
     undo->EndEdit(L"Rename key");
-    const QImage relabelled = Shown(designer, view);
-    SavePicture(relabelled, "tft-buttons-meters-relabelled");
+    const QImage relabelled = QrbTest::TFTDesignerShows(designer, view);
+    QrbTest::TFTSavePicture(relabelled, "tft-buttons-meters-relabelled");
     EXPECT_NE(relabelled, saved[0]);
     designer.SetTFTView(nullptr);
     form.activateWindow();
@@ -165,24 +139,24 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump(20);
     EXPECT_EQ(undo->GetStepCount(), steps - 1) << "Ctrl+Z undoes the relabelling";
-    view = FirstView(devices[0]);
+    view = QrbTest::TFTViewAt(devices[0], 0);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(ControlAt(view, 0)->GetKey(), nullptr);
-    EXPECT_NE(dynamic_cast<Mpd_ns::TKey*>(ControlAt(view, 0)->GetKey())->GetLabelText(), L"Relabelled");
-    const QImage undone = Shown(designer, view);
-    SavePicture(undone, "tft-buttons-meters-undone");
+    ASSERT_NE(QrbTest::TFTControlAt(view, 0)->GetKey(), nullptr);
+    EXPECT_NE(dynamic_cast<Mpd_ns::TKey*>(QrbTest::TFTControlAt(view, 0)->GetKey())->GetLabelText(), L"Relabelled");
+    const QImage undone = QrbTest::TFTDesignerShows(designer, view);
+    QrbTest::TFTSavePicture(undone, "tft-buttons-meters-undone");
     EXPECT_EQ(undone, saved[0]) << "the undone label is drawn as before";
 
     // The PPM's scale changed as one step, then saved.
-    Mpd_ns::TTFTControl* ppm = ControlAt(view, 2);
+    Mpd_ns::TTFTControl* ppm = QrbTest::TFTControlAt(view, 2);
     ASSERT_NE(ppm, nullptr);
     ASSERT_EQ(ppm->GetControlType(), 4u);
     undo->BeginEdit();
     undo->SaveObject(ppm, L"Change", L"TFT Element", L"");
     ppm->SetPropertyUInt8(L"scale", 2);
     undo->EndEdit(L"Change scale");
-    saved[0] = Shown(designer, view);
-    SavePicture(saved[0], "tft-buttons-meters-scale");
+    saved[0] = QrbTest::TFTDesignerShows(designer, view);
+    QrbTest::TFTSavePicture(saved[0], "tft-buttons-meters-scale");
     designer.SetTFTView(nullptr);
     EXPECT_TRUE(manager->SaveProject(file, false, false));
   });
@@ -192,31 +166,26 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
               FixedClock clock;
               form.show();
               QrbTest::Pump(20);
-              const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*form.App()->GetProjManager());
+              const std::vector<Mpd_ns::IBaseDevice*> devices = QrbTest::TFTSampleDevices(*form.App()->GetProjManager());
               ASSERT_EQ(devices.size(), 2u);
               Qrbmpgl::TTFTConfigCtrl designer(nullptr, false);
               designer.show();
               (void)QTest::qWaitForWindowActive(&designer);
               for (std::size_t n = 0; n < devices.size(); ++n) {
-                Mpd_ns::TTFTView* view = FirstView(devices[n]);
+                Mpd_ns::TTFTView* view = QrbTest::TFTViewAt(devices[n], 0);
                 ASSERT_NE(view, nullptr);
                 ASSERT_EQ(view->GetControls()->Size(), std::size(kTypes));
                 for (std::uint32_t i = 0; i < std::size(kTypes); ++i)
-                  EXPECT_EQ(ControlAt(view, i)->GetControlType(), kTypes[i]) << "device " << n + 1 << " element " << i;
-                const QImage picture = Shown(designer, view);
-                SavePicture(picture, "tft-buttons-meters-reopened-" + std::to_string(n + 1));
+                  EXPECT_EQ(QrbTest::TFTControlAt(view, i)->GetControlType(), kTypes[i]) << "device " << n + 1 << " element " << i;
+                const QImage picture = QrbTest::TFTDesignerShows(designer, view);
+                QrbTest::TFTSavePicture(picture, "tft-buttons-meters-reopened-" + std::to_string(n + 1));
                 EXPECT_EQ(picture, saved[n]) << "device " << n + 1;
               }
-              EXPECT_EQ(ControlAt(FirstView(devices[0]), 2)->GetPropertyUInt8(L"scale"), 2u);
+              EXPECT_EQ(QrbTest::TFTControlAt(QrbTest::TFTViewAt(devices[0], 0), 2)->GetPropertyUInt8(L"scale"), 2u);
               designer.SetTFTView(nullptr);
             }),
             0);
-  std::string errors;
-  for (const std::wstring& text : log.Texts())
-    if ((text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos ||
-         text.find(L"Exception drawing view") != std::wstring::npos) &&
-        text.find(L"Error locating external HWDB") == std::wstring::npos)
-      errors += Platform::ToUtf8(text) + "\n";
+  const std::string errors = QrbTest::TFTLoggedErrors(log);
   EXPECT_TRUE(errors.empty()) << errors;
 }
 

@@ -16,6 +16,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "MixplanTestSupport.h"
+#include "TFTDesignerProgramSupport.h"
 #include "Platform/Clock.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
@@ -34,23 +35,8 @@
 
 namespace mixplantftgraphscontainers {
 
-Mpd_ns::TTFTView* ViewAt(Mpd_ns::IBaseDevice* device, std::uint32_t index) {
-  auto* scheme = device ? dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme()) : nullptr;
-  Bo_ns::IBOBaseVector* views = scheme ? scheme->GetViews() : nullptr;
-  return views && views->Size() > index ? dynamic_cast<Mpd_ns::TTFTView*>(views->GetByIndex(index)) : nullptr;
-}
 
-std::vector<Mpd_ns::IBaseDevice*> SampleDevices(Mpd_ns::TMPProjectManager& manager) {
-  std::vector<Mpd_ns::IBaseDevice*> devices;
-  Mpd_ns::TMPObjectVec* all = manager.GetActiveProject()->GetNetDevices();
-  for (std::uint32_t i = 0; all && i < all->Size(); ++i)
-    if (auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(all->GetByIndex(i))) devices.push_back(device);
-  return devices;
-}
 
-Mpd_ns::TTFTControl* ControlAt(Mpd_ns::TTFTView* view, std::uint32_t index) {
-  return view ? dynamic_cast<Mpd_ns::TTFTControl*>(view->GetControls()->GetByIndex(index)) : nullptr;
-}
 
 const std::uint16_t kMainTypes[] = {8, 9, 10, 13, 11, 12, 26, 25, 27, 28};
 constexpr std::uint32_t kContainerIndex = 9;
@@ -77,24 +63,13 @@ void Fill(Mpd_ns::TTFTScheme* scheme, const std::wstring& device) {
     ASSERT_NE(label, nullptr);
     label->SetLabel(device + (view == first ? L" A" : L" B"));
   }
-  Mpd_ns::TTFTControl* container = ControlAt(main, kContainerIndex);
+  Mpd_ns::TTFTControl* container = QrbTest::TFTControlAt(main, kContainerIndex);
   ASSERT_NE(container, nullptr);
   ASSERT_TRUE(container->HasProperty(L"ViewID", false));
   container->SetPropertyUInt32(L"ViewID", first->GetID());
 }
 
-QImage Shown(Qrbmpgl::TTFTConfigCtrl& designer, Mpd_ns::TTFTView* view) {
-  designer.SetTFTView(view);
-  designer.update();
-  QTest::qWait(150);
-  return designer.grab().toImage();
-}
 
-std::string SavePicture(const QImage& picture, const std::string& name) {
-  const std::string path = std::string(QRB_TEST_OUTPUT_DIR) + "/" + name + ".png";
-  picture.save(QString::fromStdString(path));
-  return path;
-}
 
 TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitchedUndoneSavedAndReopened) {
   QrbTest::ProgramFolders folders;
@@ -110,7 +85,7 @@ TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitc
     ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Hall"), nullptr);
     ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Stage"), nullptr);
     Bo_ns::TUndoManager* undo = manager->GetActiveProject()->GetUndoManager();
-    const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*manager);
+    const std::vector<Mpd_ns::IBaseDevice*> devices = QrbTest::TFTSampleDevices(*manager);
     ASSERT_EQ(devices.size(), 2u);
     for (std::size_t n = 0; n < devices.size(); ++n) {
       auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(devices[n]->GetTFTScheme());
@@ -126,25 +101,25 @@ TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitc
     designer.show();
     (void)QTest::qWaitForWindowActive(&designer);
     for (std::size_t n = 0; n < devices.size(); ++n) {
-      const QImage picture = Shown(designer, ViewAt(devices[n], 0));
+      const QImage picture = QrbTest::TFTDesignerShows(designer, QrbTest::TFTViewAt(devices[n], 0));
       ASSERT_FALSE(picture.isNull());
-      SavePicture(picture, "tft-graphs-containers-device-" + std::to_string(n + 1));
+      QrbTest::TFTSavePicture(picture, "tft-graphs-containers-device-" + std::to_string(n + 1));
       saved.push_back(picture);
     }
     EXPECT_NE(saved[0], saved[1]) << "each container shows its own device's view";
     for (std::size_t n = 0; n < devices.size(); ++n)
-      ASSERT_EQ(ControlAt(ViewAt(devices[n], 0), kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[n], 1)->GetID());
+      ASSERT_EQ(QrbTest::TFTControlAt(QrbTest::TFTViewAt(devices[n], 0), kContainerIndex)->GetPropertyUInt32(L"ViewID"), QrbTest::TFTViewAt(devices[n], 1)->GetID());
 
     // The container switched to the third view as one step draws that view; Ctrl+Z the second.
-    Mpd_ns::TTFTView* view = ViewAt(devices[0], 0);
-    Mpd_ns::TTFTControl* container = ControlAt(view, kContainerIndex);
+    Mpd_ns::TTFTView* view = QrbTest::TFTViewAt(devices[0], 0);
+    Mpd_ns::TTFTControl* container = QrbTest::TFTControlAt(view, kContainerIndex);
     ASSERT_NE(container, nullptr);
     undo->BeginEdit();
     undo->SaveObject(container, L"Change", L"TFT Element", L"");
-    container->SetPropertyUInt32(L"ViewID", ViewAt(devices[0], 2)->GetID());
+    container->SetPropertyUInt32(L"ViewID", QrbTest::TFTViewAt(devices[0], 2)->GetID());
     undo->EndEdit(L"Change view");
-    const QImage switched = Shown(designer, view);
-    SavePicture(switched, "tft-graphs-containers-switched");
+    const QImage switched = QrbTest::TFTDesignerShows(designer, view);
+    QrbTest::TFTSavePicture(switched, "tft-graphs-containers-switched");
     EXPECT_NE(switched, saved[0]);
     designer.SetTFTView(nullptr);
     form.activateWindow();
@@ -153,11 +128,11 @@ TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitc
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump(20);
     EXPECT_EQ(undo->GetStepCount(), steps - 1) << "Ctrl+Z undoes the switch";
-    view = ViewAt(devices[0], 0);
+    view = QrbTest::TFTViewAt(devices[0], 0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(ControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[0], 1)->GetID());
-    const QImage undone = Shown(designer, view);
-    SavePicture(undone, "tft-graphs-containers-undone");
+    EXPECT_EQ(QrbTest::TFTControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), QrbTest::TFTViewAt(devices[0], 1)->GetID());
+    const QImage undone = QrbTest::TFTDesignerShows(designer, view);
+    QrbTest::TFTSavePicture(undone, "tft-graphs-containers-undone");
     EXPECT_EQ(undone, saved[0]) << "the undone switch draws the second view again";
     designer.SetTFTView(nullptr);
     EXPECT_TRUE(manager->SaveProject(file, false, false));
@@ -167,33 +142,28 @@ TEST(MixplanTFTGraphsContainers, ProcessingKnobsPictureAndContainerAreShownSwitc
   ASSERT_EQ(QrbTest::RunProgram({Platform::ToUtf8(file)}, [&](Mixplan::TMPMainForm& form) {
               form.show();
               QrbTest::Pump(20);
-              const std::vector<Mpd_ns::IBaseDevice*> devices = SampleDevices(*form.App()->GetProjManager());
+              const std::vector<Mpd_ns::IBaseDevice*> devices = QrbTest::TFTSampleDevices(*form.App()->GetProjManager());
               ASSERT_EQ(devices.size(), 2u);
               Qrbmpgl::TTFTConfigCtrl designer(nullptr, false);
               designer.show();
               (void)QTest::qWaitForWindowActive(&designer);
               for (std::size_t n = 0; n < devices.size(); ++n) {
-                Mpd_ns::TTFTView* view = ViewAt(devices[n], 0);
+                Mpd_ns::TTFTView* view = QrbTest::TFTViewAt(devices[n], 0);
                 ASSERT_NE(view, nullptr);
                 ASSERT_EQ(view->GetControls()->Size(), std::size(kMainTypes));
                 for (std::uint32_t i = 0; i < std::size(kMainTypes); ++i)
-                  EXPECT_EQ(ControlAt(view, i)->GetControlType(), kMainTypes[i]) << "device " << n + 1 << " element " << i;
-                const QImage picture = Shown(designer, view);
-                SavePicture(picture, "tft-graphs-containers-reopened-" + std::to_string(n + 1));
+                  EXPECT_EQ(QrbTest::TFTControlAt(view, i)->GetControlType(), kMainTypes[i]) << "device " << n + 1 << " element " << i;
+                const QImage picture = QrbTest::TFTDesignerShows(designer, view);
+                QrbTest::TFTSavePicture(picture, "tft-graphs-containers-reopened-" + std::to_string(n + 1));
                 if (n != 0) continue;
                 // The first device's container keeps its view and draws as before.
-                EXPECT_EQ(ControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), ViewAt(devices[n], 1)->GetID());
+                EXPECT_EQ(QrbTest::TFTControlAt(view, kContainerIndex)->GetPropertyUInt32(L"ViewID"), QrbTest::TFTViewAt(devices[n], 1)->GetID());
                 EXPECT_EQ(picture, saved[n]);
               }
               designer.SetTFTView(nullptr);
             }),
             0);
-  std::string errors;
-  for (const std::wstring& text : log.Texts())
-    if ((text.find(L"CRIT  ") != std::wstring::npos || text.find(L"ERROR ") != std::wstring::npos ||
-         text.find(L"Exception drawing view") != std::wstring::npos) &&
-        text.find(L"Error locating external HWDB") == std::wstring::npos)
-      errors += Platform::ToUtf8(text) + "\n";
+  const std::string errors = QrbTest::TFTLoggedErrors(log);
   EXPECT_TRUE(errors.empty()) << errors;
 }
 
