@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>

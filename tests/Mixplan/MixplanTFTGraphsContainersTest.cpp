@@ -1,29 +1,26 @@
 // Graphs, parameter displays, a compressor, encoders, an aux, a slider, a fader, a picture and a
 // view container of a TFT view in the running program: on two sample devices the view is shown
 // in the TFT view designer control and grabbed; the container's "ViewID" changed to a third
-// view draws that view and, undone with Ctrl+Z, the second again; saved and reopened the views
-// draw the same pictures.
+// view draws that view and, undone with Ctrl+Z, the second again; saved and reopened, both
+// views keep their elements and the first device's view draws the same picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTest>
-#include <map>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
-#include "Components/QRBMPControls/QRBTFTGui/TFTControlDrawer.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "MixplanTestSupport.h"
 #include "TFTDesignerProgramSupport.h"
-#include "Platform/Clock.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
-#include "QRBMPData/Panel/Key.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
