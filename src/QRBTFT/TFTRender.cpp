@@ -820,16 +820,25 @@ void TTFTElement::PaintText(QPainter& painter, const QRectF& rect, const TTFTTex
 }
 
 void TTFTElement::PaintMeter(QPainter& painter, const QRectF& rect) {
-  painter.fillRect(rect, TFTVisibleColor(colors_[2]) ? TFTColor(colors_[2]) : QColor(32, 32, 32));
+  // The 5.1 meter's main colour comes in role 2 and draws its frame; the others' role 2 is the
+  // background.
+  const bool surround = kind_ == kTFTKind51Meter;
+  painter.fillRect(rect, !surround && TFTVisibleColor(colors_[2]) ? TFTColor(colors_[2]) : QColor(32, 32, 32));
+  if (surround && TFTVisibleColor(colors_[2]) && !rect.isEmpty()) {
+    painter.setPen(QPen(TFTColor(colors_[2]), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+  }
   const QColor low = TFTVisibleColor(colors_[5]) ? TFTColor(colors_[5]) : QColor(0, 200, 0);
   const QColor high = TFTVisibleColor(colors_[6]) ? TFTColor(colors_[6]) : QColor(230, 0, 0);
   const int bars = kind_ == kTFTKind51Meter ? 6 : 2;
   const qreal w = rect.width() / (bars * 2 + 1);
   for (int i = 0; i < bars; ++i) {
+    // Below the name, which takes the top fifth.
     const qreal level = 0.35 + 0.1 * (i % 3);
     const QRectF bar(rect.left() + w * (1 + 2 * i), rect.bottom() - rect.height() * level, w, rect.height() * level);
     painter.fillRect(bar, low);
-    painter.fillRect(QRectF(bar.left(), rect.top() + rect.height() * 0.1, w, rect.height() * 0.08), high);
+    painter.fillRect(QRectF(bar.left(), rect.top() + rect.height() * 0.23, w, rect.height() * 0.06), high);
   }
 }
 
@@ -839,7 +848,13 @@ void TTFTElement::PaintClock(QPainter& painter, const QRectF& rect) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(TFTColor(TFTVisibleColor(colors_[1]) ? colors_[1] : 0xFF202020u));
   painter.drawEllipse(centre, r, r);
-  painter.setPen(QPen(TFTColor(TFTVisibleColor(colors_[4]) ? colors_[4] : 0xFFFFFFFFu), std::max(1.0, r * 0.05)));
+  // Hands in the face's colour would vanish: they take black or white against it instead.
+  const std::uint32_t face = TFTVisibleColor(colors_[1]) ? colors_[1] : 0xFF202020u;
+  const auto contrast = [&](std::uint32_t argb) {
+    if (argb != face) return argb;
+    return qGray(TFTColor(face).rgb()) > 128 ? 0xFF000000u : 0xFFFFFFFFu;
+  };
+  painter.setPen(QPen(TFTColor(contrast(TFTVisibleColor(colors_[4]) ? colors_[4] : 0xFFFFFFFFu)), std::max(1.0, r * 0.05)));
   const auto hand = [&](qreal turns, qreal length) {
     const qreal angle = turns * 2 * M_PI;
     painter.drawLine(centre, centre + QPointF(std::sin(angle) * r * length, -std::cos(angle) * r * length));
@@ -847,7 +862,7 @@ void TTFTElement::PaintClock(QPainter& painter, const QRectF& rect) {
   hand(((clock_.hour % 12) + clock_.minute / 60.0) / 12.0, 0.5);
   hand((clock_.minute + clock_.second / 60.0) / 60.0, 0.8);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(TFTColor(TFTVisibleColor(colors_[2]) ? colors_[2] : 0xFFFF0000u));
+  painter.setBrush(TFTColor(contrast(TFTVisibleColor(colors_[2]) ? colors_[2] : 0xFFFF0000u)));
   const qreal dot = std::max(1.0, r * 0.08);
   painter.drawEllipse(centre, dot, dot);
   painter.setBrush(Qt::NoBrush);
@@ -869,7 +884,11 @@ void TTFTElement::PaintGrid(QPainter& painter, const QRectF& rect) {
         TTFTTextData text;
         text.text = button->text;
         text.fontSize = button->fontSize;
+        // A text wider than its button stays inside it.
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
         PaintText(painter, box, text, colors_[4] ? colors_[4] : 0xFF000000u, false);
+        painter.restore();
       }
     }
   }
@@ -919,7 +938,8 @@ void TTFTElement::Paint(QPainter& painter, float originX, float originY) {
       break;
     case kTFTKindPPM: case kTFTKindVU: case kTFTKind51Meter: case kTFTKindLoudness:
       PaintMeter(painter, rect);
-      PaintText(painter, QRectF(rect.left(), rect.top(), rect.width(), rect.height() * 0.2), textData_, ink, false);
+      PaintText(painter, QRectF(rect.left(), rect.top(), rect.width(), rect.height() * 0.2), textData_,
+                kind_ == kTFTKind51Meter && TFTVisibleColor(colors_[2]) ? colors_[2] : ink, false);
       break;
     case kTFTKindClock: PaintClock(painter, rect); break;
     case kTFTKindButtonList:
@@ -942,16 +962,23 @@ void TTFTElement::Paint(QPainter& painter, float originX, float originY) {
       painter.fillRect(QRectF(rect.left(), rect.center().y() - rect.height() * 0.05, rect.width(), rect.height() * 0.1),
                        TFTColor(TFTVisibleColor(fill) ? fill : 0xFFC0C0C0u));
       break;
-    default:
+    default: {
       // Labels, buttons, up-down, display buttons, parameter displays, compressor.
       if (colorEnable_) fillShape(fill);
+      // A button given no text colour writes in black on a light face, else in white.
+      std::uint32_t text = ink;
+      if ((kind_ == kTFTKindButton || kind_ == kTFTKindDisplayButton) && !TFTVisibleColor(colors_[4])) {
+        const bool face = colorEnable_ && TFTVisibleColor(fill);
+        text = face && qGray(TFTColor(fill).rgb()) > 128 ? 0xFF000000u : 0xFFFFFFFFu;
+      }
       if (kind_ == kTFTKindButton && !rect.isEmpty()) {
-        painter.setPen(QPen(TFTColor(ink), 1));
+        painter.setPen(QPen(TFTColor(text), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect, radius, radius);
       }
-      PaintText(painter, rect, textData_, ink, false);
+      PaintText(painter, rect, textData_, text, false);
       break;
+    }
   }
   if (children_.empty()) return;
   if (children_.size() == 1) {

@@ -348,7 +348,10 @@ TGLElemInfo* TTFTControlGLDrawer::SetupElement(ITFTControl* control, const TTFTR
 }
 
 std::uint8_t TTFTControlGLDrawer::FontSizeOf(ITFTControl* control) {
-  Mpd_ns::IMPObject* object = control ? control->AsMPObject() : nullptr;
+  return FontSizeOfObject(control ? control->AsMPObject() : nullptr);
+}
+
+std::uint8_t TTFTControlGLDrawer::FontSizeOfObject(Mpd_ns::IMPObject* object) {
   if (!object || !object->AsPM()->HasProperty(L"FontOptions", false)) return 9;
   Bo_ns::IItemIDProvider* font = object->GetReferencedProvider(L"FontOptions");
   Bo_ns::IQRBPropertyManager* fontProperties = font ? font->GetPropertyManager() : nullptr;
@@ -362,41 +365,44 @@ TGLElemInfo* TTFTControlGLDrawer::CallDrawing(std::uint32_t typeCode, ITFTContro
   TGLElemInfo* (TTFTControlGLDrawer::*draw)(ITFTControl*, const TTFTRect&, std::uint32_t&) =
       &TTFTControlGLDrawer::DrawUnknownControl;
   bool label = false;
+  bool button = false;
   switch (typeCode) {
     case 1: text = L"NewElem = DrawCtrlLabel(Ctrl, aRect, aMode)"; label = true; break;
+    case 2: text = L"NewElem = DrawCtrlButton(Ctrl, aRect, aMode, L\"Button\")"; button = true; break;
+    case 3: text = L"NewElem = DrawCtrlAnalogClock(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlAnalogClock; break;
+    case 4: text = L"NewElem = DrawCtrlPPM(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlPPM; break;
+    case 20: text = L"NewElem = DrawCtrlBtnListBtn(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlBtnListBtn; break;
+    case 21: text = L"NewElem = DrawCtrlDisplayBtn(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlDisplayBtn; break;
+    case 22: text = L"NewElem = DrawCtrlPPMLU(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlPPMLU; break;
+    case 23: text = L"NewElem = DrawCtrlPPM51(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlPPM51; break;
+    case 24: text = L"NewElem = DrawCtrlBtnList2(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlBtnList2; break;
+    case 29: text = L"NewElem = DrawCtrlVUMeter(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlVUMeter; break;
     case 5: text = L"NewElem = DrawCtrlTimer8800(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlTimer8800; break;
     case 6: return nullptr;
     case 7: text = L"NewElem = DrawCtrlDisplayAuto(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlDisplayAuto; break;
     case 14: text = L"NewElem = DrawCtrlUpDown(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlUpDown; break;
     // The other types keep their call texts; they draw as an element of unknown type.
-    case 2: text = L"NewElem = DrawCtrlButton(Ctrl, aRect, aMode, L\"Button\")"; break;
-    case 3: text = L"NewElem = DrawCtrlAnalogClock(Ctrl, aRect, aMode)"; break;
-    case 4: text = L"NewElem = DrawCtrlPPM(Ctrl, aRect, aMode)"; break;
-    case 8: case 32: text = L"NewElem = DrawCtrlFilterGraph(Ctrl, aRect, aMode)"; break;
-    case 9: case 33: text = L"NewElem = DrawCtrlDynGraph(Ctrl, aRect, aMode)"; break;
-    case 10: text = L"NewElem = DrawCtrlParamDisplay(Ctrl, aRect, aMode)"; break;
-    case 11: case 30: case 31: text = L"NewElem = DrawCtrlEncoder(Ctrl, aRect, aMode)"; break;
-    case 12: text = L"NewElem = DrawCtrlAux(Ctrl, aRect, aMode)"; break;
-    case 13: text = L"NewElem = DrawCtrlCompressor(Ctrl, aRect, aMode)"; break;
-    case 16: text = L"NewElem = DrawCtrlParamDisplayTouch(Ctrl, aRect, aMode)"; break;
-    case 17: text = L"NewElem = DrawCtrlEncoderTouch(Ctrl, aRect, aMode)"; break;
-    case 18: text = L"NewElem = DrawCtrlAuxTouch(Ctrl, aRect, aMode)"; break;
+    case 8: case 32: text = L"NewElem = DrawCtrlFilterGraph(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlFilterGraph; break;
+    case 9: case 33: text = L"NewElem = DrawCtrlDynGraph(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlDynGraph; break;
+    case 10: text = L"NewElem = DrawCtrlParamDisplay(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlParamDisplay; break;
+    case 11: case 30: case 31: text = L"NewElem = DrawCtrlEncoder(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlEncoder; break;
+    case 12: text = L"NewElem = DrawCtrlAux(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlAux; break;
+    case 13: text = L"NewElem = DrawCtrlCompressor(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlCompressor; break;
+    case 16: text = L"NewElem = DrawCtrlParamDisplayTouch(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlParamDisplayTouch; break;
+    case 17: text = L"NewElem = DrawCtrlEncoderTouch(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlEncoderTouch; break;
+    case 18: text = L"NewElem = DrawCtrlAuxTouch(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlAuxTouch; break;
     case 19: text = L"NewElem = DrawCtrlBtnList(Ctrl, aRect, aMode)"; break;
-    case 20: text = L"NewElem = DrawCtrlBtnListBtn(Ctrl, aRect, aMode)"; break;
-    case 21: text = L"NewElem = DrawCtrlDisplayBtn(Ctrl, aRect, aMode)"; break;
-    case 22: text = L"NewElem = DrawCtrlPPMLU(Ctrl, aRect, aMode)"; break;
-    case 23: text = L"NewElem = DrawCtrlPPM51(Ctrl, aRect, aMode)"; break;
-    case 24: text = L"NewElem = DrawCtrlBtnList2(Ctrl, aRect, aMode)"; break;
-    case 25: text = L"NewElem = DrawCtrlFader(Ctrl, aRect, aMode)"; break;
-    case 26: text = L"NewElem = DrawCtrlSlider(Ctrl, aRect, aMode)"; break;
-    case 27: text = L"NewElem = DrawCtrlPicture(Ctrl, aRect, aMode)"; break;
-    case 28: text = L"NewElem = DrawCtrlContainer(Ctrl, aRect, aMode)"; break;
-    case 29: text = L"NewElem = DrawCtrlVUMeter(Ctrl, aRect, aMode)"; break;
+    case 25: text = L"NewElem = DrawCtrlFader(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlFader; break;
+    case 26: text = L"NewElem = DrawCtrlSlider(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlSlider; break;
+    case 27: text = L"NewElem = DrawCtrlPicture(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlPicture; break;
+    case 28: text = L"NewElem = DrawCtrlContainer(Ctrl, aRect, aMode)"; draw = &TTFTControlGLDrawer::DrawCtrlContainer; break;
     default: break;
   }
   Qrbutil_ns::TQRBExceptionStruct report(__FILE__, "TTFTControlGLDrawer::DrawControl", __LINE__, text);
   try {
-    return label ? DrawCtrlLabel(control, rect, mode, L"") : (this->*draw)(control, rect, mode);
+    if (label) return DrawCtrlLabel(control, rect, mode, L"");
+    if (button) return DrawCtrlButton(control, rect, mode, L"Button");
+    return (this->*draw)(control, rect, mode);
   } catch (...) {
     Qrbutil_ns::QRBDebug_ReportCurrentException(&report);
     throw Qrbutil_ns::Exception(text);

@@ -27,6 +27,7 @@ class IBOBaseVector;
 }  // namespace Bo_ns
 namespace Mpd_ns {
 class IGlobalData;
+class IMPObject;
 class ILogicID;
 class IPotID;
 }  // namespace Mpd_ns
@@ -34,11 +35,15 @@ namespace Qrbtft {
 class ITFTRenderElement;
 class ITFTRenderWindow;
 }  // namespace Qrbtft
+namespace Platform {
+struct LocalDateTime;
+}
 
 namespace Qrbmpgl {
 
 class TGLElemInfo;
 class TQRBMPGLElemManager;
+struct TTFTMeterColors;
 
 // Screen colours 0x00BBGGRR (system colours have the sign bit).
 using TTFTColor = std::int32_t;
@@ -276,6 +281,46 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   TGLElemInfo* DrawCtrlTimer8800(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
   TGLElemInfo* DrawCtrlUpDown(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
 
+  // The buttons: a key's button, the button of a button list, the display button and the
+  // button grid.
+  TGLElemInfo* DrawCtrlButton(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode,
+                              const std::wstring& defaultText);
+  TGLElemInfo* DrawCtrlBtnListBtn(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlDisplayBtn(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlBtnList2(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // The level meters and the analogue clock.
+  TGLElemInfo* DrawCtrlPPM(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlVUMeter(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlPPM51(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlPPMLU(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlAnalogClock(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // The processing displays: equaliser and dynamics graphs, parameter displays, compressor.
+  TGLElemInfo* DrawCtrlFilterGraph(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlDynGraph(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlParamDisplay(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlParamDisplayTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect,
+                                         std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlCompressor(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // Knobs and bars: encoder, aux, slider (each also in a touch form) and fader.
+  TGLElemInfo* DrawCtrlEncoder(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlEncoderTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlAux(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlAuxTouch(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlSlider(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlFader(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // The picture of a resource file and the view container, which draws another view inside it.
+  TGLElemInfo* DrawCtrlPicture(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+  TGLElemInfo* DrawCtrlContainer(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode);
+
+  // Where the clock element takes the local date and time from: the wall clock, or the source
+  // set here (null gives the wall clock back). Shared by every drawer of the process.
+  using TLocalTimeSource = Platform::LocalDateTime (*)();
+  static void SetLocalTimeSource(TLocalTimeSource source);
+
   TQRBMPGLElemManager* GetElemManager() const { return registry_.get(); }
   bool IsGreyed() const { return greyed_; }
   std::uint32_t GetFontHandle() const { return fontHandle_; }
@@ -290,7 +335,18 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   Qrbtft::ITFTRenderElement* ParentElement();
   // The colour as handed to the renderer: greyed in click-order mode for a control outside it.
   std::uint32_t Shown(std::uint32_t argb, std::uint32_t mode) const;
+  // The set-up of the graphs, parameter displays and knobs: the element and its main colour in
+  // role 2, from "__color" or the index without a control.
+  TGLElemInfo* SetupMainColor(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t kind,
+                              std::uint32_t& mode, std::uint32_t withoutControl, std::uint8_t& alpha);
+  TGLElemInfo* DrawParamDisplay(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t& mode,
+                                std::int32_t touch);
+  // The set-up every level meter shares: the element, the name as text and its three colours.
+  TGLElemInfo* SetupMeter(Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect, std::uint32_t kind,
+                          std::uint32_t& mode, const TTFTMeterColors& colors);
   std::uint8_t FontSizeOf(Mpd_ns::ITFTControl* control);
+  // The size of the font the object's "FontOptions" names; 9 without one.
+  static std::uint8_t FontSizeOfObject(Mpd_ns::IMPObject* object);
   void UpdateFont(Mpd_ns::IGlobalData* globalData);
   TGLElemInfo* CallDrawing(std::uint32_t typeCode, Mpd_ns::ITFTControl* control, const Mpd_ns::TTFTRect& rect,
                            std::uint32_t& mode);
@@ -301,6 +357,8 @@ class TTFTControlGLDrawer : public TTFTControlDrawerBase {
   std::uint32_t fontHandle_ = 0;
   const void* fontIdentity_ = nullptr;
   std::set<std::uint32_t> loggedHighIDs_;
+  // The sub-view each container item showed when it was drawn last (0: none).
+  std::map<std::uint32_t, std::uint32_t> containerViews_;
 };
 
 // The alpha of a control by its "ZLevel" (above 4 the last entry).

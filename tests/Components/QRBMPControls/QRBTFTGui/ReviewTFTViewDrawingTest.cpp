@@ -630,7 +630,7 @@ TEST(ReviewInsertPreview, TheDropDrawsThePreviewOfWhatItWouldInsert) {
   const Case cases[] = {
       {"new display from the list", 1, true, 7, {}, {200, 150}, "(none)", 1},
       {"new label onto the label", 1, true, 1, {}, {105, 15}, "", 1},
-      {"key function onto the label", 4, false, 0, {{nullptr, &keyFunction, nullptr}}, {105, 15}, "TFT Element", 1},
+      {"key function onto the label", 4, false, 0, {{nullptr, &keyFunction, nullptr}}, {105, 15}, "Button", 2},
       {"key function onto the button", 4, false, 0, {{nullptr, &keyFunction, nullptr}}, {15, 15}, nullptr, 0},
       {"logic ID onto the up-down", 4, false, 0, {{nullptr, nullptr, &logic}}, {165, 15}, "", 1},
       {"logic ID onto empty space", 4, false, 0, {{nullptr, nullptr, &logic}}, {200, 200}, "", 1},

@@ -242,7 +242,7 @@ TEST(TFTControlDrawer, TheDispatchDrawsEachTypeCodeByItsOperation) {
   } cases[] = {
       {0, "TFT Element", 1},   {15, "TFT Element", 1}, {34, "TFT Element", 1}, {200, "TFT Element", 1},
       {1, "", 1},              {5, "LM8800 Timer\\(obsolete)", 1},             {7, "(none)", 1},
-      {14, "(Updown)", 14},    {2, "TFT Element", 1},  {28, "TFT Element", 1},
+      {14, "(Updown)", 14},    {2, "Button", 2},       {28, "TFT View Container", 1},
   };
   for (const auto& c : cases) {
     d.GetElemManager()->RemoveElem(MakeElemID(4102, 0));
@@ -396,7 +396,7 @@ TEST(TFTViewDrawing, InsertPreviewsFollowTheDropTargetAndTheRubberBandIsNormalis
   };
   const Case cases[] = {
       {"key function onto the button", {nullptr, &keyFunction, nullptr}, false, {15, 15}, false, ""},
-      {"key function onto empty space", {nullptr, &keyFunction, nullptr}, false, {200, 200}, true, "TFT Element"},
+      {"key function onto empty space", {nullptr, &keyFunction, nullptr}, false, {200, 200}, true, "Button"},
       {"logic ID onto the label", {nullptr, nullptr, &logic}, false, {105, 15}, false, ""},
       {"logic ID onto the button", {nullptr, nullptr, &logic}, false, {15, 15}, true, ""},
       {"another provider", {nullptr, &palette, nullptr}, false, {200, 200}, false, ""},
