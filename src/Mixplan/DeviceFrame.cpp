@@ -151,16 +151,30 @@ TDeviceFrm::TDeviceFrm(QWidget* owner) : TBaseFrame(owner) {
   stack_ = new QStackedWidget(Panel1);
   stack_->setObjectName(QStringLiteral("DevicePages"));
   panelLayout->addWidget(stack_, 1);
-  auto* pageHolder = new QWidget(stack_);
-  auto* holderLayout = new QVBoxLayout(pageHolder);
+  pageHolder_ = new QWidget(stack_);
+  auto* holderLayout = new QVBoxLayout(pageHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  TBPPanel = new QWidget(pageHolder);
+  TBPPanel = new QWidget(pageHolder_);
   TBPPanel->setObjectName(QStringLiteral("TBPPanel"));
   holderLayout->addWidget(TBPPanel, 1);
-  stack_->addWidget(pageHolder);
-  manager_ = std::make_unique<TSubFrameManager>(this, L"Device", DeviceTabs, TBPPanel);
-  lists_ = std::make_unique<HostedListPages>(this, L"TDeviceFrm", DeviceTabs, stack_, pageHolder);
+  stack_->addWidget(pageHolder_);
+  BuildTabs();
   Dispatching(true);
+}
+
+void TDeviceFrm::BuildTabs() {
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  developer_ = app && app->GetQRBMode() > 0;
+  lists_.reset();
+  if (manager_) {
+    manager_->ReleaseCurrent();
+    manager_->Clear();
+    manager_->Build();
+    manager_->ShowPage(0);
+  } else {
+    manager_ = std::make_unique<TSubFrameManager>(this, L"Device", DeviceTabs, TBPPanel);
+  }
+  lists_ = std::make_unique<HostedListPages>(this, L"TDeviceFrm", DeviceTabs, stack_, pageHolder_);
 }
 
 TDeviceFrm::~TDeviceFrm() {
@@ -183,6 +197,9 @@ void TDeviceFrm::UpdateCaption() {
 }
 
 void TDeviceFrm::InitFrame() {
+  // The developer mode changed since the tabs were made: "OVERRIDES" comes or goes.
+  Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+  if ((app && app->GetQRBMode() > 0) != developer_) BuildTabs();
   UpdateCaption();
   Dispatching(true);
   if (lists_) lists_->Enable();
@@ -323,7 +340,8 @@ void TDeviceGeneralFrm::FillControls() {
 
 void TDeviceGeneralFrm::SetBoolProperty(const wchar_t* name, QCheckBox* box) {
   if (!controller_ || !controller_->GetFirstSelected()) return;
-  controller_->SetProperty<bool>(box->isChecked(), name, box, L"");
+  // The flags are 8-bit properties of the device.
+  controller_->SetProperty<std::uint8_t>(box->isChecked() ? 1 : 0, name, box, L"");
   FillControls();
 }
 

@@ -90,8 +90,12 @@ class TDeviceFrm : public TBaseFrame {
 
  private:
   void Dispatching(bool on);
+  // The tabs and the hosted lists for the developer mode of the moment.
+  void BuildTabs();
 
   QStackedWidget* stack_ = nullptr;
+  QWidget* pageHolder_ = nullptr;
+  bool developer_ = false;
   std::unique_ptr<TSubFrameManager> manager_;
   std::unique_ptr<HostedListPages> lists_;
   bool dispatching_ = false;

@@ -40,7 +40,12 @@ HostedListPages::HostedListPages(TBaseFrame* host, const std::wstring& frameClas
   TabChanged(tabs->currentIndex());
 }
 
-HostedListPages::~HostedListPages() = default;
+HostedListPages::~HostedListPages() {
+  if (TListPagesFrm* lists = lists_.data()) {
+    lists_ = nullptr;
+    FreeFrame(lists);
+  }
+}
 
 int HostedListPages::ListTabOf(int hostTab) const {
   auto found = listTabOf_.find(hostTab);

@@ -175,14 +175,14 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     // Outside the developer mode: the device's properties, no list frame, no "OVERRIDES".
     ASSERT_EQ(form.App()->GetQRBMode(), 0u);
     DovOpenDevice(form);
-    auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    auto* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     EXPECT_TRUE(frame == nullptr || frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides) == nullptr);
     EXPECT_EQ(form.GetActiveFrame(), nullptr) << "the device's row shows no frame, as without the pages";
 
     // In the developer mode: the device's own page and the "OVERRIDES" tab.
     ASSERT_TRUE(form.App()->SetQRBMode(1));
     DovOpenDevice(form);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr) << "the device's row shows its pages";
     Mixplan::TListPagesFrm::TPage* own = frame->PageOfKind(Qrbobjedit::kCtrlTypeDevice);
     ASSERT_TRUE(own && own->controller) << "the device's own page stays";
@@ -245,7 +245,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     DovType(value, "3");
     ASSERT_EQ(DovText(form, before, L"Value"), L"3");
     QrbTest::Pump();
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
@@ -274,7 +274,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
     EXPECT_EQ(DovText(form, before, L"Value"), L"3");
     DovOpenDevice(form);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
