@@ -108,7 +108,7 @@ void TDeviceCommonFrm::FillPage() {
   if (named && (!labels || !labels->IsModified()))
     NameEdit->setText(QString::fromStdWString(properties->GetPropertyText(L"Name", nullptr, L"")));
   DeviceNumber->setText(QString::number(object->AsBO() ? object->AsBO()->GetID() : 0));
-  LastChanged->setText(QString::fromStdWString(properties->GetPropertyText(L"LastChange", nullptr, L"")));
+  LastChanged->setText(DeviceLastChangeText(properties));
 }
 
 // ---- TCloneDeviceFrm

@@ -326,10 +326,10 @@ void TDeviceGeneralFrm::FillControls() {
   if (!labels || !labels->IsModified())
     DeviceName->setText(QString::fromStdWString(properties->GetPropertyText(L"Name", nullptr, L"")));
   DeviceNumber->setText(QString::number(object->AsBO() ? object->AsBO()->GetID() : 0));
-  LastChanged->setText(QString::fromStdWString(properties->GetPropertyText(L"LastChange", nullptr, L"")));
+  LastChanged->setText(DeviceLastChangeText(properties));
   const bool sending = properties->GetPropertyBool(L"SendLogicControl");
   const std::int32_t free = project->GetFreeLogicSenders();
-  cbSendLogic->setEnabled(sending || free > 0);
+  cbSendLogic->setEnabled(SendControlEnabled(sending, free));
   cbSendLogic->setChecked(sending);
   cbSendLogic->setText(QString::fromStdWString(
       Platform::FormatW(L"%s (%d more devices possible)", L"Send Logic Control Information", free)));
@@ -389,7 +389,13 @@ TDeviceLavelAdjustFrm::TDeviceLavelAdjustFrm(QWidget* owner) : TBaseFrame(owner)
     pot->SetMin(minimum);
     pot->SetMax(maximum);
     pot->SetScaling(2);
-    pot->setMinimumSize(90, 100);
+    // Caption on the left, the knob and its value beside it, as the property editors place it.
+    pot->SetPotSize(20);
+    pot->SetScalaSize(24);
+    pot->SetPotX(100);
+    pot->SetPotY(26);
+    pot->SetValueFieldLength(100);
+    pot->setMinimumSize(300, 50);
     meter->addWidget(pot);
     return pot;
   };
@@ -752,6 +758,7 @@ void RegisterDeviceFrames() {
   RegisterFrameClass<TAudioSystemFrm>(L"TAudioSystemFrm");
   RegisterFrameClass<TCloneDeviceFrm>(L"TCloneDeviceFrm");
   RegisterFrameClass<TDummyDeviceFrm>(L"TDummyDeviceFrm");
+  RegisterDisplayFrame();
 }
 
 }  // namespace Mixplan

@@ -56,6 +56,8 @@ class TSubFrameManager;
 // Registers the device frames, the audio system frame, the clone and placeholder device frames,
 // the display frame and the empty pages of the device frames' other tabs.
 void RegisterDeviceFrames();
+// Registers "TDisplayFrm", the display options sub-frame.
+void RegisterDisplayFrame();
 
 // The device the project tree's selection belongs to; null without one.
 Mpd_ns::IBaseDevice* DeviceFrameCurrentDevice();

@@ -1,10 +1,14 @@
 #include "Mixplan/DevicePageSupport.h"
 
+#include <QDateTime>
+#include <QString>
+
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -79,6 +83,13 @@ void ChainGUIUpdate(Qrbobjedit::TQRBEditControllerBase* controller, std::functio
 }
 
 std::wstring ReleaseValueText(std::int32_t position) { return Platform::FormatW(L"%3.2f s", position * 0.01); }
+
+QString DeviceLastChangeText(Bo_ns::IQRBPropertyManager* properties) {
+  if (!properties) return QString();
+  const std::uint32_t seconds = properties->GetPropertyUInt32(L"LastChange");
+  if (seconds == 0) return QString();
+  return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
 
 Bo_ns::IBlockObject* MixerVectorBlock(Mpd_ns::TMPObjectVec* mixers) { return mixers ? mixers->GetBlockObject() : nullptr; }
 

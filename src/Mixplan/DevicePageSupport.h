@@ -7,9 +7,12 @@
 
 #include "QRBData/QrbClassBroker.h"
 
+class QString;
+
 namespace Bo_ns {
 class IBlockObject;
-}
+class IQRBPropertyManager;
+}  // namespace Bo_ns
 
 namespace Mpd_ns {
 class TMPObjectVec;
@@ -37,8 +40,13 @@ void ShowInController(Qrbobjedit::TQRBEditControllerBase* controller, Bo_ns::IBl
                       Bo_ns::IBlockObject* selected);
 // The fill runs after every change of the controller's selection or list (an undo included).
 void ChainGUIUpdate(Qrbobjedit::TQRBEditControllerBase* controller, std::function<void()> fill);
+// "Send Control Information" takes a click while the device sends or the project admits
+// another sender.
+inline bool SendControlEnabled(bool sending, std::int32_t freeSenders) { return sending || freeSenders > 0; }
 // The release knob's position in hundredths of a second: "%3.2f s".
 std::wstring ReleaseValueText(std::int32_t position);
+// "LastChange", seconds since 1970, as the local date and time; empty when never changed.
+QString DeviceLastChangeText(Bo_ns::IQRBPropertyManager* properties);
 Bo_ns::IBlockObject* MixerVectorBlock(Mpd_ns::TMPObjectVec* mixers);
 
 }  // namespace Mixplan

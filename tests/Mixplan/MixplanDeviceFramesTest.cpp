@@ -16,11 +16,16 @@
 #include <QTreeView>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Components/Controls/QRBCtrls/QRBComboBox.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/AudioSystem.h"
 #include "Mixplan/CloneDeviceFrame.h"
 #include "Mixplan/DeviceFrame.h"
 #include "Mixplan/DevicePageSupport.h"
+#include "Mixplan/DisplayFrame.h"
+#include "Mixplan/FrameClasses.h"
 #include "Mixplan/HostedListPages.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
@@ -131,6 +136,18 @@ TEST(MixplanDeviceFrames, ReleaseKnobReadsHundredthsOfASecond) {
   };
   for (const Case& c : {Case{150, L"1.50 s"}, Case{1, L"0.01 s"}, Case{250, L"2.50 s"}, Case{100, L"1.00 s"}})
     EXPECT_EQ(Mixplan::ReleaseValueText(c.position), c.text) << c.position;
+}
+
+// A sending device keeps its box also when the project admits no further sender.
+TEST(MixplanDeviceFrames, SendControlStaysEnabledForASendingDeviceWithoutFreeSenders) {
+  struct Case {
+    bool sending;
+    std::int32_t free;
+    bool enabled;
+  };
+  for (const Case& c : {Case{true, 0, true}, Case{true, -1, true}, Case{false, 0, false}, Case{false, -2, false},
+                        Case{false, 1, true}, Case{true, 5, true}})
+    EXPECT_EQ(Mixplan::SendControlEnabled(c.sending, c.free), c.enabled) << c.sending << " " << c.free;
 }
 
 // An object of the audio system brings its page to the front; anything else keeps the page.
@@ -382,6 +399,40 @@ TEST(MixplanDeviceFrames, DeveloperModeAddsTheOverridesTab) {
     ASSERT_NE(lists, nullptr);
     EXPECT_TRUE(lists->isVisible());
     ASSERT_TRUE(form.App()->SetQRBMode(0));
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
+    form.Action("FileExit")->trigger();
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// Without a display the display frame reads "<NODATA>" and offers no control; the configuration
+// shows exactly the panels it names.
+TEST(MixplanDeviceFrames, DisplayFrameWithoutADisplayReadsNoDataAndShowsTheNamedPanels) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mixplan::TBaseFrame* made = Mixplan::FindFrameClass(L"TDisplayFrm")->Create(nullptr);
+    auto* display = dynamic_cast<Mixplan::TDisplayFrm*>(made);
+    ASSERT_NE(display, nullptr) << "\"TDisplayFrm\" is built";
+    EXPECT_EQ(display->GetActionLinkName(), L"FRAME_DISPLAY_EDIT");
+    EXPECT_EQ(display->DisplayModeBox->GetActionLinkName(), L"PDM_DISPLAY_MODE");
+    EXPECT_EQ(display->DisplayModeBox->GetActionProperty(), L"DISPLAYMODE");
+    display->ShowPanels(std::vector<std::wstring>{L"DOP_DisplayInfo", L"DOP_FaderDisplay", L"DOP_CentralDisplay"});
+    display->resize(500, 400);
+    display->show();
+    QrbTest::Pump();
+    EXPECT_EQ(display->lblDisplayInfo->text(), QStringLiteral("<NODATA>"));
+    const std::vector<QWidget*> controls{display->CBIndepDisplay, display->VSTLineMode, display->FollowMenuBox,
+                                         display->DisplayModeBox};
+    for (QWidget* control : controls)
+      EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    display->ShowPanels(std::vector<std::wstring>{L"DOP_CentralDisplay"});
+    QrbTest::Pump();
+    EXPECT_TRUE(display->DOP_DisplayInfo->isHidden());
+    EXPECT_TRUE(display->DOP_FaderDisplay->isHidden());
+    EXPECT_FALSE(display->DOP_CentralDisplay->isHidden());
+    Mixplan::FreeFrame(display);
     boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
     form.Action("FileExit")->trigger();
   });
