@@ -91,11 +91,11 @@ constexpr TWebAppSubFrame kWebAppSubFrames[] = {
     {L"TWebAppConfigFrm", 4, L"System App"},      {L"TWebAppConfigFrm", 5, L"REST API"},
 };
 
-void AddSubFrame(Bo_ns::TObjectsList& list, const wchar_t* frameClass, std::int32_t value, const wchar_t* caption) {
+void DeviceFrmAddSubFrame(Bo_ns::TObjectsList& list, const wchar_t* frameClass, std::int32_t value, const wchar_t* caption) {
   list.Add(Bo_ns::TListObject(static_cast<Qrbapp::FrameClass*>(FindFrameClass(frameClass)), value, caption));
 }
 
-QTabBar* MakeTabBar(QWidget* parent, const char* name) {
+QTabBar* DeviceFrmTabBar(QWidget* parent, const char* name) {
   auto* tabs = new QTabBar(parent);
   tabs->setObjectName(QString::fromLatin1(name));
   tabs->setExpanding(false);
@@ -104,7 +104,7 @@ QTabBar* MakeTabBar(QWidget* parent, const char* name) {
   return tabs;
 }
 
-QLineEdit* AddRow(QGridLayout* grid, int row, QWidget* parent, const char* labelName, const QString& caption,
+QLineEdit* DeviceFrmAddRow(QGridLayout* grid, int row, QWidget* parent, const char* labelName, const QString& caption,
                   const char* editName, QLabel** label, bool readOnly) {
   *label = new QLabel(caption, parent);
   (*label)->setObjectName(QString::fromLatin1(labelName));
@@ -116,7 +116,7 @@ QLineEdit* AddRow(QGridLayout* grid, int row, QWidget* parent, const char* label
   return edit;
 }
 
-Mpd_ns::IBaseDevice* DeviceOfSelection(Qrbobjedit::TQRBEditControllerBase* controller) {
+Mpd_ns::IBaseDevice* DeviceFrmSelectedDevice(Qrbobjedit::TQRBEditControllerBase* controller) {
   Bo_ns::IQRBEditObject* first = controller ? controller->GetFirstSelected() : nullptr;
   return first ? dynamic_cast<Mpd_ns::IBaseDevice*>(first) : nullptr;
 }
@@ -146,7 +146,7 @@ TDeviceFrm::TDeviceFrm(QWidget* owner) : TBaseFrame(owner) {
   auto* panelLayout = new QVBoxLayout(Panel1);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->setSpacing(0);
-  DeviceTabs = MakeTabBar(Panel1, "DeviceTabs");
+  DeviceTabs = DeviceFrmTabBar(Panel1, "DeviceTabs");
   panelLayout->addWidget(DeviceTabs);
   stack_ = new QStackedWidget(Panel1);
   stack_->setObjectName(QStringLiteral("DevicePages"));
@@ -223,9 +223,9 @@ void TDeviceFrm::SelectObject(Bo_ns::IBlockObject* object) {
 }
 
 void TDeviceFrm::GetSubFrames(Bo_ns::TObjectsList& list) {
-  for (const TDeviceSubFrame& page : kDeviceSubFrames) AddSubFrame(list, page.frameClass, 0, page.caption);
+  for (const TDeviceSubFrame& page : kDeviceSubFrames) DeviceFrmAddSubFrame(list, page.frameClass, 0, page.caption);
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
-  if (app && app->GetQRBMode() > 0) AddSubFrame(list, L"TOverridesFrm", 0, L"OVERRIDES");
+  if (app && app->GetQRBMode() > 0) DeviceFrmAddSubFrame(list, L"TOverridesFrm", 0, L"OVERRIDES");
 }
 
 ISubFrameManager* TDeviceFrm::GetSubFrameManager() { return manager_.get(); }
@@ -261,11 +261,11 @@ TDeviceGeneralFrm::TDeviceGeneralFrm(QWidget* owner) : TBaseFrame(owner) {
   GroupBoxCommon = new QGroupBox(QStringLiteral("Common"), content);
   GroupBoxCommon->setObjectName(QStringLiteral("GroupBoxCommon"));
   auto* grid = new QGridLayout(GroupBoxCommon);
-  DeviceName = AddRow(grid, 0, GroupBoxCommon, "Label1", QStringLiteral("Device Name:"), "DeviceName", &Label1, false);
+  DeviceName = DeviceFrmAddRow(grid, 0, GroupBoxCommon, "Label1", QStringLiteral("Device Name:"), "DeviceName", &Label1, false);
   DeviceName->setMaxLength(16);
   DeviceNumber =
-      AddRow(grid, 1, GroupBoxCommon, "Label4", QStringLiteral("Device Number:"), "DeviceNumber", &Label4, true);
-  LastChanged = AddRow(grid, 2, GroupBoxCommon, "Label5", QStringLiteral("Last changed:"), "LastChanged", &Label5, true);
+      DeviceFrmAddRow(grid, 1, GroupBoxCommon, "Label4", QStringLiteral("Device Number:"), "DeviceNumber", &Label4, true);
+  LastChanged = DeviceFrmAddRow(grid, 2, GroupBoxCommon, "Label5", QStringLiteral("Last changed:"), "LastChanged", &Label5, true);
   grid->setColumnStretch(1, 1);
   layout->addWidget(GroupBoxCommon);
 
@@ -313,7 +313,7 @@ void TDeviceGeneralFrm::InitFrame() {
 }
 
 void TDeviceGeneralFrm::FillControls() {
-  Mpd_ns::IBaseDevice* device = DeviceOfSelection(controller_);
+  Mpd_ns::IBaseDevice* device = DeviceFrmSelectedDevice(controller_);
   Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
   Mpd_ns::IMPProject* project = object ? object->GetProject() : nullptr;
   Bo_ns::IQRBPropertyManager* properties = object ? object->AsPM() : nullptr;
@@ -669,7 +669,7 @@ TDeviceWebConfigFrm::TDeviceWebConfigFrm(QWidget* owner) : TDevicePropertyPageFr
   Panel2->setObjectName(QStringLiteral("Panel2"));
   auto* lower = new QVBoxLayout(Panel2);
   lower->setContentsMargins(0, 0, 0, 0);
-  DeviceTabs = MakeTabBar(Panel2, "DeviceTabs");
+  DeviceTabs = DeviceFrmTabBar(Panel2, "DeviceTabs");
   lower->addWidget(DeviceTabs);
   TBPPanel = new QWidget(Panel2);
   TBPPanel->setObjectName(QStringLiteral("TBPPanel"));
@@ -698,7 +698,7 @@ void TDeviceWebConfigFrm::ExitFrame() {
 }
 
 void TDeviceWebConfigFrm::GetSubFrames(Bo_ns::TObjectsList& list) {
-  for (const TWebAppSubFrame& page : kWebAppSubFrames) AddSubFrame(list, page.frameClass, page.value, page.caption);
+  for (const TWebAppSubFrame& page : kWebAppSubFrames) DeviceFrmAddSubFrame(list, page.frameClass, page.value, page.caption);
 }
 
 ISubFrameManager* TDeviceWebConfigFrm::GetSubFrameManager() { return manager_.get(); }
