@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/DeviceFrame.h"
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
@@ -132,6 +133,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterWizardFrames();
   RegisterIOConfigFrame();
   RegisterVirtualMixerFrames();
+  // After the list pages: the device and audio system frames host the pages of their names.
+  RegisterDeviceFrames();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

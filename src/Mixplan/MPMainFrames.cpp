@@ -112,9 +112,12 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
         } else if (id == Mpd_ns::CLSID_TNetDevice) {
           auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(step);
           const wchar_t* deviceFrame = device && device->IsWizTypeOne() ? L"TWizardFrm" : L"TDeviceFrm";
-          // A device frame whose pages show only in the developer mode leaves the device's
-          // properties on its row outside it.
-          frameClass = ListPagesShown(deviceFrame) ? BuiltFrameClass(ClassNamed(deviceFrame)) : nullptr;
+          // The device frame shows on the device's own row; a row below it without a frame of
+          // its own shows its properties.
+          if (device && device->IsWizTypeOne())
+            frameClass = BuiltFrameClass(ClassNamed(deviceFrame));
+          else
+            frameClass = step == object ? BuiltFrameClass(ClassNamed(deviceFrame)) : nullptr;
         } else if (id == Mpd_ns::CLSID_TBaseDevice) {
           panelRightText_->setText(QStringLiteral("Imported object, use Mixplan 4 to edit this."));
           stop = true;

@@ -1,5 +1,5 @@
 // The override values of a device in the running program, on a saved project of a sample
-// device: outside the developer mode the device's row shows no frame and no "OVERRIDES" page; in
+// device: outside the developer mode the device's row shows no "OVERRIDES" page; in
 // the developer mode the row shows the device's own page and the "OVERRIDES" tab, where "Add"
 // adds an override; the editors below the list give it its label and value, the value is taken
 // back with Ctrl+Z and set again; saved and opened again, the override is there. The grabbed
@@ -22,6 +22,7 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/DeviceFrame.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -172,17 +173,17 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     ASSERT_NE(DovOverrides(form), nullptr);
     const std::uint32_t before = DovOverrides(form)->Size();
 
-    // Outside the developer mode: the device's properties, no list frame, no "OVERRIDES".
+    // Outside the developer mode: the device frame without a list frame, no "OVERRIDES".
     ASSERT_EQ(form.App()->GetQRBMode(), 0u);
     DovOpenDevice(form);
-    auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    auto* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     EXPECT_TRUE(frame == nullptr || frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides) == nullptr);
-    EXPECT_EQ(form.GetActiveFrame(), nullptr) << "the device's row shows no frame, as without the pages";
+    EXPECT_NE(dynamic_cast<Mixplan::TDeviceFrm*>(form.GetActiveFrame()), nullptr) << "the device's row shows its frame";
 
     // In the developer mode: the device's own page and the "OVERRIDES" tab.
     ASSERT_TRUE(form.App()->SetQRBMode(1));
     DovOpenDevice(form);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr) << "the device's row shows its pages";
     Mixplan::TListPagesFrm::TPage* own = frame->PageOfKind(Qrbobjedit::kCtrlTypeDevice);
     ASSERT_TRUE(own && own->controller) << "the device's own page stays";
@@ -245,7 +246,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     DovType(value, "3");
     ASSERT_EQ(DovText(form, before, L"Value"), L"3");
     QrbTest::Pump();
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
@@ -274,7 +275,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
     EXPECT_EQ(DovText(form, before, L"Value"), L"3");
     DovOpenDevice(form);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
@@ -293,10 +294,11 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     EXPECT_EQ(value->text(), QStringLiteral("3"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-overrides-reopened.png")));
 
-    // The developer mode off again: the device's row shows its properties, no "OVERRIDES".
+    // The developer mode off again: the device's row shows its frame, no "OVERRIDES".
     ASSERT_TRUE(form.App()->SetQRBMode(0));
     DovOpenDevice(form);
-    EXPECT_EQ(form.GetActiveFrame(), nullptr);
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+    EXPECT_TRUE(frame == nullptr || frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides) == nullptr);
     EXPECT_TRUE(boxes.codes.empty()) << "no box";
     for (const std::wstring& line : log.Texts())
       EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)

@@ -95,7 +95,7 @@ Mixplan::TListPagesFrm* DpOpenRow(TMPMainForm& form, const QString& caption) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void DpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row, bool twice = false) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/DeviceFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -144,10 +145,10 @@ TEST(MixplanFrameTable, TheGeneralDataNodeShowsItsFrameOnceAndAfterFreeViewsANew
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-frame-general.png")));
 
-    // A device has no frame built here: the right side is empty and the frame rests.
+    // A device shows the device frame, a frame of its own: the general data's frame rests.
     tree->Tree()->setCurrentIndex(QrbTest::TreeDeviceIndex(model, 0));
     QrbTest::Pump();
-    EXPECT_EQ(form.GetActiveFrame(), nullptr);
+    EXPECT_NE(dynamic_cast<Mixplan::TDeviceFrm*>(form.GetActiveFrame()), nullptr);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(shown->parentWidget(), nullptr);
     EXPECT_FALSE(shown->IsFrameEnabled());
@@ -163,7 +164,7 @@ TEST(MixplanFrameTable, TheGeneralDataNodeShowsItsFrameOnceAndAfterFreeViewsANew
     EXPECT_GT(shown->enables, enables);
     EXPECT_TRUE(shown->IsFrameEnabled());
     EXPECT_EQ(shown->objectName().toStdString(), "Frame" + std::to_string(base));
-    EXPECT_EQ(TMPMainForm::GetCreatedFrameCount(), base + 1);
+    EXPECT_EQ(TMPMainForm::GetCreatedFrameCount(), base + 2) << "the general data's frame and the device frame";
 
     // Selecting the same node's object again keeps the frame: disabled, enabled, selected.
     const int selects = shown->selects;
@@ -178,7 +179,7 @@ TEST(MixplanFrameTable, TheGeneralDataNodeShowsItsFrameOnceAndAfterFreeViewsANew
     form.ShowFrame(generalObject);
     QrbTest::Pump();
     ASSERT_NE(form.GetActiveFrame(), nullptr);
-    EXPECT_EQ(form.GetActiveFrame()->objectName().toStdString(), "Frame" + std::to_string(base + 1));
+    EXPECT_EQ(form.GetActiveFrame()->objectName().toStdString(), "Frame" + std::to_string(base + 2));
 
     // A null class with a null object leaves the right side empty.
     form.ShowFrame(static_cast<const Qrbapp::FrameClass*>(nullptr), nullptr);

@@ -45,6 +45,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ Mixplan::TListPagesFrm* LlpOpenRow(TMPMainForm& form, const QString& caption) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void LlpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
@@ -264,7 +265,7 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     QrbTest::Pump();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(channelsRow).center());
     QrbTest::Pump();
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* combined = frame->PageOfKind(Qrbobjedit::kCtrlTypeCombiLogic);
     ASSERT_TRUE(combined && combined->controller);

@@ -109,7 +109,7 @@ Mixplan::TListPagesFrm* NlpClickRow(TMPMainForm& form, const QModelIndex& row) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 Mixplan::TListPagesFrm* NlpOpenRow(TMPMainForm& form, const QString& caption) {
@@ -256,7 +256,7 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     QrbTest::Pump();
     EXPECT_EQ(NlpMask(form, rulesBefore), 0u) << "Ctrl+Z took the mask back";
     EXPECT_EQ(NlpRules(form)->Size(), rulesBefore + 1) << "the rule stays";
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     rules = frame->PageOfKind(Qrbobjedit::kCtrlTypePGMRules);
     ASSERT_TRUE(rules && rules->controller);

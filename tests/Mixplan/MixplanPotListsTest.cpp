@@ -37,6 +37,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPots.h"
+#include "support/ListPageTabs.h"
 #include "support/MainThreadPump.h"
 
 namespace {
@@ -69,7 +70,7 @@ QModelIndex PotsFindBelow(Mixplan::TTreeFrm& tree, const QModelIndex& parent, co
 Mixplan::TListPagesFrm* PotsShowRow(TMPMainForm& form, const QModelIndex& row) {
   form.TreeFrame()->Tree()->setCurrentIndex(row);
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void PotsClick(Mixplan::TListPagesFrm::TPage& page, const char* name) {

@@ -122,13 +122,14 @@ TEST(MixplanProjectTree, TheFrameAddsRemovesAndDuplicatesDevicesThroughTheTreeCo
     EXPECT_EQ(model.ObjectOf(frame->Tree()->currentIndex()), added->AsMPO());
     EXPECT_TRUE(busy.empty()) << "Add Q7/PB shows no busy text";
 
-    // The selected node's name stands above the editor area.
+    // The selected device's frame caption, its type and its description with the name, stands
+    // above the editor area.
     const QModelIndex first = QrbTest::TreeDeviceIndex(model, 0);
     frame->Tree()->setCurrentIndex(first);
     QrbTest::Pump();
     const std::wstring name = model.ObjectOf(first)->AsEO()->GetName();
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text().toStdWString(),
-              name);
+    const std::wstring topic = form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text().toStdWString();
+    EXPECT_TRUE(topic.ends_with(L" " + name + L"\"")) << Platform::ToUtf8(topic);
 
     // Remove asks with the device's name: Cancel keeps it, OK removes it, Ctrl+Z restores it.
     boxes.Clear();

@@ -110,9 +110,10 @@ TEST(MixplanScenario, ADeviceRenamedInTheTreeIsUndoneSavedAndReopened) {
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
-    // The selected device's name stands above the editor area, also after the rename.
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text(),
-              QStringLiteral("Stage Left"));
+    // The selected device's frame caption, its type and its description with the name, stands
+    // above the editor area, also after the rename.
+    const QString topic = form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text();
+    EXPECT_TRUE(topic.endsWith(QStringLiteral(" Stage Left\""))) << topic.toStdString();
 
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);

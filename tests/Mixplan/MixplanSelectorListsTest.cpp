@@ -41,6 +41,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ Mixplan::TListPagesFrm* SlpOpen(TMPMainForm& form, const QModelIndex& row) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void SlpShowTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage& page) {

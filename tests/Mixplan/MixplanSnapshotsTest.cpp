@@ -106,7 +106,7 @@ Mixplan::TListPagesFrm* SnpOpenRow(TMPMainForm& form, const QString& caption) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 Mixplan::TListPagesFrm::TPage* SnpShowTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage* page) {
@@ -270,7 +270,7 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     ASSERT_NE(SnpRecord(form, 2), nullptr);
     EXPECT_TRUE(SnpRecord(form, 2)->IsAllowed(0));
     EXPECT_FALSE(SnpRecord(form, 2)->IsAllowed(1)) << "Ctrl+Z took position 2 back";
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     positions = SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnapPos);
     ASSERT_TRUE(positions && positions->controller);
@@ -425,7 +425,7 @@ TEST(MixplanSnapshots, ARenamedChannelShowsInTheNameFieldAndThePositionsReadAtTh
     mapping->tree->setFocus();
     QTest::keyClick(mapping->tree, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump(20);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     mapping = SnpPage(*frame, Qrbobjedit::kCtrlTypeChMapping);
     ASSERT_TRUE(mapping && mapping->controller);

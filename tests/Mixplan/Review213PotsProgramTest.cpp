@@ -39,6 +39,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPots.h"
+#include "support/ListPageTabs.h"
 #include "support/MainThreadPump.h"
 
 namespace {
@@ -59,7 +60,7 @@ QModelIndex R213ChildRow(Mixplan::TTreeFrm& tree, const QModelIndex& parent, con
 Mixplan::TListPagesFrm* R213Show(TMPMainForm& form, const QModelIndex& row) {
   form.TreeFrame()->Tree()->setCurrentIndex(row);
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 QPushButton* R213Button(Mixplan::TListPagesFrm::TPage& page, const char* name) {

@@ -40,6 +40,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlLogicLists.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ Mixplan::TListPagesFrm* RllpOpen(TMPMainForm& form, const QModelIndex& parent, c
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void RllpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {

@@ -66,7 +66,7 @@ Mixplan::TListPagesFrm* RnlpOpenRow(TMPMainForm& form, const QString& caption) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 Mixplan::TListPagesFrm::TPage* RnlpShowTab(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
@@ -147,7 +147,7 @@ TEST(ReviewNumberedListsProgram, InputPoolsCopiedAndPastedByKeysACutNotPastedBac
     EXPECT_EQ(RnlpPools(form)->Size(), before + 2) << "Ctrl+Z took the paste back";
 
     // Ctrl+X on a row, Ctrl+V in the same list: nothing is pasted back.
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     pools = frame->PageOfKind(Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_TRUE(pools && pools->controller);

@@ -127,7 +127,7 @@ Mixplan::TListPagesFrm* RvoOpenChannels(TMPMainForm& form) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 Mixplan::TListPagesFrm::TPage* RvoShowTab(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
@@ -328,7 +328,7 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
 
     ASSERT_TRUE(form.App()->SetQRBMode(1));
     RvoOpenDevice(form);
-    auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    auto* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* page = RvoShowTab(*frame, Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
@@ -343,7 +343,7 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
     ASSERT_EQ(values->Size(), before + 1);
     RvoCtrlZ(form, page->tree);
     EXPECT_EQ(values->Size(), before) << "Ctrl+Z took the Add back";
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     page = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
@@ -387,7 +387,7 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetPropertyText(L"Label", nullptr, L""), L"RESOURCE.RV_PAGE_99");
     RvoOpenDevice(form);
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     page = RvoShowTab(*frame, Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
@@ -461,7 +461,7 @@ TEST(ReviewDSPParamsPages, EQStateFromOneRowResetOfFourRowsAndTwoOfThreeAutomixG
     for (std::uint32_t i = 1; i <= 4; ++i) EXPECT_NE(RvoOwn(form, 0x0A00 + i), nullptr) << "Ctrl+Z, EQ " << i;
 
     // "Automix": groups 1 and 3.
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* automix = RvoShowTab(*frame, Qrbobjedit::kCtrlTypeAutoMixGroup);
     ASSERT_TRUE(automix && automix->controller);
@@ -479,7 +479,7 @@ TEST(ReviewDSPParamsPages, EQStateFromOneRowResetOfFourRowsAndTwoOfThreeAutomixG
     EXPECT_EQ(RvoGroupPlugin(form, 1)->GetParm(1), secondHold) << "the group not selected";
     RvoCtrlZ(form, automix->tree);
     EXPECT_EQ(RvoGroupPlugin(form, 0)->GetParm(1), firstHold) << "Ctrl+Z";
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     automix = frame->PageOfKind(Qrbobjedit::kCtrlTypeAutoMixGroup);
     ASSERT_TRUE(automix && automix->controller);

@@ -42,6 +42,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/Ctrlselector.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
+#include "support/ListPageTabs.h"
 
 namespace reviewsellistsprogram {
 
@@ -113,7 +114,7 @@ Mixplan::TListPagesFrm* RslOpen(TMPMainForm& form, const QModelIndex& row) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 void RslShowTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage& page) {

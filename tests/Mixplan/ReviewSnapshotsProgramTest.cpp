@@ -92,7 +92,7 @@ Mixplan::TListPagesFrm* RvsOpenRow(TMPMainForm& form, const QString& caption) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
   QrbTest::Pump();
-  return dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
 RvsPage* RvsPageOf(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
@@ -240,7 +240,7 @@ TEST(ReviewSnapshotPagesProgram, BuiltInTypeStaysSelectedBoxesTickTogetherLabelH
     RvsUndoKey(form, positions->tree);
     EXPECT_FALSE(RvsAllowed(form, 2, 8)) << "Ctrl+Z took row 9 back";
     EXPECT_TRUE(RvsAllowed(form, 2, 4));
-    frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
 
     // "Mixer Snapshot Channel Mapping": F2 on row 1's label; 17 characters typed, 16 kept.

@@ -11,6 +11,13 @@
 
 namespace QrbTest {
 
+// The list frame a frame shows: the frame itself, or the list pages a tab host keeps beside its
+// own pages (a device's or an audio system's frame); null when it shows none.
+inline Mixplan::TListPagesFrm* ListPagesFrameOf(QWidget* frame) {
+  if (auto* own = dynamic_cast<Mixplan::TListPagesFrm*>(frame)) return own;
+  return frame ? frame->findChild<Mixplan::TListPagesFrm*>() : nullptr;
+}
+
 // The tab that shows the page's widget (itself or beside another page); -1 when none.
 inline int TabOfPage(Mixplan::TListPagesFrm& frame, const Mixplan::TListPagesFrm::TPage& page) {
   QTabWidget* tabs = frame.Tabs();
