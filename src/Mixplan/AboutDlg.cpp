@@ -212,8 +212,9 @@ void TAboutForm::lvComponentsDblClick() {
   QTreeWidgetItem* row = list_->currentItem();
   if (!row) return;
   const std::filesystem::path location(row->text(2).toStdWString());
+  // Only a place on disk has a folder to open; the file itself is not opened.
+  if (!location.is_absolute()) return;
   const std::filesystem::path folder = location.has_filename() ? location.parent_path() : location;
-  if (folder.empty()) return;
   aboutOpener(QUrl::fromLocalFile(QString::fromStdWString(folder.wstring())).toString().toStdWString());
 }
 

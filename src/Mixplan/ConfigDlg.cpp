@@ -57,6 +57,13 @@ constexpr std::uint32_t kConfigDeleteQuestion = 0x61020013;
 constexpr std::uint32_t kConfigReImportQuestion = 0x61020030;
 constexpr std::uint32_t kConfigReImportFailed = 0xA1020031;
 constexpr std::uint32_t kConfigWriteFailed = 0xA1020009;
+constexpr std::uint32_t kConfigError = 0xA0020000;
+
+Mpd_ns::IMPProject* ConfigProject() {
+  Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+  Mpd_ns::TMP5App* mp5 = app ? app->AsMP5App() : nullptr;
+  return mp5 && mp5->GetProjManager() ? mp5->GetProjManager()->GetActiveProject() : nullptr;
+}
 
 QString ConfigQ(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -435,8 +442,27 @@ void TConfigDlg::BtnResetViewsClick() {
 
 void TConfigDlg::UpdateResetViewsButton() { resetViews_->setEnabled(!resetFlag_); }
 
+void TConfigDlg::NoteProjectDataSet() {
+  Hwinfo_ns::IHWInfoDB* db = Database();
+  const void* project = ConfigProject();
+  if (project != notedProject_) {
+    notedProject_ = project;
+    projectDataSets_.clear();
+  }
+  if (db && project) projectDataSets_.insert(db->GetActiveDataSetID());
+}
+
+bool TConfigDlg::ProjectMayUse(std::uint32_t version) {
+  NoteProjectDataSet();
+  Mpd_ns::IMPProject* project = ConfigProject();
+  if (!project) return false;
+  if (project->GetGlobalData() && project->GetGlobalData()->GetHWInfoVersion() == version) return true;
+  return projectDataSets_.count(version) != 0;
+}
+
 void TConfigDlg::RefreshDataSetList() {
   dataSets_->Clear();
+  NoteProjectDataSet();
   Hwinfo_ns::IHWInfoDB* db = Database();
   if (db) db->ListDataSets(*dataSets_);
   dataSets_->Sort([](const Bo_ns::TListObject& a, const Bo_ns::TListObject& b) {
@@ -524,6 +550,7 @@ void TConfigDlg::DBBoxSelect() {
           L"YN") != Qrbinfo_ns::kAnswerYes)
     return;
   const auto chosen = static_cast<std::uint32_t>(dataSets_->GetItemConst(static_cast<std::uint32_t>(row)).GetValue());
+  NoteProjectDataSet();
   db->SelectDataSet(chosen);
   if (db->GetActiveDataSetID() == chosen) {
     if (project && project->GetGlobalData()) project->GetGlobalData()->SetHWInfoVersion(chosen);
@@ -540,6 +567,16 @@ void TConfigDlg::BitBtn2Click() {
   if (!db || row < 0 || static_cast<std::uint32_t>(row) >= dataSets_->Count()) return;
   const auto version = static_cast<std::uint32_t>(dataSets_->GetItemConst(static_cast<std::uint32_t>(row)).GetValue());
   if (version == db->GetActiveDataSetID()) return;
+  // The open project's objects keep the definitions of the data sets they were made with:
+  // such a set stays while the project is open.
+  if (ProjectMayUse(version)) {
+    InfoFormatter().ShowMessageBox(
+        kConfigError,
+        L"The selected data set may be in use by the open project and cannot be removed now.\n"
+        L"Close or reopen the project first.",
+        L"O");
+    return;
+  }
   if (InfoFormatter().ShowMessageBox(kConfigDeleteQuestion,
                                      L"Do you want to remove the selected data set from the database?",
                                      L"YN") != Qrbinfo_ns::kAnswerYes)
@@ -571,6 +608,7 @@ void TConfigDlg::ActReImportHWDB_XMLExecute() {
       Qrbinfo_ns::kAnswerYes)
     return;
   reImport_->setEnabled(false);
+  NoteProjectDataSet();
   static const wchar_t kBusyText[] = L"ReLoad Hardware Database";
   const Qrbapp::WindowHandle window = app->GetHandle();
   Qrbapp::SendWindowMessage(window, 1325, 0x10001, reinterpret_cast<Platform::LParam>(kBusyText));

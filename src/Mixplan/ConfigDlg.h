@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 class QAction;
@@ -72,9 +73,15 @@ class TConfigDlg : public QDialog {
   void BuildFilterPage();
   void BuildDatabasePage();
   Hwinfo_ns::IHWInfoDB* Database() const;
+  // Notes the active data set as one the open project may hold definitions of.
+  void NoteProjectDataSet();
+  bool ProjectMayUse(std::uint32_t version);
 
   std::unique_ptr<Bo_ns::TObjectsList> dataSets_;
   bool resetFlag_ = false;
+  // The data sets that were active while the open project was (the project as a key only).
+  const void* notedProject_ = nullptr;
+  std::set<std::uint32_t> projectDataSets_;
   QTabWidget* pages_ = nullptr;
   QWidget* databasePage_ = nullptr;
   QLineEdit* backupLevels_ = nullptr;

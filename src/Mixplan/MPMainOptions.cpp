@@ -40,8 +40,12 @@ bool TMPMainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* menu = qobject_cast<QMenu*>(watched);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (menu && mouse->button() == Qt::RightButton) {
-      if (QAction* entry = menu->actionAt(mouse->position().toPoint()))
+      QAction* entry = menu->actionAt(mouse->position().toPoint());
+      if (entry && !entry->isSeparator()) {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(entry->statusTip());
+        // The entry is not run by the right button.
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);

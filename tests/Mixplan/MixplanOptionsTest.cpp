@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -251,7 +252,7 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
               // Normal mode: neither the page nor the beta box.
               OptionsRun(form, 4, [](TConfigDlg& d) {
                 EXPECT_FALSE(d.PageControl()->isTabVisible(4));
-                EXPECT_FALSE(OptionsChild<QCheckBox>(d, "CBItemFilter4")->isVisibleTo(&d));
+                EXPECT_FALSE(!OptionsChild<QCheckBox>(d, "CBItemFilter4")->isHidden());
                 return false;
               });
               app.SetQRBMode(1);
@@ -259,7 +260,7 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
               std::filesystem::remove(log);
               OptionsRun(form, 4, [&](TConfigDlg& d) {
                 EXPECT_TRUE(d.PageControl()->isTabVisible(4));
-                EXPECT_TRUE(OptionsChild<QCheckBox>(d, "CBItemFilter4")->isVisibleTo(&d));
+                EXPECT_TRUE(!OptionsChild<QCheckBox>(d, "CBItemFilter4")->isHidden());
                 auto* activate = OptionsChild<QPushButton>(d, "BitBtn1");
                 auto* remove = OptionsChild<QPushButton>(d, "BitBtn2");
                 EXPECT_EQ(OptionsRows(d, 3), std::vector<std::wstring>{L"Mixplan"});
@@ -268,7 +269,9 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
                 EXPECT_FALSE(activate->isEnabled()) << "the active set";
                 EXPECT_FALSE(remove->isEnabled());
 
-                // The sample XML re-imported as a new active set, the bracket balanced.
+                // The sample XML re-imported as a new active set, the bracket balanced; the
+                // project's devices move to it.
+                EXPECT_TRUE(QrbTest::BuildSampleProject(*app.GetProjManager(), 1, 1));
                 boxes.Clear();
                 boxes.answers = {kAnswerYes};
                 QTest::mouseClick(OptionsChild<QPushButton>(d, "BitBtn3"), Qt::LeftButton);
@@ -283,7 +286,6 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
                 OptionsSave(d, "MixplanOptionsDataSets");
 
                 // With devices, No leaves the database; Yes makes the sample active again.
-                EXPECT_TRUE(QrbTest::BuildSampleProject(*app.GetProjManager(), 1, 1));
                 const std::uint32_t imported = db.GetActiveDataSetID();
                 OptionsSelectRow(d, 0);
                 EXPECT_TRUE(activate->isEnabled());
@@ -304,7 +306,14 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
                 }
                 EXPECT_EQ(OptionsRows(d, 4), (std::vector<std::wstring>{L"Yes", L""}));
 
-                // Delete asks; No keeps the set, Yes removes it.
+                // The open project was made on the imported set: it stays while that project
+                // is open. In a new project Delete asks; No keeps the set, Yes removes it.
+                OptionsSelectRow(d, 1);
+                boxes.Clear();
+                QTest::mouseClick(remove, Qt::LeftButton);
+                EXPECT_EQ(boxes.codes, std::vector<std::uint32_t>{0xA0020000u});
+                EXPECT_NE(db.GetDataSet(imported), nullptr);
+                EXPECT_TRUE(app.GetProjManager()->NewProject(0));
                 OptionsSelectRow(d, 1);
                 boxes.Clear();
                 boxes.answers = {kAnswerNo};
@@ -409,15 +418,19 @@ TEST(MixplanAbout, HelpAboutShowsTheVersionAndEscapeCloses) {
                   EXPECT_EQ(pages->isTabVisible(1), list->topLevelItemCount() > 0);
                   if (build == 3) {
                     OptionsSave(*box, "MixplanAboutBox");
-                    if (list->topLevelItemCount() > 0) {
-                      QTreeWidgetItem* row = list->topLevelItem(0);
+                    EXPECT_GT(list->topLevelItemCount(), 0) << "the installer's support files";
+                    // A location on disk opens its folder; a location that is no path opens nothing.
+                    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                      QTreeWidgetItem* row = list->topLevelItem(i);
                       list->setCurrentItem(row);
                       aboutOpened.clear();
                       box->lvComponentsDblClick();
-                      ASSERT_EQ(aboutOpened.size(), 1u);
                       const std::filesystem::path location(row->text(2).toStdWString());
-                      EXPECT_EQ(QUrl(QString::fromStdWString(aboutOpened[0])).toLocalFile().toStdWString(),
-                                (location.has_filename() ? location.parent_path() : location).wstring());
+                      EXPECT_EQ(aboutOpened.size(), location.is_absolute() ? 1u : 0u) << row->text(2).toStdString();
+                      if (aboutOpened.size() == 1) {
+                        EXPECT_EQ(QUrl(QString::fromStdWString(aboutOpened[0])).toLocalFile().toStdWString(),
+                                  (location.has_filename() ? location.parent_path() : location).wstring());
+                      }
                     }
                   }
                   QTest::keyClick(box, Qt::Key_Escape);
@@ -428,6 +441,25 @@ TEST(MixplanAbout, HelpAboutShowsTheVersionAndEscapeCloses) {
               }
               form.App()->SetAppVersionProvider(nullptr);
               Mixplan::SetAboutOpener(previous);
+
+              // A right click on a menu entry copies its long hint and does not run it.
+              auto* help = form.findChild<QMenu*>(QStringLiteral("Help1"));
+              ASSERT_NE(help, nullptr);
+              help->popup(QPoint(100, 100));
+              QrbTest::Pump(50);
+              QApplication::clipboard()->setText(QStringLiteral("before"));
+              int runs = 0;
+              QObject::connect(about, &QAction::triggered, &form, [&runs] { ++runs; });
+              // Should the click run the entry, its box closes again.
+              QTimer::singleShot(1000, &form, [&form] {
+                if (Mixplan::TAboutForm* box = form.AboutDlg()->Form()) box->done(1);
+              });
+              QTest::mouseClick(help, Qt::RightButton, Qt::NoModifier, help->actionGeometry(about).center());
+              QrbTest::Pump(50);
+              EXPECT_EQ(QApplication::clipboard()->text(), about->statusTip());
+              EXPECT_FALSE(about->statusTip().isEmpty());
+              EXPECT_EQ(runs, 0) << "the right button does not run the entry";
+              help->hide();
               form.FileExitExecute(nullptr);
             }),
             0);
