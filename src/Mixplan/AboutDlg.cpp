@@ -186,7 +186,9 @@ void TAboutForm::FillComponents() {
                                       (version >> 8) & 0xFF, version & 0xFF)
                   : std::wstring();
       auto* row = new QTreeWidgetItem(list_);
-      row->setText(0, AboutQ(item->GetFileName()));
+      // An item without a file of its own (the server, a library) goes by its description.
+      const std::wstring name = item->GetFileName();
+      row->setText(0, AboutQ(name.empty() ? item->GetDescription() : name));
       row->setText(1, AboutQ(versionText));
       row->setText(2, AboutQ(item->GetDestination(true)));
     }

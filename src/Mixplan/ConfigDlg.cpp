@@ -181,7 +181,7 @@ TConfigDlg::TConfigDlg(QWidget* owner)
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   itemFilter_[3]->setVisible(ConfigDeveloperMode());
-  resize(520, 400);
+  resize(640, 420);
 }
 
 TConfigDlg::~TConfigDlg() {
@@ -321,8 +321,8 @@ void TConfigDlg::BuildDatabasePage() {
                                  QStringLiteral("Active")});
   dataSetTree_->header()->setSectionsMovable(true);
   dataSetTree_->setColumnWidth(0, 75);
-  dataSetTree_->setColumnWidth(1, 85);
-  dataSetTree_->setColumnWidth(2, 120);
+  dataSetTree_->setColumnWidth(1, 130);
+  dataSetTree_->setColumnWidth(2, 170);
   connect(dataSetTree_, &QTreeWidget::itemSelectionChanged, this, [this] { VSTDBChange(); });
   managerLayout->addWidget(dataSetTree_, 1);
   auto* buttons = new QHBoxLayout;

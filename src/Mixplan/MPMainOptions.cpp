@@ -69,7 +69,9 @@ void TMPMainForm::ShowOptions(int page) {
 
 void TMPMainForm::HelpAboutExecute(QObject*) {
   const std::uint32_t version = FMP5App ? FMP5App->GetAppVersion() : 0;
-  TQRBCommunicationClient* client = FMP5App ? FMP5App->GetCommClient() : nullptr;
+  // The about box makes no client: a client is made, and its server installed, by the first
+  // device command only.
+  TQRBCommunicationClient* client = FMP5App ? FMP5App->FindCommClient() : nullptr;
   const std::uint32_t dataSpec = client ? client->GetRequiredVersion() : 0;
   aboutDlg_->Execute(Platform::FromUtf8(__DATE__), Platform::FromUtf8(__TIME__), 0, dataSpec,
                      AboutInfoText(version));
