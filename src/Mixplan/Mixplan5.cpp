@@ -108,10 +108,13 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     auto* form = new TMPMainForm();
     form->SetCommandLine(std::move(arguments));
     // The splash screen stands on top while the program starts and lists its tasks.
-    auto splash = std::make_unique<TSplashScreenForm>();
-    splash->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    splash->show();
-    QApplication::processEvents();
+    std::unique_ptr<TSplashScreenForm> splash;
+    if (hooks.showSplash) {
+      splash = std::make_unique<TSplashScreenForm>();
+      splash->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      splash->show();
+      QApplication::processEvents();
+    }
     form->StartMixplan();
     CreateConfigDlg(form);
     CreateLogicSources(form);
@@ -119,7 +122,7 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     CreatePotSources(form);
     CreateFctForm(form);
     CreatePorts(form);
-    splash->hide();
+    if (splash) splash->hide();
     splash.reset();
     form->show();
     form->raise();

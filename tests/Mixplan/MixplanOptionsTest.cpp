@@ -29,6 +29,7 @@
 #include "Mixplan/ConfigDlg.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/Mixplan5.h"
 #include "Mixplan/SplashScreen.h"
 #include "Mixplan/UnitListFrm.h"
 #include "MixplanTestSupport.h"
@@ -481,6 +482,37 @@ TEST(MixplanSplash, ShowsPictureVariantVersionAndTheStartUpTasks) {
   OptionsSave(splash, "MixplanSplash");
   splash.hide();
   EXPECT_FALSE(Qrbinfo_ns::OPM_IsAvailable());
+}
+
+// The entry shows the splash screen over the start, its tree the progress monitor, and frees it
+// before the main window shows.
+TEST(MixplanSplash, TheEntryShowsItOverTheStartAndTakesItDownBeforeTheMainWindow) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  Mixplan::TMixplanHooks hooks;
+  bool splashDuringStart = false;
+  bool checked = false;
+  Qrbinfo_ns::IMessageBoxPresenter* scripted = Qrbinfo_ns::GetMessageBoxPresenter();
+  hooks.beforeStart = [&, scripted] {
+    if (scripted) Qrbinfo_ns::SetMessageBoxPresenter(scripted);
+    // The start runs before the loop: a zero timer fires in the splash's first pumping or later.
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<Mixplan::TSplashScreenForm*>(widget) && widget->isVisible()) splashDuringStart = true;
+    });
+  };
+  hooks.inLoop = [&](TMPMainForm& form) {
+    checked = true;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      EXPECT_EQ(qobject_cast<Mixplan::TSplashScreenForm*>(widget), nullptr) << "the splash is gone";
+    EXPECT_FALSE(Qrbinfo_ns::OPM_IsAvailable());
+    form.FileExitExecute(nullptr);
+  };
+  char name[] = "mixplan";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(Mixplan::wWinMain(1, argv, hooks), 0);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(splashDuringStart) << "shown on top before the start";
 }
 
 TEST(MixplanUnitList, SelectIsOfferedOnlyForAUnit) {
