@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cwchar>
 
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoRootIntf.h"
