@@ -135,6 +135,8 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The communication client, made on first use so that a start without a device server
   // neither waits for one nor starts one.
   TQRBCommunicationClient* GetCommClient();
+  // The client when it has been made, else null (nothing is made or installed).
+  TQRBCommunicationClient* FindCommClient() const { return commClient_.get(); }
   // What the shared client hears, passed on when assigned: its newer-generation messages other
   // than device errors, and the progress of its transfers.
   std::function<void(TQRBCommunicationClient*, Qrbcslib_ns::IUDPMsgV6*)> OnCommUDPReceived;

@@ -28,6 +28,8 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "HWDB/XMLParser/Store/ServiceHWDB.h"
 #include "Mixplan/BaseFrame.h"
+#include "Mixplan/ConfigDlg.h"
+#include "Mixplan/UnitListFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBAudioSources.h"
@@ -185,6 +187,7 @@ TMPMainForm::TMPMainForm(QWidget* owner) : QMainWindow(owner) {
       });
   BuildActions();
   BuildWindow();
+  BuildHelpMenu();
   // The Edit menu shows: its undo entry runs the undo manager.
   editMenu_->menuAction()->setVisible(true);
 }
@@ -254,8 +257,10 @@ void TMPMainForm::BuildActions() {
   undo->setEnabled(false);
   connect(undo, &QAction::triggered, this, [this] { ActnUndoExecute(sender()); });
 
-  MakeAction("OptionsConfiguration", QStringLiteral("&Configuration ..."), optionsMenu_)
-      ->setVisible(false);
+  QAction* configuration =
+      MakeAction("OptionsConfiguration", QStringLiteral("&Configuration ..."), optionsMenu_);
+  configuration->setVisible(false);
+  connect(configuration, &QAction::triggered, this, [this] { OptionsConfigurationExecute(sender()); });
   optionsMenu_->menuAction()->setVisible(false);
   MakeAction("ShowLogicIDs", QStringLiteral("&Audio and Logic ID View"), expertMenu_)
       ->setVisible(false);
@@ -483,6 +488,8 @@ void TMPMainForm::MP5APP_HandleStartup() {
   ActiveFrame = nullptr;
   Action("ShowLogicIDs")->setVisible(true);
   ApplyDeveloperMode();
+  CreateUnitListFrm();
+  profile.AddCheckpoint(L"UnitListFrm = new TUnitListFrm(NULL)", false);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     InfoFormatter().PrintMessage(kLogInfo, L"Screen size: %dx%d", screen->size().width(),
                                  screen->size().height());
@@ -585,9 +592,12 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
                                        Platform::LParam lParam) {
   switch (message) {
     case 1126:
-      // Link 1 asks for the options dialog on a page, which the program does not have: it is
-      // taken and does nothing. Any other link is refused.
-      if (wParam != 1)
+      // Link 1 opens the options dialog on a page; any other link is refused.
+      if (wParam == 1) {
+        const int page = static_cast<int>(lParam);
+        // The sender waits for the answer: the dialog opens once the message has been taken.
+        QTimer::singleShot(0, this, [this, page] { ShowOptions(page); });
+      } else
         InfoFormatter().ShowMessageBox(
             0x60020000,
             Platform::FormatW(L"Unable to process LinkID(%u), Option(%u)",
@@ -637,6 +647,12 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
         default:
           return 101;
       }
+    case 1136:
+      if (TConfigDlg* options = GetConfigDlg()) {
+        options->ActReImportHWDB_XMLExecute();
+        return 1;
+      }
+      return 0;
     case 1143:
       if (wParam && ActiveFrame && reinterpret_cast<QWidget*>(wParam) == static_cast<QWidget*>(ActiveFrame))
         deviceTopicLabel_->setText(Q(ActiveFrame->GetFrameCaption()));

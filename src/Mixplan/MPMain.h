@@ -46,6 +46,7 @@ class TProgressDlg;
 struct TDeviceTransferInfo;
 class TTreeFrm;
 class TZiverezSplitter;
+class TAboutDlg;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -82,6 +83,13 @@ class TMPMainForm : public QMainWindow {
   void ShowPotSourcesExecute(QObject* sender);
   void ShowKeyFunctionsExecute(QObject* sender);
   void Shutdown();
+
+  // ---- options, about box
+  // The options dialog on the page (0 when out of range); OK saves the settings and applies them.
+  void ShowOptions(int page);
+  void OptionsConfigurationExecute(QObject* sender);
+  void HelpAboutExecute(QObject* sender);
+  TAboutDlg* AboutDlg() const { return aboutDlg_; }
 
   // ---- project file commands
   void FileNewExecute(QObject* sender);
@@ -179,8 +187,11 @@ class TMPMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   // The first show places the window as the settings keep it.
   void showEvent(QShowEvent* event) override;
+  // A right click on a menu entry puts its long hint on the clipboard.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildHelpMenu();
   void BuildActions();
   void BuildTransferActions();
   void UpdateTransferActions();
@@ -243,6 +254,7 @@ class TMPMainForm : public QMainWindow {
   QLabel* statusPanels_[3] = {};
   QTimer* autoSave_ = nullptr;
   QTimer* idle_ = nullptr;
+  TAboutDlg* aboutDlg_ = nullptr;
 };
 
 // Marks a project file command of the main window for as long as it runs. When the last one

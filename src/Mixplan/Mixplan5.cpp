@@ -15,7 +15,9 @@
 #include "Components/Controls/QRBBaseControl/QRBBaseControl.h"
 #include "HWDB/XMLParser/Fitter/HWFitChart.h"
 #include "HWDB/XMLParser/Fitter/HWFitter.h"
+#include "Mixplan/ConfigDlg.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/SplashScreen.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBFctForm.h"
 #include "Mixplan/QRBLogicSources.h"
@@ -105,12 +107,23 @@ int wWinMain(int argc, char** argv, const TMixplanHooks& hooks) {
     });
     auto* form = new TMPMainForm();
     form->SetCommandLine(std::move(arguments));
+    // The splash screen stands on top while the program starts and lists its tasks.
+    std::unique_ptr<TSplashScreenForm> splash;
+    if (hooks.showSplash) {
+      splash = std::make_unique<TSplashScreenForm>();
+      splash->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      splash->show();
+      QApplication::processEvents();
+    }
     form->StartMixplan();
+    CreateConfigDlg(form);
     CreateLogicSources(form);
     CreateAudioSources(form);
     CreatePotSources(form);
     CreateFctForm(form);
     CreatePorts(form);
+    if (splash) splash->hide();
+    splash.reset();
     form->show();
     form->raise();
     form->activateWindow();

@@ -13,6 +13,8 @@ struct TMixplanHooks {
   std::function<void()> beforeStart;
   // Once the message loop runs, with the started main window.
   std::function<void(TMPMainForm&)> inLoop;
+  // Whether the splash screen stands over the start; painting it starts the painter's threads.
+  bool showSplash = true;
 };
 
 // The host of the online catalogue, named in the download failure text.

@@ -96,6 +96,8 @@ int RunProgram(const std::vector<std::string>& arguments,
   for (std::string& text : strings) argv.push_back(text.data());
   argv.push_back(nullptr);
   Mixplan::TMixplanHooks hooks;
+  // The cases start with the main window; the splash screen's own cases show it.
+  hooks.showSplash = false;
   // The test's boxes stay in front of the message form that the program installs.
   Qrbinfo_ns::IMessageBoxPresenter* scripted = Qrbinfo_ns::GetMessageBoxPresenter();
   hooks.beforeStart = [scripted] {

@@ -533,6 +533,17 @@ bool THWInfoDBImpl::PurgeDataSets() {
   return deleted;
 }
 
+void THWInfoDBImpl::RemoveInactiveXMLDataSets() {
+  // Only the fitters of the deleted data sets go with them.
+  std::vector<std::uint32_t> inactive;
+  for (std::uint32_t i = 0; i < dataSets_.Size(); ++i)
+    if (auto* root = dynamic_cast<IHWInfoRoot*>(dataSets_.GetInfoAt(i)))
+      if (root->GetRootInfo().DataSource == HWDB_SOURCE_XML &&
+          root->GetRootInfo().Version != FActiveRoot)
+        inactive.push_back(root->GetRootInfo().Version);
+  for (std::uint32_t id : inactive) DeleteDataSet(id);
+}
+
 bool THWInfoDBImpl::ReimportXML() {
   if (reimporting_) return false;
   reimporting_ = true;

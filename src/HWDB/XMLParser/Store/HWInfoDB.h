@@ -196,6 +196,7 @@ class THWInfoDBImpl : public THWInfo,
   IQRBLanguageProvider* GetLanguageProvider() override { return this; }
   bool ReimportXML() override;
   bool PurgeDataSets() override;
+  void RemoveInactiveXMLDataSets() override;
   Bo_ns::TItemRegister* GetItemRegister() override { return itemRegister_.get(); }
   IHWInfo* GetHWInfo() override { return this; }
   IHWFittingProvider* GetFittingProvider() override { return this; }

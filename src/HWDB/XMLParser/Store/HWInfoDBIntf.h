@@ -242,6 +242,15 @@ class IHWInfoDB : public IHWDBMessageProvider {
   virtual IQRBLanguageProvider* GetLanguageProvider() = 0;
   virtual bool ReimportXML() = 0;
   virtual bool PurgeDataSets() = 0;
+  // The XML sources imported once more as a new data set, removed again when the import fails;
+  // false at once while an import runs.
+  virtual bool ReImportXML() { return ReimportXML(); }
+  // Deletes every data set imported from XML files except the active one.
+  virtual void RemoveInactiveXMLDataSets() { PurgeDataSets(); }
+  // The messages of the last import: copied into the list (true when there are any), or
+  // written to a file one a line and then forgotten (true when there were any).
+  virtual bool GetImportMessages(Bo_ns::TObjectsList& list) { return GetMessages(list); }
+  virtual bool SaveImportMessages(const std::wstring& fileName) { return SaveMessages(fileName); }
   virtual Bo_ns::TItemRegister* GetItemRegister() = 0;
   virtual IHWInfo* GetHWInfo() = 0;
   virtual IHWFittingProvider* GetFittingProvider() = 0;

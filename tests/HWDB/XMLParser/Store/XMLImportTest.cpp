@@ -322,3 +322,38 @@ TEST(XMLImport, AttributeReaders) {
   EXPECT_EQ(TXMLImport::GetStateName(101), L"hisAlreadyImported");
   EXPECT_EQ(TXMLImport::GetStateName(6), L"");
 }
+
+TEST(XMLImport, ReImportByNameAddsASetAndRemovesTheInactiveXMLSets) {
+  ScopedHWDB db;
+  ASSERT_TRUE(ImportText(db, "<HARDWARE><INFO Version=\"9\">first</INFO></HARDWARE>"));
+  Hwinfo_ns::IHWInfoDB& database = *db;
+  EXPECT_TRUE(database.ReImportXML());
+  EXPECT_TRUE(database.ReImportXML());
+  EXPECT_EQ(db->GetDataSets().Size(), 3u);
+  const std::uint32_t active = database.GetActiveDataSetID();
+  EXPECT_EQ(active, 11u);
+  database.RemoveInactiveXMLDataSets();
+  EXPECT_EQ(db->GetDataSets().Size(), 1u);
+  EXPECT_EQ(database.GetActiveDataSetID(), active);
+  EXPECT_NE(database.GetDataSet(active), nullptr);
+}
+
+TEST(XMLImport, AFailedReImportRemovesItsSetAndKeepsItsMessagesUntilSaved) {
+  ScopedHWDB db;
+  ASSERT_TRUE(ImportText(db, "<HARDWARE><INFO Version=\"9\">first</INFO></HARDWARE>"));
+  Put(XMLFolder(db) / "master.xml", "<?xml version=\"1.0\"?>\n<HARDWARE><INFO Version=");
+  Hwinfo_ns::IHWInfoDB& database = *db;
+  EXPECT_FALSE(database.ReImportXML());
+  EXPECT_EQ(db->GetDataSets().Size(), 1u) << "the new set is removed again";
+  EXPECT_EQ(database.GetActiveDataSetID(), 9u);
+  Bo_ns::TObjectsList messages;
+  EXPECT_TRUE(database.GetImportMessages(messages));
+  ASSERT_GT(messages.Count(), 0u);
+  const fs::path log = db.Folder() / "xml_reimport.log";
+  EXPECT_TRUE(database.SaveImportMessages(log.wstring()));
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_GT(fs::file_size(log), 0u);
+  Bo_ns::TObjectsList after;
+  EXPECT_FALSE(database.GetImportMessages(after)) << "forgotten once written";
+  EXPECT_FALSE(database.SaveImportMessages(log.wstring()));
+}
