@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockValue.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "QRBData/BaseObject.h"
@@ -229,7 +230,9 @@ void TLogicFctsFrm::ShowFct() {
 void TLogicFctsFrm::UpdateFlankMenu() {
   if (!sources_ || !flankMenu_) return;
   Bo_ns::IQRBEditObject* first = sources_->GetSelectedCount() == 1 ? sources_->GetFirstSelected() : nullptr;
-  auto* id = first ? dynamic_cast<Mpd_ns::TLogicID*>(first) : nullptr;
+  // A source row is a value element over the logic ID.
+  Qrbobjedit::TQRBBlockValueEditObject* value = first ? Qrbobjedit::TQRBEditControllerBlockValue::ValueElementOf(first) : nullptr;
+  auto* id = value ? dynamic_cast<Mpd_ns::TLogicID*>(value->GetValueClass()) : nullptr;
   flankMenu_->setEnabled(id != nullptr);
   if (id) {
     const int flank = id->GetFlankType();

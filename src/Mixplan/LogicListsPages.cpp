@@ -214,6 +214,7 @@ void RegisterLogicListsPages() {
 
   TListPageDef clocks = LogicListsPage(L"Clock Logics", L"ClockLogics", Qrbobjedit::kCtrlTypeClockLogic);
   clocks.contextOf = &LogicListsClocksOf;
+  clocks.columns = {{L"#", 50}, {L"Label", 270}};
   RegisterListPage(L"TClockLogicFrm", std::move(clocks));
 
   TListPageDef selectors =
