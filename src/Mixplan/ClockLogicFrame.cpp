@@ -12,6 +12,7 @@
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/LogicFctsFrame.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Logic/ClockLogic.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kClockLogicLabelLength = 16;
 constexpr std::int32_t kClockLogicDays = 7;
+constexpr std::int32_t kClockLogicDayColumns = 4;
 
 Bo_ns::IQRBPropertyManager* ClockLogicPropertiesOf(Bo_ns::IQRBEditObject* element) {
   auto* logic = element ? dynamic_cast<Mpd_ns::IClockLogic*>(element) : nullptr;
@@ -42,7 +44,8 @@ Basecontrol::TQRBBitFieldEdit* ClockLogicDaysEditor(QWidget* panel) {
   const wchar_t* days[] = {L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat", L"Sun"};
   for (std::int32_t bit = 0; bit < kClockLogicDays; ++bit) editor->SetBitText(bit, days[bit]);
   editor->EndItemUpdate();
-  editor->SetColumns(kClockLogicDays);
+  // Two rows of days, so that all seven fit a narrow group.
+  editor->SetColumns(kClockLogicDayColumns);
   auto* fill = new QVBoxLayout(panel);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(editor);
@@ -92,6 +95,7 @@ void TClockLogicFrm::Arrange() {
   delete box->replaceWidget(page.widget, sides);
   listLayout->addWidget(page.widget);
   page.tree->setObjectName(QStringLiteral("CLogics"));
+  LogicFctReadableRows(page);
 
   detail_ = new QGroupBox(QStringLiteral("Clock Logic"), this);
   detail_->setObjectName(QStringLiteral("GroupBoxCLDetail"));
@@ -127,7 +131,7 @@ void TClockLogicFrm::Arrange() {
     panel->setObjectName(QString::fromLatin1(entry.name));
     *entry.editor = ClockLogicDaysEditor(panel);
     (*entry.editor)->setObjectName(QString::fromLatin1(entry.name) + QStringLiteral("Days"));
-    panel->setMinimumHeight(24);
+    panel->setMinimumHeight(2 * (panel->fontMetrics().height() + 8));
     grid->addWidget(panel, row++, 1);
   }
   grid->setRowStretch(row, 1);
@@ -141,6 +145,8 @@ void TClockLogicFrm::Arrange() {
 void TClockLogicFrm::InitFrame() {
   // Each enabling takes the context from the project tree's selection anew.
   TListPagesFrm::InitFrame();
+  // After the frame's styling, which gives every splitter pane the least height.
+  if (TPage* page = PageOfKind(Qrbobjedit::kCtrlTypeClockLogic)) LogicFctReadableRows(*page);
   ShowLogic();
 }
 

@@ -151,6 +151,8 @@ void RegisterMainListPages() {
   logicFcts.columns = {{L"#", 50}, {L"Label", 200}, {L"Conc.", 60}, {L"IL Bus", 100}};
   logicFcts.buttons = {1, 7};
   logicFcts.contextOf = &Qrbobjedit::LogicFctContextOf;
+  // The frame's edit group shows the function.
+  logicFcts.listOnly = true;
   RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
   RegisterPotListPages();
   RegisterHardwareListPages();

@@ -1,6 +1,6 @@
 #include "Mixplan/LogicDelayFrame.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +19,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/LogicFctsFrame.h"
 #include "QRBData/Property.h"
 #include "QRBData/PropertyDescription.h"
 #include "QRBData/PropertyManager.h"
@@ -115,6 +116,7 @@ void TLogicDelayFrm::Arrange() {
   delete box->replaceWidget(page.widget, sides);
   listLayout->addWidget(page.widget);
   page.tree->setObjectName(QStringLiteral("Delays"));
+  LogicFctReadableRows(page);
 
   detail_ = new QGroupBox(QStringLiteral("Edit Logic Delay"), this);
   detail_->setObjectName(QStringLiteral("GroupBoxLDDetail"));
@@ -133,8 +135,14 @@ void TLogicDelayFrm::Arrange() {
   grid->addWidget(source_, 1, 1, 1, 2);
   sourceSelect_ = new QPushButton(QStringLiteral("Select ..."), detail_);
   sourceSelect_->setObjectName(QStringLiteral("SourceSelect"));
-  if (page.binder) page.binder->BindActionToButton(100, sourceSelect_);
-  sourceSelect_->setText(QStringLiteral("Select ..."));
+  // The controller's source action, under the button's own caption.
+  if (QAction* pick = page.binder ? page.binder->ActionOf(100) : nullptr) {
+    QPushButton* button = sourceSelect_;
+    auto follow = [button, pick] { button->setEnabled(pick->isEnabled()); };
+    follow();
+    connect(pick, &QAction::changed, button, follow);
+    connect(button, &QPushButton::clicked, pick, &QAction::trigger);
+  }
   grid->addWidget(sourceSelect_, 1, 3);
 
   struct {
@@ -191,6 +199,8 @@ void TLogicDelayFrm::Arrange() {
 
 void TLogicDelayFrm::InitFrame() {
   TListPagesFrm::InitFrame();
+  // After the frame's styling, which gives every splitter pane the least height.
+  if (TPage* page = PageOfKind(Qrbobjedit::kCtrlTypeLogicDelay)) LogicFctReadableRows(*page);
   errors_ = 0;
   ShowErrors();
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeView>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -62,6 +63,11 @@ Bo_ns::IQRBPropertyManager* LogicFctPropertiesOf(Bo_ns::IQRBEditObject* element)
 }
 
 }  // namespace
+
+// A list keeps room for a few rows however small the frame is.
+void LogicFctReadableRows(TListPagesFrm::TPage& page) {
+  if (page.tree) page.tree->setMinimumHeight(page.tree->fontMetrics().height() * 8 + 8);
+}
 
 TLogicFctsFrm::TLogicFctsFrm(QWidget* owner) : TListPagesFrm(owner, L"TLogicFctsFrm") {
   setObjectName(QStringLiteral("LogicFctsFrm"));
@@ -123,6 +129,7 @@ void TLogicFctsFrm::Arrange() {
   listLayout->setContentsMargins(4, 4, 4, 4);
   listLayout->addWidget(functionPage.widget);
   functionPage.tree->setObjectName(QStringLiteral("VSTLogicFcts"));
+  LogicFctReadableRows(functionPage);
 
   detail_ = new QGroupBox(QStringLiteral("Edit Logic Function"), this);
   detail_->setObjectName(QStringLiteral("PanelLFDetail"));
@@ -160,6 +167,7 @@ void TLogicFctsFrm::Arrange() {
   detailLayout->addWidget(edit);
 
   sourcePage.tree->setObjectName(QStringLiteral("Srcs"));
+  LogicFctReadableRows(sourcePage);
   // The source page's name field names nothing of a source.
   for (QWidget* hidden : {static_cast<QWidget*>(sourcePage.label),
                           static_cast<QWidget*>(sourcePage.widget->findChild<QLabel*>(QStringLiteral("LabelCaptionLogicFctSrcs")))})
@@ -198,6 +206,13 @@ void TLogicFctsFrm::Arrange() {
 }
 
 QAction* TLogicFctsFrm::FlankItem(int tag) const { return tag >= 0 && tag < 4 ? flankItems_[tag] : nullptr; }
+
+void TLogicFctsFrm::InitFrame() {
+  TListPagesFrm::InitFrame();
+  // After the frame's styling, which gives every splitter pane the least height.
+  for (std::uint32_t kind : {Qrbobjedit::kCtrlTypeLogicFct, Qrbobjedit::kCtrlTypeLogicFctSrc})
+    if (TPage* page = PageOfKind(kind)) LogicFctReadableRows(*page);
+}
 
 void TLogicFctsFrm::ExitFrame() {
   logic_ = nullptr;

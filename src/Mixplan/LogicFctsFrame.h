@@ -31,6 +31,8 @@ namespace Mixplan {
 // Makes "TLogicFctsFrm", "TLogicDelayFrm" and "TClockLogicFrm" the frames of their rows, over
 // the list pages registered under those names.
 void RegisterLogicEditFrames();
+// Gives a list page of the logic frames the height of a few rows, also in a small frame.
+void LogicFctReadableRows(TListPagesFrm::TPage& page);
 
 class TLogicFctsFrm final : public TListPagesFrm {
   Q_OBJECT
@@ -39,6 +41,7 @@ class TLogicFctsFrm final : public TListPagesFrm {
   explicit TLogicFctsFrm(QWidget* owner);
   ~TLogicFctsFrm() override;
 
+  void InitFrame() override;
   void ExitFrame() override;
 
   Qrbobjedit::TEditControllerLogicFct* FunctionController() const { return functions_; }

@@ -81,6 +81,7 @@ void RegisterLogicListPages() {
   sources.buttons = {100, 7};
   sources.contextMasterPage = 0;
   sources.besidePrevious = true;
+  sources.listOnly = true;
   sources.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
     return std::make_unique<Qrbobjedit::TQRBEditCtrlInitTypeSingleLogic>();
   };

@@ -242,6 +242,9 @@ TEST(MixplanLogicEditFrames, FunctionsDelaysAndClockLogicsEditedUndoneSavedAndRe
     EXPECT_EQ(ilBus->text(), QStringLiteral("1"));
     EXPECT_EQ(count->text(), QStringLiteral("Using 0 of 2000 logic sources (2000 free)")) << "the device's totals";
     EXPECT_EQ(upDown->minimum(), 1);
+    auto* srcs = functions->findChild<QTreeView*>(QStringLiteral("Srcs"));
+    ASSERT_NE(srcs, nullptr);
+    EXPECT_GE(srcs->minimumHeight(), srcs->fontMetrics().height() * 8) << "the sources keep room for rows";
 
     ClickRow(tree, 0);
     ASSERT_TRUE(detail->isEnabled());
