@@ -374,6 +374,12 @@ TEST(MixplanLogicEditFrames, FunctionsDelaysAndClockLogicsEditedUndoneSavedAndRe
     EXPECT_EQ(Delay(form, 0)->GetPropertyUInt16(L"TriggerDelay"), before);
     EXPECT_FALSE(description->isHidden());
     EXPECT_FALSE(triggerError->isHidden());
+    // Enabled again, the frame forgets the marks.
+    ASSERT_NE(ShowRow<Mixplan::TListPagesFrm>(form, L"Level Detects"), nullptr);
+    ASSERT_EQ(ShowRow<Mixplan::TLogicDelayFrm>(form, L"Logic Delays"), delays);
+    EXPECT_EQ(delays->ErrorBits(), 0u);
+    EXPECT_TRUE(description->isHidden());
+    ClickRow(delayList, 0);
     TypeAndEnter(trigger, QStringLiteral("2,5"));
     EXPECT_EQ(Delay(form, 0)->GetPropertyUInt16(L"TriggerDelay"), 25);
     EXPECT_TRUE(triggerError->isHidden());
