@@ -25,6 +25,7 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
+#include "Mixplan/OutputFctsFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
@@ -171,6 +172,7 @@ void RegisterMainListPages() {
   RegisterOverrideListPages();
   RegisterDSPParamListPages();
   RegisterLogicEditFrames();
+  RegisterOutputFctsFrame();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
