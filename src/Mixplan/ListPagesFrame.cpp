@@ -24,6 +24,8 @@
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/LogicFctsFrame.h"
+#include "Mixplan/OutputFctsFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
@@ -147,9 +149,11 @@ void RegisterMainListPages() {
   logicFcts.caption = L"Logic Functions";
   logicFcts.name = L"LogicFcts";
   logicFcts.controllerKind = Qrbobjedit::kCtrlTypeLogicFct;
-  logicFcts.columns = {{L"No.", 50}, {L"Name", 200}, {L"Type", 60}, {L"Interlock Bus", 100}};
+  logicFcts.columns = {{L"#", 50}, {L"Label", 200}, {L"Conc.", 60}, {L"IL Bus", 100}};
   logicFcts.buttons = {1, 7};
   logicFcts.contextOf = &Qrbobjedit::LogicFctContextOf;
+  // The frame's edit group shows the function.
+  logicFcts.listOnly = true;
   RegisterListPage(L"TLogicFctsFrm", std::move(logicFcts));
   RegisterPotListPages();
   RegisterHardwareListPages();
@@ -167,6 +171,8 @@ void RegisterMainListPages() {
   RegisterSnapshotListPages();
   RegisterOverrideListPages();
   RegisterDSPParamListPages();
+  RegisterLogicEditFrames();
+  RegisterOutputFctsFrame();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -77,10 +77,11 @@ void RegisterLogicListPages() {
   sources.caption = L"Sources";
   sources.name = L"LogicFctSrcs";
   sources.controllerKind = Qrbobjedit::kCtrlTypeLogicFctSrc;
-  sources.columns = {{L"No.", 40}, {L"", 24}, {L"Source", 240}};
+  sources.columns = {{L"#", 40}, {L"", 25}, {L"Logic Source", 240}};
   sources.buttons = {100, 7};
   sources.contextMasterPage = 0;
   sources.besidePrevious = true;
+  sources.listOnly = true;
   sources.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
     return std::make_unique<Qrbobjedit::TQRBEditCtrlInitTypeSingleLogic>();
   };

@@ -210,10 +210,14 @@ void RegisterLogicListsPages() {
     init->logicFrame = &LogicListsLogicPicker();
     return init;
   };
+  // The frames' edit groups show the delay and the clock logic.
+  delays.listOnly = true;
   RegisterListPage(L"TLogicDelayFrm", std::move(delays));
 
   TListPageDef clocks = LogicListsPage(L"Clock Logics", L"ClockLogics", Qrbobjedit::kCtrlTypeClockLogic);
   clocks.contextOf = &LogicListsClocksOf;
+  clocks.columns = {{L"#", 50}, {L"Label", 270}};
+  clocks.listOnly = true;
   RegisterListPage(L"TClockLogicFrm", std::move(clocks));
 
   TListPageDef selectors =

@@ -25,7 +25,7 @@ void RegisterOutputFctListPages() {
   functions.caption = L"Output Functions";
   functions.name = L"OutputFcts";
   functions.controllerKind = Qrbobjedit::kCtrlTypeOutputFct;
-  functions.columns = {{L"No.", 50}, {L"Name", 260}, {L"Priority", 70}};
+  functions.columns = {{L"#", 50}, {L"Label", 260}, {L"Prio", 70}};
   functions.buttons = {1, 7, Qrbobjedit::kActionInsertRightChannel, Qrbobjedit::kActionMakeRightChannel};
   functions.contextOf = &Qrbobjedit::OutputFctsContextOf;
   RegisterListPage(L"TOutputFctsFrm", std::move(functions));
@@ -34,7 +34,7 @@ void RegisterOutputFctListPages() {
   conditions.caption = L"Conditions";
   conditions.name = L"OFConditions";
   conditions.controllerKind = Qrbobjedit::kCtrlTypeOutputFctConds;
-  conditions.columns = {{L"No.", 40},     {L"Condition", 140}, {L"Source 1", 120}, {L"Phase", 45},
+  conditions.columns = {{L"#", 40},     {L"Condition", 140}, {L"Source 1", 120}, {L"Phase", 45},
                         {L"Level 1", 85}, {L"Source 2", 120},  {L"Phase", 45},    {L"Level 2", 85}};
   conditions.buttons = {1, 7, 103, 104, 105, 106};
   conditions.contextMasterPage = 0;

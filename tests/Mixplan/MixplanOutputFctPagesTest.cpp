@@ -183,9 +183,8 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     // The conditions of the first function: two added; a source chosen for the second as the
     // audio source window answers a pick.
     ClickListRow(list, 0);
-    ASSERT_NE(frame->Tabs(), nullptr);
-    frame->Tabs()->setCurrentIndex(1);
-    QrbTest::Pump();
+    // The conditions below the function's edit group, beside the list.
+    ASSERT_TRUE(grid.tree->isVisible());
     auto* conditions = dynamic_cast<Qrbobjedit::TEditControllerOutputFctConds*>(grid.controller);
     ASSERT_NE(conditions, nullptr);
     ASSERT_EQ(conditions->GetOutputFct(), Function(0));
@@ -283,8 +282,6 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->Page(0).tree->model()->rowCount(), 3);
     ClickListRow(frame->Page(0), 0);
-    frame->Tabs()->setCurrentIndex(1);
-    QrbTest::Pump();
     ASSERT_EQ(frame->Page(1).tree->model()->rowCount(), 4) << "three conditions and the drop row";
     EXPECT_EQ(frame->Page(1).tree->model()->data(frame->Page(1).tree->model()->index(1, 2)).toString(),
               sourceText);
