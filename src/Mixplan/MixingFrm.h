@@ -105,6 +105,7 @@ class TMixingFrm : public TBaseFrame {
 
  private:
   void FillTalkFields();
+  void FitBusDetails();
   void ReleaseControllers();
 
   Mpd_ns::IVirtualMixer* mixer_ = nullptr;
