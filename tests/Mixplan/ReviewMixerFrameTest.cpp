@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -21,6 +22,7 @@
 
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MixerOptionsFrm.h"
@@ -269,6 +271,67 @@ TEST(ReviewMixingPage, TextsColumnsButtonsAndPopupItemsAreAsSpelt) {
                                             "Remove", "-", "Cut", "Copy", "Paste"}));
               EXPECT_TRUE(form.grab().toImage().save(
                   QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-mixer-mixing-functions.png")));
+              form.FileExitExecute(nullptr);
+            }),
+            0);
+}
+
+// The popup's items run the bus actions under their own captions and follow the actions'
+// enabling; the talk rows line up, the list keeps its widths and the details show without a
+// horizontal scroll bar at the program's own size.
+TEST(ReviewMixingPage, PopupItemsRunTheBusActionsAndThePageLinesUp) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = RmfSavedSample(folders);
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              Mixplan::TVirtualMixerFrm* frame = RmfOpenMixer(form);
+              ASSERT_NE(frame, nullptr);
+              form.resize(1100, 750);
+              QrbTest::Pump();
+              auto* mixing = dynamic_cast<Mixplan::TMixingFrm*>(frame->GetManager()->GetCurrentFrame());
+              ASSERT_NE(mixing, nullptr);
+
+              std::vector<int> lefts;
+              for (QWidget* field : {static_cast<QWidget*>(mixing->Talk1Src), static_cast<QWidget*>(mixing->Talk2Src),
+                                     static_cast<QWidget*>(mixing->Talk3Src), static_cast<QWidget*>(mixing->Talk4Src)})
+                lefts.push_back(field->mapTo(mixing, QPoint(0, 0)).x());
+              EXPECT_EQ(lefts, std::vector<int>(4, lefts[0])) << "the four talk fields start at one x";
+              auto* details = mixing->findChild<QScrollArea*>(QStringLiteral("BusDetails"));
+              ASSERT_NE(details, nullptr);
+              EXPECT_FALSE(details->horizontalScrollBar()->isVisible()) << "the details fit their pane";
+              EXPECT_EQ(mixing->Buses->header()->sectionSize(3), 120);
+
+              QAbstractItemModel* buses = mixing->Buses->model();
+              const int rows = buses->rowCount();
+              mixing->Buses->clearSelection();
+              mixing->UpdateActions();
+              QrbTest::Pump();
+              EXPECT_FALSE(mixing->mnuDel->isEnabled()) << "nothing to remove without a selection";
+              EXPECT_EQ(mixing->mnuDel->isEnabled(), mixing->btnDel->isEnabled());
+              for (QAction* item : {mixing->mnuAddPGM, mixing->mnuAddPFL, mixing->mnuAddAux, mixing->mnuAddCF}) {
+                SCOPED_TRACE(item->text().toStdString());
+                QPushButton* button = item == mixing->mnuAddPGM   ? mixing->btnAddPgm
+                                      : item == mixing->mnuAddPFL ? mixing->btnAddPFL
+                                      : item == mixing->mnuAddAux ? mixing->btnAddAux
+                                                                  : mixing->btnAddCF;
+                EXPECT_EQ(item->isEnabled(), button->isEnabled()) << "item and button share the enabling";
+              }
+              ASSERT_TRUE(mixing->mnuAddPGM->isEnabled());
+              mixing->mnuAddPGM->trigger();
+              QrbTest::Pump();
+              EXPECT_EQ(buses->rowCount(), rows + 1) << "the item adds a bus";
+              EXPECT_EQ(mixing->mnuAddPGM->text(), QStringLiteral("Add PGM Bus")) << "the item keeps its caption";
+              EXPECT_EQ(mixing->btnAddPgm->text(), QStringLiteral("+ PGM"));
+              form.Action("ActnUndo")->trigger();
+              QrbTest::Pump(20);
+              mixing = dynamic_cast<Mixplan::TMixingFrm*>(frame->GetManager()->GetCurrentFrame());
+              ASSERT_NE(mixing, nullptr);
+              EXPECT_EQ(mixing->Buses->model()->rowCount(), rows) << "undone";
+              for (QPushButton* select : {mixing->Talk1SrcSelect, mixing->Talk4SrcSelect})
+                EXPECT_EQ(select->text(), QStringLiteral("Select ...")) << "after the actions' updates";
+              EXPECT_TRUE(form.grab().toImage().save(
+                  QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-mixer-mixing-default-size.png")));
               form.FileExitExecute(nullptr);
             }),
             0);
