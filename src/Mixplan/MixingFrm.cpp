@@ -405,8 +405,14 @@ void TMixingFrm::InitFrame() {
 }
 
 void TMixingFrm::FitBusDetails() {
-  // The list's columns keep their widths (the frame's styles let the last one fill the list).
-  Buses->header()->setStretchLastSection(false);
+  // The list's columns keep their widths (the frame's styles let the last one fill the list);
+  // the last one starts at its own width once, a width the user gives it later stays.
+  QHeaderView* header = Buses->header();
+  header->setStretchLastSection(false);
+  if (!infoWidthSet_ && header->count() > 3) {
+    header->resizeSection(3, 120);
+    infoWidthSet_ = true;
+  }
   // The details pane is never narrower than its editors, so they show without a scroll bar.
   QScrollArea* host = editors_ ? editors_->GetHostFrame() : nullptr;
   const std::int32_t content = editors_ ? editors_->GetContentWidth() : 0;

@@ -119,6 +119,7 @@ class TMixingFrm : public TBaseFrame {
   std::unique_ptr<Qrb_ctrls::TECActionBinder> talkBinder_;
   // Set while the frame shows values: the controls' changes then write nothing.
   bool filling_ = false;
+  bool infoWidthSet_ = false;
 };
 
 }  // namespace Mixplan
