@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <array>
+#include <type_traits>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -100,6 +101,19 @@ QPushButton* MixingButton(const char* name, const char* caption, QWidget* parent
   return button;
 }
 
+// The control runs the action and follows its enabling, keeping its own caption.
+template <class TControl>
+void MixingFollowAction(QAction* action, TControl* control) {
+  if (!action || !control) return;
+  auto follow = [action, control] { control->setEnabled(action->isEnabled()); };
+  follow();
+  QObject::connect(action, &QAction::changed, control, follow);
+  if constexpr (std::is_base_of_v<QAction, TControl>)
+    QObject::connect(control, &QAction::triggered, action, &QAction::trigger);
+  else
+    QObject::connect(control, &QAbstractButton::clicked, action, &QAction::trigger);
+}
+
 }  // namespace
 
 TMixingFrm::TMixingFrm(QWidget* owner)
@@ -139,6 +153,11 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   PanelExt->setObjectName(QStringLiteral("PanelExt"));
   auto* talks34 = new QGridLayout(PanelExt);
   talks34->setContentsMargins(0, 0, 0, 0);
+  // Both grids space alike, so the four rows line up.
+  for (QGridLayout* grid : {talks12, talks34}) {
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+  }
   commonLayout->addWidget(PanelExt);
 
   struct TTalkRow {
@@ -224,6 +243,10 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   const Qrbobjedit::TVSTVisualizer::TColumnDescriptor columns[] = {
       {L"#", 30}, {L"Type", 80}, {L"Bus", 200}, {L"Info", 120}};
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(Buses, columns, static_cast<std::int32_t>(std::size(columns)));
+  // The columns keep their widths; the last one does not take the list's spare room.
+  Buses->header()->setStretchLastSection(false);
+  for (int column = 0; column < static_cast<int>(std::size(columns)); ++column)
+    Buses->header()->resizeSection(column, columns[column].width);
   listLayout->addWidget(Buses, 1);
   auto* buttonRow = new QHBoxLayout;
   listLayout->addLayout(buttonRow);
@@ -280,8 +303,10 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   // 3. Buttons and menu items on the controllers' actions.
   binder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(mixing_, this);
   talkBinder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(vmixers_, this);
+  // The select buttons and the popup items keep their own captions and follow the actions'
+  // enabling; the bus buttons show the actions' captions.
   QPushButton* const selects[] = {Talk1SrcSelect, Talk2SrcSelect, Talk3SrcSelect, Talk4SrcSelect};
-  for (std::uint32_t i = 0; i < 4; ++i) talkBinder_->BindActionToButton(100 + i, selects[i]);
+  for (std::uint32_t i = 0; i < 4; ++i) MixingFollowAction(talkBinder_->ActionOf(100 + i), selects[i]);
   struct TBusBinding {
     std::uint32_t action;
     QPushButton* button;
@@ -295,7 +320,7 @@ TMixingFrm::TMixingFrm(QWidget* owner)
   };
   for (const TBusBinding& binding : bindings) {
     if (binding.button) binder_->BindActionToButton(binding.action, binding.button);
-    binder_->BindActionToMenuItem(binding.action, binding.item);
+    MixingFollowAction(binder_->ActionOf(binding.action), binding.item);
   }
   // The list's keys (Delete, Ctrl+X, Ctrl+C, Ctrl+V) act on the state of the moment.
   for (std::uint32_t id : {7u, 5u, 3u, 4u})
@@ -375,7 +400,25 @@ void TMixingFrm::InitFrame() {
   FillTalkFields();
   // 6. The bus details while the list is edited.
   if (editors_) editors_->SetActive(mixing_ && mixing_->GetEditMode() == Qrbobjedit::cmEdit);
+  FitBusDetails();
   UpdateActions();
+}
+
+void TMixingFrm::FitBusDetails() {
+  // The list's columns keep their widths (the frame's styles let the last one fill the list);
+  // the last one starts at its own width once, a width the user gives it later stays.
+  QHeaderView* header = Buses->header();
+  header->setStretchLastSection(false);
+  if (!infoWidthSet_ && header->count() > 3) {
+    header->resizeSection(3, 120);
+    infoWidthSet_ = true;
+  }
+  // The details pane is never narrower than its editors, so they show without a scroll bar.
+  QScrollArea* host = editors_ ? editors_->GetHostFrame() : nullptr;
+  const std::int32_t content = editors_ ? editors_->GetContentWidth() : 0;
+  if (!host || content <= 0) return;
+  const QMargins margins = PanelBusDetails->layout()->contentsMargins();
+  PanelBusDetails->setMinimumWidth(content + 2 * host->frameWidth() + margins.left() + margins.right());
 }
 
 void TMixingFrm::FillTalkFields() {

@@ -105,6 +105,7 @@ class TMixingFrm : public TBaseFrame {
 
  private:
   void FillTalkFields();
+  void FitBusDetails();
   void ReleaseControllers();
 
   Mpd_ns::IVirtualMixer* mixer_ = nullptr;
@@ -118,6 +119,7 @@ class TMixingFrm : public TBaseFrame {
   std::unique_ptr<Qrb_ctrls::TECActionBinder> talkBinder_;
   // Set while the frame shows values: the controls' changes then write nothing.
   bool filling_ = false;
+  bool infoWidthSet_ = false;
 };
 
 }  // namespace Mixplan

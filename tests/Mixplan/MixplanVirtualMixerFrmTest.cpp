@@ -468,6 +468,14 @@ TEST(MixplanVirtualMixerFrame, OperationModeAndIlluminationAreWrittenAndUndone) 
               QComboBox* level = VmfEditorCombo(*lumi, QStringLiteral("Dim level"));
               ASSERT_NE(level, nullptr) << "the editors of GUI_CONSOLE_ILLUMINATION";
               ASSERT_GE(level->count(), 2);
+              // Every choice reads as a text, none as the identifier of its value.
+              for (QComboBox* box : lumi->Panel6->findChildren<QComboBox*>())
+                for (int item = 0; item < box->count(); ++item) {
+                  const QString text = box->itemText(item);
+                  EXPECT_FALSE(text.isEmpty());
+                  EXPECT_FALSE(text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('_'))) << text.toStdString();
+                }
+              EXPECT_NE(level->findText(QStringLiteral("Dimmed")), -1);
               const std::int32_t dim = VmfInt(mixer, L"DefaultDimLevel");
               const int other = level->currentIndex() == 0 ? 1 : 0;
               level->setCurrentIndex(other);
