@@ -152,6 +152,15 @@ void TTFTConfigCtrl::UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObjec
   if (Platform::Dispatcher::Instance().IsMainThread()) SetTFTView(nullptr);
 }
 
+void TTFTConfigCtrl::UndoStepCompleted(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  // The view is the main thread's: an edit of another thread is handed over.
+  if (!Platform::Dispatcher::Instance().IsMainThread()) {
+    QMetaObject::invokeMethod(this, [this] { UndoStepCompleted(nullptr, nullptr); }, Qt::QueuedConnection);
+    return;
+  }
+  if (view_) RequestRepaint();
+}
+
 TTFTConfigCtrl::~TTFTConfigCtrl() {
   Bo_ns::RemoveUndoRollbackWatcher(this);
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())

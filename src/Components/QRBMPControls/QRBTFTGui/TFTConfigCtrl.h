@@ -74,6 +74,9 @@ class TTFTConfigCtrl : public Basecontrol::TQRBBaseControl,
   // ---- IUndoRollbackWatcher
   void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
   void UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) override {}
+  // A finished edit may have changed what the shown view's elements show (a key's label, a
+  // meter's colours): the view is drawn again.
+  void UndoStepCompleted(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
 
   // ---- ITFTDrawerHost
   std::uint8_t GetDesignMode() override { return designMode_.load(); }
