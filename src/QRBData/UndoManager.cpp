@@ -94,6 +94,11 @@ std::int32_t TUndoStep::CountObjectOrChildSaved(IBlockObject* object) {
   return count;
 }
 
+namespace {
+// Tells the entered watchers that an edit step with recorded changes has ended.
+void UndoTellStepCompleted(IUndoManager* manager, IBlockObject* owner);
+}  // namespace
+
 // ---- TUndoManager ----
 
 TUndoManager::TUndoManager(IBlockObject* owner) : owner_(owner) {}
@@ -254,6 +259,7 @@ void TUndoManager::EndEdit(const std::wstring& caption) {
     kind = 2;
   }
   Notify(L"Undo Step completed", kind);
+  if (!empty) UndoTellStepCompleted(this, owner_);
 }
 
 void TUndoManager::Undo() {
@@ -424,6 +430,22 @@ class TRollbackWatchScope {
   IUndoManager* manager_;
   IBlockObject* owner_;
 };
+}  // namespace
+
+namespace {
+void UndoTellStepCompleted(IUndoManager* manager, IBlockObject* owner) {
+  std::lock_guard<std::recursive_mutex> guard(RollbackWatchLock());
+  const std::vector<IUndoRollbackWatcher*> watchers = RollbackWatchers();
+  for (IUndoRollbackWatcher* watcher : watchers) {
+    const auto& entered = RollbackWatchers();
+    if (std::find(entered.begin(), entered.end(), watcher) == entered.end()) continue;
+    try {
+      watcher->UndoStepCompleted(manager, owner);
+    } catch (...) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(0x2003, L"UNDO: a step watcher failed");
+    }
+  }
+}
 }  // namespace
 
 void AddUndoRollbackWatcher(IUndoRollbackWatcher* watcher) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,8 @@ using Qrb::Signalslot::ISlot;
 
 constexpr std::uint32_t kTFTFontLimit = 16u * 1024u * 1024u;
 constexpr std::array<std::uint32_t, 7> kTFTRoles{0, 1, 2, 3, 4, 101, 102};
+// The smallest font, in pixels, a text shrinks to so that it fits its box.
+constexpr int kTFTSmallestTextPixels = 8;
 
 int TFTRoleIndex(std::uint32_t role) {
   for (std::size_t i = 0; i < kTFTRoles.size(); ++i)
@@ -803,10 +806,37 @@ void TTFTElement::PaintText(QPainter& painter, const QRectF& rect, const TTFTTex
   const QString text = QString::fromUtf8(data.text.data(), static_cast<qsizetype>(data.text.size()))
                            .replace(QLatin1Char('\\'), QLatin1Char('\n'));
   const float cell = window_->CellY();
-  painter.setFont(window_->FontOfPixels(static_cast<int>(std::lround(data.fontSize * cell * 0.45f))));
+  int pixels = std::max(1, static_cast<int>(std::lround(data.fontSize * cell * 0.45f)));
   painter.setPen(TFTColor(argb));
   int flags = Qt::AlignVCenter | (data.layout == 1 ? Qt::AlignLeft : data.layout == 2 ? Qt::AlignRight : Qt::AlignHCenter);
   QRectF box = rect;
+  if (!anchored && rect.width() > 0 && rect.height() > 0) {
+    // A text too big for its box takes a smaller font, down to the smallest that can be read,
+    // and then ends in an ellipsis: it is never cut at both sides.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const auto widest = [&](const QFont& font) {
+      const QFontMetricsF metrics(font);
+      qreal width = 0;
+      for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+      return std::pair<qreal, qreal>(width, metrics.height() * lines.size());
+    };
+    const int smallest = std::min(pixels, kTFTSmallestTextPixels);
+    auto [width, height] = widest(window_->FontOfPixels(pixels));
+    if (width > rect.width() || height > rect.height()) {
+      const qreal fit = std::min(rect.width() / std::max<qreal>(width, 1), rect.height() / std::max<qreal>(height, 1));
+      pixels = std::max(smallest, static_cast<int>(std::floor(pixels * fit)));
+      while (pixels > smallest && widest(window_->FontOfPixels(pixels)).first > rect.width()) --pixels;
+      const QFont& font = window_->FontOfPixels(pixels);
+      if (widest(font).first > rect.width()) {
+        const QFontMetricsF metrics(font);
+        for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+        painter.setFont(font);
+        painter.drawText(box, flags, lines.join(QLatin1Char('\n')));
+        return;
+      }
+    }
+  }
+  painter.setFont(window_->FontOfPixels(pixels));
   if (anchored) {
     // A text element hangs from its position by its anchor.
     const QRectF needed = painter.boundingRect(QRectF(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);

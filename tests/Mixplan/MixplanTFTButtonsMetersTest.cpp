@@ -126,14 +126,17 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
     Mpd_ns::TTFTView* view = QrbTest::TFTViewAt(devices[0], 0);
     auto* key = dynamic_cast<Mpd_ns::TKey*>(QrbTest::TFTControlAt(view, 0)->GetKey());
     ASSERT_NE(key, nullptr);
+    EXPECT_EQ(QrbTest::TFTDesignerShows(designer, view), saved[0]);
     undo->BeginEdit();
     undo->SaveObject(key, L"Rename", L"Key", L"");
     key->SetLabel(L"Relabelled");
     undo->EndEdit(L"Rename key");
-    const QImage relabelled = QrbTest::TFTDesignerShows(designer, view);
+    // The shown view is drawn again once the step ends, without being shown afresh.
+    QTest::qWait(150);
+    ASSERT_EQ(designer.GetTFTView(), view);
+    const QImage relabelled = designer.grab().toImage();
     QrbTest::TFTSavePicture(relabelled, "tft-buttons-meters-relabelled");
     EXPECT_NE(relabelled, saved[0]);
-    designer.SetTFTView(nullptr);
     form.activateWindow();
     (void)QTest::qWaitForWindowActive(&form);
     const std::size_t steps = undo->GetStepCount();
@@ -144,7 +147,10 @@ TEST(MixplanTFTButtonsMeters, ButtonsGridMetersAndClockAreShownRelabelledUndoneS
     ASSERT_NE(view, nullptr);
     ASSERT_NE(QrbTest::TFTControlAt(view, 0)->GetKey(), nullptr);
     EXPECT_NE(dynamic_cast<Mpd_ns::TKey*>(QrbTest::TFTControlAt(view, 0)->GetKey())->GetLabelText(), L"Relabelled");
-    const QImage undone = QrbTest::TFTDesignerShows(designer, view);
+    // The designer shows the view it showed before the undo again, drawn as before.
+    QTest::qWait(150);
+    EXPECT_EQ(designer.GetTFTView(), view);
+    const QImage undone = designer.grab().toImage();
     QrbTest::TFTSavePicture(undone, "tft-buttons-meters-undone");
     EXPECT_EQ(undone, saved[0]) << "the undone label is drawn as before";
 

@@ -232,6 +232,11 @@ class RollbackWatchRecorder final : public Bo_ns::IUndoRollbackWatcher {
     calls.push_back(root_.nodes.GetByID(3) ? "ended, node 3 lives" : "ended");
     owners.push_back(owner);
   }
+  void UndoStepCompleted(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override {
+    if (manager != manager_) return;
+    steps.push_back(owner);
+  }
+  std::vector<Bo_ns::IBlockObject*> steps;
   std::vector<std::string> calls;
   std::vector<Bo_ns::IBlockObject*> owners;
 
@@ -271,6 +276,31 @@ TEST_F(UndoFixture, WatchersHearOfEachRollbackBeforeItsObjectsGoAndAfterAlsoWhen
   undo.EndEdit(L"Insert Node");
   undo.Undo();
   EXPECT_TRUE(removed.calls.empty());
+}
+
+TEST_F(UndoFixture, WatchersHearOfEachOutermostStepThatRecordedObjects) {
+  RollbackWatchRecorder watcher(&undo, root);
+  QrbTest::TTestNode* node = root.Add(1, 11);
+  // A nested edit is heard once, when the outermost ends.
+  undo.BeginEdit();
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  undo.EndEdit(L"Inner");
+  EXPECT_TRUE(watcher.steps.empty()) << "the inner end is no step";
+  undo.EndEdit(L"Outer");
+  EXPECT_EQ(watcher.steps, (std::vector<Bo_ns::IBlockObject*>{&root}));
+  // An edit that recorded nothing, and a rollback, are no completed steps.
+  undo.BeginEdit();
+  undo.EndEdit(L"Nothing");
+  undo.Undo();
+  EXPECT_EQ(watcher.steps.size(), 1u);
+  EXPECT_EQ(watcher.calls, (std::vector<std::string>{"begins", "ended"}));
+  // A removed watcher hears no more steps.
+  Bo_ns::RemoveUndoRollbackWatcher(&watcher);
+  undo.BeginEdit();
+  undo.SaveObject(node, L"Set", L"", L"");
+  undo.EndEdit(L"Set");
+  EXPECT_EQ(watcher.steps.size(), 1u);
 }
 
 void FillUndoTestPath(Bo_ns::TUID& uid, const std::vector<std::uint32_t>& ids) {

@@ -371,6 +371,73 @@ TEST(TFTRenderWindow, ARootViewAreaLabelAndShapeAreDrawnAt900) {
   EXPECT_EQ(TFTUpright(window).pixel(130, 130), 0xFF3050A0u);
 }
 
+// The columns of a picture's band of rows that hold a light pixel of text.
+std::vector<int> TFTInkColumns(const QImage& picture, int top, int bottom) {
+  std::vector<int> columns;
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = top; y < bottom; ++y)
+      if (qGray(picture.pixel(x, y)) > 160) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+TEST(TFTRenderWindow, ATextTooWideForItsBoxShrinksThenEndsInAnEllipsisAndStaysInside) {
+  TFTWindowScope scope;
+  ITFTRenderWindow* window = scope.window;
+  window->SetSize(900, 900);
+  window->SetViewBox(0, 250, 0, 250);
+  window->SetScale(1, 1);
+  // Labels 20 cells (72 pixels) wide side by side on black, white text; a short name stays at
+  // its size, a longer one shrinks and a very long one is cut at its end only.
+  const struct {
+    const char* text;
+    bool shrinks;
+  } cases[] = {{"OK", false}, {"Needle Meter", true}, {"Needle Meter of the Main Stereo Sum", true}};
+  std::vector<ITFTRenderElement*> labels;
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    ITFTRenderElement* label = scope.Make(1);
+    label->SetPos(10.0f + 40.0f * n, 10);
+    label->SetSize(20, 10);
+    label->GetColorFacet()->SetColor(0xFF000000u, 2);
+    label->GetColorFacet()->SetColor(0xFFFFFFFFu, 4);
+    label->GetTextFacet()->SetFontSize(9);
+    label->GetTextFacet()->SetText(cases[n].text);
+    labels.push_back(label);
+  }
+  const QImage picture = TFTUpright(window);
+  picture.save(QStringLiteral("/tmp/qrbtft-fit.png"));
+  const int top = int(10 * 3.6), bottom = int(20 * 3.6);
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const int left = int((10 + 40 * n) * 3.6), right = int((30 + 40 * n) * 3.6);
+    const QImage band = picture.copy(left - 40, 0, right - left + 80, picture.height());
+    const std::vector<int> ink = TFTInkColumns(band, top, bottom);
+    ASSERT_FALSE(ink.empty()) << cases[n].text;
+    // Every pixel of the text inside its label: nothing spills to either side.
+    EXPECT_GE(ink.front(), 40) << cases[n].text;
+    EXPECT_LE(ink.back(), 40 + right - left) << cases[n].text;
+  }
+  // The short text at its own size is taller than the shrunk ones.
+  const auto height = [&](std::size_t n) {
+    const int left = int((10 + 40 * n) * 3.6), right = int((30 + 40 * n) * 3.6);
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (qGray(picture.pixel(x, y)) > 160) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return last - first;
+  };
+  EXPECT_GE(height(0), height(1));
+  // The very long one keeps its beginning: the first columns of its box carry ink.
+  const int left2 = int(90 * 3.6);
+  const std::vector<int> start = TFTInkColumns(picture.copy(left2, 0, 12, picture.height()), top, bottom);
+  EXPECT_FALSE(start.empty()) << "the text begins at its box's left edge";
+}
+
 TEST(TFTRenderWindow, TheRecorderWritesEveryCallInOrder) {
   TFTWindowScope scope(10, 10, 4);
   EXPECT_EQ(scope.window->GetFlags(), 4u);

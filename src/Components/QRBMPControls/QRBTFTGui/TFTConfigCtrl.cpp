@@ -28,6 +28,7 @@
 #include "QRBUtil/Assert.h"
 #include "Platform/Format.h"
 #include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/UID.h"
 #include "QRBData/UndoRollbackWatch.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBUtil/IQRBApp.h"
@@ -149,7 +150,39 @@ TTFTConfigCtrl::TTFTConfigCtrl(QWidget* owner, bool threaded) : TQRBBaseControl(
 }
 
 void TTFTConfigCtrl::UndoRollbackBegins(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
-  if (Platform::Dispatcher::Instance().IsMainThread()) SetTFTView(nullptr);
+  if (!Platform::Dispatcher::Instance().IsMainThread()) return;
+  Mpd_ns::IMPObject* object = view_ ? view_->AsMPO() : nullptr;
+  if (object && !rollbackView_) {
+    rollbackView_ = object->AsBO();
+    rollbackUID_ = std::make_unique<Bo_ns::TUID>();
+    if (!rollbackView_->GetUIDAsTUID(rollbackUID_.get())) {
+      rollbackView_ = nullptr;
+      rollbackUID_.reset();
+    }
+  }
+  SetTFTView(nullptr);
+}
+
+void TTFTConfigCtrl::UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  if (!Platform::Dispatcher::Instance().IsMainThread() || !rollbackView_) return;
+  Bo_ns::IBlockObject* candidate = rollbackView_;
+  const std::unique_ptr<Bo_ns::TUID> uid = std::move(rollbackUID_);
+  rollbackView_ = nullptr;
+  // Only a live object still named by the same UID is the view shown before: another object
+  // may have been made at the address of one the rollback destroyed.
+  if (view_ || !Bo_ns::IBlockObject::IsBlockObject(candidate, "TTFTConfigCtrl::UndoRollbackEnded")) return;
+  Bo_ns::TUID now;
+  if (!candidate->GetUIDAsTUID(&now) || Bo_ns::TUID::Compare(now, *uid) != 0) return;
+  if (auto* view = dynamic_cast<Mpd_ns::ITFTView*>(candidate)) SetTFTView(view);
+}
+
+void TTFTConfigCtrl::UndoStepCompleted(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) {
+  // The view is the main thread's: an edit of another thread is handed over.
+  if (!Platform::Dispatcher::Instance().IsMainThread()) {
+    QMetaObject::invokeMethod(this, [this] { UndoStepCompleted(nullptr, nullptr); }, Qt::QueuedConnection);
+    return;
+  }
+  if (view_) RequestRepaint();
 }
 
 TTFTConfigCtrl::~TTFTConfigCtrl() {

@@ -21,6 +21,10 @@
 
 class QMenu;
 
+namespace Bo_ns {
+class IBlockObject;
+class TUID;
+}  // namespace Bo_ns
 namespace Mpd_ns {
 class TTFTElementTypeDef;
 }
@@ -73,7 +77,11 @@ class TTFTConfigCtrl : public Basecontrol::TQRBBaseControl,
 
   // ---- IUndoRollbackWatcher
   void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
-  void UndoRollbackEnded(Bo_ns::IUndoManager*, Bo_ns::IBlockObject*) override {}
+  // A view that outlived the rollback under its own UID is shown again.
+  void UndoRollbackEnded(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
+  // A finished edit may have changed what the shown view's elements show (a key's label, a
+  // meter's colours): the view is drawn again.
+  void UndoStepCompleted(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
 
   // ---- ITFTDrawerHost
   std::uint8_t GetDesignMode() override { return designMode_.load(); }
@@ -225,6 +233,9 @@ class TTFTConfigCtrl : public Basecontrol::TQRBBaseControl,
   double scroll_[4] = {0, 0, 0, 0};
   std::unique_ptr<Qrbapp::MessageWindow> projectWindow_;
   std::atomic<bool> repaintPosted_{false};
+  // The view let go when a rollback began, and its UID then.
+  Bo_ns::IBlockObject* rollbackView_ = nullptr;
+  std::unique_ptr<Bo_ns::TUID> rollbackUID_;
 };
 
 }  // namespace Qrbmpgl

@@ -532,7 +532,8 @@ TEST(TFTConfigCtrlInTheProgram, ViewsOfTwoDevicesAreShownSelectedLetGoAroundAnUn
     // The selected display is framed; the label, not selected, shows each device's text.
     EXPECT_NE(pictures[0], pictures[1]) << "each view shows its own label";
 
-    // An undone rename puts the element back under the designer: it lets the view go.
+    // An undone rename puts the element back under the designer: it lets the view go while
+    // the rollback runs and shows it again once it has outlived it.
     TTFTView* view = firstView(0);
     control.SetTFTView(view);
     auto* label = dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0));
@@ -541,10 +542,10 @@ TEST(TFTConfigCtrlInTheProgram, ViewsOfTwoDevicesAreShownSelectedLetGoAroundAnUn
     label->SetLabel(L"Renamed");
     undo->EndEdit(L"Rename TFT element");
     undo->Undo();
-    EXPECT_EQ(control.GetTFTView(), nullptr);
-    EXPECT_EQ(control.SelectedCount(), 0u);
     view = firstView(0);
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(control.GetTFTView(), view);
+    EXPECT_EQ(control.SelectedCount(), 0u);
     EXPECT_EQ(dynamic_cast<TTFTControl*>(view->GetControls()->GetByIndex(0))->GetName(), L"North");
     control.SetTFTView(view);
     QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, CfgPixel(150, 15));
@@ -568,6 +569,60 @@ TEST(TFTConfigCtrlInTheProgram, ViewsOfTwoDevicesAreShownSelectedLetGoAroundAnUn
     const QImage again = control.grab().toImage();
     again.save(QStringLiteral("/tmp/tftconfigctrl-reopened.png"));
     EXPECT_EQ(again, pictures[1]) << "the reopened view draws as before";
+  }
+  Qrbsvc_ogl::SetTFTLibrary(before);
+}
+
+TEST(TFTConfigCtrlInTheProgram, AViewTheUndoneStepMadeIsLetGoAndAnEditStepDrawsTheShownViewAgain) {
+  QrbTest::ProtocolMask mask;
+  QrbTest::RunningApp app;
+  const Qrbsvc_ogl::TTFTLibrary* before = Qrbsvc_ogl::SetTFTLibrary(&kConfigCtrlLibrary);
+  Qrbsvc_ogl::TQRBServiceOpenGL service(&app.App());
+  Qrbapp::TQRBAppServiceInfo info;
+  info.name = L"QRBSvcOpenGL";
+  info.service = &service;
+  info.interfaceID = Qrbsvc_ogl::IID_IQRBServiceOpenGL;
+  ASSERT_TRUE(app.App().AddService(info));
+  Qrb_ctrls::RegisterControlTypes();
+  auto* device = app.AddNetDevice();
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  Bo_ns::TUndoManager* undo = app.Undo();
+  ASSERT_NE(undo, nullptr);
+  undo->BeginEdit();
+  auto* view = dynamic_cast<TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  auto* label = dynamic_cast<TTFTControl*>(view->AddControl(1, CfgRect(5, 5, 110, 30), -1));
+  ASSERT_NE(label, nullptr);
+  label->SetLabel(L"North");
+  undo->EndEdit(L"Add TFT view");
+  {
+    TTFTConfigCtrl control(nullptr, false);
+    control.show();
+    (void)QTest::qWaitForWindowExposed(&control);
+    control.SetTFTView(view);
+    QTest::qWait(120);
+    const QImage shown = control.grab().toImage();
+    // A label changed in a step of its own is drawn at once, the view not shown afresh.
+    undo->BeginEdit();
+    undo->SaveObject(label, L"Rename", L"TFT Element", L"");
+    label->SetLabel(L"Renamed");
+    undo->EndEdit(L"Rename TFT element");
+    QTest::qWait(120);
+    EXPECT_EQ(control.GetTFTView(), view);
+    EXPECT_NE(control.grab().toImage(), shown) << "the finished step draws the shown view again";
+    undo->Undo();
+    QTest::qWait(120);
+    EXPECT_EQ(control.GetTFTView(), view);
+    EXPECT_EQ(control.grab().toImage(), shown) << "the undone label draws as before";
+    // The step that made the view undone: the view is gone, and so is it from the designer.
+    undo->Undo();
+    Bo_ns::IBOBaseVector* views = scheme->GetViews();
+    EXPECT_TRUE(!views || views->Size() == 0u);
+    EXPECT_EQ(control.GetTFTView(), nullptr);
+    QTest::qWait(120);
+    EXPECT_FALSE(control.grab().toImage().isNull());
   }
   Qrbsvc_ogl::SetTFTLibrary(before);
 }
