@@ -167,6 +167,7 @@ void RegisterMainListPages() {
   RegisterSnapshotListPages();
   RegisterOverrideListPages();
   RegisterDSPParamListPages();
+  RegisterTFTViewListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

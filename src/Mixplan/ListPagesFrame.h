@@ -175,6 +175,9 @@ void RegisterOverrideListPages();
 // The default parameters of a mixer's channel plug-ins, "Channel Defaults", and its automix
 // groups, "Automix", under "TFaderChannelFrm", each with a parameter editor below its list.
 void RegisterDSPParamListPages();
+// The views of a device's TFT scheme with the elements of the selected view in the designer
+// beside them, under "TTFTConfigFrm".
+void RegisterTFTViewListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
