@@ -132,7 +132,7 @@ std::uint32_t TFTElemsForeignKind(const Bo_ns::TListObject& entry, Mpd_ns::ILogi
   if (!provider && source)
     if (auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(source)) provider = providing->GetItemIDProvider();
   Bo_ns::TObjectIDSchema* schema = provider ? provider->GetSchema() : nullptr;
-  return schema && schema->type == kTFTElemsKeyFunctionType ? kTFTElemsKeyKind : 0;
+  return schema && schema->key == kTFTElemsKeyFunctionType ? kTFTElemsKeyKind : 0;
 }
 
 }  // namespace

@@ -23,7 +23,11 @@
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/KeyFunctions.h"
+#include "QRBMPData/Project/MPIDProvider.h"
+#include "QRBData/ObjectIDSchema.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/TFTView/TFTContainerType.h"
@@ -569,4 +573,74 @@ TEST(CtrlTFTViewElems, PasteRulesAndPastedElementsHighestIndexFirst) {
   };
   EXPECT_EQ(left(0), 30) << "the second element comes first";
   EXPECT_EQ(left(1), 0);
+}
+
+namespace {
+
+Bo_ns::IItemIDProvider* TFTElemsKeyFunctionProvider() {
+  Keyfunctions_ns::LoadKeyFunctions(false);
+  for (std::uint32_t i = 0;; ++i) {
+    Keyfunctions_ns::TKFInfo* info = Keyfunctions_ns::GetInfo(i, true);
+    if (!info || info->Name.empty()) return nullptr;
+    if (info->FunctionID == 0 || info->Nodes.empty()) continue;
+    Keyfunctions_ns::TKFStructInfo* node = Keyfunctions_ns::GetNode(*info->Nodes.begin());
+    Bo_ns::IItemIDProviding* providing = node && node->Definition ? node->Definition->AsItemIDProviding() : nullptr;
+    if (Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr) return provider;
+  }
+}
+
+}  // namespace
+
+TEST(CtrlTFTViewElems, AKeyFunctionDroppedMakesAKeyElementAndHandsItsKeyOnAsActionHundred) {
+  TFTElemsScope s;
+  ASSERT_NE(s.view, nullptr);
+  Bo_ns::IItemIDProvider* function = TFTElemsKeyFunctionProvider();
+  ASSERT_NE(function, nullptr);
+  ASSERT_EQ(function->GetSchema()->key, 85);
+  TQRBEditCtrlDragObject* drag = s.elems->CreateActionParams(1, nullptr, false, false);
+  drag->SrcObjects().Add(Bo_ns::TListObject());
+  drag->SrcObjects().Last().SetItemIDProvider(function, false);
+  drag->TargetIndex = 120;
+  drag->TargetColumn = 120;
+  s.elems->OnDragOverTFT(drag);
+  ASSERT_TRUE(drag->Accept);
+  s.elems->OnDragDropTFT(drag);
+  ASSERT_EQ(s.view->GetControls()->Size(), 1u);
+  auto* made = dynamic_cast<Mpd_ns::ITFTControl*>(s.view->GetControls()->GetByIndex(0));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetElemType(), Mpd_ns::TFT_ELEM_BUTTON);
+  ASSERT_EQ(drag->HitObjects().Count(), 1u) << "the element's key is the hit";
+  auto* key = dynamic_cast<Mpd_ns::TBUnitItemIdent*>(drag->HitObjects().GetItem(0).TryGetEditObject());
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetDevice(), 0);
+  EXPECT_EQ(key->GetType(), 2);
+  EXPECT_EQ(key->GetUnit(), made->AsMPObject()->AsBO()->GetID());
+  drag->Reset();
+}
+
+TEST(CtrlTFTViewElems, ReorderFitContainerSizeAndTheLogicDestination) {
+  TFTElemsScope s;
+  ASSERT_NE(s.view, nullptr);
+  std::vector<Mpd_ns::ITFTControl*> made;
+  for (std::int32_t i = 0; i < 4; ++i) made.push_back(s.Add(Mpd_ns::TTFTRect{i * 30, 0, i * 30 + 20, 10}));
+  // "Mode" 1 and "Index" -5 from row 2: row 0.
+  s.SelectOnly({made[2]});
+  ASSERT_EQ(s.elems->HandleECMsg(kMsgTFTElemsReorder, 1, static_cast<Platform::LParam>(-5)), 1);
+  EXPECT_EQ(s.view->GetControls()->GetByIndex(0), made[2]->AsMPObject()->AsBO());
+  // Another mode changes nothing.
+  EXPECT_EQ(s.elems->HandleECMsg(kMsgTFTElemsReorder, 7, 0), 0);
+  EXPECT_EQ(s.view->GetControls()->GetByIndex(0), made[2]->AsMPObject()->AsBO());
+  // "CONTAINERSIZEINFO" without a container type.
+  EXPECT_EQ(s.elems->GetElementPropertyText(0, L"containerSizeInfo"), L"-");
+
+  // The destination logic ID: made once per intention, flags 2, owned by the view.
+  Mpd_ns::ILogicID* destination = s.elems->GetLogicID();
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(s.elems->GetLogicID(), destination);
+  auto* logic = dynamic_cast<Mpd_ns::TLogicID*>(destination);
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->GetFlags() & 2u, 2u);
+  auto* direct = static_cast<IQRBLogicTreeDest*>(s.elems->GetInterface(IID_IQRBLogicTreeDest));
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(direct->GetLogicID(), destination);
 }
