@@ -15,6 +15,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
+#include "QRBMPLogic/CtrlItemIDProvider.h"
 #include "QRBMPLogic/CtrlTFTViewElems.h"
 #include "QRBMPLogic/CtrlTFTViews.h"
 
@@ -104,10 +105,34 @@ void RegisterTFTViewListPages() {
   elements.buttons = {7, 3, 4, 100, 101, 102, 105};
   elements.contextMasterPage = viewsPage;
   elements.besidePrevious = true;
-  elements.widthShare = 1;
+  elements.widthShare = 3;
   elements.makeField = &MakeTFTDesignerField;
   elements.make = &MakeTFTViewElemsController;
   RegisterListPage(L"TTFTConfigFrm", std::move(elements));
+
+  // The element types of the project, dragged from here into the designer.
+  TListPageDef types;
+  types.caption = L"Element Types";
+  types.name = L"TFTElementTypes";
+  types.controllerKind = Qrbobjedit::kCtrlItemIDProviderTypeID;
+  types.columns = {{L"Element Type", 140}};
+  types.contextMasterPage = viewsPage;
+  types.besidePrevious = true;
+  types.listOnly = true;
+  types.widthShare = 1;
+  types.nameField = false;
+  types.makeInit = [] {
+    auto init = std::make_unique<Qrbobjedit::TQRBEditCtrlInitItemIDProvider>();
+    init->definitionName = L"MP5_TFT_CONTROLTYPE";
+    init->columnProperties = {L"Description"};
+    init->columnCount = 1;
+    return std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit>(std::move(init));
+  };
+  types.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
+    return static_cast<Qrbobjedit::TQRBEditControllerBase*>(
+        new Qrbobjedit::TCtrlItemIDProvider(container, static_cast<Qrbobjedit::TQRBEditCtrlInitItemIDProvider*>(init)));
+  };
+  RegisterListPage(L"TTFTConfigFrm", std::move(types));
 }
 
 }  // namespace Mixplan

@@ -49,6 +49,8 @@ constexpr std::uint32_t kTFTElemsLogicKind = 1;
 constexpr std::uint32_t kTFTElemsKeyKind = 2;
 constexpr std::uint32_t kTFTElemsSetKeyFunction = 100;
 constexpr std::uint16_t kTFTElemsKeyItemType = 2;
+// The schema type that a drag from the list of element types carries ("IDSchemaType").
+constexpr std::uint32_t kTFTElemsElementTypesSchema = 31;
 constexpr std::uint32_t kTFTElemsShiftBit = 0x1;
 
 TQRBEditControllerBase* CreateTFTViewElems(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
@@ -450,6 +452,32 @@ Bo_ns::IBlockObject* TEditControllerTFTViewElems::ControlTypeEntry(std::uint32_t
   return type.get();
 }
 
+Bo_ns::IBlockObject* TEditControllerTFTViewElems::DraggedElementType(TQRBEditCtrlDragObject* drag,
+                                                                     std::uint32_t& number, std::uint32_t& width,
+                                                                     std::uint32_t& height) {
+  number = width = height = 0;
+  if (!drag || drag->GetParamUInt(L"IDSchemaType") != kTFTElemsElementTypesSchema || drag->SrcObjects().Count() == 0)
+    return nullptr;
+  Bo_ns::IQRBEditObject* first = drag->SrcObjects().GetItem(0).TryGetEditObject();
+  auto* provider = first ? dynamic_cast<Mpd_ns::TMPIDProvider*>(first) : nullptr;
+  Bo_ns::IItemIDProvider* id = provider ? provider->AsItemIDProviding()->GetItemIDProvider() : nullptr;
+  if (!id) return nullptr;
+  number = id->GetID();
+  const std::wstring className = provider->GetClassDefName(false);
+  if (className.empty()) return nullptr;
+  if (!draggedType_ || draggedType_->GetClassDefName(false) != className) {
+    draggedType_ = std::make_unique<Mpd_ns::TTFTElementTypeDef>(className, nullptr);
+    if (!draggedType_->GetClassDef()) {
+      draggedType_.reset();
+      return nullptr;
+    }
+  }
+  if (draggedType_->GetID() != number) draggedType_->SetID(number, 0);
+  width = draggedType_->HasProperty(L"DefaultWidth", false) ? draggedType_->GetPropertyUInt8(L"DefaultWidth") : 4;
+  height = draggedType_->HasProperty(L"DefaultHeight", false) ? draggedType_->GetPropertyUInt8(L"DefaultHeight") : 2;
+  return draggedType_.get();
+}
+
 bool TEditControllerTFTViewElems::DoAddElement(Bo_ns::IQRBEditObject*& element, TQRBEditCtrlDragObject* parameters,
                                                Bo_ns::IQRBEditObject*) {
   if (!view_) return false;
@@ -464,6 +492,12 @@ bool TEditControllerTFTViewElems::DoAddElement(Bo_ns::IQRBEditObject*& element, 
     rect.top = designer->GetParamInt(L"DROPRECT_Y");
     rect.right = rect.left + designer->GetParamInt(L"DROPRECT_W");
     rect.bottom = rect.top + designer->GetParamInt(L"DROPRECT_H");
+  } else if (std::uint32_t w = 0, h = 0; !designer && DraggedElementType(parameters, typeNumber, w, h)) {
+    haveType = true;
+    rect.left = parameters->GetParamInt(L"DROPRECT_X");
+    rect.top = parameters->GetParamInt(L"DROPRECT_Y");
+    rect.right = rect.left + parameters->GetParamInt(L"DROPRECT_W");
+    rect.bottom = rect.top + parameters->GetParamInt(L"DROPRECT_H");
   } else if (parameters && parameters->HasParam(L"ElemType")) {
     Bo_ns::IQRBClass* type = parameters->GetParamObj(L"ElemType");
     auto* block = type ? dynamic_cast<Bo_ns::IBlockObject*>(type) : nullptr;
@@ -627,6 +661,23 @@ void TEditControllerTFTViewElems::OnDragOverTFT(TQRBEditCtrlDragObject* paramete
       default: return;
     }
   }
+  // An element type dragged from the list of element types: a new element centred on the mouse.
+  std::uint32_t typeNumber = 0;
+  std::uint32_t typeWidth = 0;
+  std::uint32_t typeHeight = 0;
+  if (Bo_ns::IBlockObject* type = DraggedElementType(parameters, typeNumber, typeWidth, typeHeight)) {
+    if (ElementCount() >= limit_) return;
+    const auto w = static_cast<std::int32_t>(typeWidth);
+    const auto h = static_cast<std::int32_t>(typeHeight);
+    Mpd_ns::TTFTRect rect{mouseX - w / 2, mouseY - h / 2, mouseX - w / 2 + w, mouseY - h / 2 + h};
+    parameters->SetParam(L"DROPRECT_X", rect.left);
+    parameters->SetParam(L"DROPRECT_Y", rect.top);
+    parameters->SetParam(L"DROPRECT_W", w);
+    parameters->SetParam(L"DROPRECT_H", h);
+    TFTElemsDropSource source(2, type);
+    parameters->Accept = Mpd_ns::TestAction(view_, nullptr, &source, 1, rect, shift);
+    return;
+  }
   if (parameters->SrcObjects().Count() != 1) return;
   const std::uint32_t kind = TFTElemsForeignKind(parameters->SrcObjects().GetItem(0), nullptr);
   if (kind == 0) return;
@@ -693,6 +744,14 @@ void TEditControllerTFTViewElems::OnDragDropTFT(TQRBEditCtrlDragObject* paramete
       Qrbinfo_ns::TQRBFI trace(L"TEditControllerTFTViewElems::OnDragDropTFT");
       ExecuteAction(1, drag);
     }
+    return;
+  }
+  std::uint32_t typeNumber = 0;
+  std::uint32_t typeWidth = 0;
+  std::uint32_t typeHeight = 0;
+  if (DraggedElementType(parameters, typeNumber, typeWidth, typeHeight)) {
+    Qrbinfo_ns::TQRBFI trace(L"TEditControllerTFTViewElems::OnDragDropTFT");
+    ExecuteAction(1, parameters);
     return;
   }
   if (parameters->SrcObjects().Count() != 1) return;

@@ -114,6 +114,10 @@ class TEditControllerTFTViewElems : public TEditControllerMPBOBase,
   bool PasteSorted(TQRBEditCtrlDragObject* parameters);
   // The element type of an entry of "MP5_TFT_CONTROLTYPE", as the designer's definition.
   Bo_ns::IBlockObject* ControlTypeEntry(std::uint32_t entry, std::uint32_t& width, std::uint32_t& height);
+  // The element type that a drag from the list of element types carries, with its number and
+  // default size; null for any other drag.
+  Bo_ns::IBlockObject* DraggedElementType(TQRBEditCtrlDragObject* drag, std::uint32_t& number, std::uint32_t& width,
+                                          std::uint32_t& height);
   Mpd_ns::ITFTControl* ElementAt(std::int32_t x, std::int32_t y);
   void SelectOnly(Mpd_ns::ITFTControl* element);
 
@@ -126,6 +130,7 @@ class TEditControllerTFTViewElems : public TEditControllerMPBOBase,
   ITFTConfigCtrl* designer_ = nullptr;
   // The definitions of the types that drops from other controls insert, by entry.
   std::unique_ptr<Mpd_ns::TTFTElementTypeDef> dropTypes_[3];
+  std::unique_ptr<Mpd_ns::TTFTElementTypeDef> draggedType_;
 };
 
 }  // namespace Qrbobjedit

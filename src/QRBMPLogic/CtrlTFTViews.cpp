@@ -247,6 +247,7 @@ bool TEditControllerTFTViews::IsPoolActionVisible(std::uint32_t actionID) {
 void TEditControllerTFTViews::CaptionPoolAction(std::uint32_t actionID) {
   TQRBECAction* record = GetActionList()->Find(actionID);
   Mpd_ns::IVirtualMixer* mixer = TFTViewsMixerAt(device_, actionID - kTFTViewsPoolFirst);
+  if (record) record->SetVisible(mixer != nullptr);
   if (!record || !mixer) return;
   std::wstring name = mixer->GetMixerName();
   if (name.empty()) name = Platform::FormatW(L"Mixer %d", static_cast<int>(mixer->GetMixerNumber()) + 1);

@@ -284,6 +284,9 @@ TEST(CtrlTFTViews, PoolActionsFollowTheMixersAndTakeOnlyFaderViews) {
   ASSERT_NE(mixer, nullptr);
   EXPECT_TRUE(strips->IsPoolActionVisible(108));
   EXPECT_FALSE(strips->IsPoolActionVisible(109));
+  strips->GetActionList()->Update();
+  EXPECT_TRUE(strips->GetActionList()->Find(108)->Visible);
+  EXPECT_FALSE(strips->GetActionList()->Find(109)->Visible) << "no menu item for a fourth mixer";
   EXPECT_EQ(strips->GetActionList()->Find(106)->Caption, mixer->GetMixerName().empty()
                                                              ? L"Mixer 1"
                                                              : mixer->GetMixerName());
@@ -643,4 +646,33 @@ TEST(CtrlTFTViewElems, ReorderFitContainerSizeAndTheLogicDestination) {
   auto* direct = static_cast<IQRBLogicTreeDest*>(s.elems->GetInterface(IID_IQRBLogicTreeDest));
   ASSERT_NE(direct, nullptr);
   EXPECT_EQ(direct->GetLogicID(), destination);
+}
+
+TEST(CtrlTFTViewElems, AnElementTypeDraggedFromTheTypeListIsAddedCentredAsOneStep) {
+  TFTElemsScope s;
+  ASSERT_NE(s.view, nullptr);
+  const std::uint32_t button = Mpd_ns::TFT_ELEM_BUTTON;
+  Bo_ns::IItemIDProvider* item =
+      s.app.Project()->AsIR()->FindProviderByTypeName(L"MP5_TFT_CONTROLTYPE", &button);
+  ASSERT_NE(item, nullptr);
+  auto* type = dynamic_cast<Bo_ns::IQRBEditObject*>(item->GetOwner());
+  ASSERT_NE(type, nullptr);
+  TQRBEditCtrlDragObject* drag = s.elems->CreateActionParams(1, nullptr, false, false);
+  drag->SetParam(L"IDSchemaType", std::uint32_t{31});
+  drag->AddSrcObject(type, false, nullptr);
+  drag->TargetIndex = 100;
+  drag->TargetColumn = 100;
+  s.elems->OnDragOverTFT(drag);
+  ASSERT_TRUE(drag->Accept);
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  s.elems->OnDragDropTFT(drag);
+  drag->Reset();
+  ASSERT_EQ(s.view->GetControls()->Size(), 1u);
+  auto* made = dynamic_cast<Mpd_ns::ITFTControl*>(s.view->GetControls()->GetByIndex(0));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetElemType(), Mpd_ns::TFT_ELEM_BUTTON);
+  EXPECT_EQ(made->GetRect(2), (Mpd_ns::TTFTRect{90, 95, 110, 105})) << "the button's 20 x 10, centred";
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(s.view->GetControls()->Size(), 0u);
 }
