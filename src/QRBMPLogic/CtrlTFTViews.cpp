@@ -33,8 +33,6 @@ constexpr std::uint32_t kTFTViewsPoolFirst = 106;
 constexpr std::uint32_t kTFTViewsPoolLast = 120;
 constexpr std::uint32_t kTFTViewsScaleUp = 122;
 constexpr std::uint32_t kTFTViewsScaleDown = 123;
-// The view type that no container type has: Add Fader View asks for it.
-constexpr std::int32_t kTFTViewsNoType = -1;
 
 TQRBEditControllerBase* CreateTFTViews(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init) {
   return new TEditControllerTFTViews(container, init);
