@@ -17,6 +17,7 @@
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
