@@ -66,6 +66,12 @@ Bo_ns::IQRBPropertyManager* TFTElemProperties(Mpd_ns::ITFTControl* element) {
   return model ? model->AsPM() : nullptr;
 }
 
+// The container type an element's "ContainerTypeID" chooses among its scheme's container types.
+Bo_ns::IQRBPropertyManager* TFTElemContainerType(Mpd_ns::ITFTControl* element) {
+  auto* control = element ? dynamic_cast<Mpd_ns::TTFTControl*>(element) : nullptr;
+  return control ? control->GetChosenContainerType() : nullptr;
+}
+
 Bo_ns::IQRBEditObject* TFTElemEdit(Mpd_ns::ITFTControl* element) {
   Mpd_ns::IMPObject* model = element ? element->AsMPObject() : nullptr;
   return model ? model->AsEO() : nullptr;
@@ -282,13 +288,8 @@ Bo_ns::IBBaseContainer* TEditControllerTFTViewElems::GetSortableContainer(std::i
 std::wstring TEditControllerTFTViewElems::GetElementPropertyText(std::uint32_t index, const std::wstring& name) {
   if (Platform::ToUpper(name) != L"CONTAINERSIZEINFO")
     return TEditControllerMPBOBase::GetElementPropertyText(index, name);
-  Mpd_ns::ITFTControl* element = TFTElemOf(GetElementAt(nullptr, index));
-  Mpd_ns::IMPObject* model = element ? element->AsMPObject() : nullptr;
-  Bo_ns::IBlockObject* type = model && model->AsPM()->HasProperty(L"ContainerTypeID", false)
-                                  ? model->GetReferencedObject(L"ContainerTypeID")
-                                  : nullptr;
-  auto* manager = type ? dynamic_cast<Bo_ns::IQRBPropertyManager*>(type) : nullptr;
-  if (!manager || !dynamic_cast<Mpd_ns::ITFTContainerType*>(type)) return L"-";
+  Bo_ns::IQRBPropertyManager* manager = TFTElemContainerType(TFTElemOf(GetElementAt(nullptr, index)));
+  if (!manager) return L"-";
   return Platform::FormatW(L"%u x %u", manager->GetPropertyUInt32(L"Width"), manager->GetPropertyUInt32(L"Height"));
 }
 
@@ -325,7 +326,7 @@ bool TEditControllerTFTViewElems::DoOnAction(std::uint32_t actionID, TQRBEditCtr
         Mpd_ns::ITFTControl* element = TFTElemOf(it->TryGetEditObject());
         Mpd_ns::IMPObject* model = element ? element->AsMPObject() : nullptr;
         if (!model || !model->AsPM()->HasProperty(L"ContainerTypeID", false)) continue;
-        auto* type = dynamic_cast<Bo_ns::IQRBPropertyManager*>(model->GetReferencedObject(L"ContainerTypeID"));
+        Bo_ns::IQRBPropertyManager* type = TFTElemContainerType(element);
         if (!type) continue;
         Bo_ns::IQRBPropertyManager* manager = model->AsPM();
         const std::int32_t left = manager->GetPropertyInt32(L"Left");
