@@ -406,6 +406,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     binder->Update();
     if (popup) popup->popup(tree->viewport()->mapToGlobal(at));
   });
+  if (page.def.finish) page.def.finish(page.widget, page.popup, page.binder.get());
 
   if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider()) {
     labels->SetControl(static_cast<QWidget*>(page.label));

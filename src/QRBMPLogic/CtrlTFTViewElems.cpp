@@ -804,9 +804,10 @@ void TEditControllerTFTViewElems::OnDragDropTFT(TQRBEditCtrlDragObject* paramete
   if (manager && kind == kTFTElemsKeyKind) {
     Mpd_ns::IMPObject* model = element->AsMPObject();
     parameters->ClearHitObjects();
-    // The element's key: device 0, item type 2 (key), the element's number as unit.
+    // The element's key: device 0, item type 2 (key), the element's number as unit and as item
+    // index, the key position the key controller asks its view for.
     const auto number = static_cast<std::uint16_t>(model ? model->AsBO()->GetID() : 0);
-    auto* ident = new Mpd_ns::TBUnitItemIdent(number, 0, kTFTElemsKeyItemType, model, 0);
+    auto* ident = new Mpd_ns::TBUnitItemIdent(number, number, kTFTElemsKeyItemType, model, 0);
     parameters->AddHitObject(ident, true, 0, nullptr);
     ExecuteAction(kTFTElemsSetKeyFunction, parameters);
   }

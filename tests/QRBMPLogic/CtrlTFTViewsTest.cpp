@@ -618,6 +618,7 @@ TEST(CtrlTFTViewElems, AKeyFunctionDroppedMakesAKeyElementAndHandsItsKeyOnAsActi
   EXPECT_EQ(key->GetDevice(), 0);
   EXPECT_EQ(key->GetType(), 2);
   EXPECT_EQ(key->GetUnit(), made->AsMPObject()->AsBO()->GetID());
+  EXPECT_EQ(key->GetPort(), made->AsMPObject()->AsBO()->GetID()) << "the key position the key controller asks for";
   drag->Reset();
 }
 
