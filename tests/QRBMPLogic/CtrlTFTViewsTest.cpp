@@ -619,6 +619,11 @@ TEST(CtrlTFTViewElems, AKeyFunctionDroppedMakesAKeyElementAndHandsItsKeyOnAsActi
   EXPECT_EQ(key->GetType(), 2);
   EXPECT_EQ(key->GetUnit(), made->AsMPObject()->AsBO()->GetID());
   EXPECT_EQ(key->GetPort(), made->AsMPObject()->AsBO()->GetID()) << "the key position the key controller asks for";
+  // The view answers that position with the element's own key, and no key for a number it lacks.
+  ASSERT_NE(made->GetKey(), nullptr);
+  EXPECT_EQ(s.view->GetOrInsertKey(key->GetPort(), false), made->GetKey());
+  EXPECT_EQ(s.view->GetOrInsertKey(key->GetPort() + 100, false), nullptr);
+  EXPECT_EQ(s.view->KeyFunctionAllowed(key->GetPort() + 100, function->GetID()), false);
   drag->Reset();
 }
 
