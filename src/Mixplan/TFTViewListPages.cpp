@@ -1,6 +1,8 @@
 // The TFT views of a device as list pages under "TTFTConfigFrm" (the "Views" row of a device and
 // its views, elements and container types): the list of views and, beside it, the elements of
-// the selected view in the TFT view designer, whose element controller follows the view list.
+// the selected view in the TFT view designer, whose element controller follows the view list,
+// and the element types dragged into it; the "Keys" page lists the keys of the key elements
+// selected in the designer, and its key controller sets the key functions dropped on the view.
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPointer>
