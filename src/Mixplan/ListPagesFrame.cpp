@@ -173,6 +173,7 @@ void RegisterMainListPages() {
   RegisterDSPParamListPages();
   RegisterLogicEditFrames();
   RegisterOutputFctsFrame();
+  RegisterTFTViewListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
@@ -411,6 +412,7 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
     binder->Update();
     if (popup) popup->popup(tree->viewport()->mapToGlobal(at));
   });
+  if (page.def.finish) page.def.finish(page.widget, page.popup, page.binder.get());
 
   if (Qrbobjedit::TECLabelEditGUIProvider* labels = page.controller->GetLabelEditGUIProvider()) {
     labels->SetControl(static_cast<QWidget*>(page.label));

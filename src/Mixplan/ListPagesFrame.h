@@ -108,6 +108,9 @@ struct TListPageDef {
   // The page shows the name field of the selected element; false hides it, for rows that have
   // no name of their own.
   bool nameField = true;
+  // Called once the page has its buttons and its popup menu, with the page's widget, the menu
+  // and the binder of the page's actions (a field that takes the list's place and its menu).
+  std::function<void(QWidget* page, QMenu* popup, Qrb_ctrls::TECActionBinder* binder)> finish;
 };
 
 // Adds a page to the frame class's pages and makes the class's frames list frames.
@@ -175,6 +178,9 @@ void RegisterOverrideListPages();
 // The default parameters of a mixer's channel plug-ins, "Channel Defaults", and its automix
 // groups, "Automix", under "TFaderChannelFrm", each with a parameter editor below its list.
 void RegisterDSPParamListPages();
+// The views of a device's TFT scheme with the elements of the selected view in the designer
+// beside them, under "TTFTConfigFrm".
+void RegisterTFTViewListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

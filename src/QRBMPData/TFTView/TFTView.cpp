@@ -451,6 +451,16 @@ std::uint32_t TTFTView::GetKeyCount() {
   return count;
 }
 
+IKey* TTFTView::GetOrInsertKey(std::uint32_t number, bool) {
+  ITFTControl* control = GetControl(number);
+  return control ? control->GetKey() : nullptr;
+}
+
+bool TTFTView::KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) {
+  auto* carrier = dynamic_cast<IKeyCarrier*>(GetControl(number));
+  return carrier && carrier->KeyFunctionAllowed(1, function);
+}
+
 bool TTFTView::GetKeyListNumber(IKey* key, std::uint32_t& number) {
   for (std::uint32_t i = 0; key && i < elements_.Size(); ++i) {
     auto* control = dynamic_cast<ITFTControl*>(elements_.GetByIndex(i));

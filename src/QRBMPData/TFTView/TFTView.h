@@ -90,6 +90,11 @@ class TTFTView : public TKeyCarrier,
   IKey* GetKeyByIndex(std::uint32_t index) override;
   std::int32_t GetIndexOfKey(IKey* key) override;
   std::uint32_t GetKeyCount() override;
+  // The key of the element with that ID (a key element carries its own key); null when the
+  // view has no such element or it carries no key.
+  IKey* GetOrInsertKey(std::uint32_t number, bool force) override;
+  // Asked of the element with that ID; false without it.
+  bool KeyFunctionAllowed(std::uint32_t number, std::uint32_t function) override;
 
   // ITFTView
   ITFTControl* GetControl(std::uint32_t id) override;

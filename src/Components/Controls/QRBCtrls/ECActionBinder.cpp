@@ -52,6 +52,7 @@ QAction* TECActionBinder::ActionOf(std::uint32_t actionID) {
 void TECActionBinder::Show(Qrbobjedit::TQRBECAction* record, QAction* action) {
   action->setText(QString::fromStdWString(record->Caption));
   action->setEnabled(record->Enabled);
+  action->setVisible(record->Visible);
   action->setCheckable(record->AutoCheck || record->Checked);
   action->setChecked(record->Checked);
   if (record->ImageIndex >= 0) action->setIcon(Image(record->ImageIndex));

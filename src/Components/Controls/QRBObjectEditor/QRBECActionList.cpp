@@ -2,6 +2,12 @@
 
 namespace Qrbobjedit {
 
+void TQRBECAction::SetVisible(bool visible) {
+  if (visible == Visible) return;
+  Visible = visible;
+  if (OnChanged) OnChanged(this);
+}
+
 void TQRBECAction::SetEnabled(bool enabled) {
   if (enabled == Enabled) return;
   Enabled = enabled;

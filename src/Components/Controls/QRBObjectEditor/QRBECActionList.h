@@ -29,6 +29,8 @@ class TQRBECAction {
   std::uint32_t Tag = 0;
   bool Enabled = true;
   bool Checked = false;
+  // A record that is not visible has no menu item or button shown.
+  bool Visible = true;
   bool AutoCheck = false;
   std::int32_t GroupIndex = 0;
   std::int32_t ImageIndex = -1;
@@ -42,6 +44,7 @@ class TQRBECAction {
   void SetEnabled(bool enabled);
   void SetCaption(const std::wstring& caption);
   void SetChecked(bool checked);
+  void SetVisible(bool visible);
 };
 
 class TQRBECActionList {

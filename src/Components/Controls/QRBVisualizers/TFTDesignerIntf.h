@@ -43,6 +43,13 @@ class ITFTConfigCtrl {
   virtual void UnlockControl() = 0;
   // The control takes the keyboard focus.
   virtual void TakeFocus() = 0;
+  // The zoom of the view's drawing; a control without one keeps 1.
+  virtual double GetDesignerZoom() { return 1.0; }
+  virtual void SetDesignerZoom(double) {}
+  // The pixels per inch of the screen the control is on.
+  virtual double GetScreenPPI() { return 96.0; }
+  // The interaction mode: 1 normal editing, 4 the click order.
+  virtual void SetInteractionMode(std::uint8_t) {}
 
   // The control's events. Keys are the system's key codes (37 to 40 the arrows), the shift state
   // the VCL bits (1 Shift, 2 Alt, 4 Ctrl); a handler sets the key to 0 when it used it. Drags

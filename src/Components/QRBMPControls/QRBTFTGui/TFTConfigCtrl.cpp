@@ -263,6 +263,8 @@ void TTFTConfigCtrl::RequestRepaint() {
 
 void TTFTConfigCtrl::TakeFocus() { setFocus(Qt::OtherFocusReason); }
 
+double TTFTConfigCtrl::GetScreenPPI() { return logicalDpiX(); }
+
 // ---- properties
 
 void TTFTConfigCtrl::SetZoom(double zoom) {

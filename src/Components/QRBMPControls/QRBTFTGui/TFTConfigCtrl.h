@@ -74,6 +74,10 @@ class TTFTConfigCtrl : public Basecontrol::TQRBBaseControl,
   void LockControl() override { renderLock_.lock(); }
   void UnlockControl() override { renderLock_.unlock(); }
   void TakeFocus() override;
+  double GetDesignerZoom() override { return GetZoom(); }
+  void SetDesignerZoom(double zoom) override { SetZoom(zoom); }
+  double GetScreenPPI() override;
+  void SetInteractionMode(std::uint8_t mode) override { SetDesignMode(mode); }
 
   // ---- IUndoRollbackWatcher
   void UndoRollbackBegins(Bo_ns::IUndoManager* manager, Bo_ns::IBlockObject* owner) override;
