@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
@@ -30,6 +31,7 @@
 #include "Mixplan/CloneDeviceFrame.h"
 #include "Mixplan/DevicePageSupport.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/HostedListPages.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -583,7 +585,19 @@ TDeviceMixersFrm::TDeviceMixersFrm(QWidget* owner) : TBaseFrame(owner) {
   }
   if (Qrbobjedit::TECLabelEditGUIProvider* labels = controller_->GetLabelEditGUIProvider())
     labels->SetControl(static_cast<QWidget*>(MixerNameEdit));
+  connect(TBMember, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { ReferenceChosen(TBMember, L"TalkbackMemberID", index); });
+  connect(cbxDefaultViewtype, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { ReferenceChosen(cbxDefaultViewtype, L"DefaultFaderViewType", index); });
   ChainGUIUpdate(controller_, [this] { FillControls(); });
+}
+
+void TDeviceMixersFrm::ReferenceChosen(QComboBox* box, const wchar_t* property, int index) {
+  if (!controller_ || !controller_->GetFirstSelected()) return;
+  Bo_ns::IQRBClass* object = Qrbobjedit::ComboObjectAt(box, index);
+  // A refused choice shows the stored reference again.
+  if (!object || !Qrbobjedit::WriteItemObject(controller_, Qrbobjedit::SelectedManager(controller_), property, object))
+    FillControls();
 }
 
 TDeviceMixersFrm::~TDeviceMixersFrm() {
@@ -612,6 +626,19 @@ void TDeviceMixersFrm::FillControls() {
     Qrbobjedit::TECLabelEditGUIProvider* labels = controller_ ? controller_->GetLabelEditGUIProvider() : nullptr;
     if (!labels || !labels->IsModified())
       MixerNameEdit->setText(first ? QString::fromStdWString(first->GetName()) : QString());
+  }
+  // The choices of the mixer's talkback member and default fader view type, the current ones
+  // selected; no mixer lists none.
+  {
+    Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+    Qrbapp::IQRBEditorContainerProvider* provider = app ? app->GetEditorContainerProvider() : nullptr;
+    Bo_ns::IQRBPropertyManager* properties = mixer ? Qrbobjedit::SelectedManager(controller_) : nullptr;
+    for (auto [box, property] : {std::pair<QComboBox*, const wchar_t*>{TBMember, L"TalkbackMemberID"},
+                                 std::pair<QComboBox*, const wchar_t*>{cbxDefaultViewtype, L"DefaultFaderViewType"}}) {
+      const QSignalBlocker block(box);
+      if (properties) Qrbobjedit::FillGUIControl(box, properties, provider, property);
+      else box->clear();
+    }
   }
   const bool coupled = mixer && mixer->SnapshotGroupFollowsLabel();
   Image1->setVisible(coupled);
