@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -481,7 +482,6 @@ TEST(MixplanDeviceFrames, MixersPageAddsToTheLimitListsReferencesAndLeavesTheCap
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 2));
     form.TreeFrame()->Refresh();
-    form.resize(1150, 780);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -494,7 +494,21 @@ TEST(MixplanDeviceFrames, MixersPageAddsToTheLimitListsReferencesAndLeavesTheCap
     ASSERT_NE(frame, nullptr);
     Mpd_ns::IBaseDevice* device = DfDevice(form);
     ASSERT_NE(device, nullptr);
-    DfShowTab(frame->DeviceTabs, 1);
+    // At the program's own size every tab reads in full, also with a later tab current.
+    ASSERT_EQ(form.size(), QSize(1100, 750));
+    for (int current : {7, 0, 1}) {
+      DfShowTab(frame->DeviceTabs, current);
+      const QFontMetrics metrics(frame->DeviceTabs->font());
+      EXPECT_GE(metrics.height(), 9) << "a readable font";
+      for (int i = 0; i < frame->DeviceTabs->count(); ++i) {
+        const QRect tab = frame->DeviceTabs->tabRect(i);
+        EXPECT_GE(tab.left(), 0) << "tab " << i << " with " << current << " current";
+        EXPECT_LE(tab.right(), frame->DeviceTabs->width()) << "tab " << i << " with " << current << " current";
+        EXPECT_GE(tab.width(), metrics.horizontalAdvance(frame->DeviceTabs->tabText(i)) + 8)
+            << frame->DeviceTabs->tabText(i).toStdString();
+      }
+    }
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-frame-tabs.png")));
     auto* mixers = DfPage<Mixplan::TDeviceMixersFrm>(*frame);
     ASSERT_NE(mixers, nullptr);
     const auto limit = static_cast<std::uint32_t>(device->GetMaxMixers());
