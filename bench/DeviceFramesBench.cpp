@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTreeView>
 #include <cstdlib>
 
 #include "Mixplan/DeviceFrame.h"
@@ -49,7 +50,7 @@ void DeviceFrameWithItsFirstPage(benchmark::State& state) {
     if (!frame || !dynamic_cast<Mixplan::TDeviceGeneralFrm*>(frame->Manager()->GetCurrentFrame()))
       state.SkipWithError("no device frame with its options");
   }
-  state.counters["units"] = 500;
+  state.counters["units"] = static_cast<double>(device->GetIOUnits()->Size());
   state.counters["mixers"] = static_cast<double>(device->GetVirtualMixers()->Size());
 }
 BENCHMARK(DeviceFrameWithItsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -70,11 +71,21 @@ void DeviceFrameTabChange(benchmark::State& state) {
 }
 BENCHMARK(DeviceFrameTabChange)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Four mixers: "Add" on the frame's "Virtual Mixers" page until the device has them.
+// Four mixers: "Add" on the frame's "Virtual Mixers" page until the device has them. The
+// sample's core admits two mixers: the device's override of the limit admits four. The mixers
+// come before the units, whose logic blocks would leave none for a mixer's IDs.
 void AddMixers() {
   Mpd_ns::IBaseDevice* device = BenchDevice();
   if (!device) return;
-  form->ShowFrame(device->AsMPO());
+  Mpd_ns::IMPObject* limit = device->GetOverrideValues()->InsertNewObject(-1);
+  if (limit) {
+    limit->AsPM()->SetPropertyText(L"Label", L"RESOURCE.MAX_MIXERS");
+    limit->AsPM()->SetPropertyInt32(L"Value", 4);
+  }
+  // The device's row selected as a user selects it: the page edits the current device.
+  QTreeView& view = *form->TreeFrame()->Tree();
+  const QModelIndex row = QrbTest::TreeDeviceIndex(*form->TreeFrame()->Model(), 0);
+  view.setCurrentIndex(row);
   QApplication::processEvents();
   auto* frame = dynamic_cast<Mixplan::TDeviceFrm*>(form->GetActiveFrame());
   if (!frame) return;
@@ -104,11 +115,18 @@ int main(int argc, char** argv) {
     Mpd_ns::TMPProjectManager& manager = *started.App()->GetProjManager();
     started.resize(1200, 800);
     started.show();
-    if (QrbTest::BuildSampleProject(manager, 1, 500)) {
+    if (QrbTest::BuildSampleProject(manager, 1, 1)) {
       started.TreeFrame()->Refresh();
       QApplication::processEvents();
       AddMixers();
-      benchmark::RunSpecifiedBenchmarks();
+      Mpd_ns::IBaseDevice* device = BenchDevice();
+      // The sample's analogue and digital I/O parts, alternately, as BuildSampleProject inserts them.
+      constexpr std::uint32_t kBenchParts[] = {1101, 1102, 1201};
+      bool inserted = device != nullptr;
+      for (int u = 1; inserted && u < 500; ++u) inserted = device->InsertIOUnit(kBenchParts[u % 3], 0, 0x3, 0xFFFFFFFF);
+      started.TreeFrame()->Refresh();
+      QApplication::processEvents();
+      if (inserted) benchmark::RunSpecifiedBenchmarks();
     }
     manager.NewProject(0);
     started.FileExitExecute(nullptr);

@@ -5,10 +5,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <algorithm>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHideEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,8 +23,10 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
@@ -30,6 +39,7 @@
 #include "Mixplan/CloneDeviceFrame.h"
 #include "Mixplan/DevicePageSupport.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/HostedListPages.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -95,8 +105,95 @@ void DeviceFrmAddSubFrame(Bo_ns::TObjectsList& list, const wchar_t* frameClass, 
   list.Add(Bo_ns::TListObject(static_cast<Qrbapp::FrameClass*>(FindFrameClass(frameClass)), value, caption));
 }
 
+// The program's style with less room beside a tab's caption, as a fitting tab bar asks.
+class TDeviceFrmTabStyle final : public QProxyStyle {
+ public:
+  TDeviceFrmTabStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? std::max(0, value - trim_) : value;
+  }
+  void SetTrim(int trim) { trim_ = trim; }
+  int Trim() const { return trim_; }
+
+ private:
+  int trim_ = 0;
+};
+
+// A tab bar whose captions all stay readable: where they do not fit its width at the frame's
+// font, the captions take a smaller font, down to a floor, and then the tabs give up part of
+// the room beside their captions; only what still does not fit scrolls.
+class TDeviceFrmFittingTabBar final : public QTabBar {
+ public:
+  explicit TDeviceFrmFittingTabBar(QWidget* parent) : QTabBar(parent), style_(new TDeviceFrmTabStyle) {
+    style_->setParent(this);
+    setStyle(style_);
+    setElideMode(Qt::ElideNone);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    Fit(event->size().width());
+    QTabBar::resizeEvent(event);
+  }
+  void tabInserted(int index) override {
+    QTabBar::tabInserted(index);
+    Fit(width());
+  }
+  void tabRemoved(int index) override {
+    QTabBar::tabRemoved(index);
+    Fit(width());
+  }
+
+ private:
+  static constexpr int kFloorPixels = 9;
+  // The room a tab keeps beside its caption, both sides together.
+  static constexpr int kKeptSpace = 8;
+
+  void Fit(int room) {
+    if (fitting_ || count() == 0 || room <= 0) return;
+    fitting_ = true;
+    // The captions start from the font of the panel that holds the bar.
+    const QFont base = parentWidget() ? parentWidget()->font() : QApplication::font();
+    // The room of each tab beside its caption, at the font and space it shows now.
+    const QFontMetrics shown(font());
+    int padding = 0;
+    for (int i = 0; i < count(); ++i) padding += tabSizeHint(i).width() - shown.horizontalAdvance(tabText(i));
+    padding += count() * style_->Trim();
+    const int basePixels = QFontInfo(base).pixelSize();
+    QFont chosen = base;
+    int total = 0;
+    for (int pixels = basePixels; pixels >= kFloorPixels; --pixels) {
+      chosen.setPixelSize(pixels);
+      const QFontMetrics metrics(chosen);
+      total = padding;
+      for (int i = 0; i < count(); ++i) total += metrics.horizontalAdvance(tabText(i));
+      if (total <= room) break;
+    }
+    if (QFontInfo(chosen).pixelSize() >= basePixels) chosen = base;
+    style_->SetTrim(0);
+    const int space = style_->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    const int most = std::max(0, space - kKeptSpace);
+    const int trim = total > room ? std::min(most, (total - room + count() - 1) / count()) : 0;
+    style_->SetTrim(trim);
+    // A new font lays the tabs out again, so does the font set anew for a new trim.
+    if (chosen != font()) {
+      setFont(chosen);
+    } else if (trim != lastTrim_) {
+      setFont(QFont());
+      setFont(chosen);
+    }
+    lastTrim_ = trim;
+    fitting_ = false;
+  }
+
+  TDeviceFrmTabStyle* style_;
+  int lastTrim_ = 0;
+  bool fitting_ = false;
+};
+
 QTabBar* DeviceFrmTabBar(QWidget* parent, const char* name) {
-  auto* tabs = new QTabBar(parent);
+  auto* tabs = new TDeviceFrmFittingTabBar(parent);
   tabs->setObjectName(QString::fromLatin1(name));
   tabs->setExpanding(false);
   tabs->setUsesScrollButtons(true);
@@ -583,7 +680,19 @@ TDeviceMixersFrm::TDeviceMixersFrm(QWidget* owner) : TBaseFrame(owner) {
   }
   if (Qrbobjedit::TECLabelEditGUIProvider* labels = controller_->GetLabelEditGUIProvider())
     labels->SetControl(static_cast<QWidget*>(MixerNameEdit));
+  connect(TBMember, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { ReferenceChosen(TBMember, L"TalkbackMemberID", index); });
+  connect(cbxDefaultViewtype, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { ReferenceChosen(cbxDefaultViewtype, L"DefaultFaderViewType", index); });
   ChainGUIUpdate(controller_, [this] { FillControls(); });
+}
+
+void TDeviceMixersFrm::ReferenceChosen(QComboBox* box, const wchar_t* property, int index) {
+  if (!controller_ || !controller_->GetFirstSelected()) return;
+  Bo_ns::IQRBClass* object = Qrbobjedit::ComboObjectAt(box, index);
+  // A refused choice shows the stored reference again.
+  if (!object || !Qrbobjedit::WriteItemObject(controller_, Qrbobjedit::SelectedManager(controller_), property, object))
+    FillControls();
 }
 
 TDeviceMixersFrm::~TDeviceMixersFrm() {
@@ -612,6 +721,19 @@ void TDeviceMixersFrm::FillControls() {
     Qrbobjedit::TECLabelEditGUIProvider* labels = controller_ ? controller_->GetLabelEditGUIProvider() : nullptr;
     if (!labels || !labels->IsModified())
       MixerNameEdit->setText(first ? QString::fromStdWString(first->GetName()) : QString());
+  }
+  // The choices of the mixer's talkback member and default fader view type, the current ones
+  // selected; no mixer lists none.
+  {
+    Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
+    Qrbapp::IQRBEditorContainerProvider* provider = app ? app->GetEditorContainerProvider() : nullptr;
+    Bo_ns::IQRBPropertyManager* properties = mixer ? Qrbobjedit::SelectedManager(controller_) : nullptr;
+    for (auto [box, property] : {std::pair<QComboBox*, const wchar_t*>{TBMember, L"TalkbackMemberID"},
+                                 std::pair<QComboBox*, const wchar_t*>{cbxDefaultViewtype, L"DefaultFaderViewType"}}) {
+      const QSignalBlocker block(box);
+      if (properties) Qrbobjedit::FillGUIControl(box, properties, provider, property);
+      else box->clear();
+    }
   }
   const bool coupled = mixer && mixer->SnapshotGroupFollowsLabel();
   Image1->setVisible(coupled);

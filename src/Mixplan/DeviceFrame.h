@@ -185,6 +185,9 @@ class TDeviceMixersFrm : public TBaseFrame {
   QPlainTextEdit* MXNameWarningText = nullptr;
 
  private:
+  // The chosen line's object written to the selected mixer's reference property, one step.
+  void ReferenceChosen(QComboBox* box, const wchar_t* property, int index);
+
   Qrbobjedit::TEditControllerVMixers* controller_ = nullptr;
   std::unique_ptr<Qrb_ctrls::TECActionBinder> binder_;
 };

@@ -15,12 +15,15 @@
 #include "Mixplan/DeviceFrame.h"
 #include "Mixplan/DevicePageSupport.h"
 #include "Mixplan/FrameClasses.h"
+#include "HWDB/XMLParser/Store/HWConfigControlIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlDisplay.h"
 
@@ -113,7 +116,28 @@ TDisplayFrm::TDisplayFrm(QWidget* owner) : TBaseFrame(owner) {
     if (!filling_ && display_ && display_->GetFirstSelected())
       display_->SetProperty<std::uint8_t>(checked ? 1 : 0, L"FollowsMenu", FollowMenuBox, L"");
   });
+  connect(DisplayModeBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (filling_ || !display_ || !display_->GetFirstSelected() || index < 0) return;
+    display_->SetProperty<std::uint8_t>(static_cast<std::uint8_t>(DisplayModeBox->itemData(index).toInt()),
+                                        L"DisplayMode", DisplayModeBox, L"");
+  });
   for (QWidget* panel : {DOP_DisplayInfo, DOP_FaderDisplay, DOP_CentralDisplay}) PanelShown(panel);
+}
+
+void TDisplayFrm::FillDisplayModes(Mpd_ns::IDisplay* shown, Mpd_ns::IIOUnit* module) {
+  const QSignalBlocker block(DisplayModeBox);
+  Mpd_ns::IMPObject* object = shown ? shown->AsMPObject() : nullptr;
+  Bo_ns::TObjectsList modes(nullptr, L"DisplayModes");
+  Hwinfo_ns::IHWInfoDB* database = object ? Mpd_ns::GetModelHWInfoDB() : nullptr;
+  // The hardware database lists the modes the module's part offers.
+  Mpd_ns::IMPObject* unit = module ? module->AsMPO() : nullptr;
+  auto* context = unit ? dynamic_cast<Bo_ns::IQRBClass*>(unit->AsBO()) : nullptr;
+  if (!context && object) context = dynamic_cast<Bo_ns::IQRBClass*>(object->AsBO());
+  if (database && context)
+    database->RunConfigControlAction(DisplayModeBox->GetActionLinkName(), HWCA_EVENT_INIT, &modes, context);
+  DisplayModeBox->SetConfigValue(&modes);
+  if (object && object->AsPM()) DisplayModeBox->SetValue(object->AsPM()->GetPropertyInt32(L"DisplayMode"));
+  else DisplayModeBox->setCurrentIndex(-1);
 }
 
 TDisplayFrm::~TDisplayFrm() {
@@ -167,6 +191,7 @@ void TDisplayFrm::PanelShown(QWidget* panel) {
     if (object && object->AsPM()) {
       FollowMenuBox->setChecked(object->AsPM()->GetPropertyBool(L"FollowsMenu"));
     }
+    FillDisplayModes(shown, module);
     FollowMenuBox->setEnabled(shown != nullptr);
     DisplayModeBox->setEnabled(shown != nullptr);
   }

@@ -64,6 +64,9 @@ class TDisplayFrm : public TBaseFrame {
 
  private:
   void SelectionChanged();
+  // The modes the hardware database offers for the module, the display's own selected; none
+  // without a display.
+  void FillDisplayModes(Mpd_ns::IDisplay* shown, Mpd_ns::IIOUnit* module);
 
   Qrbobjedit::TEditControllerDisplay* display_ = nullptr;
   Qrbobjedit::TEditControllerDisplayLine* lines_ = nullptr;

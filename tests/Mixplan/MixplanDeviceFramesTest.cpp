@@ -8,9 +8,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -43,10 +45,25 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlConsoleUnit.h"
 #include "QRBMPLogic/CtrlDevice.h"
+#include "QRBMPLogic/CtrlDisplay.h"
+#include "QRBMPLogic/CtrlIOUnit.h"
+#include "QRBMPLogic/CtrlVMixers.h"
+#include "Mixplan/GuiUpdateControls.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/IOUnit/UnitItemIdent.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBData/UndoManager.h"
 #include "QRBUtil/IQRBApp.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
+#include "support/SampleNetDevice.h"
 
 namespace {
 
@@ -432,6 +449,243 @@ TEST(MixplanDeviceFrames, DisplayFrameWithoutADisplayReadsNoDataAndShowsTheNamed
     EXPECT_TRUE(display->DOP_DisplayInfo->isHidden());
     EXPECT_TRUE(display->DOP_FaderDisplay->isHidden());
     EXPECT_FALSE(display->DOP_CentralDisplay->isHidden());
+    Mixplan::FreeFrame(display);
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
+    form.Action("FileExit")->trigger();
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+namespace {
+
+// The tree row of the mixers page's list.
+void DfClickMixer(Mixplan::TDeviceMixersFrm& mixers, int row) {
+  QTreeView* view = mixers.VSTVirtualMixers;
+  const QModelIndex index = view->model()->index(row, 0);
+  ASSERT_TRUE(index.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+  QrbTest::Pump();
+}
+
+}  // namespace
+
+// "Virtual Mixers": "Add" adds mixers up to the device's limit; a selected mixer lists the
+// choices of its talkback member and default fader view type, the stored ones selected, and a
+// choice is one step; renaming a mixer leaves the device frame's caption, renaming the device
+// renews it; a mixer snapshot shown selects the snapshot tab.
+TEST(MixplanDeviceFrames, MixersPageAddsToTheLimitListsReferencesAndLeavesTheCaption) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 2));
+    form.TreeFrame()->Refresh();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Two talkback members of the project's talkback system for the mixer to choose from.
+    Mpd_ns::IGlobalData* global = manager.GetActiveProject()->GetGlobalData();
+    auto* system = global ? dynamic_cast<Mpd_ns::TTalkbackSystem*>(global->GetTalkbackSystem()) : nullptr;
+    ASSERT_TRUE(system && system->Matrix());
+    for (int n = 0; n < 2; ++n) ASSERT_NE(system->Matrix()->Members().InsertNewObject(-1), nullptr);
+    Mixplan::TDeviceFrm* frame = DfOpenDevice(form);
+    ASSERT_NE(frame, nullptr);
+    Mpd_ns::IBaseDevice* device = DfDevice(form);
+    ASSERT_NE(device, nullptr);
+    // At the program's own size every tab reads in full, also with a later tab current.
+    ASSERT_EQ(form.size(), QSize(1100, 750));
+    for (int current : {7, 0, 1}) {
+      DfShowTab(frame->DeviceTabs, current);
+      const QFontMetrics metrics(frame->DeviceTabs->font());
+      EXPECT_GE(metrics.height(), 9) << "a readable font";
+      for (int i = 0; i < frame->DeviceTabs->count(); ++i) {
+        const QRect tab = frame->DeviceTabs->tabRect(i);
+        EXPECT_GE(tab.left(), 0) << "tab " << i << " with " << current << " current";
+        EXPECT_LE(tab.right(), frame->DeviceTabs->width()) << "tab " << i << " with " << current << " current";
+        EXPECT_GE(tab.width(), metrics.horizontalAdvance(frame->DeviceTabs->tabText(i)) + 8)
+            << frame->DeviceTabs->tabText(i).toStdString();
+      }
+    }
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-frame-tabs.png")));
+    auto* mixers = DfPage<Mixplan::TDeviceMixersFrm>(*frame);
+    ASSERT_NE(mixers, nullptr);
+    const auto limit = static_cast<std::uint32_t>(device->GetMaxMixers());
+    ASSERT_GT(limit, device->GetVirtualMixers()->Size()) << "the sample's device admits another mixer";
+    for (int i = 0; i < 8 && mixers->Button2->isEnabled(); ++i) {
+      QTest::mouseClick(mixers->Button2, Qt::LeftButton);
+      QrbTest::Pump();
+    }
+    EXPECT_EQ(device->GetVirtualMixers()->Size(), limit) << "\"Add\" adds up to the limit";
+    EXPECT_FALSE(mixers->Button2->isEnabled()) << "at the limit \"Add\" is disabled";
+    EXPECT_EQ(mixers->VSTVirtualMixers->model()->rowCount(), static_cast<int>(limit));
+
+    // The first mixer: its reference lists, the stored choice selected.
+    DfClickMixer(*mixers, 0);
+    auto* mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(mixers->Controller()->GetFirstSelected());
+    ASSERT_NE(mixer, nullptr);
+    Bo_ns::IQRBPropertyManager* mixerProperties = Qrbobjedit::SelectedManager(mixers->Controller());
+    ASSERT_NE(mixerProperties, nullptr);
+    EXPECT_TRUE(mixers->VMEditDetails->isEnabled());
+    EXPECT_EQ(mixers->TBMemberPanel->isVisible(), device->AllowsTalkback());
+    ASSERT_TRUE(device->AllowsTalkback()) << "the sample's core allows talkback";
+    EXPECT_TRUE(mixers->TBMemberPanel->isVisible());
+    ASSERT_GE(mixers->cbxDefaultViewtype->count(), 1) << "the stored view type at least";
+    EXPECT_GE(mixers->cbxDefaultViewtype->currentIndex(), 0) << "the stored view type is selected";
+    ASSERT_GE(mixers->TBMember->count(), 3) << "none and the two members";
+    ASSERT_GE(mixers->TBMember->currentIndex(), 0) << "the stored member is selected";
+    const std::uint32_t memberBefore = mixerProperties->GetPropertyUInt32(L"TalkbackMemberID");
+    const int other = mixers->TBMember->currentIndex() == 1 ? 2 : 1;
+    const QString otherText = mixers->TBMember->itemText(other);
+    mixers->TBMember->setCurrentIndex(other);
+    emit mixers->TBMember->activated(other);
+    QrbTest::Pump();
+    const std::uint32_t memberChosen = mixerProperties->GetPropertyUInt32(L"TalkbackMemberID");
+    EXPECT_NE(memberChosen, memberBefore) << "the choice is written";
+    mixers = DfPage<Mixplan::TDeviceMixersFrm>(*frame);
+    ASSERT_NE(mixers, nullptr);
+    EXPECT_EQ(mixers->TBMember->currentText(), otherText) << "the page shows the choice";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-device-frame-mixer-lists.png")));
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(mixerProperties->GetPropertyUInt32(L"TalkbackMemberID"), memberBefore) << "one step";
+    EXPECT_EQ(device->GetVirtualMixers()->Size(), limit) << "the adds stay";
+    mixers = DfPage<Mixplan::TDeviceMixersFrm>(*frame);
+    ASSERT_NE(mixers, nullptr);
+    EXPECT_NE(mixers->TBMember->currentText(), otherText) << "the page shows the member taken back";
+
+    // The device's name changed behind the frame: a mixer renamed does not renew the caption.
+    const std::wstring caption = frame->GetFrameCaption();
+    ASSERT_EQ(caption, Mixplan::DeviceFrameCaptionOf(device));
+    const std::wstring deviceName = device->AsMPO()->AsPM()->GetPropertyText(L"Name", nullptr, L"");
+    device->AsMPO()->AsPM()->SetPropertyText(L"Name", L"Behind");
+    ASSERT_NE(Mixplan::DeviceFrameCaptionOf(device), caption);
+    mixers = DfPage<Mixplan::TDeviceMixersFrm>(*frame);
+    ASSERT_NE(mixers, nullptr);
+    DfClickMixer(*mixers, 0);
+    QTest::mouseClick(mixers->MixerNameEdit, Qt::LeftButton);
+    mixers->MixerNameEdit->selectAll();
+    QTest::keyClicks(mixers->MixerNameEdit, "MixerX");
+    QTest::keyClick(mixers->MixerNameEdit, Qt::Key_Return);
+    QrbTest::Pump();
+    Bo_ns::IQRBEditObject* first = mixers->Controller()->GetFirstSelected();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), L"MixerX") << "the mixer is renamed";
+    EXPECT_EQ(frame->GetFrameCaption(), caption) << "a mixer's rename leaves the caption";
+    device->AsMPO()->AsPM()->SetPropertyText(L"Name", deviceName);
+
+    // The device renamed on "Options" renews it.
+    DfShowTab(frame->DeviceTabs, 0);
+    auto* general = DfPage<Mixplan::TDeviceGeneralFrm>(*frame);
+    ASSERT_NE(general, nullptr);
+    QTest::mouseClick(general->DeviceName, Qt::LeftButton);
+    general->DeviceName->selectAll();
+    QTest::keyClicks(general->DeviceName, "StudioM");
+    QTest::keyClick(general->DeviceName, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_NE(frame->GetFrameCaption().find(L"StudioM"), std::wstring::npos) << Platform::ToUtf8(frame->GetFrameCaption());
+
+    // A mixer snapshot shown selects "Virtual Mixer Snapshots"; the device's own row keeps the page.
+    Mpd_ns::IMPObject* snapshot = device->GetMixerSnapshots()->InsertNewObject(-1);
+    ASSERT_NE(snapshot, nullptr);
+    frame->SelectObject(device->AsMPO()->AsBO());
+    EXPECT_EQ(frame->DeviceTabs->currentIndex(), 0);
+    frame->SelectObject(snapshot->AsBO());
+    QrbTest::Pump();
+    EXPECT_EQ(frame->DeviceTabs->currentIndex(), 2);
+    EXPECT_EQ(frame->DeviceTabs->tabText(2), QStringLiteral("Virtual Mixer Snapshots"));
+
+    EXPECT_TRUE(boxes.codes.empty()) << "no box";
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
+    form.Action("FileExit")->trigger();
+  });
+  EXPECT_EQ(exitCode, 0);
+  for (const std::wstring& line : log.Texts()) EXPECT_EQ(line.find(L"Error"), std::wstring::npos) << Platform::ToUtf8(line);
+}
+
+// The display frame over the display of a fader module that a console unit controller selects:
+// its description, its modes from the hardware database with the stored one selected, a mode
+// chosen written as one step; the independence box shows, and hides for a device whose
+// "WizType" is 1.
+TEST(MixplanDeviceFrames, DisplayFrameListsTheModesAndHidesTheBoxForWizardType1) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(manager, L"Hall");
+    ASSERT_NE(device, nullptr);
+    Mpd_ns::IIOUnit* fader = device->GetIOUnit(21);
+    ASSERT_NE(fader, nullptr);
+    Mpd_ns::IIOUnit* console = device->GetIOUnit(20);
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->ConnectPart(1, fader, 1, false));
+    ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(console)->SetMixer(0));
+    ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(fader)->SetMixer(0));
+    Bo_ns::TUndoManager* undo = manager.GetActiveProject()->GetUndoManager();
+    ASSERT_NE(undo, nullptr);
+    Qrbobjedit::TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+    Qrbobjedit::TEditControllerConsoleUnit unit(nullptr, &init);
+    unit.Initialize();
+    unit.SetEditMode(Qrbobjedit::cmEdit);
+    unit.SetUndoManager(undo);
+    undo->ClearHistory();
+    unit.SetContext(console->AsMPO()->AsBO(), true, nullptr);
+    bool selected = false;
+    for (std::uint32_t i = 0; i < unit.GetElementCount(nullptr, false, false) && !selected; ++i) {
+      Mpd_ns::TBUnitItemIdent* ident = Qrbobjedit::UnitItemIdentOf(unit.GetElementAt(nullptr, i));
+      if (ident && ident->GetUnit() == 21 && ident->GetPort() == 3 && ident->GetType() == Qrbobjedit::kIOUnitItemDisplays) {
+        unit.ClearSelection(true);
+        selected = unit.SelectByIndex(i);
+      }
+    }
+    ASSERT_TRUE(selected) << "a display of the fader module";
+
+    auto* display = dynamic_cast<Mixplan::TDisplayFrm*>(Mixplan::FindFrameClass(L"TDisplayFrm")->Create(nullptr));
+    ASSERT_NE(display, nullptr);
+    display->ShowPanels(std::vector<std::wstring>{L"DOP_DisplayInfo", L"DOP_FaderDisplay", L"DOP_CentralDisplay"});
+    display->DisplayController()->SetUndoManager(undo);
+    display->DisplayController()->SetContextMaster(&unit);
+    display->DisplayController()->UpdateContext(&unit);
+    display->resize(520, 420);
+    display->show();
+    QrbTest::Pump();
+    Mpd_ns::IDisplay* shown = display->CurrentDisplay();
+    ASSERT_NE(shown, nullptr) << "the frame shows the selected display";
+    Bo_ns::IQRBPropertyManager* properties = shown->AsMPObject()->AsPM();
+    EXPECT_NE(display->lblDisplayInfo->text(), QStringLiteral("<NODATA>"));
+    EXPECT_FALSE(display->CBIndepDisplay->isHidden()) << "WizType 0 shows the box";
+    EXPECT_TRUE(display->CBIndepDisplay->isEnabled());
+    ASSERT_EQ(display->DisplayModeBox->count(), 3) << "the sample's panel display modes";
+    EXPECT_TRUE(display->DisplayModeBox->isEnabled());
+    const std::int32_t modeBefore = properties->GetPropertyInt32(L"DisplayMode");
+    EXPECT_EQ(display->DisplayModeBox->currentData().toInt(), modeBefore);
+    EXPECT_TRUE(display->grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-display-frame.png")));
+
+    // A mode chosen: written, one step.
+    const int other = display->DisplayModeBox->findData(modeBefore == 2 ? 0 : 2);
+    ASSERT_GE(other, 0);
+    const std::size_t steps = undo->GetStepCount();
+    display->DisplayModeBox->setCurrentIndex(other);
+    emit display->DisplayModeBox->activated(other);
+    QrbTest::Pump();
+    EXPECT_EQ(properties->GetPropertyInt32(L"DisplayMode"), display->DisplayModeBox->itemData(other).toInt());
+    EXPECT_EQ(undo->GetStepCount(), steps + 1) << "one step";
+    undo->Undo();
+    QrbTest::Pump();
+    EXPECT_EQ(properties->GetPropertyInt32(L"DisplayMode"), modeBefore);
+
+    // "WizType" 1 hides the independence box.
+    device->SetPropertyUInt8(L"WizType", 1);
+    display->PanelShown(display->DOP_FaderDisplay);
+    EXPECT_TRUE(display->CBIndepDisplay->isHidden()) << "WizType 1 hides the box";
+    device->SetPropertyUInt8(L"WizType", 0);
+    display->PanelShown(display->DOP_FaderDisplay);
+    EXPECT_FALSE(display->CBIndepDisplay->isHidden());
+
+    display->DisplayController()->SetContextMaster(nullptr);
     Mixplan::FreeFrame(display);
     boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
     form.Action("FileExit")->trigger();
