@@ -7,6 +7,7 @@
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -130,6 +131,7 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterMainListPages();
   RegisterWizardFrames();
   RegisterIOConfigFrame();
+  RegisterTalkbackFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }
