@@ -421,6 +421,8 @@ void TTalkbackFrm::ShowSystem(Bo_ns::IBlockObject* system) {
   lastSystem_ = system;
   if (properties_->GetEditMode() != Qrbobjedit::cmEdit) properties_->SetEditMode(Qrbobjedit::cmEdit);
   properties_->SetContext(system, true, nullptr);
+  // The system's edits, like the grid's, are steps of the project's undo list.
+  properties_->SetUndoManager(properties_->GetContextUndoManager());
   if (controller_) {
     if (controller_->GetEditMode() != Qrbobjedit::cmEdit) controller_->SetEditMode(Qrbobjedit::cmEdit);
     // The matrix of the master's system.

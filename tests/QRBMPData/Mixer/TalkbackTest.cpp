@@ -527,3 +527,26 @@ TEST(TalkbackSystem, TheWholeSystemComesBackInEveryBlockFormat) {
     EXPECT_EQ(copy.Matrix()->GetEntry(1, 0), 0x80);
   }
 }
+
+// "Colors" holds the system's own key-colour child; an edit of a colour of that child, saved
+// for the undo as an editor saves it, is taken back by the undo.
+TEST(TalkbackSystem, TheColorsPropertyHoldsTheKeyColoursWhoseEditIsUndone) {
+  TBScope t;
+  TTalkbackSystem* system = t.System();
+  ASSERT_NE(system, nullptr);
+  IMPObject* colors = system->GetKeyColors();
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(system->GetPropertyObject(L"Colors"), colors->AsCO());
+  const std::uint8_t before = system->GetKeyColor(0);
+  const std::uint8_t after = before == 0x23 ? 0x24 : 0x23;
+  IUndoManager* undo = t.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  undo->BeginEdit();
+  undo->SaveObject(colors->AsBO(), L"Idle colour", std::wstring(), std::wstring());
+  system->SetKeyColor(0, after);
+  undo->EndEdit(L"Idle colour");
+  ASSERT_EQ(system->GetKeyColor(0), after);
+  undo->Undo();
+  EXPECT_EQ(system->GetKeyColor(0), before);
+}
+
