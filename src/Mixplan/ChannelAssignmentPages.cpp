@@ -7,11 +7,13 @@
 #include <QTreeView>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/MP5App.h"
 #include "Mixplan/SourceToolWindow.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -38,12 +40,26 @@ Mpd_ns::IVirtualMixer* ChannelAssignmentMixerOf(Bo_ns::IBlockObject* object) {
   return nullptr;
 }
 
+// The layers a device's faders show tabs for: the smaller of its two layer limits, raised to
+// the layers its faders use (positions 1 to 4), at least one.
+std::uint32_t ChannelAssignmentLayerCount(Mpd_ns::IBaseDevice* device) {
+  Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
+  if (!object) return 1;
+  const auto deviceLayers = static_cast<std::uint32_t>(object->GetConst(L"RESOURCE.MAX_DEVICE_FADER_LAYERS"));
+  const auto faderLayers = static_cast<std::uint32_t>(object->GetConst(L"RESOURCE.MAX_FADER_LAYERS"));
+  std::uint32_t count = std::min(deviceLayers, faderLayers);
+  Mpd_ns::IAudio* audio = device->GetAudio();
+  const std::uint32_t used = audio ? std::min<std::uint32_t>(audio->GetMaxUsedFaderLayers(), 4) : 0;
+  count = std::max(count, used);
+  return std::max<std::uint32_t>(count, 1);
+}
+
 class TChannelAssignmentFrm final : public TListPagesFrm {
  public:
   explicit TChannelAssignmentFrm(QWidget* owner) : TListPagesFrm(owner, kChannelAssignmentFrm) {
     layers_ = new QTabBar(this);
     layers_->setObjectName(QStringLiteral("LayerTabs"));
-    for (const char* caption : {"Layer A", "Layer B", "Layer C", "Layer D"}) layers_->addTab(QString::fromLatin1(caption));
+    RebuildLayerTabs(nullptr);
     auto* box = dynamic_cast<QVBoxLayout*>(layout());
     if (box) box->insertWidget(0, layers_);
     ArrangeInRows(box);
@@ -102,10 +118,17 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
 
   void SelectObject(Bo_ns::IBlockObject* object) override {
     TListPagesFrm::SelectObject(object);
+    Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
+    Mpd_ns::IMPObject* mixerObject = mixer ? mixer->AsMPO() : nullptr;
+    device_ = mixerObject ? mixerObject->GetDevice() : nullptr;
+    RebuildLayerTabs(device_);
     Refresh();
   }
   void InitFrame() override {
     TListPagesFrm::InitFrame();
+    Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+    device_ = app ? app->GetCurrentDevice() : nullptr;
+    RebuildLayerTabs(device_);
     Refresh();
   }
 
@@ -126,6 +149,19 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
       rows->addWidget(line);
     }
     delete besides;
+  }
+
+  // One tab per layer of the device, "Layer A" on; the tab shown stays while there is one of its
+  // index, else the first is shown. The faders then show the layer of the tab.
+  void RebuildLayerTabs(Mpd_ns::IBaseDevice* device) {
+    const auto count = static_cast<int>(ChannelAssignmentLayerCount(device));
+    const int shown = layers_->currentIndex();
+    const bool blocked = layers_->blockSignals(true);
+    while (layers_->count() > 0) layers_->removeTab(layers_->count() - 1);
+    for (int i = 0; i < count; ++i) layers_->addTab(QStringLiteral("Layer %1").arg(QChar(u'A' + i)));
+    layers_->setCurrentIndex(shown >= 0 && shown < count ? shown : 0);
+    layers_->blockSignals(blocked);
+    if (faders_) faders_->SetLayerIndex(static_cast<std::uint32_t>(layers_->currentIndex()));
   }
 
   // The user's option says whether an assignment moves on to the next fader.
@@ -150,6 +186,7 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
   }
 
   QTabBar* layers_ = nullptr;
+  Mpd_ns::IBaseDevice* device_ = nullptr;
   Qrbobjedit::TEditControllerChAssFader* faders_ = nullptr;
   Qrbobjedit::TEditControllerChAssFCh* sources_ = nullptr;
   Qrbobjedit::TEditControllerDSPPluginsLayer* chain_ = nullptr;
