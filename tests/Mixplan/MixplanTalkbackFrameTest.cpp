@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QImage>
 #include <QTreeWidget>
 #include <filesystem>
 #include <string>
@@ -126,10 +127,26 @@ void TbfSelectRows(Qrbobjedit::TEditControllerTalkback& controller, const Qrbobj
 }
 
 // The colour list of the key colours on the options page, and its drop-down.
-QTreeWidget* TbfColourList(Mixplan::TTalkbackFrm& frame) { return frame.Panel1->findChild<QTreeWidget*>(); }
+QTreeWidget* TbfColourList(Mixplan::TTalkbackFrm& frame) {
+  for (QTreeWidget* list : frame.Panel1->findChildren<QTreeWidget*>())
+    if (list->isVisibleTo(&frame)) return list;
+  return frame.Panel1->findChild<QTreeWidget*>();
+}
+
+// The idle row of the colour list as it is drawn; empty without the list or the row.
+QImage TbfIdleRowPicture(Mixplan::TTalkbackFrm& frame) {
+  QrbTest::Pump();
+  QTreeWidget* list = TbfColourList(frame);
+  QTreeWidgetItem* row = list ? list->topLevelItem(0) : nullptr;
+  if (!row) return QImage();
+  return list->viewport()->grab(list->visualItemRect(row)).toImage();
+}
 
 void TbfChooseIdleColour(Mixplan::TTalkbackFrm& frame, int index) {
-  auto* drop = frame.Panel1->findChild<QComboBox*>();
+  // The drop-down beside the list shown: the editors are made again when an undo restores.
+  QTreeWidget* list = TbfColourList(frame);
+  ASSERT_NE(list, nullptr);
+  auto* drop = list->parentWidget()->findChild<QComboBox*>();
   ASSERT_NE(drop, nullptr);
   ASSERT_GT(drop->count(), index);
   drop->setProperty("row", 0);
@@ -267,6 +284,22 @@ TEST(MixplanTalkbackFrame, AMatrixDeviceAndASourceAreUndoneAndMadeAgainAKeyColou
     TbfChooseIdleColour(*frame, choice);
     const std::uint8_t chosen = TbfSystem(form)->GetKeyColor(0);
     EXPECT_NE(chosen, idle) << "the idle colour changed";
+    // Ctrl+Z takes the colour back. The frame, enabled again after the undo, shows the matrix
+    // page; on the options page the list's row shows the colour taken back. Chosen again, it
+    // holds.
+    const QImage chosenRow = TbfIdleRowPicture(*frame);
+    TbfControlZ(form, colours);
+    EXPECT_EQ(TbfSystem(form)->GetKeyColor(0), idle) << "Ctrl+Z took the idle colour back";
+    frame = dynamic_cast<Mixplan::TTalkbackFrm*>(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->PagesTS->currentIndex(), 0);
+    frame->PagesTS->setCurrentIndex(1);
+    QrbTest::Pump();
+    EXPECT_NE(TbfIdleRowPicture(*frame), chosenRow) << "the list shows the colour taken back";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-talkbackframe-colour-undone.png")));
+    TbfChooseIdleColour(*frame, choice);
+    EXPECT_EQ(TbfSystem(form)->GetKeyColor(0), chosen);
+    EXPECT_EQ(TbfIdleRowPicture(*frame), chosenRow) << "the list shows the colour chosen again";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-talkbackframe-options.png")));
     frame->PagesTS->setCurrentIndex(0);
     QrbTest::Pump();
