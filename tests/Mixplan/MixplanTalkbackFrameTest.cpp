@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTreeView>
 #include <QImage>
+#include <QStringList>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -273,6 +275,14 @@ TEST(MixplanTalkbackFrame, AMatrixDeviceAndASourceAreUndoneAndMadeAgainAKeyColou
     QTreeWidget* colours = TbfColourList(*frame);
     ASSERT_NE(colours, nullptr) << "the key colours on the options page";
     EXPECT_EQ(colours->topLevelItemCount(), 5);
+    // The rows read as the captions of the sample's GUI definition, each whole in its column.
+    const QStringList captions{QStringLiteral("Idle"), QStringLiteral("Talk"), QStringLiteral("Listen"),
+                               QStringLiteral("Incoming"), QStringLiteral("Busy")};
+    for (int row = 0; row < std::min(colours->topLevelItemCount(), 5); ++row) {
+      const QString text = colours->topLevelItem(row)->text(0);
+      EXPECT_EQ(text, captions[row]);
+      EXPECT_LE(colours->fontMetrics().horizontalAdvance(text) + 8, colours->columnWidth(0)) << text.toStdString();
+    }
     EXPECT_TRUE(colours->isVisibleTo(frame));
     // Readable where it is: no widget between the list and the frame is without an extent.
     for (QWidget* at = colours; at && at != frame; at = at->parentWidget())
