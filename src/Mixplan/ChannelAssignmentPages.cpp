@@ -91,7 +91,8 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     faders_->OnFaderSelected = [this](Qrbobjedit::TEditControllerChAssFader*) { FollowLayer(); };
     faders_->OnAssignDone = [this](Qrbobjedit::TEditControllerChAssFader*, std::uint32_t actionID) {
       sources_->UpdateObjectsList();
-      if (actionID == 100) sources_->SelectNextSource();
+      // Only an assignment made moves on to the next channel: a refused one keeps the channel.
+      if (actionID == 100 && faders_->LastAssignDone()) sources_->SelectNextSource();
       sources_->UpdateGUI(true);
       faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(sources_->GetFirstSelected()));
       FollowLayer();
@@ -176,6 +177,9 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     if (!faders_ || !chain_ || following_) return;
     following_ = true;
     Mpd_ns::ILayer* layer = faders_->GetSelectedLayer();
+    // Without a fader there is no layer whose functions the lists could show or change.
+    for (std::size_t page = 2; page < 4 && page < PageCount(); ++page)
+      if (QWidget* widget = Page(page).widget) widget->setEnabled(faders_->GetSelectedFader() != nullptr);
     auto* vector = layer ? dynamic_cast<Bo_ns::IBlockObject*>(layer->GetDSPPlugins()) : nullptr;
     if (vector != chain_->GetContext()) {
       if (chain_->GetEditMode() != Qrbobjedit::cmEdit) chain_->SetEditMode(Qrbobjedit::cmEdit);

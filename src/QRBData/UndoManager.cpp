@@ -69,15 +69,14 @@ bool UIDOf(IBlockObject* object, TUID& uid) { return object && object->GetUIDAsT
 // The object that undo can find again and whose stream holds the given one. A property's value
 // object (a colour entry of a key-colour list) is no child of its owner under an ID of its own:
 // each carries ID 0, so its path leads to nothing or to the first of them, and it is kept as the
-// nearest owner its path does lead to. An element of a list keeps its own record, found by its
-// place when its ID changed. The root is never taken for one of its parts; such an object stays
-// as it is.
+// nearest owner with an ID. An element of a list keeps its own record, found by its place when
+// its ID changed. The root is never taken for one of its parts; such an object stays as it is.
+// Only IDs are read: a save runs while a list being changed holds its lock.
 IBlockObject* FindableOwner(IBlockObject* object) {
   for (IBlockObject* current = object; current; current = current->GetParent()) {
-    TUID uid;
-    if (!UIDOf(current, uid) || uid.Count() <= 1) return object;
-    const bool element = dynamic_cast<IBOBaseVector*>(current->GetParent()) != nullptr;
-    if (element || (current->GetID() != 0 && FindByUID(current, uid) == current)) return current;
+    IBlockObject* parent = current->GetParent();
+    if (!parent) return object;
+    if (current->GetID() != 0 || dynamic_cast<IBOBaseVector*>(parent)) return current;
   }
   return object;
 }

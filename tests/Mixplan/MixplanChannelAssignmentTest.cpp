@@ -156,8 +156,16 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
     ASSERT_EQ(faders->tree->model()->rowCount(), 2);
     ASSERT_EQ(sources->tree->model()->rowCount(), 3);
 
+    // Without a fader the lists of a layer's functions are off; a fader selected turns them on.
+    faders->controller->ClearSelection(true);
+    QrbTest::Pump();
+    EXPECT_FALSE(chain->widget->isEnabled()) << "no fader: the layer's functions are off";
+    EXPECT_FALSE(avail->widget->isEnabled());
     // A fader selected, a double click on the first channel assigns it.
+    ClickRow(faders->tree, 1);
     ClickRow(faders->tree, 0);
+    EXPECT_TRUE(chain->widget->isEnabled()) << "a fader: its layer's functions";
+    EXPECT_TRUE(avail->widget->isEnabled());
     const std::wstring first = sources->controller->GetElementText(sources->controller->GetElementAt(nullptr, 0), 0);
     DoubleClickRow(sources->tree, 0);
     assigned = ShownChannelID(form);
