@@ -2,7 +2,9 @@
 // fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
 // plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
 // through the controllers' public operations and events.
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSplitter>
 #include <QTreeView>
 #include <QTabBar>
@@ -68,14 +70,15 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
     avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
     if (!faders_ || !sources_ || !chain_ || !avail_) return;
-    // The faders and the free channels fit their width: the fader-channel column takes the room
-    // the others leave.
-    for (std::size_t i = 0; i < 2; ++i) {
+    // Each list fits its width: the channel or function column takes the room the others leave
+    // (the available functions have no order column).
+    for (std::size_t i = 0; i < 4; ++i) {
       QHeaderView* header = Page(i).tree ? Page(i).tree->header() : nullptr;
       if (!header) continue;
+      const int stretched = i == 3 ? 0 : 1;
       header->setStretchLastSection(false);
       for (int column = 0; column < header->count(); ++column)
-        header->setSectionResizeMode(column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(column, column == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
     connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
       faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
@@ -142,12 +145,31 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     auto* rows = new QSplitter(Qt::Vertical, this);
     rows->setObjectName(QStringLiteral("ChAssRows"));
     delete box->replaceWidget(besides, rows);
+    // Each row is a group of two captioned lists: the assignment of channels to faders, then the
+    // configuration of the selected fader's layer.
+    const QString groups[] = {QStringLiteral("Fader Assignment"), QStringLiteral("Fader Configuration")};
+    const QString lists[] = {QStringLiteral("Faders:"), QStringLiteral("Defined Channels:"),
+                             QStringLiteral("Selected DSP Functions:"), QStringLiteral("Available DSP Functions:")};
     for (int row = 0; row < 2; ++row) {
-      auto* line = new QSplitter(Qt::Horizontal, rows);
+      auto* group = new QGroupBox(groups[row], rows);
+      group->setObjectName(row == 0 ? QStringLiteral("GBFaderAssignment") : QStringLiteral("GBFaderConfiguration"));
+      auto* inside = new QVBoxLayout(group);
+      auto* line = new QSplitter(Qt::Horizontal, group);
       line->setObjectName(row == 0 ? QStringLiteral("ChAssAssignRow") : QStringLiteral("ChAssPluginRow"));
-      line->addWidget(Page(static_cast<std::size_t>(row * 2)).widget);
-      line->addWidget(Page(static_cast<std::size_t>(row * 2 + 1)).widget);
-      rows->addWidget(line);
+      inside->addWidget(line);
+      for (int column = 0; column < 2; ++column) {
+        const auto index = static_cast<std::size_t>(row * 2 + column);
+        auto* holder = new QWidget(line);
+        holder->setObjectName(QStringLiteral("ChAssList%1").arg(index));
+        auto* stack = new QVBoxLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(lists[index], holder);
+        caption->setObjectName(QStringLiteral("ChAssCaption%1").arg(index));
+        stack->addWidget(caption);
+        stack->addWidget(Page(index).widget, 1);
+        line->addWidget(holder);
+      }
+      rows->addWidget(group);
     }
     delete besides;
   }
@@ -211,7 +233,7 @@ void RegisterChannelAssignmentPages() {
   faders.caption = L"Channel Assignment";
   faders.name = L"ChAssFaders";
   faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
-  faders.columns = {{L"Fader", 85}, {L"Fader Channel", 95}, {L"Pool", 65}};
+  faders.columns = {{L"Fader #", 55}, {L"Assigned Channel", 160}, {L"Input Pool", 75}};
   faders.buttons = {100, 102};
   faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -224,7 +246,7 @@ void RegisterChannelAssignmentPages() {
   sources.caption = L"Unassigned Fader Channels";
   sources.name = L"ChAssSources";
   sources.controllerKind = Qrbobjedit::kCtrlTypeChAssFCh;
-  sources.columns = {{L"ID", 40}, {L"Fader Channel", 120}, {L"Pool", 80}};
+  sources.columns = {{L"#", 30}, {L"Channel", 150}, {L"Input Pool", 75}};
   sources.besidePrevious = true;
   sources.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -237,7 +259,7 @@ void RegisterChannelAssignmentPages() {
   chain.caption = L"Channel Processing";
   chain.name = L"ChAssChain";
   chain.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsLayer;
-  chain.columns = {{L"#", 40}, {L"Plug-in", 160}, {L"Ticks", 60}};
+  chain.columns = {{L"Order", 40}, {L"Type", 100}, {L"Resource", 60}};
   chain.buttons = {100, 101};
   // The frame gives the chain its layer.
   chain.contextOf = [](Bo_ns::IBlockObject*) -> Bo_ns::IBlockObject* { return nullptr; };
@@ -248,7 +270,7 @@ void RegisterChannelAssignmentPages() {
   avail.caption = L"Available Plug-ins";
   avail.name = L"ChAssAvail";
   avail.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsAvail;
-  avail.columns = {{L"Plug-in", 160}, {L"Ticks", 60}};
+  avail.columns = {{L"Type", 100}, {L"Resource", 60}};
   avail.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init)
       -> Qrbobjedit::TQRBEditControllerBase* { return new Qrbobjedit::TEditControllerDSPPluginsAvail(container, init); };
   avail.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
