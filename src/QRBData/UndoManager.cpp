@@ -66,19 +66,16 @@ IBlockObject* FindByUID(IBlockObject* owner, TUID& uid) {
 
 bool UIDOf(IBlockObject* object, TUID& uid) { return object && object->GetUIDAsTUID(&uid); }
 
-// The object that undo can find again and whose stream holds the given one. A property's value
-// object (a colour entry of a key-colour list) is no child of its owner under an ID of its own:
-// each carries ID 0, so its path leads to nothing or to the first of them, and it is kept as the
-// nearest owner with an ID. An element of a list keeps its own record, found by its place when
-// its ID changed. The root is never taken for one of its parts; such an object stays as it is.
-// Only IDs are read: a save runs while a list being changed holds its lock.
+// The object that undo can find again and whose stream holds the given one. A value object of
+// its owner's property (a colour value, block option 1) is no child of its owner under an ID of
+// its own: the values carry ID 0, so the path leads to nothing or to the first of them, and the
+// owner, whose stream holds the value, is kept in its place. Every other object is kept itself.
+// Only the object's own fields are read: a save runs while a list being changed holds its lock.
 IBlockObject* FindableOwner(IBlockObject* object) {
-  for (IBlockObject* current = object; current; current = current->GetParent()) {
-    IBlockObject* parent = current->GetParent();
-    if (!parent) return object;
-    if (current->GetID() != 0 || dynamic_cast<IBOBaseVector*>(parent)) return current;
-  }
-  return object;
+  IBlockObject* parent = object->GetParent();
+  const bool value = object->GetID() == 0 && (*object->GetBlockOptionRef() & 1u) != 0;
+  if (!value || !parent || !parent->GetParent() || dynamic_cast<IBOBaseVector*>(parent)) return object;
+  return parent;
 }
 
 }  // namespace
