@@ -1,7 +1,7 @@
-// The talkback grid of a 64 x 64 matrix (and, painted, of 128 x 128) (a project whose talkback system has no matrix device, so
-// that the matrix holds 64 members) drawn by the real grid visualizer: the paint of the grid's
-// visible cells, and one cell's connection switched with its repaint. Goals: the paint under
-// 30 ms, the switch with its repaint under 10 ms.
+// The talkback grid of a 64 x 64 matrix, its paint also of a 128 x 128 one (a project whose
+// talkback system has no matrix device, so that the matrix holds that many members) drawn by
+// the real grid visualizer: the paint of the grid's visible cells, and one cell's connection
+// switched with its repaint. Goals: the paint under 30 ms, the switch with its repaint under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
