@@ -1,7 +1,7 @@
-// The talkback grid of a 64 x 64 matrix (a project whose talkback system has no matrix device, so
-// that the matrix holds 64 members) drawn by the real grid visualizer: the paint of the grid's
-// visible cells, and one cell's connection switched with its repaint. Goals: the paint under
-// 30 ms, the switch with its repaint under 10 ms.
+// The talkback grid of a 64 x 64 matrix, its paint also of a 128 x 128 one (a project whose
+// talkback system has no matrix device, so that the matrix holds that many members) drawn by
+// the real grid visualizer: the paint of the grid's visible cells, and one cell's connection
+// switched with its repaint. Goals: the paint under 30 ms, the switch with its repaint under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -75,7 +75,7 @@ void BM_PaintTalkbackGrid(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fixture.grid.grab());
   state.counters["cells"] = static_cast<double>(fixture.grid.GetPaintedCells());
 }
-BENCHMARK(BM_PaintTalkbackGrid)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTalkbackGrid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
 void BM_ToggleTalkbackCellAndRepaint(benchmark::State& state) {
   const auto count = static_cast<std::uint32_t>(state.range(0));

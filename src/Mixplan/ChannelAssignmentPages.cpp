@@ -2,16 +2,20 @@
 // fader shows, and below them the chain of plug-ins of the selected fader's layer beside the
 // plug-ins its device can add to it. Layer tabs choose the layer; the four lists are wired
 // through the controllers' public operations and events.
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSplitter>
 #include <QTreeView>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/MP5App.h"
 #include "Mixplan/SourceToolWindow.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -38,12 +42,26 @@ Mpd_ns::IVirtualMixer* ChannelAssignmentMixerOf(Bo_ns::IBlockObject* object) {
   return nullptr;
 }
 
+// The layers a device's faders show tabs for: the smaller of its two layer limits, raised to
+// the layers its faders use (positions 1 to 4), at least one.
+std::uint32_t ChannelAssignmentLayerCount(Mpd_ns::IBaseDevice* device) {
+  Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
+  if (!object) return 1;
+  const auto deviceLayers = static_cast<std::uint32_t>(object->GetConst(L"RESOURCE.MAX_DEVICE_FADER_LAYERS"));
+  const auto faderLayers = static_cast<std::uint32_t>(object->GetConst(L"RESOURCE.MAX_FADER_LAYERS"));
+  std::uint32_t count = std::min(deviceLayers, faderLayers);
+  Mpd_ns::IAudio* audio = device->GetAudio();
+  const std::uint32_t used = audio ? std::min<std::uint32_t>(audio->GetMaxUsedFaderLayers(), 4) : 0;
+  count = std::max(count, used);
+  return std::max<std::uint32_t>(count, 1);
+}
+
 class TChannelAssignmentFrm final : public TListPagesFrm {
  public:
   explicit TChannelAssignmentFrm(QWidget* owner) : TListPagesFrm(owner, kChannelAssignmentFrm) {
     layers_ = new QTabBar(this);
     layers_->setObjectName(QStringLiteral("LayerTabs"));
-    for (const char* caption : {"Layer A", "Layer B", "Layer C", "Layer D"}) layers_->addTab(QString::fromLatin1(caption));
+    RebuildLayerTabs(nullptr);
     auto* box = dynamic_cast<QVBoxLayout*>(layout());
     if (box) box->insertWidget(0, layers_);
     ArrangeInRows(box);
@@ -52,14 +70,15 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
     avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
     if (!faders_ || !sources_ || !chain_ || !avail_) return;
-    // The faders and the free channels fit their width: the fader-channel column takes the room
-    // the others leave.
-    for (std::size_t i = 0; i < 2; ++i) {
+    // Each list fits its width: the channel or function column takes the room the others leave
+    // (the available functions have no order column).
+    for (std::size_t i = 0; i < 4; ++i) {
       QHeaderView* header = Page(i).tree ? Page(i).tree->header() : nullptr;
       if (!header) continue;
+      const int stretched = i == 3 ? 0 : 1;
       header->setStretchLastSection(false);
       for (int column = 0; column < header->count(); ++column)
-        header->setSectionResizeMode(column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(column, column == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
     connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
       faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
@@ -75,7 +94,8 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     faders_->OnFaderSelected = [this](Qrbobjedit::TEditControllerChAssFader*) { FollowLayer(); };
     faders_->OnAssignDone = [this](Qrbobjedit::TEditControllerChAssFader*, std::uint32_t actionID) {
       sources_->UpdateObjectsList();
-      if (actionID == 100) sources_->SelectNextSource();
+      // Only an assignment made moves on to the next channel: a refused one keeps the channel.
+      if (actionID == 100 && faders_->LastAssignDone()) sources_->SelectNextSource();
       sources_->UpdateGUI(true);
       faders_->SetSourceChannel(dynamic_cast<Bo_ns::IQRBClass*>(sources_->GetFirstSelected()));
       FollowLayer();
@@ -102,10 +122,17 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
 
   void SelectObject(Bo_ns::IBlockObject* object) override {
     TListPagesFrm::SelectObject(object);
+    Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
+    Mpd_ns::IMPObject* mixerObject = mixer ? mixer->AsMPO() : nullptr;
+    device_ = mixerObject ? mixerObject->GetDevice() : nullptr;
+    RebuildLayerTabs(device_);
     Refresh();
   }
   void InitFrame() override {
     TListPagesFrm::InitFrame();
+    Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
+    device_ = app ? app->GetCurrentDevice() : nullptr;
+    RebuildLayerTabs(device_);
     Refresh();
   }
 
@@ -118,14 +145,46 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     auto* rows = new QSplitter(Qt::Vertical, this);
     rows->setObjectName(QStringLiteral("ChAssRows"));
     delete box->replaceWidget(besides, rows);
+    // Each row is a group of two captioned lists: the assignment of channels to faders, then the
+    // configuration of the selected fader's layer.
+    const QString groups[] = {QStringLiteral("Fader Assignment"), QStringLiteral("Fader Configuration")};
+    const QString lists[] = {QStringLiteral("Faders:"), QStringLiteral("Defined Channels:"),
+                             QStringLiteral("Selected DSP Functions:"), QStringLiteral("Available DSP Functions:")};
     for (int row = 0; row < 2; ++row) {
-      auto* line = new QSplitter(Qt::Horizontal, rows);
+      auto* group = new QGroupBox(groups[row], rows);
+      group->setObjectName(row == 0 ? QStringLiteral("GBFaderAssignment") : QStringLiteral("GBFaderConfiguration"));
+      auto* inside = new QVBoxLayout(group);
+      auto* line = new QSplitter(Qt::Horizontal, group);
       line->setObjectName(row == 0 ? QStringLiteral("ChAssAssignRow") : QStringLiteral("ChAssPluginRow"));
-      line->addWidget(Page(static_cast<std::size_t>(row * 2)).widget);
-      line->addWidget(Page(static_cast<std::size_t>(row * 2 + 1)).widget);
-      rows->addWidget(line);
+      inside->addWidget(line);
+      for (int column = 0; column < 2; ++column) {
+        const auto index = static_cast<std::size_t>(row * 2 + column);
+        auto* holder = new QWidget(line);
+        holder->setObjectName(QStringLiteral("ChAssList%1").arg(index));
+        auto* stack = new QVBoxLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(lists[index], holder);
+        caption->setObjectName(QStringLiteral("ChAssCaption%1").arg(index));
+        stack->addWidget(caption);
+        stack->addWidget(Page(index).widget, 1);
+        line->addWidget(holder);
+      }
+      rows->addWidget(group);
     }
     delete besides;
+  }
+
+  // One tab per layer of the device, "Layer A" on; the tab shown stays while there is one of its
+  // index, else the first is shown. The faders then show the layer of the tab.
+  void RebuildLayerTabs(Mpd_ns::IBaseDevice* device) {
+    const auto count = static_cast<int>(ChannelAssignmentLayerCount(device));
+    const int shown = layers_->currentIndex();
+    const bool blocked = layers_->blockSignals(true);
+    while (layers_->count() > 0) layers_->removeTab(layers_->count() - 1);
+    for (int i = 0; i < count; ++i) layers_->addTab(QStringLiteral("Layer %1").arg(QChar(u'A' + i)));
+    layers_->setCurrentIndex(shown >= 0 && shown < count ? shown : 0);
+    layers_->blockSignals(blocked);
+    if (faders_) faders_->SetLayerIndex(static_cast<std::uint32_t>(layers_->currentIndex()));
   }
 
   // The user's option says whether an assignment moves on to the next fader.
@@ -140,6 +199,9 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     if (!faders_ || !chain_ || following_) return;
     following_ = true;
     Mpd_ns::ILayer* layer = faders_->GetSelectedLayer();
+    // Without a fader there is no layer whose functions the lists could show or change.
+    for (std::size_t page = 2; page < 4 && page < PageCount(); ++page)
+      if (QWidget* widget = Page(page).widget) widget->setEnabled(faders_->GetSelectedFader() != nullptr);
     auto* vector = layer ? dynamic_cast<Bo_ns::IBlockObject*>(layer->GetDSPPlugins()) : nullptr;
     if (vector != chain_->GetContext()) {
       if (chain_->GetEditMode() != Qrbobjedit::cmEdit) chain_->SetEditMode(Qrbobjedit::cmEdit);
@@ -150,6 +212,7 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
   }
 
   QTabBar* layers_ = nullptr;
+  Mpd_ns::IBaseDevice* device_ = nullptr;
   Qrbobjedit::TEditControllerChAssFader* faders_ = nullptr;
   Qrbobjedit::TEditControllerChAssFCh* sources_ = nullptr;
   Qrbobjedit::TEditControllerDSPPluginsLayer* chain_ = nullptr;
@@ -170,7 +233,7 @@ void RegisterChannelAssignmentPages() {
   faders.caption = L"Channel Assignment";
   faders.name = L"ChAssFaders";
   faders.controllerKind = Qrbobjedit::kCtrlTypeChAssFader;
-  faders.columns = {{L"Fader", 85}, {L"Fader Channel", 95}, {L"Pool", 65}};
+  faders.columns = {{L"Fader #", 55}, {L"Assigned Channel", 160}, {L"Input Pool", 75}};
   faders.buttons = {100, 102};
   faders.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -183,7 +246,7 @@ void RegisterChannelAssignmentPages() {
   sources.caption = L"Unassigned Fader Channels";
   sources.name = L"ChAssSources";
   sources.controllerKind = Qrbobjedit::kCtrlTypeChAssFCh;
-  sources.columns = {{L"ID", 40}, {L"Fader Channel", 120}, {L"Pool", 80}};
+  sources.columns = {{L"#", 30}, {L"Channel", 150}, {L"Input Pool", 75}};
   sources.besidePrevious = true;
   sources.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
     Mpd_ns::IVirtualMixer* mixer = ChannelAssignmentMixerOf(object);
@@ -196,7 +259,7 @@ void RegisterChannelAssignmentPages() {
   chain.caption = L"Channel Processing";
   chain.name = L"ChAssChain";
   chain.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsLayer;
-  chain.columns = {{L"#", 40}, {L"Plug-in", 160}, {L"Ticks", 60}};
+  chain.columns = {{L"Order", 40}, {L"Type", 100}, {L"Resource", 60}};
   chain.buttons = {100, 101};
   // The frame gives the chain its layer.
   chain.contextOf = [](Bo_ns::IBlockObject*) -> Bo_ns::IBlockObject* { return nullptr; };
@@ -207,7 +270,7 @@ void RegisterChannelAssignmentPages() {
   avail.caption = L"Available Plug-ins";
   avail.name = L"ChAssAvail";
   avail.controllerKind = Qrbobjedit::kCtrlTypeDSPPluginsAvail;
-  avail.columns = {{L"Plug-in", 160}, {L"Ticks", 60}};
+  avail.columns = {{L"Type", 100}, {L"Resource", 60}};
   avail.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init)
       -> Qrbobjedit::TQRBEditControllerBase* { return new Qrbobjedit::TEditControllerDSPPluginsAvail(container, init); };
   avail.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {

@@ -9,6 +9,7 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/VirtualMixerFrm.h"
+#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -135,6 +136,7 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterVirtualMixerFrames();
   // After the list pages: the device and audio system frames host the pages of their names.
   RegisterDeviceFrames();
+  RegisterTalkbackFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kColorListNodeHeight = 20;
 constexpr int kColorListNameWidth = 100;
+// The room beside a caption in the name column: the cell's margins and a gap before the colours.
+constexpr int kColorListNamePadding = 16;
 constexpr int kColorListCellWidth = 20;
 constexpr int kColorListDropDownWidth = 60;
 // The individual colour columns, the no-colour column among them.
@@ -36,10 +38,11 @@ constexpr std::size_t kColorListMaxColumns = 5;
 const TQRBClassDocInfo kColorListDataChildren[] = {
     {L"TColor", L"Propertyvom typ [MP5_COLOR] (@ref XMLClassTypes)", nullptr, 0}};
 const TQRBClassDocInfo kColorListOptionChildren[] = {
-    {L"EnableFlash", L"Ein-/Ausblenden der Blink-Option für eine Farbe.", nullptr, 0}};
+    {L"EnableFlash", L"Ein-/Ausblenden der Blink-Option für eine Farbe.", nullptr, 0},
+    {L"Captions", L"Die Beschriftungen der Zeilen, durch Kommas getrennt, in der Reihenfolge der Properties.", nullptr, 0}};
 const TQRBClassDocInfo kColorListChildren[] = {
     {L"data", L"Folgende Typen werden unterstützt", kColorListDataChildren, 1},
-    {L"options", L"Unterstüte Options", kColorListOptionChildren, 1},
+    {L"options", L"Unterstüte Options", kColorListOptionChildren, 2},
     {L"enabled", L"Siehe ...", nullptr, 0},
     {L"visible", L"Siehe ...", nullptr, 0},
     {L"align", L"Siehe ...", nullptr, 0},
@@ -75,6 +78,7 @@ bool TQRBEdit_Colors::InitFactoryInfo() {
 void TQRBEdit_Colors::DescribeDefParams() {
   TQRBEditorBase::DescribeDefParams();
   GetControlOptions()->Declare(L"EnableFlash", &Bo_ns::ttypUInt8);
+  GetControlOptions()->Declare(L"Captions", &Bo_ns::ttypString127);
 }
 
 // Shown when any of the listed properties is there.
@@ -223,9 +227,17 @@ void TQRBEdit_Colors::InitRows(Mpd_ns::IMPObject* object) {
   Qrbapp::IQRBEditorContainerProvider* provider = GetProvider();
   auto* xml = object ? dynamic_cast<Bo_ns::IQRBXMLDefined*>(object->AsBO()) : nullptr;
   const std::wstring className = xml ? xml->GetXMLClassName() : std::wstring();
+  // The rows' captions of the GUI definition, in the order of the properties; a row without one
+  // reads as its property's name.
+  // The list is quoted in the definition, so that its commas stay in the one option.
+  std::wstring captionsText = GetControlOptions()->GetPropertyText(L"CAPTIONS", nullptr, L"");
+  if (captionsText.size() >= 2 && captionsText.front() == L'\'' && captionsText.back() == L'\'')
+    captionsText = captionsText.substr(1, captionsText.size() - 2);
+  const std::vector<std::wstring> captions = EditorSplitNames(captionsText);
+  int widest = 0;
   for (std::size_t i = 0; i < colorItems_.size(); ++i) {
-    // The row reads as its property's label, as the frame's labels are translated.
-    std::wstring text = colorItems_[i];
+    // The row reads as its caption or its property's label, as the frame's labels are translated.
+    std::wstring text = i < captions.size() && !captions[i].empty() ? captions[i] : colorItems_[i];
     if (provider) {
       const std::wstring translated = provider->TranslateLabel(text, className);
       if (!translated.empty()) text = translated;
@@ -234,8 +246,11 @@ void TQRBEdit_Colors::InitRows(Mpd_ns::IMPObject* object) {
     auto* item = new QTreeWidgetItem(tree_);
     item->setSizeHint(0, QSize(20, kColorListNodeHeight));
     if (nameColumn_ > 0) item->setText(0, QString::fromStdWString(text));
+    widest = std::max(widest, tree_->fontMetrics().horizontalAdvance(QString::fromStdWString(text)));
     if (properties) PaintRow(static_cast<std::int32_t>(i));
   }
+  // The name column is as wide as its longest caption, so that none is cut.
+  if (nameColumn_ > 0) tree_->setColumnWidth(0, std::max(kColorListNameWidth, widest + kColorListNamePadding));
 }
 
 std::wstring TQRBEdit_Colors::RowText(std::int32_t row) const {

@@ -1,6 +1,8 @@
 #include "Mixplan/QRBEditXMLObject.h"
 
+#include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ControlOptions.h"
@@ -161,6 +163,11 @@ void TQRBEdit_GenericXMLObject::DoUpdateEmpty() {
 void TQRBEdit_GenericXMLObject::ApplyDefaultSize() {
   const std::int32_t width = inner_ ? inner_->GetContentWidth() : 0;
   const std::int32_t height = inner_ ? inner_->GetContentHeight() : 0;
+  // The inner container's host shows the child's editors over the extent they take.
+  if (QScrollArea* host = inner_ ? inner_->GetHostFrame() : nullptr) {
+    host->setGeometry(0, 0, std::max<std::int32_t>(width, 0), std::max<std::int32_t>(height, 0));
+    host->show();
+  }
   FitSizeToControl(nullptr, width, height);
 }
 

@@ -66,6 +66,18 @@ IBlockObject* FindByUID(IBlockObject* owner, TUID& uid) {
 
 bool UIDOf(IBlockObject* object, TUID& uid) { return object && object->GetUIDAsTUID(&uid); }
 
+// The object that undo can find again and whose stream holds the given one. A value object of
+// its owner's property (a colour value, block option 1) is no child of its owner under an ID of
+// its own: the values carry ID 0, so the path leads to nothing or to the first of them, and the
+// owner, whose stream holds the value, is kept in its place. Every other object is kept itself.
+// Only the object's own fields are read: a save runs while a list being changed holds its lock.
+IBlockObject* FindableOwner(IBlockObject* object) {
+  IBlockObject* parent = object->GetParent();
+  const bool value = object->GetID() == 0 && (*object->GetBlockOptionRef() & 1u) != 0;
+  if (!value || !parent || !parent->GetParent() || dynamic_cast<IBOBaseVector*>(parent)) return object;
+  return parent;
+}
+
 }  // namespace
 
 // ---- TUndoStep ----
@@ -160,6 +172,7 @@ void TUndoManager::SaveObject(IBlockObject* object, const wchar_t* caption,
                                              object->GetUniquePath().c_str());
     return;
   }
+  object = FindableOwner(object);
   std::wstring label = caption ? caption : L"";
   if (auto* edit = dynamic_cast<IQRBEditObject*>(object)) label += L" '" + edit->GetName() + L"'";
   if (!propertyName.empty() && !value.empty())

@@ -448,6 +448,7 @@ bool TEditControllerChAssFader::AssignChannel(std::uint32_t actionID, TQRBEditCt
   }
   UnlockGUI();
   OnSelectionChanged();
+  lastAssignDone_ = result;
   if (OnAssignDone) OnAssignDone(this, actionID);
   return result;
 }

@@ -106,8 +106,11 @@ class TEditControllerChAssFader : public TEditControllerMPBOBase {
   // with the action id.
   std::function<void(TEditControllerChAssFader*)> OnFaderSelected;
   std::function<void(TEditControllerChAssFader*, std::uint32_t)> OnAssignDone;
+  // Whether the last Assign, Switch or Unassign changed the fader; read in OnAssignDone.
+  bool LastAssignDone() const { return lastAssignDone_; }
 
  private:
+  bool lastAssignDone_ = false;
   bool AssignChannel(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
   Mpd_ns::IFader* TargetOf(TQRBEditCtrlDragObject* drag);
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStringList>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
@@ -153,11 +156,41 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
     Mixplan::TListPagesFrm::TPage* avail = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
     ASSERT_TRUE(faders && sources && chain && avail);
     ASSERT_NE(frame->findChild<QTabBar*>(QStringLiteral("LayerTabs")), nullptr);
+    // The two groups, their captioned lists and the lists' columns.
+    const std::map<QString, QStringList> headers{
+        {QStringLiteral("Faders:"), {QStringLiteral("Fader #"), QStringLiteral("Assigned Channel"), QStringLiteral("Input Pool")}},
+        {QStringLiteral("Defined Channels:"), {QStringLiteral("#"), QStringLiteral("Channel"), QStringLiteral("Input Pool")}},
+        {QStringLiteral("Selected DSP Functions:"), {QStringLiteral("Order"), QStringLiteral("Type"), QStringLiteral("Resource")}},
+        {QStringLiteral("Available DSP Functions:"), {QStringLiteral("Type"), QStringLiteral("Resource")}}};
+    const Mixplan::TListPagesFrm::TPage* inOrder[] = {faders, sources, chain, avail};
+    for (std::size_t i = 0; i < 4; ++i) {
+      auto* caption = frame->findChild<QLabel*>(QStringLiteral("ChAssCaption%1").arg(i));
+      ASSERT_NE(caption, nullptr);
+      ASSERT_EQ(headers.count(caption->text()), 1u) << caption->text().toStdString();
+      const QStringList& expected = headers.at(caption->text());
+      QAbstractItemModel* model = inOrder[i]->tree->model();
+      ASSERT_GE(model->columnCount(), expected.size()) << caption->text().toStdString();
+      for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), expected[c]) << caption->text().toStdString();
+    }
+    auto* assignmentGroup = frame->findChild<QGroupBox*>(QStringLiteral("GBFaderAssignment"));
+    auto* configuration = frame->findChild<QGroupBox*>(QStringLiteral("GBFaderConfiguration"));
+    ASSERT_TRUE(assignmentGroup && configuration);
+    EXPECT_EQ(assignmentGroup->title(), QStringLiteral("Fader Assignment"));
+    EXPECT_EQ(configuration->title(), QStringLiteral("Fader Configuration"));
     ASSERT_EQ(faders->tree->model()->rowCount(), 2);
     ASSERT_EQ(sources->tree->model()->rowCount(), 3);
 
+    // Without a fader the lists of a layer's functions are off; a fader selected turns them on.
+    faders->controller->ClearSelection(true);
+    QrbTest::Pump();
+    EXPECT_FALSE(chain->widget->isEnabled()) << "no fader: the layer's functions are off";
+    EXPECT_FALSE(avail->widget->isEnabled());
     // A fader selected, a double click on the first channel assigns it.
+    ClickRow(faders->tree, 1);
     ClickRow(faders->tree, 0);
+    EXPECT_TRUE(chain->widget->isEnabled()) << "a fader: its layer's functions";
+    EXPECT_TRUE(avail->widget->isEnabled());
     const std::wstring first = sources->controller->GetElementText(sources->controller->GetElementAt(nullptr, 0), 0);
     DoubleClickRow(sources->tree, 0);
     assigned = ShownChannelID(form);

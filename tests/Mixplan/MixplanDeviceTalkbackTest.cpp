@@ -136,9 +136,8 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
   QrbTest::ScriptedDialogs dialogs;
   const std::wstring file = Platform::FromUtf8(folders.File("talkback.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
-    // The device's, the mixer's and the talkback system's frames, entered after the program's own.
+    // The device's and the mixer's frames, entered after the program's own.
     Mixplan::RegisterDeviceListPages();
-    Mixplan::RegisterTalkbackFrame();
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 1));
     // The talkback system runs its matrix on the first device, as the system's frame would set it.
@@ -212,7 +211,7 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     auto* talkback = dynamic_cast<Mixplan::TTalkbackFrm*>(form.GetActiveFrame());
     ASSERT_NE(talkback, nullptr);
     ASSERT_NE(talkback->Controller(), nullptr);
-    QPushButton* addMember = NamedButton(talkback, "BtnECA_ADD_MEMBER");
+    QPushButton* addMember = NamedButton(talkback, "AddMember");
     ASSERT_NE(addMember, nullptr);
     for (int n = 0; n < 2; ++n) {
       talkback->UpdateActions();
@@ -255,7 +254,7 @@ TEST(MixplanDeviceTalkback, ADeviceIsRenamedAMixerAddedAndUndoneAndTalkbackConne
     EXPECT_EQ(matrix->GetEntry(0, 1) & Mpd_ns::TB_ENTRY_STATE_MASK, 1u);
   });
   // The program itself makes none of these frames: the later cases of this process see none.
-  for (const wchar_t* frameClass : {L"TDeviceFrm", L"TVirtualMixerFrm", L"TTalkbackFrm"})
+  for (const wchar_t* frameClass : {L"TDeviceFrm", L"TVirtualMixerFrm"})
     Mixplan::RegisterFrameClass(frameClass, Mixplan::TFrameFactory{});
   EXPECT_EQ(exitCode, 0);
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -56,8 +58,7 @@ void ShowActiveForm(TMPMainForm& form) {
 
 // The control of a class and name in the editor whose caption reads so; null when none shows.
 template <class T>
-T* EditorControl(Mixplan::ObjectPropertiesView& view, const QString& caption, const char* name) {
-  QScrollArea* host = view.Container()->GetHostFrame();
+T* EditorControlIn(QScrollArea* host, const QString& caption, const char* name) {
   if (!host || !host->widget()) return nullptr;
   for (T* control : host->widget()->findChildren<T*>(QString::fromLatin1(name))) {
     if (!control->isVisibleTo(host->widget()) || !control->parentWidget()) continue;
@@ -67,6 +68,20 @@ T* EditorControl(Mixplan::ObjectPropertiesView& view, const QString& caption, co
       if (label->text() == caption) return control;
   }
   return nullptr;
+}
+
+template <class T>
+T* EditorControl(Mixplan::ObjectPropertiesView& view, const QString& caption, const char* name) {
+  return EditorControlIn<T>(view.Container()->GetHostFrame(), caption, name);
+}
+
+// The talkback frame shown, on its "Talkback Options" page: the host of the system's editors.
+QScrollArea* TalkbackOptionsHost(Mixplan::TMPMainForm& form) {
+  auto* frame = dynamic_cast<Mixplan::TTalkbackFrm*>(form.GetActiveFrame());
+  if (!frame || !frame->OptionsEditors()) return nullptr;
+  frame->PagesTS->setCurrentIndex(1);
+  QrbTest::Pump();
+  return frame->OptionsEditors()->GetHostFrame();
 }
 
 // The project tree's row with the text below a parent row.
@@ -251,7 +266,8 @@ TEST(MixplanPropertyEditors, TheMixerPaletteAndAutomaticOnAirAndTheTalkbackDimFr
     auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem());
     ASSERT_NE(talkback, nullptr);
     ClickRow(*tree, model.IndexOf(talkback));
-    auto* dim = EditorControl<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
+    auto* dim = EditorControlIn<QLineEdit>(TalkbackOptionsHost(form), QStringLiteral("Indication timeout"),
+                                           "EditorNumberEdit");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->text(), QStringLiteral("10"));
     QTest::mouseClick(dim, Qt::LeftButton);

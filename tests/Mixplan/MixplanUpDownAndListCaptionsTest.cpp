@@ -17,6 +17,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -42,8 +43,7 @@ void ShowForm(TMPMainForm& form) {
   QrbTest::Pump();
 }
 
-QLineEdit* NumberField(Mixplan::ObjectPropertiesView& view, const QString& caption) {
-  QScrollArea* host = view.Container()->GetHostFrame();
+QLineEdit* NumberFieldIn(QScrollArea* host, const QString& caption) {
   if (!host || !host->widget()) return nullptr;
   for (QLineEdit* control : host->widget()->findChildren<QLineEdit*>(QStringLiteral("EditorNumberEdit"))) {
     if (!control->isVisibleTo(host->widget()) || !control->parentWidget()) continue;
@@ -51,6 +51,15 @@ QLineEdit* NumberField(Mixplan::ObjectPropertiesView& view, const QString& capti
       if (label->text() == caption) return control;
   }
   return nullptr;
+}
+
+// The talkback frame shown, on its "Talkback Options" page: the host of the system's editors.
+QScrollArea* TalkbackOptionsEditors(Mixplan::TMPMainForm& form) {
+  auto* frame = dynamic_cast<Mixplan::TTalkbackFrm*>(form.GetActiveFrame());
+  if (!frame || !frame->OptionsEditors()) return nullptr;
+  frame->PagesTS->setCurrentIndex(1);
+  QrbTest::Pump();
+  return frame->OptionsEditors()->GetHostFrame();
 }
 
 void ClickTreeRow(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
@@ -88,7 +97,7 @@ TEST(MixplanUpDownTyping, DigitsTypedAfterBackspaceOrCtrlAAreWrittenAsOneUndoSte
     auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(manager.GetActiveProject()->GetGlobalData()->GetTalkbackSystem());
     ASSERT_NE(talkback, nullptr);
     ClickTreeRow(tree, tree.Model()->IndexOf(talkback));
-    QLineEdit* field = NumberField(*form.PropertiesView(), QStringLiteral("Indication timeout"));
+    QLineEdit* field = NumberFieldIn(TalkbackOptionsEditors(form), QStringLiteral("Indication timeout"));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), QStringLiteral("10"));
     auto stored = [&] { return talkback->AsPM()->GetPropertyInt32(L"IncomingIndicationTimeout"); };

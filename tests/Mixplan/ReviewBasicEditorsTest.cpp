@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "Mixplan/QRBEditUpDown.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorFactory.h"
+#include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Guid.h"
@@ -365,8 +367,7 @@ void ShowForm(TMPMainForm& form) {
 
 // The shown control of a class and object name whose caption reads so; null when none shows.
 template <class T>
-T* Control(Mixplan::ObjectPropertiesView& view, const QString& caption, const char* name) {
-  QScrollArea* host = view.Container()->GetHostFrame();
+T* ControlIn(QScrollArea* host, const QString& caption, const char* name) {
   if (!host || !host->widget()) return nullptr;
   for (T* control : host->widget()->findChildren<T*>(QString::fromLatin1(name))) {
     if (!control->isVisibleTo(host->widget()) || !control->parentWidget()) continue;
@@ -376,6 +377,20 @@ T* Control(Mixplan::ObjectPropertiesView& view, const QString& caption, const ch
       if (label->text() == caption) return control;
   }
   return nullptr;
+}
+
+template <class T>
+T* Control(Mixplan::ObjectPropertiesView& view, const QString& caption, const char* name) {
+  return ControlIn<T>(view.Container()->GetHostFrame(), caption, name);
+}
+
+// The talkback frame shown, on its "Talkback Options" page: the host of the system's editors.
+QScrollArea* OptionsHostOfTalkback(Mixplan::TMPMainForm& form) {
+  auto* frame = dynamic_cast<Mixplan::TTalkbackFrm*>(form.GetActiveFrame());
+  if (!frame || !frame->OptionsEditors()) return nullptr;
+  frame->PagesTS->setCurrentIndex(1);
+  QrbTest::Pump();
+  return frame->OptionsEditors()->GetHostFrame();
 }
 
 QModelIndex ChildNamed(Mixplan::TProjectNavModel& model, const QModelIndex& parent, const std::wstring& text) {
@@ -599,7 +614,7 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     auto* talkback = dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem());
     ASSERT_NE(talkback, nullptr);
     Click(*tree, model.IndexOf(talkback));
-    auto* dim = Control<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
+    auto* dim = ControlIn<QLineEdit>(OptionsHostOfTalkback(form), QStringLiteral("Indication timeout"), "EditorNumberEdit");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->text(), QStringLiteral("10"));
     QTest::mouseClick(dim, Qt::LeftButton);
@@ -618,7 +633,7 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     QrbTest::Pump();
     EXPECT_EQ(talkback->AsPM()->GetPropertyInt32(L"IncomingIndicationTimeout"), 10);
     EXPECT_EQ(undo->GetLastStep(), start);
-    auto* dimAgain = Control<QLineEdit>(view, QStringLiteral("Indication timeout"), "EditorNumberEdit");
+    auto* dimAgain = ControlIn<QLineEdit>(OptionsHostOfTalkback(form), QStringLiteral("Indication timeout"), "EditorNumberEdit");
     ASSERT_NE(dimAgain, nullptr);
     EXPECT_EQ(dimAgain->text(), QStringLiteral("10"));
 

@@ -300,10 +300,7 @@ TEST(ReviewXMLObjectEditor, TheFrameNameIsHandedToTheInnerContainerUpTo127Charac
 
 // The sample database puts the talkback key colours into a frame of their own class, shown
 // through the XML object editor.
-// Disabled: the talkback system has no property "Colors" that holds its key-colour object, so no
-// editor on the talkback page can reach that object, and the sample database has neither a
-// colour list on the talkback page nor a frame GUI_TBCOLORS in TBSystemKeyColors.
-TEST(ReviewHoldingEditorsSample, DISABLED_TheTalkbackKeyColoursHaveTheirOwnFrame) {
+TEST(ReviewHoldingEditorsSample, TheTalkbackKeyColoursHaveTheirOwnFrame) {
   QrbTest::SampleNetDeviceScope scope;
   Qrbobjedit::TMPCtrlFactory factory;
   Mixplan::EditorContainerProvider provider(&factory);

@@ -463,7 +463,17 @@ TEST(CtrlChAssign, TheSourceListOffersTheNextChannelAndTheDoubleClickAssigns) {
   src.DoElementDblClick(0, 1);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(s.Fader(0)->GetFaderChannel(0), s.Channel(0));
+  EXPECT_TRUE(f.LastAssignDone()) << "the assignment is made";
   EXPECT_EQ(f.GetSelectedIndex(), 1) << "the select-next flag";
+  // An Assign that names no channel changes nothing and says so to the one told.
+  std::vector<bool> told;
+  f.OnAssignDone = [&](TEditControllerChAssFader* fader, std::uint32_t) { told.push_back(fader->LastAssignDone()); };
+  TQRBEditCtrlDragObject* none = f.CreateActionParams(100, nullptr, true, true);
+  ASSERT_NE(none, nullptr);
+  f.ExecuteAction(100, none);
+  EXPECT_EQ(told, std::vector<bool>{false}) << "a refused assignment";
+  EXPECT_EQ(s.Fader(1)->GetFaderChannel(0), nullptr);
+  f.OnAssignDone = nullptr;
   src.UpdateObjectsList();
   src.SelectNextSource();
   ASSERT_EQ(src.GetElementCount(nullptr, false, false), 2u);

@@ -170,7 +170,7 @@ const std::map<std::string, std::vector<std::string>> kClasses = {
     {"TFaderCh", {"SHORT_FRAME", "GENERIC_GUI_FRAME"}},
     {"TSumBus", {"GUI_BUS_CONFIG"}},
     {"TTalkbackSystem", {"GUI_TALKBACK_OPTIONS", "GENERIC_GUI_FRAME"}},
-    {"TBSystemKeyColors", {}},
+    {"TBSystemKeyColors", {"GUI_TBCOLORS"}},
     {"TSwitchInsert", {}},
     {"TAutomixGroup", {"GUI_AUTOMIX_GROUP"}},
     {"TAES67StreamConfig", {}},

@@ -75,9 +75,29 @@ TTalkbackSystem::TTalkbackSystem(IBlockObject* parent)
                           TQRBChangeCallback{&TTalkbackSystem::AfterMatrixDeviceChange, this});
   const ttyp u8(VT_UI1, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
   const ttyp i8(VT_I1, std::int8_t{0}, std::int8_t{-128}, std::int8_t{127});
+  // "Colors" reads as the key-colour object itself; a written one gives its values to the
+  // system's own, so that the object an editor holds stays the system's child.
+  const tacc colorsAccess(
+      TQRBGetter{+[](void* object, TQRBPropertyData& out, const TQRBVarParam&) {
+                   IMPObject* colors = static_cast<TTalkbackSystem*>(object)->GetKeyColors();
+                   out = TQRBPropertyData(colors ? colors->AsCO() : nullptr);
+                   return colors != nullptr;
+                 },
+                 this},
+      TQRBVarParam(),
+      TQRBSetter{+[](void* object, const TQRBPropertyData& in, const TQRBVarParam&) {
+                   IMPObject* colors = static_cast<TTalkbackSystem*>(object)->GetKeyColors();
+                   auto* from = dynamic_cast<IQRBPropertyManager*>(in.GetObject());
+                   if (!colors || !from) return false;
+                   if (from != colors->AsPM()) colors->AsPM()->CopyValuesFrom(from);
+                   return true;
+                 },
+                 this},
+      TQRBVarParam());
   TQRBPropertyInfoTypesEx d[] = {
       {L"MatrixDeviceID", ttyp(L"MP5_DEVICES_TALKBACK_CAPABLE", self, manager), tstorValue,
        deviceAccess, &tpresPlain},
+      {L"Colors", ttyp(&CLSID_TMPXMLObject, TQRBVarParam()), tstorNone, colorsAccess, &tpresPlain},
       {L"LimiterOn", u8, tstor(&options_, kSystemLimiterBit, 1), taccReadWrite, &tpresPlain},
       {L"IncomingIndicationTimeout", u8, tstorValue, taccReadWrite, &tpresPlain},
       {L"Threshold", i8, tstorValue, taccReadWrite, &tpresPlain},

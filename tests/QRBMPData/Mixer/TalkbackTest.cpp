@@ -15,6 +15,7 @@
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyData.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/Audio.h"
 #include "QRBMPData/Audio/AudioID.h"
@@ -527,3 +528,42 @@ TEST(TalkbackSystem, TheWholeSystemComesBackInEveryBlockFormat) {
     EXPECT_EQ(copy.Matrix()->GetEntry(1, 0), 0x80);
   }
 }
+
+// "Colors" holds the system's own key-colour child; an edit of a colour of that child, saved
+// for the undo as an editor saves it, is taken back by the undo.
+TEST(TalkbackSystem, TheColorsPropertyHoldsTheKeyColoursWhoseEditIsUndone) {
+  TBScope t;
+  TTalkbackSystem* system = t.System();
+  ASSERT_NE(system, nullptr);
+  IMPObject* colors = system->GetKeyColors();
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(system->GetPropertyObject(L"Colors"), colors->AsCO());
+  IUndoManager* undo = t.s.Project()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  // The step saves the whole key-colour object, or (as the colour editor does) the colour entry
+  // that owns "__color_idx"; the entries have no ID among the object's children. Every colour
+  // is taken, so that an entry found in another's place shows.
+  for (const bool saveEntry : {false, true}) {
+    for (std::uint32_t i = 0; i < system->GetKeyColorCount(); ++i) {
+      SCOPED_TRACE(testing::Message() << "entry " << saveEntry << " colour " << i);
+      const std::uint8_t before = system->GetKeyColor(i);
+      const std::uint8_t after = before == 0x23 ? 0x24 : 0x23;
+      auto* table = dynamic_cast<TQRBPropertyManager*>(colors->AsPM());
+      ASSERT_NE(table, nullptr);
+      IQRBProperty* property = table->GetPropertyAt(i);
+      ASSERT_NE(property, nullptr);
+      auto* entry = dynamic_cast<IBlockObject*>(colors->AsPM()->GetPropertyObject(property->GetName()));
+      ASSERT_NE(entry, nullptr);
+      undo->BeginEdit();
+      undo->SaveObject(saveEntry ? entry : colors->AsBO(), L"Key colour", std::wstring(), std::wstring());
+      auto* values = dynamic_cast<IQRBPropertyManager*>(entry);
+      ASSERT_NE(values, nullptr);
+      values->SetPropertyUInt32(L"__color_idx", after);
+      undo->EndEdit(L"Key colour");
+      ASSERT_EQ(system->GetKeyColor(i) & 0x7F, after);
+      undo->Undo();
+      EXPECT_EQ(system->GetKeyColor(i), before);
+    }
+  }
+}
+

@@ -1,9 +1,11 @@
 #include "Components/Controls/QRBCtrls/QRBGrid.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -229,8 +231,17 @@ void TQRBGrid::DrawCell(std::int32_t col, std::int32_t row, const QRect& rect, T
       canvas.setClipRect(rect);
       canvas.setFont(font());
       canvas.setPen(text);
-      canvas.drawText(QRect(rect.left() + 2, rect.top() + 2, std::max(rect.width() - 2, 0), std::max(rect.height() - 2, 0)),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cellText);
+      const QRect area(rect.left() + 2, rect.top() + 2, std::max(rect.width() - 2, 0), std::max(rect.height() - 2, 0));
+      const QFontMetrics metrics(canvas.font());
+      // A text wider than its cell goes on in further lines where the cell is high enough for
+      // them, broken between words where it can be, so that a name is read whole.
+      if (metrics.horizontalAdvance(cellText) > area.width() && area.height() >= 2 * metrics.height()) {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        canvas.drawText(QRectF(area), cellText, option);
+      } else {
+        canvas.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cellText);
+      }
       canvas.restore();
     }
     // The bottom and the right border, inside the cell.

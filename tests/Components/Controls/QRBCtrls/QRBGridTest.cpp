@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -213,3 +214,30 @@ TEST(QRBGrid, APaintDrawsOnlyTheVisibleCells) {
 }
 
 }  // namespace
+
+// A text wider than its cell goes on in a second line where the cell is high enough for two
+// (a talkback matrix header of 66 x 30); in a cell of one line's height it stays one line,
+// clipped. The second line's band has ink only in the high cell.
+TEST(QRBGrid, ATextWiderThanAHighCellGoesOnInASecondLine) {
+  auto grid = GridOfView(300, 200, 4, 4);
+  grid->SetDefaultColWidth(66);
+  const QString name = QStringLiteral("(Talk back 12) Studio");
+  grid->OnGetCellText = [&](TQRBGrid*, std::int32_t col, std::int32_t row, QString& text) {
+    if (row == 0 && col == 1) text = name;
+  };
+  const int line = QFontMetrics(grid->font()).height();
+  auto secondLineInk = [&](int rowHeight) {
+    grid->SetDefaultRowHeight(rowHeight);
+    QApplication::processEvents();
+    const QImage view = ViewOf(*grid, true);
+    const QRect cell = grid->CellRect(1, 0);
+    const QRgb background = view.pixel(cell.left() + cell.width() - 4, cell.top() + 1) | 0xFF000000u;
+    for (int y = cell.top() + 2 + line; y < cell.top() + std::min(cell.height() - 1, 2 + 2 * line); ++y)
+      for (int x = cell.left() + 2; x < cell.left() + cell.width() - 2; ++x)
+        if ((view.pixel(x, y) | 0xFF000000u) != background) return true;
+    return false;
+  };
+  ASSERT_GT(QFontMetrics(grid->font()).horizontalAdvance(name), 64) << "the text is wider than its cell";
+  EXPECT_TRUE(secondLineInk(2 * line + 4)) << "two lines in a cell high enough";
+  EXPECT_FALSE(secondLineInk(line + 4)) << "one line in a cell of one line";
+}
