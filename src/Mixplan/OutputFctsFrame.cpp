@@ -15,7 +15,9 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/ControlLinkFrame.h"
 #include "Mixplan/LogicFctsFrame.h"
+#include "Mixplan/SOFsFrame.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -234,6 +236,8 @@ void TOutputFctsFrm::SetPriority(std::uint8_t priority) {
 
 void RegisterOutputFctsFrame() {
   RegisterFrameClass(L"TOutputFctsFrm", [](QWidget* owner) -> TBaseFrame* { return new TOutputFctsFrm(owner); });
+  RegisterSOFsFrame();
+  RegisterControlLinkFrame();
 }
 
 }  // namespace Mixplan

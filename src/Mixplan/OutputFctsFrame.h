@@ -18,7 +18,8 @@ class IAudio;
 
 namespace Mixplan {
 
-// Makes "TOutputFctsFrm" the frame of its row, over the list pages registered under that name.
+// Makes "TOutputFctsFrm", "TSOFsFrm" and "TControlLinkFrm" the frames of their rows, over the
+// list pages registered under those names.
 void RegisterOutputFctsFrame();
 
 class TOutputFctsFrm final : public TListPagesFrm {

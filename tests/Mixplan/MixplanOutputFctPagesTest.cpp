@@ -253,7 +253,9 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     ASSERT_GT(supers->Page(2).tree->model()->rowCount(), 0);
     EXPECT_EQ(supers->Page(2).tree->model()->data(supers->Page(2).tree->model()->index(0, 1)).toString(),
               QStringLiteral("(Default)"));
-    EXPECT_EQ(QString::fromStdWString(supers->GetFrameCaption()), QStringLiteral("(TODO)"));
+    // The frame is named by its function list, whatever list was used last.
+    EXPECT_EQ(supers->GetFrameCaption(), supers->Page(0).controller->GetCaption());
+    EXPECT_TRUE(QString::fromStdWString(supers->GetFrameCaption()).endsWith(QStringLiteral("Super Output Functions")));
     QrbTest::Pump(300);
     QPushButton* addSource = ButtonOf(supers->Page(2), QStringLiteral("Add..."));
     ASSERT_NE(addSource, nullptr);
