@@ -9,8 +9,10 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QResizeEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
@@ -45,10 +47,13 @@ QGroupBox* SOFGroupOf(TListPagesFrm::TPage& page, const QString& caption, const 
 void SOFSecondButtonRow(TListPagesFrm::TPage& page) {
   auto* rows = qobject_cast<QVBoxLayout*>(page.widget->layout());
   if (!rows || page.buttons.size() <= 2) return;
-  auto* more = new QHBoxLayout;
-  for (std::size_t i = 2; i < page.buttons.size(); ++i) more->addWidget(page.buttons[i]);
-  more->addStretch(1);
-  rows->addLayout(more);
+  // Each on a row of its own: their captions are long.
+  for (std::size_t i = 2; i < page.buttons.size(); ++i) {
+    auto* more = new QHBoxLayout;
+    more->addWidget(page.buttons[i]);
+    more->addStretch(1);
+    rows->addLayout(more);
+  }
 }
 
 void SOFHideNameField(TListPagesFrm::TPage& page) {
@@ -152,8 +157,12 @@ void TSOFsFrm::Arrange() {
   const int inputWidth = inputs.tree->fontMetrics().horizontalAdvance(QStringLiteral("Input 9999")) + 24;
   inputs.tree->setMinimumWidth(inputWidth + 16);
   inputs.tree->header()->resizeSection(0, inputWidth);
+  // An input has no editors of its own: the list takes the group's height.
+  if (QScrollArea* host = inputs.editors ? inputs.editors->GetHostFrame() : nullptr) host->hide();
   lists->addWidget(SOFGroupOf(inputs, QStringLiteral("Inputs:"), QStringLiteral("GroupBoxInputs"), lists));
   sources.tree->setObjectName(QStringLiteral("Sources"));
+  // A source has no name of its own to edit; its properties are in the editors below.
+  SOFHideNameField(sources);
   QGroupBox* sourceGroup = SOFGroupOf(sources, QStringLiteral("Conditional Sources:"), QStringLiteral("GroupBoxSources"), lists);
   // The source buttons on a panel of their own, enabled only with an input.
   sourceButtons_ = new QWidget(sources.widget);
@@ -167,6 +176,8 @@ void TSOFsFrm::Arrange() {
       buttonRows->addLayout(row);
     }
     row->addWidget(sources.buttons[i]);
+    // A caption reads whole: the group keeps the width of its buttons.
+    sources.buttons[i]->setMinimumWidth(sources.buttons[i]->sizeHint().width());
   }
   if (auto* pageRows = qobject_cast<QVBoxLayout*>(sources.widget->layout())) pageRows->addWidget(sourceButtons_);
   if (QScrollArea* host = sources.editors ? sources.editors->GetHostFrame() : nullptr)
@@ -198,11 +209,31 @@ Mpd_ns::IAudio* TSOFsFrm::Audio() {
 
 void TSOFsFrm::InitFrame() {
   TListPagesFrm::InitFrame();
-  for (const QString& name : {QStringLiteral("GroupBoxSOF"), QStringLiteral("GroupBoxSOFDetail")})
+  for (const QString& name : {QStringLiteral("GroupBoxSOF"), QStringLiteral("GroupBoxSOFDetail"), QStringLiteral("GroupBoxInputs")})
     if (auto* group = findChild<QGroupBox*>(name)) group->setMinimumWidth(group->minimumSizeHint().width());
+  sized_ = false;
+  SizeSides();
   SetFrameCaption(GetFrameCaption());
   ShowFct();
   ShowInput();
+}
+
+void TSOFsFrm::resizeEvent(QResizeEvent* event) {
+  TListPagesFrm::resizeEvent(event);
+  SizeSides();
+}
+
+void TSOFsFrm::SizeSides() {
+  // Once the frame has its width: the functions and the inputs their smallest widths, the
+  // conditional sources the rest.
+  auto* sides = findChild<QSplitter*>(QStringLiteral("SOFsSides"));
+  auto* lists = findChild<QSplitter*>(QStringLiteral("SOFInputsSources"));
+  if (sized_ || !sides || !lists || sides->width() <= 0 || !isVisible()) return;
+  sized_ = true;
+  const int functions = sides->widget(0)->minimumSizeHint().width();
+  sides->setSizes({functions, std::max(1, sides->width() - functions)});
+  const int inputs = lists->widget(0)->minimumSizeHint().width();
+  lists->setSizes({inputs, std::max(1, lists->width() - inputs)});
 }
 
 void TSOFsFrm::SelectObject(Bo_ns::IBlockObject* object) {

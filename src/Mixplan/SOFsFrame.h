@@ -9,6 +9,7 @@
 #include "Mixplan/ListPagesFrame.h"
 
 class QGroupBox;
+class QResizeEvent;
 class QWidget;
 
 namespace Mpd_ns {
@@ -38,13 +39,18 @@ class TSOFsFrm final : public TListPagesFrm {
   // The audio system of the listed functions, while it is still there; null otherwise.
   Mpd_ns::IAudio* Audio();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void Arrange();
+  void SizeSides();
   void ShowFct();
   void ShowInput();
 
   QWidget* detail_ = nullptr;
   QWidget* sourceButtons_ = nullptr;
+  bool sized_ = false;
 };
 
 }  // namespace Mixplan
