@@ -11,6 +11,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/OutputFctsFrame.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Device/ControlLink.h"
@@ -104,6 +105,8 @@ void TControlLinkFrm::Arrange() {
   if (QScrollArea* host = linkEditors_->GetHostFrame()) linkRows->addWidget(host);
   parts->addWidget(linkPanel);
   conditions.tree->setObjectName(QStringLiteral("Conditions"));
+  FixedButtonCaption(conditions, 1, QStringLiteral("Add Source"));
+  FixedButtonCaption(conditions, 7, QStringLiteral("Remove Source"));
   parts->addWidget(conditions.widget);
   conditions.widget->show();
   auto* conditionPanel = new QWidget(parts);

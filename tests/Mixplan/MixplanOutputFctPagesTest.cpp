@@ -189,8 +189,8 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     ASSERT_NE(conditions, nullptr);
     ASSERT_EQ(conditions->GetOutputFct(), Function(0));
     ASSERT_EQ(grid.tree->model()->data(grid.tree->model()->index(0, 1)).toString(), QStringLiteral("(Default)"));
-    Click(ButtonOf(grid, QStringLiteral("Add...")));
-    Click(ButtonOf(grid, QStringLiteral("Add...")));
+    Click(ButtonOf(grid, QStringLiteral("Add Source")));
+    Click(ButtonOf(grid, QStringLiteral("Add Source")));
     Mpd_ns::IOutputFct* first = Function(0);
     ASSERT_EQ(first->GetConditions()->Size(), 3u);
     // The chosen source's ID lives only as long as the project it belongs to.

@@ -330,6 +330,8 @@ TEST(MixplanControlLinkFrame, LinksAndConditionsAddedSelectedUndoneSavedAndReope
     }
     Mixplan::TListPagesFrm::TPage* links = frame->LinkPage();
     Mixplan::TListPagesFrm::TPage* conditions = frame->ConditionPage();
+    EXPECT_EQ(NamedButton(*conditions, "BtnECA_ADD")->text(), QStringLiteral("Add Source"));
+    EXPECT_EQ(NamedButton(*conditions, "BtnECA_DEL")->text(), QStringLiteral("Remove Source"));
 
     // Two links; two conditions on the first through the conditions' "Add".
     for (int i = 0; i < 2; ++i) Click(NamedButton(*links, "BtnECA_ADD"));
@@ -341,6 +343,7 @@ TEST(MixplanControlLinkFrame, LinksAndConditionsAddedSelectedUndoneSavedAndReope
       QrbTest::Pump();
     }
     ASSERT_EQ(Link(form, 0)->GetConditions()->Size(), 2u);
+    EXPECT_EQ(NamedButton(*conditions, "BtnECA_ADD")->text(), QStringLiteral("Add Source")) << "kept after updates";
     EXPECT_EQ(conditionList->model()->rowCount(), 3) << "two conditions and the drop row";
     EXPECT_TRUE(frame->LinkEditors()->IsActive());
     EXPECT_TRUE(frame->ConditionEditors()->IsActive());
