@@ -17,6 +17,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/OutputFctsFrame.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -161,6 +162,9 @@ void TSOFsFrm::Arrange() {
   if (QScrollArea* host = inputs.editors ? inputs.editors->GetHostFrame() : nullptr) host->hide();
   lists->addWidget(SOFGroupOf(inputs, QStringLiteral("Inputs:"), QStringLiteral("GroupBoxInputs"), lists));
   sources.tree->setObjectName(QStringLiteral("Sources"));
+  // A source has one level: its level actions are named without the digit.
+  FixedButtonCaption(sources, 102, QStringLiteral("Set Level to \"Off\""));
+  FixedButtonCaption(sources, 103, QStringLiteral("Set Level to 0 dB"));
   // A source has no name of its own to edit; its properties are in the editors below.
   SOFHideNameField(sources);
   QGroupBox* sourceGroup = SOFGroupOf(sources, QStringLiteral("Conditional Sources:"), QStringLiteral("GroupBoxSources"), lists);

@@ -252,7 +252,8 @@ TEST(MixplanSOFsFrame, SourcesWaitForAnInputAreLevelledUndoneShownByThemselvesSa
     const std::int32_t level = LevelOf(FirstInput(form)->GetByIndex(1));
     ASSERT_NE(level, -101);
     std::size_t steps = Steps(form);
-    Click(ButtonOf(*sources, QStringLiteral("Set Level1 to \"Off\"")));
+    EXPECT_NE(ButtonOf(*sources, QStringLiteral("Set Level to 0 dB")), nullptr);
+    Click(ButtonOf(*sources, QStringLiteral("Set Level to \"Off\"")));
     for (std::uint32_t i = 0; i < 2; ++i) EXPECT_EQ(LevelOf(FirstInput(form)->GetByIndex(i)), -101) << i;
     EXPECT_EQ(Steps(form), steps + 1) << "one step for both";
     Grab(form, "mixplan-sofs-frame");
