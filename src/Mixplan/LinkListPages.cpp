@@ -21,7 +21,7 @@ void RegisterLinkListPages() {
   links.caption = L"Control Links";
   links.name = L"ControlLinks";
   links.controllerKind = Qrbobjedit::kCtrlTypeControlLink;
-  links.columns = {{L"No.", 40}, {L"Name", 84}};
+  links.columns = {{L"#", 40}, {L"Label", 84}};
   links.buttons = {1, 7};
   links.contextOf = &Qrbobjedit::ControlLinksContextOf;
   // A link's row is short, its conditions' rows are long: the links keep their smallest width,
@@ -34,8 +34,8 @@ void RegisterLinkListPages() {
   conditions.caption = L"Conditions";
   conditions.name = L"ControlLinkConditions";
   conditions.controllerKind = Qrbobjedit::kCtrlTypeControlLinkCondition;
-  // The trigger column is as wide as the drop row's text.
-  conditions.columns = {{L"No.", 36}, {L"Trigger", 292}, {L"Remote Address", 112}, {L"Remote Module", 100}};
+  // The condition (trigger) column is as wide as the drop row's text.
+  conditions.columns = {{L"#", 36}, {L"Condition", 292}, {L"Remote Address", 112}, {L"Remote Module", 100}};
   conditions.buttons = {1, 7};
   conditions.contextMasterPage = 0;
   conditions.besidePrevious = true;

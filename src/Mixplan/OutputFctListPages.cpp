@@ -45,7 +45,7 @@ void RegisterOutputFctListPages() {
   superFunctions.caption = L"Super Output Functions";
   superFunctions.name = L"SuperOutputFcts";
   superFunctions.controllerKind = Qrbobjedit::kCtrlTypeSuperOutputFct;
-  superFunctions.columns = {{L"No.", 50}, {L"Name", 260}};
+  superFunctions.columns = {{L"#", 50}, {L"Label", 260}};
   superFunctions.buttons = {1, 7, Qrbobjedit::kActionInsertRightChannel, Qrbobjedit::kActionMakeRightChannel};
   superFunctions.contextOf = &Qrbobjedit::SuperOutputFctsContextOf;
   RegisterListPage(L"TSOFsFrm", std::move(superFunctions));
@@ -63,7 +63,7 @@ void RegisterOutputFctListPages() {
   sources.caption = L"Conditional Sources";
   sources.name = L"SOFConditions";
   sources.controllerKind = Qrbobjedit::kCtrlTypeSOFConds;
-  sources.columns = {{L"No.", 40}, {L"Condition", 200}, {L"Source", 170}, {L"Phase", 45}, {L"Level", 120}};
+  sources.columns = {{L"#", 40}, {L"Condition", 200}, {L"Source", 170}, {L"Phase", 45}, {L"Level", 120}};
   sources.buttons = {1, 7, 102, 103};
   sources.contextMasterPage = 1;
   sources.guiDefName = L"GUI_SOFCONDITION";

@@ -1,5 +1,6 @@
 #include "Mixplan/OutputFctsFrame.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,10 +13,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/ControlLinkFrame.h"
 #include "Mixplan/LogicFctsFrame.h"
+#include "Mixplan/SOFsFrame.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
@@ -47,6 +52,27 @@ void OutputFctSecondButtonRow(TListPagesFrm::TPage& page) {
 }
 
 }  // namespace
+
+void FixedButtonCaption(TListPagesFrm::TPage& page, std::uint32_t actionID, const QString& caption) {
+  if (!page.binder) return;
+  // The page made a button for each of its button actions that the controller has, in order.
+  std::size_t at = 0;
+  for (std::uint32_t id : page.def.buttons) {
+    if (at >= page.buttons.size()) return;
+    if (!page.controller || !page.controller->GetActionList()->Find(id)) continue;
+    if (id == actionID) {
+      QAction* action = page.binder->ActionOf(id);
+      if (!action) return;
+      QPushButton* button = page.buttons[at];
+      QObject::disconnect(action, &QAction::changed, button, nullptr);
+      QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+      button->setText(caption);
+      button->setEnabled(action->isEnabled());
+      return;
+    }
+    ++at;
+  }
+}
 
 TOutputFctsFrm::TOutputFctsFrm(QWidget* owner) : TListPagesFrm(owner, L"TOutputFctsFrm") {
   setObjectName(QStringLiteral("OutputFctsFrm"));
@@ -143,6 +169,8 @@ void TOutputFctsFrm::Arrange() {
   editLayout->addWidget(prio_);
   detailLayout->addWidget(edit_);
   conditions.tree->setObjectName(QStringLiteral("Conditions"));
+  FixedButtonCaption(conditions, 1, QStringLiteral("Add Source"));
+  FixedButtonCaption(conditions, 7, QStringLiteral("Remove Source"));
   OutputFctSecondButtonRow(conditions);
   conditions.tree->setMinimumHeight(kOutputFctConditionsLeast);
   detailLayout->addWidget(conditions.widget, 1);
@@ -234,6 +262,8 @@ void TOutputFctsFrm::SetPriority(std::uint8_t priority) {
 
 void RegisterOutputFctsFrame() {
   RegisterFrameClass(L"TOutputFctsFrm", [](QWidget* owner) -> TBaseFrame* { return new TOutputFctsFrm(owner); });
+  RegisterSOFsFrame();
+  RegisterControlLinkFrame();
 }
 
 }  // namespace Mixplan

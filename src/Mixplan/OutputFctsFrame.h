@@ -10,6 +10,7 @@
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QString;
 class QWidget;
 
 namespace Mpd_ns {
@@ -18,8 +19,12 @@ class IAudio;
 
 namespace Mixplan {
 
-// Makes "TOutputFctsFrm" the frame of its row, over the list pages registered under that name.
+// Makes "TOutputFctsFrm", "TSOFsFrm" and "TControlLinkFrm" the frames of their rows, over the
+// list pages registered under those names.
 void RegisterOutputFctsFrame();
+// The page's button of the action keeps the caption given instead of the action's; it follows
+// the action's enabled state as before.
+void FixedButtonCaption(TListPagesFrm::TPage& page, std::uint32_t actionID, const QString& caption);
 
 class TOutputFctsFrm final : public TListPagesFrm {
   Q_OBJECT

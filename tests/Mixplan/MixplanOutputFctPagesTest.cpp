@@ -189,8 +189,8 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     ASSERT_NE(conditions, nullptr);
     ASSERT_EQ(conditions->GetOutputFct(), Function(0));
     ASSERT_EQ(grid.tree->model()->data(grid.tree->model()->index(0, 1)).toString(), QStringLiteral("(Default)"));
-    Click(ButtonOf(grid, QStringLiteral("Add...")));
-    Click(ButtonOf(grid, QStringLiteral("Add...")));
+    Click(ButtonOf(grid, QStringLiteral("Add Source")));
+    Click(ButtonOf(grid, QStringLiteral("Add Source")));
     Mpd_ns::IOutputFct* first = Function(0);
     ASSERT_EQ(first->GetConditions()->Size(), 3u);
     // The chosen source's ID lives only as long as the project it belongs to.
@@ -253,7 +253,9 @@ TEST(MixplanOutputFctPages, OutputFunctionsAndConditionsAreEditedOnTheirPagesUnd
     ASSERT_GT(supers->Page(2).tree->model()->rowCount(), 0);
     EXPECT_EQ(supers->Page(2).tree->model()->data(supers->Page(2).tree->model()->index(0, 1)).toString(),
               QStringLiteral("(Default)"));
-    EXPECT_EQ(QString::fromStdWString(supers->GetFrameCaption()), QStringLiteral("(TODO)"));
+    // The frame is named by its function list, whatever list was used last.
+    EXPECT_EQ(supers->GetFrameCaption(), supers->Page(0).controller->GetCaption());
+    EXPECT_TRUE(QString::fromStdWString(supers->GetFrameCaption()).endsWith(QStringLiteral("Super Output Functions")));
     QrbTest::Pump(300);
     QPushButton* addSource = ButtonOf(supers->Page(2), QStringLiteral("Add..."));
     ASSERT_NE(addSource, nullptr);

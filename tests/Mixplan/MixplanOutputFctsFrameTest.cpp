@@ -139,7 +139,7 @@ TEST(MixplanOutputFctsFrame, PriorityConditionsAndLevelsEditedUndoneSavedAndReop
     ASSERT_TRUE(list && conditions && high && low && prio);
     EXPECT_TRUE(conditions->isVisible()) << "the conditions beside the list";
     EXPECT_GE(conditions->minimumHeight(), 60);
-    // Two functions through "Add", two conditions each through "Add...".
+    // Two functions through "Add", two conditions each through "Add Source".
     Mixplan::TListPagesFrm::TPage* functions = frame->FunctionPage();
     Mixplan::TListPagesFrm::TPage* conds = frame->ConditionPage();
     for (int i = 0; i < 2; ++i) {
@@ -147,8 +147,8 @@ TEST(MixplanOutputFctsFrame, PriorityConditionsAndLevelsEditedUndoneSavedAndReop
       ASSERT_EQ(Functions(form)->Size(), static_cast<std::uint32_t>(i + 1));
       Function(form, static_cast<std::uint32_t>(i))->AsMPO()->AsEO()->SetLabel(i == 0 ? L"Mic A" : L"Mic B");
       ClickRow(list, i);
-      Click(ButtonOf(*conds, QStringLiteral("Add...")));
-      Click(ButtonOf(*conds, QStringLiteral("Add...")));
+      Click(ButtonOf(*conds, QStringLiteral("Add Source")));
+      Click(ButtonOf(*conds, QStringLiteral("Add Source")));
     }
     functions->controller->UpdateObjectsList();
     QrbTest::Pump();
