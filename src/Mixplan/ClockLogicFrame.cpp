@@ -11,6 +11,7 @@
 
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
 #include "QRBData/PropertyManager.h"

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "Mixplan/ListPagesFrame.h"
+
 class QStackedWidget;
 class QTabBar;
 class QWidget;

@@ -18,6 +18,7 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
 #include "QRBData/Property.h"

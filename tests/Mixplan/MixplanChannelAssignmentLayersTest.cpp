@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <string>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"

@@ -56,6 +56,7 @@
 #include "QRBMPData/Wizard/WizardsConfigHelper.h"
 #include "QRBMPLogic/CtrlDSPParams.h"
 #include "QRBMPLogic/CtrlMixing.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/CtrlVMixers.h"
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
 #include "QRBMPLogic/Ctrltimers.h"
