@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLabel>
 #include <QTest>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -365,6 +366,15 @@ TEST(MixplanControlLinkFrame, LinksAndConditionsAddedSelectedUndoneSavedAndReope
     EXPECT_EQ(links->controller->GetFirstSelected(), dynamic_cast<Bo_ns::IQRBEditObject*>(Link(form, 0)));
     ASSERT_EQ(conditions->controller->GetSelectedCount(), 1u);
     EXPECT_EQ(conditions->controller->GetFirstSelected(), dynamic_cast<Bo_ns::IQRBEditObject*>(condition));
+    // The link's and the condition's editors come from the sample's frames of their classes.
+    const auto labelled = [](QWidget* panel, const QString& text) {
+      if (!panel) return false;
+      for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(text)) return true;
+      return false;
+    };
+    EXPECT_TRUE(labelled(frame->findChild<QWidget*>(QStringLiteral("PanelCLEdit")), QStringLiteral("Remote IP address")));
+    EXPECT_TRUE(labelled(frame->findChild<QWidget*>(QStringLiteral("Panel2")), QStringLiteral("Condition")));
     Grab(form, "mixplan-control-link-frame");
 
     // Ctrl+Z takes the second condition back.
