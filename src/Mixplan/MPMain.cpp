@@ -1,4 +1,7 @@
 #include "Mixplan/MPMain.h"
+#include "Mixplan/ClipBoardFrame.h"
+#include "Mixplan/MessageFrame.h"
+#include "Mixplan/NavigatorFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -495,9 +498,9 @@ void TMPMainForm::MP5APP_HandleStartup() {
         screen == QGuiApplication::primaryScreen() ? L"(prim.)" : L"", rect.left(), rect.top(),
         rect.right(), rect.bottom());
   }
-  if (FMP5App) FMP5App->SetMessageDispatching(Mpd_ns::QRB_WM_EC_DATA_CHANGED, Handle(), true, false);
-  for (int i = 0; i < toolPages_->count(); ++i)
-    (*toolTabs_)[i] = TToolTabInfo{toolPages_->widget(i), toolPages_->tabText(i).toStdWString(), 0};
+  CreateToolFrames();
+  RegisterToolPages(true);
+  InitNoneControllerGUIControls();
 }
 
 void TMPMainForm::ApplyDeveloperMode() {
@@ -547,6 +550,11 @@ void TMPMainForm::UpdateStatus() {
                                                               : QString());
   statusPanels_[2]->setText(HasNewerDataSet() ? QStringLiteral("Updated hardware info available")
                                                 : QString());
+  // The tool windows follow the edits and undo steps.
+  if (navigator_) navigator_->RefreshView();
+  if (clipBoardFrame_) clipBoardFrame_->Refresh();
+  if (messageFrame_) messageFrame_->Refresh();
+  UpdateToolTabCaptions();
 }
 
 bool TMPMainForm::HasNewerDataSet() const {
@@ -622,6 +630,7 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
         block = dynamic_cast<Bo_ns::IBlockObject*>(row);
       }
       ShowFrame(block);
+      if (navigator_) navigator_->CenterObject(block, 0);
       return 0;
     }
     case 1135:
@@ -637,6 +646,9 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
         default:
           return 101;
       }
+    case Mpd_ns::QRB_WM_EC_DATA_CHANGED:
+      UpdateToolTabCaptions();
+      return 0;
     case 1143:
       if (wParam && ActiveFrame && reinterpret_cast<QWidget*>(wParam) == static_cast<QWidget*>(ActiveFrame))
         deviceTopicLabel_->setText(Q(ActiveFrame->GetFrameCaption()));
@@ -758,6 +770,8 @@ void TMPMainForm::Shutdown() {
   idle_->stop();
   autoSave_->stop();
   FreeViews(false);
+  RegisterToolPages(false);
+  FreeToolFrames();
   for (auto& entry : toolFrames_) FreeFrame(entry.second);
   toolFrames_.clear();
   DestroyLogicSources();

@@ -1,0 +1,53 @@
+#pragma once
+// TClipBoardFrm: the project clipboard below the project tree, the logic, audio and pot IDs the
+// user keeps at hand. Its menu removes the selected entries or all as one undo step, and shows an
+// entry's source in the object navigator (message 1078 to the application window).
+#include "Mixplan/BaseFrame.h"
+
+class QMenu;
+class QTreeWidget;
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Mpd_ns {
+class IMPProject;
+class TClipboard;
+}  // namespace Mpd_ns
+
+namespace Mixplan {
+
+class TClipBoardFrm : public TBaseFrame {
+  Q_OBJECT
+
+ public:
+  // The entry's list (0 logic, 1 audio, 2 pot) and its index there, on column 0.
+  static constexpr int kRoleKind = 0x0100 + 1;
+  static constexpr int kRoleIndex = 0x0100 + 2;
+
+  explicit TClipBoardFrm(QWidget* owner);
+  ~TClipBoardFrm() override;
+
+  // With a project the list shows its clipboard; without one it is empty and off.
+  void SetProject(Mpd_ns::IMPProject* project);
+  // Reads the clipboard again.
+  void Refresh();
+
+  QTreeWidget* Tree() const { return tree_; }
+  QMenu* ClipBoardMenu() const { return menu_; }
+  // The object that provides the first selected entry's signal, or null.
+  Bo_ns::IBlockObject* SelectedSource();
+  void ShowInNavigator();
+  void RemoveSelected();
+  void RemoveAll();
+
+ private:
+  Mpd_ns::TClipboard* Clipboard() const;
+
+  QTreeWidget* tree_ = nullptr;
+  QMenu* menu_ = nullptr;
+  Mpd_ns::IMPProject* project_ = nullptr;
+};
+
+}  // namespace Mixplan
