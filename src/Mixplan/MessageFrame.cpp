@@ -94,6 +94,7 @@ TMessageFrm::TMessageFrm(QWidget* owner) : TBaseFrame(owner) {
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("VST_Messages"));
   tree_->setHeader(new TMessageHeaderView(this, tree_));
+  tree_->header()->setStretchLastSection(true);
   tree_->setColumnCount(2);
   tree_->setHeaderLabels({QStringLiteral("      History Item"), QStringLiteral("Message")});
   tree_->setColumnWidth(0, 200);
@@ -164,9 +165,12 @@ void TMessageFrm::Refresh() {
     auto* info = dynamic_cast<Bo_ns::IQRBResultInfo*>(list->GetByIndex(i));
     if (!info) continue;
     auto* item = new QTreeWidgetItem;
+    // A finding about no property carries the store's placeholder name, no text for a user.
     const std::wstring property = info->GetPropertyName();
-    item->setText(0, property.empty() ? QStringLiteral("Message %1").arg(i + 1)
-                                      : QString::fromStdWString(property));
+    item->setText(0, property.empty() || property.rfind(L"<NO", 0) == 0
+                         ? QStringLiteral("Message %1").arg(i + 1)
+                         : QString::fromStdWString(property));
+    item->setToolTip(1, QString::fromStdWString(info->GetMessage(nullptr)));
     item->setText(1, QString::fromStdWString(info->GetMessage(nullptr)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, ticked.count(info) ? Qt::Checked : Qt::Unchecked);

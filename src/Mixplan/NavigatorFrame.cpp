@@ -95,7 +95,7 @@ TNavigatorFrm::TNavigatorFrm(QWidget* owner) : TBaseFrame(owner) {
   BuildControls();
   if (Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App())
     developer_ = app->AsMP5App()->GetQRBMode() != 0;
-  inspect_->setVisible(developer_);
+  if (auto* action = findChild<QAction*>(QStringLiteral("InspectXMLBtnAction"))) action->setVisible(developer_);
   SetGotoCaption(L"(nothing selected)");
   UpdateControls();
 }
@@ -140,7 +140,8 @@ void TNavigatorFrm::BuildControls() {
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(QString::fromLatin1(hint));
     button->setIcon(bar->style()->standardIcon(icon));
-    bar->addWidget(button);
+    // A tool bar shows and hides its widgets through their actions.
+    bar->addWidget(button)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
     return button;
   };
   back_ = makeButton("BackBtn", "Navigate Back", QStyle::SP_ArrowBack);

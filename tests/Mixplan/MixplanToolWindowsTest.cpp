@@ -210,6 +210,7 @@ TEST(MixplanToolWindows, TheNavigatorFollowsSignalsAndWalksItsHistory) {
     EXPECT_EQ(nav->DestListView()->topLevelItemCount(), 0);
     EXPECT_EQ(nav->HistoryHint(true), L"(not available)");
     EXPECT_EQ(nav->HistoryHint(false), L"(not available)");
+    EXPECT_FALSE(nav->InspectXMLBtn()->isVisible()) << "the developer's button";
     ToolWindowsSave(*nav, "toolwindows-navigator-device");
 
     // A double click on the source centres the GPI, whose destination is the device.
