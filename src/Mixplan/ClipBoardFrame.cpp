@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,8 +66,8 @@ TClipBoardFrm::TClipBoardFrm(QWidget* owner) : TBaseFrame(owner) {
   menu_->addSeparator();
   QAction* removeAll = menu_->addAction(QStringLiteral("Remove All"));
   removeAll->setObjectName(QStringLiteral("RemoveAll"));
-  // The Delete key works on the tree without the menu open.
-  tree_->addAction(remove);
+  // The Delete key works on the tree without the menu open, before any window shortcut.
+  tree_->installEventFilter(this);
   connect(show, &QAction::triggered, this, [this] { ShowInNavigator(); });
   connect(remove, &QAction::triggered, this, [this] { RemoveSelected(); });
   connect(removeAll, &QAction::triggered, this, [this] { RemoveAll(); });
@@ -84,6 +85,18 @@ TClipBoardFrm::TClipBoardFrm(QWidget* owner) : TBaseFrame(owner) {
 }
 
 TClipBoardFrm::~TClipBoardFrm() = default;
+
+bool TClipBoardFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) RemoveSelected();
+      return true;
+    }
+  }
+  return TBaseFrame::eventFilter(watched, event);
+}
 
 Mpd_ns::TClipboard* TClipBoardFrm::Clipboard() const {
   return ToolObjects::ProjectClipboard(project_);

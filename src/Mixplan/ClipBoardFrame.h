@@ -31,6 +31,7 @@ class TClipBoardFrm : public TBaseFrame {
 
   // With a project the list shows its clipboard; without one it is empty and off.
   void SetProject(Mpd_ns::IMPProject* project);
+  Mpd_ns::IMPProject* GetProject() const { return project_; }
   // Reads the clipboard again.
   void Refresh();
 
@@ -41,6 +42,9 @@ class TClipBoardFrm : public TBaseFrame {
   void ShowInNavigator();
   void RemoveSelected();
   void RemoveAll();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Mpd_ns::TClipboard* Clipboard() const;

@@ -550,7 +550,9 @@ void TMPMainForm::UpdateStatus() {
                                                               : QString());
   statusPanels_[2]->setText(HasNewerDataSet() ? QStringLiteral("Updated hardware info available")
                                                 : QString());
-  // The tool windows follow the edits and undo steps.
+  // The tool windows follow the edits and undo steps, and a project the start-up opened.
+  if (clipBoardFrame_ && FMP5App && clipBoardFrame_->GetProject() != FMP5App->GetActiveProject())
+    InitNoneControllerGUIControls();
   if (navigator_) navigator_->RefreshView();
   if (clipBoardFrame_) clipBoardFrame_->Refresh();
   if (messageFrame_) messageFrame_->Refresh();

@@ -88,6 +88,7 @@ void TMPMainForm::CreateToolFrames() {
     layout->setContentsMargins(0, 0, 0, 0);
     clipBoardFrame_ = CreateFrame<TClipBoardFrm>(panel3_);
     layout->addWidget(clipBoardFrame_);
+    panel3_->setMinimumHeight(90);
     panel3_->setMaximumHeight(200);
     if (auto* box = qobject_cast<QVBoxLayout*>(left->layout())) box->insertWidget(1, panel3_);
   }

@@ -80,6 +80,7 @@ TMessageFrm::TMessageFrm(QWidget* owner) : TBaseFrame(owner) {
   setObjectName(QStringLiteral("MessageFrm"));
   // The dock and the tree's pane may be dragged small: the frame asks for no room of its own.
   setMinimumSize(1, 1);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QToolBar(this);

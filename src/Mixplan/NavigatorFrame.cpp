@@ -92,6 +92,7 @@ TNavigatorFrm::TNavigatorFrm(QWidget* owner) : TBaseFrame(owner) {
   setObjectName(QStringLiteral("NavigatorFrm"));
   // The dock may be dragged low: the frame asks for no room of its own.
   setMinimumSize(1, 1);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   BuildControls();
   if (Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App())
     developer_ = app->AsMP5App()->GetQRBMode() != 0;

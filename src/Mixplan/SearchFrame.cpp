@@ -17,6 +17,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBUtil/IQRBApp.h"
+#include "services/MessageWindow.h"
 #include "services/MPConfig.h"
 
 namespace Mixplan {
@@ -42,6 +43,7 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
   setObjectName(QStringLiteral("SearchFrm"));
   // The dock and the tree's pane may be dragged small: the frame asks for no room of its own.
   setMinimumSize(1, 1);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   content_ = new QWidget(this);
@@ -206,6 +208,9 @@ void TSearchFrm::Search() {
   }
   Progress(1, 1);
   results_->addTopLevelItems(found);
+  // The page's caption counts the results.
+  if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
+    Qrbapp::SendWindowMessage(app->GetHandle(), 1233, 0, 0);
 }
 
 void TSearchFrm::Progress(std::int64_t done, std::int64_t total) {

@@ -363,6 +363,8 @@ TEST(MixplanToolWindows, SearchFindsADeviceByNameAndSelectsItInTheTree) {
       if (results->topLevelItem(i)->data(0, Mixplan::TSearchFrm::kRoleObject).value<void*>() == device)
         row = i;
     ASSERT_GE(row, 0) << "the device is among the results";
+    EXPECT_EQ(form.ToolPages()->tabText(2).toStdString(),
+              "Search (" + std::to_string(results->topLevelItemCount()) + ")");
     EXPECT_TRUE(search->ProgressPanel()->isHidden());
     EXPECT_TRUE(search->ContentPanel()->isEnabled());
     ToolWindowsSave(*search, "toolwindows-search");
