@@ -113,12 +113,12 @@ void TMPMainForm::CreateToolFrames() {
 void TMPMainForm::FreeToolFrames() {
   if (FMP5App) FMP5App->OnFocusChanged = nullptr;
   if (searchFrame_) searchFrame_->SaveLayout();
-  for (TBaseFrame** frame : {reinterpret_cast<TBaseFrame**>(&navigator_),
-                             reinterpret_cast<TBaseFrame**>(&clipBoardFrame_),
-                             reinterpret_cast<TBaseFrame**>(&searchFrame_)}) {
-    FreeFrame(*frame);
-    *frame = nullptr;
-  }
+  FreeFrame(navigator_);
+  navigator_ = nullptr;
+  FreeFrame(clipBoardFrame_);
+  clipBoardFrame_ = nullptr;
+  FreeFrame(searchFrame_);
+  searchFrame_ = nullptr;
   // The message frame is the tool-frame map's; it goes with the map.
   messageFrame_ = nullptr;
   delete xmlView_;

@@ -141,8 +141,9 @@ void TSearchFrm::SetContext(Bo_ns::IBlockObject* context) {
     app->SetMessageDispatching(kMsgAfterAction, Handle(), false, false);
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), false, false);
   }
+  // The results stay while the objects searched stay.
+  if (context != context_) results_->clear();
   context_ = context;
-  results_->clear();
   if (app) {
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), true, false);
     app->SetMessageDispatching(kMsgAfterAction, Handle(), true, false);
@@ -158,7 +159,6 @@ void TSearchFrm::FocusEdit() {
 
 void TSearchFrm::Search() {
   results_->clear();
-  lastText_ = edit_->text().toStdWString();
   const QString wanted = edit_->text().trimmed();
   if (wanted.isEmpty() || !Bo_ns::IBlockObject::IsBlockObject(context_, "TSearchFrm::Search")) return;
   Bo_ns::IBlockObject* root = context_;

@@ -77,7 +77,6 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
   QLabel* percent_ = nullptr;
   QProgressBar* progress_ = nullptr;
   Bo_ns::IBlockObject* context_ = nullptr;
-  std::wstring lastText_;
 };
 
 }  // namespace Mixplan

@@ -372,6 +372,9 @@ TEST(MixplanToolWindows, SearchFindsADeviceByNameAndSelectsItInTheTree) {
     QrbTest::Pump();
     ASSERT_NE(form.TreeFrame()->GetSelectedObject(), nullptr);
     EXPECT_EQ(form.TreeFrame()->GetSelectedObject()->AsBO(), device);
+    // Showing the device's frame gave the search the project; the results stay.
+    EXPECT_EQ(search->GetContext(), built.project->AsMPO()->AsBO());
+    EXPECT_GT(results->topLevelItemCount(), row);
     form.UpdateToolTabCaptions();
     EXPECT_EQ(form.ToolPages()->tabToolTip(2).toStdWString(),
               L"Search result for \"" + ToolWindowsName(device) + L"\"");
