@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <filesystem>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/XMLViewForm.h"
 #include "MixplanTestSupport.h"
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/PropertyManager.h"
@@ -332,6 +334,25 @@ TEST(MixplanToolWindows, AddToClipboardListsTheSignalAndRemoveIsOneUndoStep) {
     QrbTest::Pump();
     clipboard = dynamic_cast<Mpd_ns::TClipboard*>(built.project->GetExtraData()->GetClipboard());
     EXPECT_TRUE(clipboard->HasLogicID(built.gpiValue));
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 1);
+
+    // Saved and opened again, the clipboard window lists the signal.
+    const std::wstring file = Platform::FromUtf8(folders.File("clipboard.qp9").string());
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(folders.File("clipboard.qp9")));
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 0);
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    Mpd_ns::IMPProject* reopened = form.App()->GetProjManager()->GetActiveProject();
+    ASSERT_NE(reopened, nullptr);
+    auto* kept = dynamic_cast<Mpd_ns::TClipboard*>(reopened->GetExtraData()->GetClipboard());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->HasLogicID(built.gpiValue));
     EXPECT_EQ(clip->Tree()->topLevelItemCount(), 1);
     form.FileExitExecute(nullptr);
   });
