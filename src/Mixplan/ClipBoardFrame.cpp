@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Mixplan/MP5App.h"
+#include "QRBMPLogic/CtrlClipboard.h"
 #include "Mixplan/ToolPageQuery.h"
 #include "Mixplan/ToolWindowObjects.h"
 #include "QRBData/BaseObject.h"
@@ -68,23 +70,47 @@ TClipBoardFrm::TClipBoardFrm(QWidget* owner) : TBaseFrame(owner) {
   removeAll->setObjectName(QStringLiteral("RemoveAll"));
   // The Delete key works on the tree without the menu open, before any window shortcut.
   tree_->installEventFilter(this);
+  controller_ = std::make_unique<Qrbobjedit::TEditControllerClipboardMPData>(nullptr, nullptr);
+  controller_->Initialize();
+  controller_->SetEditMode(Qrbobjedit::cmEdit);
+  // "Remove" and "Remove All" are the controller's actions 7 and 100.
+  binder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(controller_.get(), nullptr, 0);
+  binder_->BindActionToMenuItem(7, remove);
+  binder_->BindActionToMenuItem(Qrbobjedit::kClipboardActionClear, removeAll);
+  remove->setText(QStringLiteral("Remove"));
+  removeAll->setText(QStringLiteral("Remove All"));
+  remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  // The list shows what the action left.
+  connect(remove, &QAction::triggered, this, [this] { Refresh(); });
+  connect(removeAll, &QAction::triggered, this, [this] { Refresh(); });
   connect(show, &QAction::triggered, this, [this] { ShowInNavigator(); });
-  connect(remove, &QAction::triggered, this, [this] { RemoveSelected(); });
-  connect(removeAll, &QAction::triggered, this, [this] { RemoveAll(); });
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { SelectInController(); });
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (QTreeWidgetItem* item = tree_->itemAt(at)) tree_->setCurrentItem(item);
     menu_->popup(tree_->viewport()->mapToGlobal(at));
   });
   connect(menu_, &QMenu::aboutToShow, this, [this, show, remove, removeAll] {
     const bool selected = !tree_->selectedItems().isEmpty();
+    SelectInController();
+    binder_->Update();
     show->setEnabled(selected);
-    remove->setEnabled(selected);
-    removeAll->setEnabled(tree_->topLevelItemCount() > 0);
+    remove->setEnabled(selected && controller_->IsActionEnabled(7));
+    removeAll->setEnabled(tree_->topLevelItemCount() > 0 && controller_->IsActionEnabled(Qrbobjedit::kClipboardActionClear));
   });
   SetProject(nullptr);
 }
 
-TClipBoardFrm::~TClipBoardFrm() = default;
+TClipBoardFrm::~TClipBoardFrm() {
+  binder_.reset();
+  if (controller_) controller_->SetEditMode(Qrbobjedit::cmOff);
+}
+
+void TClipBoardFrm::SelectInController() {
+  if (!controller_) return;
+  controller_->ClearSelection(false);
+  for (QTreeWidgetItem* item : tree_->selectedItems())
+    controller_->SelectByIndex(static_cast<std::uint32_t>(tree_->indexOfTopLevelItem(item)));
+}
 
 bool TClipBoardFrm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tree_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
@@ -105,28 +131,35 @@ Mpd_ns::TClipboard* TClipBoardFrm::Clipboard() const {
 void TClipBoardFrm::SetProject(Mpd_ns::IMPProject* project) {
   project_ = project;
   tree_->setEnabled(project != nullptr);
+  if (controller_) {
+    controller_->SetUndoManager(project ? project->GetUndoManager() : nullptr);
+    Mpd_ns::TClipboard* clipboard = Clipboard();
+    controller_->SetContext(clipboard, true, nullptr);
+  }
   Refresh();
 }
 
 void TClipBoardFrm::Refresh() {
   tree_->clear();
-  Mpd_ns::TClipboard* clipboard = Clipboard();
-  if (!clipboard) return;
-  for (int kind = 0; kind < 3; ++kind) {
-    Bo_ns::IBVBaseVector* list = ClipboardList(clipboard, kind);
-    const std::uint32_t count = list ? list->Size() : 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      Bo_ns::IBlockValue* value = list->GetValueObject(i);
-      std::wstring text;
-      if (auto* logic = dynamic_cast<Mpd_ns::ILogicID*>(value)) text = logic->GetDisplayName(true, false);
-      else if (auto* audio = dynamic_cast<Mpd_ns::IAudioID*>(value)) text = audio->GetName(1, 1, 0, 0);
-      else if (auto* pot = dynamic_cast<Mpd_ns::TPotID*>(value)) text = pot->GetDisplayName(0, true);
-      if (text.empty()) continue;
-      auto* item = new QTreeWidgetItem(tree_);
-      item->setText(0, QString::fromStdWString(text));
-      item->setData(0, kRoleKind, kind);
-      item->setData(0, kRoleIndex, static_cast<int>(i));
-    }
+  if (!controller_ || !Clipboard()) return;
+  // An undo may have put the lists back: the controller reads them again.
+  if (controller_->GetContext() != Clipboard()) controller_->SetContext(Clipboard(), true, nullptr);
+  controller_->InitContext(nullptr);
+  controller_->ClearSelection(false);
+  controller_->UpdateObjectsList();
+  const std::uint32_t count = controller_->GetElementCount(nullptr, false, false);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Bo_ns::IQRBEditObject* row = controller_->GetElementAt(nullptr, i);
+    Bo_ns::IBlockValue* value = controller_->IDOf(row);
+    const int kind = dynamic_cast<Mpd_ns::ILogicID*>(value) ? 0 : dynamic_cast<Mpd_ns::IAudioID*>(value) ? 1 : 2;
+    Bo_ns::IBVBaseVector* list = ClipboardList(Clipboard(), kind);
+    int index = 0;
+    for (std::uint32_t j = 0; list && j < list->Size(); ++j)
+      if (list->GetValueObject(j) == value) index = static_cast<int>(j);
+    auto* item = new QTreeWidgetItem(tree_);
+    item->setText(0, QString::fromStdWString(controller_->GetElementText(row, 0)));
+    item->setData(0, kRoleKind, kind);
+    item->setData(0, kRoleIndex, index);
   }
 }
 
@@ -159,33 +192,15 @@ void TClipBoardFrm::ShowInNavigator() {
 }
 
 void TClipBoardFrm::RemoveSelected() {
-  Mpd_ns::TClipboard* clipboard = Clipboard();
-  Bo_ns::TUndoManager* undo = project_ ? project_->GetUndoManager() : nullptr;
-  const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
-  if (!clipboard || !undo || selected.isEmpty()) return;
-  std::vector<std::pair<int, int>> entries;
-  for (QTreeWidgetItem* item : selected)
-    entries.emplace_back(item->data(0, kRoleKind).toInt(), item->data(0, kRoleIndex).toInt());
-  // From the back, so that the indices still to go stay where they are.
-  std::sort(entries.rbegin(), entries.rend());
-  undo->BeginEdit();
-  undo->SaveObject(clipboard, L"Remove", L"", L"");
-  for (auto [kind, index] : entries)
-    if (Bo_ns::IBVBaseVector* list = ClipboardList(clipboard, kind))
-      if (static_cast<std::uint32_t>(index) < list->Size()) list->Delete(index);
-  undo->EndEdit(L"Remove from Clipboard");
+  if (!controller_ || !Clipboard() || tree_->selectedItems().isEmpty()) return;
+  SelectInController();
+  controller_->ExecuteAction(7, nullptr);
   Refresh();
 }
 
 void TClipBoardFrm::RemoveAll() {
-  Mpd_ns::TClipboard* clipboard = Clipboard();
-  Bo_ns::TUndoManager* undo = project_ ? project_->GetUndoManager() : nullptr;
-  if (!clipboard || !undo || tree_->topLevelItemCount() == 0) return;
-  undo->BeginEdit();
-  undo->SaveObject(clipboard, L"Remove All", L"", L"");
-  for (int kind = 0; kind < 3; ++kind)
-    if (Bo_ns::IBVBaseVector* list = ClipboardList(clipboard, kind)) list->Clear();
-  undo->EndEdit(L"Clear Clipboard");
+  if (!controller_ || !Clipboard() || tree_->topLevelItemCount() == 0) return;
+  controller_->ExecuteAction(Qrbobjedit::kClipboardActionClear, nullptr);
   Refresh();
 }
 

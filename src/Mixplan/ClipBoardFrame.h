@@ -2,6 +2,8 @@
 // TClipBoardFrm: the project clipboard below the project tree, the logic, audio and pot IDs the
 // user keeps at hand. Its menu removes the selected entries or all as one undo step, and shows an
 // entry's source in the object navigator (message 1078 to the application window).
+#include <memory>
+
 #include "Mixplan/BaseFrame.h"
 
 class QMenu;
@@ -15,6 +17,14 @@ namespace Mpd_ns {
 class IMPProject;
 class TClipboard;
 }  // namespace Mpd_ns
+
+namespace Qrb_ctrls {
+class TECActionBinder;
+}
+
+namespace Qrbobjedit {
+class TEditControllerClipboardMPData;
+}
 
 namespace Mixplan {
 
@@ -36,6 +46,8 @@ class TClipBoardFrm : public TBaseFrame {
   void Refresh();
 
   QTreeWidget* Tree() const { return tree_; }
+  // The clipboard contents controller the list and the menu work through.
+  Qrbobjedit::TEditControllerClipboardMPData* Controller() const { return controller_.get(); }
   QMenu* ClipBoardMenu() const { return menu_; }
   // The object that provides the first selected entry's signal, or null.
   Bo_ns::IBlockObject* SelectedSource();
@@ -48,10 +60,14 @@ class TClipBoardFrm : public TBaseFrame {
 
  private:
   Mpd_ns::TClipboard* Clipboard() const;
+  // The controller's selection becomes the tree's.
+  void SelectInController();
 
   QTreeWidget* tree_ = nullptr;
   QMenu* menu_ = nullptr;
   Mpd_ns::IMPProject* project_ = nullptr;
+  std::unique_ptr<Qrbobjedit::TEditControllerClipboardMPData> controller_;
+  std::unique_ptr<Qrb_ctrls::TECActionBinder> binder_;
 };
 
 }  // namespace Mixplan

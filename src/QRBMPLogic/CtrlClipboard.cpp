@@ -66,7 +66,8 @@ TEditControllerClipboardMPData::TEditControllerClipboardMPData(IQRBEC_Container*
                                                                TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
   (void)clipboardRegistered;
-  SupportedActionsRef() |= TECActionIDs{1, 7, 50, 54, kClipboardActionClear};
+  // 52: several entries go in one removal, as the list lets the user select them.
+  SupportedActionsRef() |= TECActionIDs{1, 7, 50, 52, 54, kClipboardActionClear};
   TECActionIDs undo = GetUndoActions();
   undo.Include(7);
   undo.Include(kClipboardActionClear);
@@ -100,6 +101,17 @@ bool TEditControllerClipboardMPData::InitContext(TQRBEditControllerBase*) {
   return true;
 }
 
+std::wstring TEditControllerClipboardMPData::GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
+  if (actionID == 7) return L"Remove from Clipboard";
+  if (actionID == kClipboardActionClear) return L"Clear Clipboard";
+  return TEditControllerMPBOBase::GetUndoCaption(actionID, parameters);
+}
+
+Bo_ns::IBlockObject* TEditControllerClipboardMPData::GetUndoObject(std::uint32_t actionID) {
+  if (actionID == 7 || actionID == kClipboardActionClear) return clipboard_;
+  return TEditControllerMPBOBase::GetUndoObject(actionID);
+}
+
 std::uint32_t TEditControllerClipboardMPData::IDCount() const {
   std::uint32_t count = 0;
   for (Bo_ns::IBVBaseVector* list : {logicIDs_, audioIDs_, potIDs_})
@@ -116,9 +128,13 @@ void TEditControllerClipboardMPData::FillChildList(Bo_ns::TObjectsList* list, Bo
   for (Bo_ns::IBVBaseVector* ids : {logicIDs_, audioIDs_, potIDs_}) {
     for (std::uint32_t i = 0; ids && i < ids->Size(); ++i) {
       Bo_ns::IBlockValue* value = ids->GetValueObject(i);
-      Bo_ns::TQRBEditObjectDummy row(L"", number, value);
+      const std::uint64_t key = (static_cast<std::uint64_t>(kind) << 32) | ClipboardValueOf(value);
+      std::unique_ptr<Bo_ns::TQRBEditObjectDummy>& row = rows_[key];
+      Bo_ns::TQRBEditObjectDummy fresh(L"", static_cast<std::int32_t>(key & 0x7FFFFFFF), value);
+      if (!row) row = std::make_unique<Bo_ns::TQRBEditObjectDummy>(L"", 0, nullptr);
+      row->AssignFrom(&fresh);
       Bo_ns::TListObject entry(number, L"", subValues[kind]);
-      entry.SetEditObject(&row, true);
+      entry.SetEditObject(row.get(), false);
       list->Add(std::move(entry));
       ++number;
     }
@@ -127,8 +143,13 @@ void TEditControllerClipboardMPData::FillChildList(Bo_ns::TObjectsList* list, Bo
 }
 
 Bo_ns::IBlockValue* TEditControllerClipboardMPData::IDOf(Bo_ns::IQRBEditObject* element) {
-  if (auto* row = element ? dynamic_cast<Bo_ns::TQRBEditObjectDummy*>(element) : nullptr)
-    return static_cast<Bo_ns::IBlockValue*>(row->GetObject());
+  if (auto* row = element ? dynamic_cast<Bo_ns::TQRBEditObjectDummy*>(element) : nullptr) {
+    // A row object of an ID no longer listed names nothing.
+    Bo_ns::TObjectsList* rows = GetRootList();
+    for (std::uint32_t i = 0; rows && i < rows->Count(); ++i)
+      if (rows->GetItem(i).TryGetEditObject() == element) return static_cast<Bo_ns::IBlockValue*>(row->GetObject());
+    return nullptr;
+  }
   auto* value = element ? dynamic_cast<Bo_ns::IBlockValue*>(element) : nullptr;
   return ClipboardKindOf(value) >= 0 ? value : nullptr;
 }

@@ -3,6 +3,8 @@
 // its audio IDs, then its pot IDs. It takes IDs and objects that carry them when they are
 // dropped on it, never one twice, and removes single entries or all as undo steps.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "QRBMPLogic/CtrlMPBOBase.h"
@@ -11,6 +13,7 @@ namespace Bo_ns {
 class IBlockValue;
 class IBVBaseVector;
 class IQRBClass;
+class TQRBEditObjectDummy;
 }  // namespace Bo_ns
 
 namespace Mpd_ns {
@@ -41,6 +44,9 @@ class TEditControllerClipboardMPData : public TEditControllerMPBOBase {
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
   bool InitContext(TQRBEditControllerBase* remote) override;
+  std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
+  // The clipboard, whose three lists the removals change.
+  Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID) override;
   void FillChildList(Bo_ns::TObjectsList* list, Bo_ns::TListObject* parent,
                      std::uint16_t level) override;
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeClipboardMPData); }
@@ -66,6 +72,9 @@ class TEditControllerClipboardMPData : public TEditControllerMPBOBase {
   bool ClearAll();
   std::uint32_t IDCount() const;
 
+  // One row object per ID kind and value for the controller's life: a selection kept over a
+  // rebuild never points at a freed row.
+  std::map<std::uint64_t, std::unique_ptr<Bo_ns::TQRBEditObjectDummy>> rows_;
   Mpd_ns::TClipboard* clipboard_ = nullptr;
   Bo_ns::IBVBaseVector* logicIDs_ = nullptr;
   Bo_ns::IBVBaseVector* audioIDs_ = nullptr;
