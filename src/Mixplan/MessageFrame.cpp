@@ -11,13 +11,16 @@
 #include <set>
 #include <vector>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Mixplan/ToolWindowObjects.h"
+#include "QRBMPLogic/CtrlMessages.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/ResultInfo.h"
 #include "QRBData/ResultInfoIntf.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 
 namespace Mixplan {
@@ -101,14 +104,30 @@ TMessageFrm::TMessageFrm(QWidget* owner) : TBaseFrame(owner) {
   tree_->setColumnWidth(0, 200);
   tree_->setRootIsDecorated(false);
   layout->addWidget(tree_);
-  connect(moveButton_, &QToolButton::clicked, this, [this] { MoveToArchive(); });
-  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-    if (!filling_ && column == 0) UpdateHeaderBox();
+  controller_ = std::make_unique<Qrbobjedit::TEditControllerMessages>(nullptr, nullptr);
+  controller_->Initialize();
+  controller_->SetEditMode(Qrbobjedit::cmEdit);
+  // The button runs the controller's action 100, which archives the ticked messages.
+  binder_ = std::make_unique<Qrb_ctrls::TECActionBinder>(controller_.get(), nullptr, 0);
+  binder_->BindActionToButton(Qrbobjedit::kMessagesActionMoveToArchive, moveButton_);
+  moveButton_->setText(QStringLiteral("Move to Archive"));
+  moveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(moveButton_, &QToolButton::clicked, this, [this] { Refresh(); });
+  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (filling_ || column != 0 || !controller_) return;
+    // A tick is the row's archive mark.
+    controller_->ClearSelection(false);
+    controller_->SelectByIndex(static_cast<std::uint32_t>(item->data(0, kMessageRoleInfo + 1).toInt()));
+    controller_->SetCheckState(item->checkState(0) == Qt::Checked ? 2 : 0);
+    UpdateHeaderBox();
   });
   UpdateHeaderBox();
 }
 
-TMessageFrm::~TMessageFrm() = default;
+TMessageFrm::~TMessageFrm() {
+  binder_.reset();
+  if (controller_) controller_->SetEditMode(Qrbobjedit::cmOff);
+}
 
 Bo_ns::IQRBResultInfos* TMessageFrm::Infos() const {
   Mpd_ns::IExtraData* extra = project_ ? project_->GetExtraData() : nullptr;
@@ -145,37 +164,44 @@ Platform::LResult TMessageFrm::WndProc(std::uint32_t message, Platform::WParam w
 
 void TMessageFrm::SetProject(Mpd_ns::IMPProject* project) {
   project_ = project;
+  if (controller_) {
+    controller_->SetUndoManager(project ? project->GetUndoManager() : nullptr);
+    controller_->SetContext(project ? project->AsMPO()->AsBO() : nullptr, true, nullptr);
+  }
   Refresh();
 }
 
 void TMessageFrm::Refresh() {
-  std::set<void*> ticked;
-  for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-    if (tree_->topLevelItem(i)->checkState(0) == Qt::Checked)
-      ticked.insert(tree_->topLevelItem(i)->data(0, kMessageRoleInfo).value<void*>());
   filling_ = true;
   tree_->setUpdatesEnabled(false);
   tree_->clear();
-  Bo_ns::IQRBResultInfos* infos = Infos();
-  Bo_ns::IBaseObjectVector* vector = infos ? infos->GetVector() : nullptr;
-  Bo_ns::IBOBaseVector* list = vector ? vector->GetBOBaseVector() : nullptr;
-  const std::uint32_t count = list ? list->Size() : 0;
+  if (controller_ && project_) {
+    if (controller_->GetContext() != project_->AsMPO()->AsBO())
+      controller_->SetContext(project_->AsMPO()->AsBO(), true, nullptr);
+    controller_->ClearSelection(false);
+    controller_->UpdateObjectsList();
+  }
+  const std::uint32_t count = controller_ && project_ ? controller_->GetElementCount(nullptr, false, false) : 0;
   QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<int>(count));
   for (std::uint32_t i = 0; i < count; ++i) {
-    auto* info = dynamic_cast<Bo_ns::IQRBResultInfo*>(list->GetByIndex(i));
-    if (!info) continue;
+    Bo_ns::IQRBEditObject* row = controller_->GetElementAt(nullptr, i);
+    if (!controller_->IsElementVisible(row)) continue;
+    auto* info = dynamic_cast<Bo_ns::IQRBResultInfo*>(row);
     auto* item = new QTreeWidgetItem;
     // A finding about no property carries the store's placeholder name, no text for a user.
-    const std::wstring property = info->GetPropertyName();
+    const std::wstring property = info ? info->GetPropertyName() : std::wstring();
     item->setText(0, property.empty() || property.rfind(L"<NO", 0) == 0
                          ? QStringLiteral("Message %1").arg(i + 1)
                          : QString::fromStdWString(property));
-    item->setToolTip(1, QString::fromStdWString(info->GetMessage(nullptr)));
-    item->setText(1, QString::fromStdWString(info->GetMessage(nullptr)));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, ticked.count(info) ? Qt::Checked : Qt::Unchecked);
+    const QString text = QString::fromStdWString(controller_->GetElementText(row, 1));
+    item->setText(1, text);
+    item->setToolTip(1, text);
+    if (controller_->GetElementCheckType(row) == 2) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, controller_->GetElementCheckState(row) == 2 ? Qt::Checked : Qt::Unchecked);
+    }
     item->setData(0, kMessageRoleInfo, QVariant::fromValue(static_cast<void*>(info)));
+    item->setData(0, kMessageRoleInfo + 1, static_cast<int>(i));
     items.push_back(item);
   }
   tree_->addTopLevelItems(items);
@@ -184,52 +210,34 @@ void TMessageFrm::Refresh() {
   UpdateHeaderBox();
 }
 
-bool TMessageFrm::HeaderClickable() const { return tree_->topLevelItemCount() > 0; }
+bool TMessageFrm::HeaderClickable() const { return controller_ && controller_->GetMessageCount(false) > 0; }
 
 void TMessageFrm::UpdateHeaderBox() {
-  int ticked = 0;
-  const int all = tree_->topLevelItemCount();
-  for (int i = 0; i < all; ++i)
-    if (tree_->topLevelItem(i)->checkState(0) == Qt::Checked) ++ticked;
-  headerState_ = ticked == 0 ? Qt::Unchecked : ticked == all ? Qt::Checked : Qt::PartiallyChecked;
-  moveButton_->setEnabled(ticked > 0);
+  const std::uint32_t all = controller_ ? controller_->GetMessageCount(false) : 0;
+  const std::uint32_t ticked = controller_ ? controller_->GetMessageCount(true) : 0;
+  headerState_ = ticked == 0 ? Qt::Unchecked : ticked >= all ? Qt::Checked : Qt::PartiallyChecked;
+  if (binder_) binder_->Update();
   tree_->header()->viewport()->update();
 }
 
 void TMessageFrm::HeaderBoxClick() {
   if (!HeaderClickable()) return;
   // The box as it shows after the click: clear turns ticked, ticked turns clear.
-  const Qt::CheckState next = headerState_ == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+  controller_->MarkAllForArchive(headerState_ != Qt::Checked);
   filling_ = true;
-  for (int i = 0; i < tree_->topLevelItemCount(); ++i) tree_->topLevelItem(i)->setCheckState(0, next);
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = tree_->topLevelItem(i);
+    if (!(item->flags() & Qt::ItemIsUserCheckable)) continue;
+    Bo_ns::IQRBEditObject* row = controller_->GetElementAt(nullptr, static_cast<std::uint32_t>(item->data(0, kMessageRoleInfo + 1).toInt()));
+    item->setCheckState(0, controller_->GetElementCheckState(row) == 2 ? Qt::Checked : Qt::Unchecked);
+  }
   filling_ = false;
   UpdateHeaderBox();
 }
 
 void TMessageFrm::MoveToArchive() {
-  Bo_ns::IQRBResultInfos* infos = Infos();
-  Bo_ns::IBaseObjectVector* vector = infos ? infos->GetVector() : nullptr;
-  Bo_ns::IBOBaseVector* list = vector ? vector->GetBOBaseVector() : nullptr;
-  Bo_ns::TUndoManager* undo = project_ ? project_->GetUndoManager() : nullptr;
-  if (!list || !undo) return;
-  std::vector<Bo_ns::IQRBResultInfo*> moving;
-  for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-    if (tree_->topLevelItem(i)->checkState(0) == Qt::Checked)
-      moving.push_back(static_cast<Bo_ns::IQRBResultInfo*>(
-          tree_->topLevelItem(i)->data(0, kMessageRoleInfo).value<void*>()));
-  if (moving.empty()) return;
-  undo->BeginEdit();
-  undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(infos), L"Move to Archive", L"", L"");
-  // The diary takes the findings: it is restored with them.
-  if (auto* diary = dynamic_cast<Bo_ns::IBlockObject*>(project_->GetHistoryItems()))
-    undo->SaveObject(diary, L"Move to Archive", L"", L"");
-  for (Bo_ns::IQRBResultInfo* info : moving) {
-    const int index = list->GetIndexOf(info->AsBO());
-    if (index < 0) continue;
-    project_->AddHistoryMessage(info->GetMessage(nullptr), false);
-    list->Delete(index);
-  }
-  undo->EndEdit(L"Move to Archive");
+  if (!controller_ || !project_) return;
+  controller_->ExecuteAction(Qrbobjedit::kMessagesActionMoveToArchive, nullptr);
   Refresh();
 }
 

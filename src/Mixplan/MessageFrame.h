@@ -4,6 +4,7 @@
 // all, some or none are ticked and ticks or clears them all; "Move to Archive" writes the
 // ticked findings into the project diary and takes them off the list, as one undo step.
 #include <cstdint>
+#include <memory>
 
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/ToolPageQuery.h"
@@ -18,6 +19,14 @@ class IQRBResultInfos;
 
 namespace Mpd_ns {
 class IMPProject;
+}
+
+namespace Qrb_ctrls {
+class TECActionBinder;
+}
+
+namespace Qrbobjedit {
+class TEditControllerMessages;
 }
 
 namespace Mixplan {
@@ -46,6 +55,8 @@ class TMessageFrm : public TBaseFrame, public IToolPageCount {
 
   QTreeWidget* Tree() const { return tree_; }
   QToolButton* MoveButton() const { return moveButton_; }
+  // The message list controller the list, the ticks and "Move to Archive" work through.
+  Qrbobjedit::TEditControllerMessages* Controller() const { return controller_.get(); }
 
  private:
   Bo_ns::IQRBResultInfos* Infos() const;
@@ -57,6 +68,8 @@ class TMessageFrm : public TBaseFrame, public IToolPageCount {
   Qt::CheckState headerState_ = Qt::Unchecked;
   bool active_ = false;
   bool filling_ = false;
+  std::unique_ptr<Qrbobjedit::TEditControllerMessages> controller_;
+  std::unique_ptr<Qrb_ctrls::TECActionBinder> binder_;
 };
 
 }  // namespace Mixplan

@@ -458,7 +458,10 @@ TEST(MixplanToolWindows, MessagesTickTheHeaderBoxAndTheXMLViewShowsTheDevice) {
     ASSERT_NE(messages, nullptr);
     QTreeWidget* tree = messages->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), all);
-    EXPECT_EQ(tree->topLevelItem(all - 1)->text(1).toStdString(), "The fitting of device 1 is incomplete");
+    // The row reads the severity, the time and the message.
+    const QString last = tree->topLevelItem(all - 1)->text(1);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("ERROR  "))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("The fitting of device 1 is incomplete"))) << last.toStdString();
     EXPECT_EQ(messages->HeaderCheckState(), Qt::Unchecked);
     EXPECT_TRUE(messages->HeaderClickable());
     tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
