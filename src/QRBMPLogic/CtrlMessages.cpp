@@ -8,6 +8,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BOVector.h"
+#include "QRBData/BlockContainer.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
@@ -356,6 +357,10 @@ bool TEditControllerMessages::MoveToArchive(TQRBEditCtrlDragObject* parameters) 
   for (Bo_ns::IQRBResultInfo* info : infos) texts.push_back(FormatMessageText(info));
   for (std::size_t i = 0; i < infos.size(); ++i) {
     project->AddHistoryMessage(texts[i], false);
+    // A number of its own, so that the undo of the step takes the entry out again.
+    if (Bo_ns::IBOBaseVector* items = project->GetHistoryItems(); items && items->Size() > 0)
+      if (auto* ids = dynamic_cast<Bo_ns::IIDSpace*>(items))
+        items->GetByIndex(items->Size() - 1)->SetID(ids->GetLowestUniqueID(1), 0);
     result = true;
     const std::int32_t index = store ? store->GetIndexOf(infos[i]->AsBO()) : -1;
     if (index < 0) continue;

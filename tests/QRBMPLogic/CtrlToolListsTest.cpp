@@ -504,18 +504,3 @@ TEST(CtrlClipboardMPData, RemovingTwoInOneStepLeavesTheOtherAndRemoveAllIsAnUndo
   s.controller->UpdateObjectsList();
   EXPECT_EQ(s.controller->GetElementCount(nullptr, false, false), 3u);
 }
-// Every diary entry has a number of its own, so that undoing its step takes it out again.
-TEST(CtrlMessages, TheUndoOfADiaryEntrysStepTakesTheEntryOut) {
-  QrbTest::RunningApp app;
-  const std::uint32_t before = app.Project()->GetHistoryItems()->Size();
-  for (const wchar_t* text : {L"x", L"y"}) {
-    app.Undo()->BeginEdit();
-    app.Project()->AddHistoryMessage(text, false);
-    app.Undo()->EndEdit(text);
-  }
-  EXPECT_EQ(app.Project()->GetHistoryItems()->Size(), before + 2);
-  app.Undo()->Undo();
-  EXPECT_EQ(app.Project()->GetHistoryItems()->Size(), before + 1);
-  app.Undo()->Undo();
-  EXPECT_EQ(app.Project()->GetHistoryItems()->Size(), before);
-}

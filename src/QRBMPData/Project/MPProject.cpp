@@ -1,5 +1,4 @@
 #include "QRBMPData/Project/MPProject.h"
-#include "QRBData/BlockContainer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -719,9 +718,6 @@ void TMPProject::AddHistoryMessage(const std::wstring& text, bool hidden) {
   if (undo_) undo_->SaveObject(history_->AsBO(), L"Add history message", L"", L"");
   IMPObject* entry = history_->AddItem();
   if (!entry || !entry->AsPM()) return;
-  // A number of its own, so that an undo of the step takes this entry out again.
-  if (auto* items = dynamic_cast<Bo_ns::IIDSpace*>(history_->GetItems()))
-    entry->AsBO()->SetID(items->GetLowestUniqueID(1), 0);
   entry->AsPM()->SetPropertyBool(L"Hidden", hidden);
   entry->AsPM()->SetPropertyUInt32(L"MPVersion", ProgramVersion());
   entry->AsPM()->SetPropertyText(L"Message", text);
