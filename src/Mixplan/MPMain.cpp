@@ -1,4 +1,7 @@
 #include "Mixplan/MPMain.h"
+#include "Mixplan/ClipBoardFrame.h"
+#include "Mixplan/MessageFrame.h"
+#include "Mixplan/NavigatorFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -502,9 +505,9 @@ void TMPMainForm::MP5APP_HandleStartup() {
         screen == QGuiApplication::primaryScreen() ? L"(prim.)" : L"", rect.left(), rect.top(),
         rect.right(), rect.bottom());
   }
-  if (FMP5App) FMP5App->SetMessageDispatching(Mpd_ns::QRB_WM_EC_DATA_CHANGED, Handle(), true, false);
-  for (int i = 0; i < toolPages_->count(); ++i)
-    (*toolTabs_)[i] = TToolTabInfo{toolPages_->widget(i), toolPages_->tabText(i).toStdWString(), 0};
+  CreateToolFrames();
+  RegisterToolPages(true);
+  InitNoneControllerGUIControls();
 }
 
 void TMPMainForm::ApplyDeveloperMode() {
@@ -554,6 +557,13 @@ void TMPMainForm::UpdateStatus() {
                                                               : QString());
   statusPanels_[2]->setText(HasNewerDataSet() ? QStringLiteral("Updated hardware info available")
                                                 : QString());
+  // The tool windows follow the edits and undo steps, and a project the start-up opened.
+  if (clipBoardFrame_ && FMP5App && clipBoardFrame_->GetProject() != FMP5App->GetActiveProject())
+    InitNoneControllerGUIControls();
+  if (navigator_) navigator_->RefreshView();
+  if (clipBoardFrame_) clipBoardFrame_->Refresh();
+  if (messageFrame_) messageFrame_->Refresh();
+  UpdateToolTabCaptions();
 }
 
 bool TMPMainForm::HasNewerDataSet() const {
@@ -632,6 +642,7 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
         block = dynamic_cast<Bo_ns::IBlockObject*>(row);
       }
       ShowFrame(block);
+      if (navigator_) navigator_->CenterObject(block, 0);
       return 0;
     }
     case 1135:
@@ -652,6 +663,9 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
         options->ActReImportHWDB_XMLExecute();
         return 1;
       }
+      return 0;
+    case Mpd_ns::QRB_WM_EC_DATA_CHANGED:
+      UpdateToolTabCaptions();
       return 0;
     case 1143:
       if (wParam && ActiveFrame && reinterpret_cast<QWidget*>(wParam) == static_cast<QWidget*>(ActiveFrame))
@@ -774,6 +788,8 @@ void TMPMainForm::Shutdown() {
   idle_->stop();
   autoSave_->stop();
   FreeViews(false);
+  RegisterToolPages(false);
+  FreeToolFrames();
   for (auto& entry : toolFrames_) FreeFrame(entry.second);
   toolFrames_.clear();
   DestroyLogicSources();

@@ -47,6 +47,11 @@ struct TDeviceTransferInfo;
 class TTreeFrm;
 class TZiverezSplitter;
 class TAboutDlg;
+class TNavigatorFrm;
+class TSearchFrm;
+class TMessageFrm;
+class TClipBoardFrm;
+class TXMLViewFrm;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -162,8 +167,25 @@ class TMPMainForm : public QMainWindow {
   static int TransferBusyCount();
   // The application's client with the window's progress event; null when there is none.
   TQRBCommunicationClient* CommClient();
-  void DeinitNoneControllerGUIControls() {}
-  void InitNoneControllerGUIControls() {}
+  // The tool windows let go of the project's objects, and take the active project again.
+  void DeinitNoneControllerGUIControls();
+  void InitNoneControllerGUIControls();
+
+  // ---- the tool windows of the dock
+  // Registers (or unregisters) the frames on the tool pages and the caption updates.
+  void RegisterToolPages(bool on);
+  // The tab captions from the frames' counts (message 1233).
+  void UpdateToolTabCaptions();
+  // "Search... (BETA)": the search page shown, its edit field focused.
+  void ActnSearchExecute(QObject* sender);
+  // "&XML View": the selected object in the XML view window.
+  void ShowXMLExecute(QObject* sender);
+  TNavigatorFrm* Navigator() const { return navigator_; }
+  TSearchFrm* SearchFrame() const { return searchFrame_; }
+  TMessageFrm* MessageFrame() const { return messageFrame_; }
+  TClipBoardFrm* ClipBoardFrame() const { return clipBoardFrame_; }
+  TXMLViewFrm* XMLView() const { return xmlView_; }
+  QTabWidget* ToolPages() const { return toolPages_; }
 
   // ---- parts tests and the entry reach
   Mpd_ns::TMP5App* App() const { return FMP5App; }
@@ -251,6 +273,17 @@ class TMPMainForm : public QMainWindow {
   // The "Utilities" bar over the tool dock.
   std::unique_ptr<TZiverezSplitter> dockSplitter_;
   QTabWidget* toolPages_ = nullptr;
+  // The tool windows of the dock (the clipboard under the project tree).
+  void CreateToolFrames();
+  void FreeToolFrames();
+  void ToolPageChanged(int index);
+  TNavigatorFrm* navigator_ = nullptr;
+  TSearchFrm* searchFrame_ = nullptr;
+  TMessageFrm* messageFrame_ = nullptr;
+  TClipBoardFrm* clipBoardFrame_ = nullptr;
+  TXMLViewFrm* xmlView_ = nullptr;
+  QWidget* panel3_ = nullptr;
+  int currentToolPage_ = -1;
   QLabel* statusPanels_[3] = {};
   QTimer* autoSave_ = nullptr;
   QTimer* idle_ = nullptr;

@@ -14,6 +14,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/SearchFrame.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -201,6 +202,10 @@ void TMPMainForm::ShowFrame(const Qrbapp::FrameClass* frameClass, Bo_ns::IBlockO
     if (dockPanel_->isVisibleTo(this))
       if (auto* host = qobject_cast<QSplitter*>(dockPanel_->parentWidget()))
         host->setHandleWidth(qRound(logicalDpiY() * 15 / 96.0));
+    Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+    Mpd_ns::IMPProject* project = manager ? manager->GetActiveProject() : nullptr;
+    if (searchFrame_)
+      searchFrame_->SetContext(project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr);
   }
   panelRightText_->setVisible(!built);
   const bool properties = !built && object && panelRightText_->text().isEmpty();

@@ -35,6 +35,9 @@
 #include "QRBMPLogic/CtrlSnapshots.h"
 #include "QRBMPLogic/CtrlDisplay.h"
 #include "QRBMPLogic/CtrlFEFunctionSet.h"
+#include "QRBMPLogic/CtrlMessages.h"
+#include "QRBMPLogic/CtrlHistory.h"
+#include "QRBMPLogic/CtrlClipboard.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -129,6 +132,9 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterSnapshotControllers();
   (void)RegisterDisplayControllers();
   (void)RegisterFEFunctionSetController();
+  (void)RegisterMessagesController();
+  (void)RegisterHistoryController();
+  (void)RegisterClipboardMPDataController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -578,7 +578,12 @@ TEST(MixplanLinkEditors, APotAssignedInThePotWindowIsOneUndoStepOnThePagesField)
       // The row that is current already is clicked again after another row's.
       if (view.currentIndex() == row) {
         const QModelIndex project = view.model()->index(0, 0);
+        // The tree's pane shares its height with the clipboard: the rows are scrolled to.
+        view.scrollTo(project);
+        QrbTest::Pump();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(project).center());
+        QrbTest::Pump();
+        view.scrollTo(row);
         QrbTest::Pump();
       }
       QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());

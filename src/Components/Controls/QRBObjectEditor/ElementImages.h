@@ -23,6 +23,7 @@ class IElementImages {
 class IElementCanvasText {
  public:
   virtual void SetFontItalic(bool italic) = 0;
+  virtual void SetFontBold(bool) {}
   // The text at (x, y), clipped to the rectangle.
   virtual void TextRect(const TECRect& clip, std::int32_t x, std::int32_t y, const std::wstring& text) = 0;
   virtual void DrawImage(IElementImages* images, std::int32_t index, std::int32_t x, std::int32_t y,

@@ -47,6 +47,13 @@ void TPainterElementCanvas::SetFontItalic(bool italic) {
   painter_->setFont(font);
 }
 
+void TPainterElementCanvas::SetFontBold(bool bold) {
+  if (!painter_) return;
+  QFont font = painter_->font();
+  font.setBold(bold);
+  painter_->setFont(font);
+}
+
 void TPainterElementCanvas::TextRect(const TECRect& clip, std::int32_t x, std::int32_t y,
                                      const std::wstring& text) {
   if (!painter_ || clip.right <= clip.left || clip.bottom <= clip.top) return;

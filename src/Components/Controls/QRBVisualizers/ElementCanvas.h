@@ -39,6 +39,7 @@ class TPainterElementCanvas final : public IElementCanvas, public IElementCanvas
   std::int32_t TextHeight(const std::wstring& text) override;
   void TextOut(std::int32_t x, std::int32_t y, const std::wstring& text) override;
   void SetFontItalic(bool italic) override;
+  void SetFontBold(bool bold) override;
   void TextRect(const TECRect& clip, std::int32_t x, std::int32_t y, const std::wstring& text) override;
   // Images of a list that is also an IElementPixmaps; disabled ones drawn half transparent.
   void DrawImage(IElementImages* images, std::int32_t index, std::int32_t x, std::int32_t y,

@@ -1,0 +1,151 @@
+#pragma once
+// TNavigatorFrm: the object navigator of the tool dock. For the object centred in it, it lists
+// where the object's signals come from (Sources) and where the signals it provides go to
+// (Destinations); a double click on a row centres the row's object, Back and Forward walk the
+// jumps made (at most 10 each), the Goto button selects the centred object in the project tree
+// and "Add to Clipboard" puts the object's logic signals on the project clipboard as one undo
+// step.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Mixplan/BaseFrame.h"
+
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Mpd_ns {
+class ILogicID;
+class IAudioID;
+class ILogicProviderID;
+}  // namespace Mpd_ns
+
+namespace Mixplan {
+
+class TNavigatorFrm : public TBaseFrame {
+  Q_OBJECT
+
+ public:
+  // Images of the rows, the navigator's image list.
+  static constexpr int kImageAudio = 4;
+  static constexpr int kImageLogic = 5;
+  static constexpr int kImageUnknown = 7;
+  static constexpr int kImagePot = 9;
+  static constexpr int kImageItem = 10;
+  // The row's object and image, on column 0.
+  static constexpr int kRoleObject = 0x0100 + 1;
+  static constexpr int kRoleImage = 0x0100 + 2;
+
+  explicit TNavigatorFrm(QWidget* owner);
+  ~TNavigatorFrm() override;
+
+  // how: 0 a selection elsewhere, 1 a source row, 2 a destination row, 3 Back, 4 Forward,
+  // 5 a refresh. True when an object was centred.
+  bool CenterObject(Bo_ns::IBlockObject* object, int how);
+  void RefreshView();
+  Bo_ns::IBlockObject* CenteredObject() const { return centered_; }
+
+  // Asks the application to select the object in the project tree (the Goto button).
+  std::function<void(Bo_ns::IBlockObject*)> OnSelectObject;
+  // Opens the XML view on the object (the developer's inspection button).
+  std::function<void(Bo_ns::IBlockObject*)> OnInspectXML;
+  // The clipboard changed through the navigator.
+  std::function<void()> OnClipboardChanged;
+
+  QTreeWidget* SourceListView() const { return sources_; }
+  QTreeWidget* DestListView() const { return destinations_; }
+  QPushButton* GotoButton() const { return goto_; }
+  QToolButton* BackBtn() const { return back_; }
+  QToolButton* FwdBtn() const { return forward_; }
+  QToolButton* FavBtn() const { return favourite_; }
+  QToolButton* InspectXMLBtn() const { return inspect_; }
+  QMenu* BackMenu() const { return backMenu_; }
+  QMenu* ForwardMenu() const { return forwardMenu_; }
+  QMenu* BookmarkMenu() const { return bookmarkMenu_; }
+  // The history, top entry first.
+  const std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& BackHistory() const {
+    return backHistory_;
+  }
+  const std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& ForwardHistory() const {
+    return forwardHistory_;
+  }
+  // The hint Back or Forward shows: the top entry's caption or "(not available)".
+  std::wstring HistoryHint(bool back) const;
+
+  void BackClick();
+  void ForwardClick();
+  void GotoClick();
+  void FavClick();
+  // Whether adding to the clipboard is possible (the Add button's state).
+  bool CanAddToClipboard();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  // The rules of the object's class; false when none matches (the walk goes on with the parent).
+  bool ShowByClass(Bo_ns::IBlockObject* object);
+  void ShowGeneric(Bo_ns::IBlockObject* object);
+  void AddPropertySources(Bo_ns::IBlockObject* object, bool deep);
+  void AddSignalDestinations(Bo_ns::IBlockObject* object);
+  void AddLogicSource(Mpd_ns::ILogicID* id);
+  void AddAudioSource(Mpd_ns::IAudioID* id);
+  void AddRow(QTreeWidget* list, const std::wstring& caption, Bo_ns::IBlockObject* object,
+              int image);
+  void SetGotoCaption(const std::wstring& caption);
+  void UpdateControls();
+  void RefreshProvidedObjects();
+  void AddHistory(std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& history,
+                  Bo_ns::IBlockObject* object, const std::wstring& caption);
+  void ClearHistory(std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& history);
+  void RemoveHistoryTo(std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& history,
+                       Bo_ns::IBlockObject* object);
+  void RebuildHistoryMenus();
+  void RowActivated(QTreeWidgetItem* item, int how);
+  bool FollowNavigator() const;
+  // Adds the provider's first logic ID to the project clipboard as one undo step.
+  void AddProviderToClipboard(Mpd_ns::ILogicProviderID* provider);
+  bool InClipboard(Mpd_ns::ILogicProviderID* provider);
+
+  QWidget* content_ = nullptr;
+  QTreeWidget* sources_ = nullptr;
+  QTreeWidget* destinations_ = nullptr;
+  QPushButton* goto_ = nullptr;
+  QToolButton* back_ = nullptr;
+  QToolButton* forward_ = nullptr;
+  QToolButton* favourite_ = nullptr;
+  QToolButton* inspect_ = nullptr;
+  QMenu* backMenu_ = nullptr;
+  QMenu* forwardMenu_ = nullptr;
+  QMenu* bookmarkMenu_ = nullptr;
+  QTimer* scrollTimer_ = nullptr;
+
+  Bo_ns::IBlockObject* centered_ = nullptr;
+  // The object the navigator showed before the current centring.
+  Bo_ns::IBlockObject* previous_ = nullptr;
+  std::wstring previousCaption_;
+  std::wstring gotoCaption_;
+  // The logic-ID providers of the centred object.
+  std::vector<Mpd_ns::ILogicProviderID*> provided_;
+  std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>> backHistory_;
+  std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>> forwardHistory_;
+  // The device of the object shown: IDs of other devices carry their device's prefix.
+  Bo_ns::IBlockObject* shownDevice_ = nullptr;
+  bool developer_ = false;
+  bool inGoto_ = false;
+};
+
+}  // namespace Mixplan

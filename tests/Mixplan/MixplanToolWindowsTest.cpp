@@ -1,0 +1,513 @@
+// The tool windows of the running program: the tool pages' registration and tab captions, the
+// object navigator over a sample project's devices and I/O units, the clipboard window, the search
+// page, the Messages page and the XML view. Every window is reached as a user reaches it and its
+// picture saved for a look.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "Components/Controls/VTControls/XMLTree.h"
+#include "Mixplan/BaseFrame.h"
+#include "Mixplan/ClipBoardFrame.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/MessageFrame.h"
+#include "Mixplan/NavigatorFrame.h"
+#include "Mixplan/SearchFrame.h"
+#include "Mixplan/ToolPageQuery.h"
+#include "Mixplan/ToolWindowObjects.h"
+#include "Mixplan/TreeFrame.h"
+#include "Mixplan/XMLViewForm.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/Clipboard.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Logic/LogicIDVector.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "services/MPConfig.h"
+
+namespace {
+
+using Mixplan::TMPMainForm;
+using Mixplan::TNavigatorFrm;
+
+constexpr std::uint32_t kToolWindowsUnitID = 10;
+
+void ToolWindowsSave(QWidget& widget, const char* name) {
+  const QImage picture = widget.grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
+}
+
+std::wstring ToolWindowsName(Bo_ns::IBlockObject* object) {
+  auto* edit = dynamic_cast<Bo_ns::IQRBEditObject*>(object);
+  return edit ? edit->GetName() : std::wstring();
+}
+
+Bo_ns::IBlockObject* ToolWindowsRowObject(QTreeWidget* list, int row) {
+  return static_cast<Bo_ns::IBlockObject*>(
+      list->topLevelItem(row)->data(0, TNavigatorFrm::kRoleObject).value<void*>());
+}
+
+// As a user double-clicks a row: a click, then the double click.
+void ToolWindowsDoubleClick(QTreeWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QrbTest::Pump();
+}
+
+// A sample project of two devices; the first carries an analogue I/O unit with GPIs, and its
+// "PrepWithFaderLogicID" takes the unit's first GPI.
+struct TToolWindowsProject {
+  Mpd_ns::IMPProject* project = nullptr;
+  Mpd_ns::IBaseDevice* device = nullptr;
+  Mpd_ns::IIOUnit* unit = nullptr;
+  Bo_ns::IBlockObject* gpi = nullptr;
+  std::uint32_t gpiValue = 0;
+};
+
+TToolWindowsProject ToolWindowsBuild(TMPMainForm& form) {
+  TToolWindowsProject built;
+  Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+  EXPECT_TRUE(QrbTest::BuildSampleProject(*manager, 2, 2));
+  built.project = manager->GetActiveProject();
+  built.device = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(0));
+  if (!built.device) return built;
+  Bo_ns::TUndoManager* undo = built.project->GetUndoManager();
+  undo->BeginEdit();
+  built.unit = built.device->InsertIOUnit(1101, kToolWindowsUnitID, 0x3, 0xFFFFFFFF);
+  Bo_ns::IBOBaseVector* gpis = built.unit ? built.unit->GetGPIs() : nullptr;
+  auto* providing = gpis && gpis->Size() > 0 ? dynamic_cast<Mpd_ns::ILogicIDProviding*>(gpis->GetByIndex(0)) : nullptr;
+  if (providing && providing->GetLogicProvider(0, 0)) {
+    built.gpi = gpis->GetByIndex(0);
+    built.gpiValue = providing->GetLogicProvider(0, 0)->GetFirstLogicID()->GetValue();
+    if (Mpd_ns::TLogicID* prep = Mpd_ns::GetLogicIDProperty(built.device->AsMPO()->AsPM(), L"PrepWithFaderLogicID"))
+      prep->SetValue(built.gpiValue);
+  }
+  undo->EndEdit(L"Prepare the sample");
+  form.TreeFrame()->Refresh();
+  form.show();
+  form.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.ToolPages()->setCurrentIndex(0);
+  QrbTest::Pump();
+  return built;
+}
+
+TEST(MixplanToolWindows, TheTabCaptionCountsUpTo99AndShowsInfinityAbove) {
+  struct Case {
+    std::uint32_t count;
+    const wchar_t* caption;
+  };
+  for (const Case& c : {Case{0, L"Messages (0)"}, Case{99, L"Messages (99)"}, Case{100, L"Messages (\u221E)"}})
+    EXPECT_EQ(Mixplan::ToolTabCaption(L"Messages", c.count), c.caption) << c.count;
+}
+
+// A frame on a tool page that takes no part: it answers the registration with 0 and records the
+// page messages it hears.
+class TToolWindowsAbsentFrame final : public Mixplan::TBaseFrame {
+ public:
+  explicit TToolWindowsAbsentFrame(QWidget* owner) : TBaseFrame(owner) {}
+  Platform::LResult WndProc(std::uint32_t message, Platform::WParam wParam, Platform::LParam lParam) override {
+    if (message == Mixplan::kMsgToolPageRegister) return 0;
+    if (message == Mixplan::kMsgToolPageLeft || message == Mixplan::kMsgToolPageShown) heard.push_back(message);
+    return TBaseFrame::WndProc(message, wParam, lParam);
+  }
+  std::vector<std::uint32_t> heard;
+};
+
+TEST(MixplanToolWindows, ToolPagesShowTheirCountsAndAPageThatTakesNoPartKeepsItsCaption) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.project, nullptr);
+    QTabWidget* pages = form.ToolPages();
+    ASSERT_EQ(pages->count(), 4);
+    // The Documentation page gets a frame that answers the registration with 0.
+    form.RegisterToolPages(false);
+    auto* absent = Mixplan::CreateFrame<TToolWindowsAbsentFrame>(pages->widget(1));
+    form.RegisterToolPages(true);
+    form.UpdateToolTabCaptions();
+    EXPECT_EQ(pages->tabText(1).toStdString(), "Documentation");
+    EXPECT_EQ(pages->tabText(2).toStdString(), "Search (0)");
+    // The sample's devices come with findings of their own.
+    Mpd_ns::IExtraData* extra = built.project->GetExtraData();
+    const std::uint32_t own = extra->GetResultInfoCount();
+    ASSERT_LT(own, 3u);
+    EXPECT_EQ(pages->tabText(3).toStdWString(), L"Messages (" + std::to_wstring(own) + L")");
+    EXPECT_EQ(pages->tabToolTip(3).toStdString(),
+              "Infomessages with results for HW-Fitting and project config validation");
+
+    struct Case {
+      std::uint32_t count;
+      const char* caption;
+    };
+    for (const Case& c : {Case{3, "Messages (3)"}, Case{99, "Messages (99)"}, Case{100, "Messages (\u221E)"}}) {
+      while (extra->GetResultInfoCount() < c.count) extra->AddResultInfo(1, 1, L"Unit 10 has no partner on its link");
+      form.UpdateToolTabCaptions();
+      EXPECT_EQ(pages->tabText(3).toStdString(), c.caption);
+    }
+
+    // Leaving the page without a registered handle tells its frame; the new page hears 1030.
+    pages->setCurrentIndex(1);
+    absent->heard.clear();
+    pages->setCurrentIndex(3);
+    EXPECT_EQ(absent->heard, std::vector<std::uint32_t>{Mixplan::kMsgToolPageLeft});
+    EXPECT_TRUE(form.MessageFrame()->IsActive());
+    QrbTest::Pump();
+    ToolWindowsSave(form, "toolwindows-messages-tab");
+    form.RegisterToolPages(false);
+    Mixplan::FreeFrame(absent);
+    form.RegisterToolPages(true);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanToolWindows, TheNavigatorFollowsSignalsAndWalksItsHistory) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.gpi, nullptr);
+    TNavigatorFrm* nav = form.Navigator();
+    ASSERT_NE(nav, nullptr);
+    Bo_ns::IBlockObject* device = built.device->AsMPO()->AsBO();
+
+    // Selecting the device in the tree centres the navigator on it.
+    form.TreeFrame()->SelectTreeObject(device);
+    QrbTest::Pump(400);
+    ASSERT_EQ(nav->CenteredObject(), device);
+    EXPECT_EQ(nav->GotoButton()->text().toStdWString(), ToolWindowsName(device));
+    ASSERT_EQ(nav->SourceListView()->topLevelItemCount(), 1);
+    EXPECT_EQ(ToolWindowsRowObject(nav->SourceListView(), 0), built.gpi);
+    EXPECT_EQ(nav->SourceListView()->topLevelItem(0)->data(0, TNavigatorFrm::kRoleImage).toInt(),
+              TNavigatorFrm::kImageLogic);
+    EXPECT_EQ(nav->DestListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(nav->HistoryHint(true), L"(not available)");
+    EXPECT_EQ(nav->HistoryHint(false), L"(not available)");
+    EXPECT_FALSE(nav->InspectXMLBtn()->isVisible()) << "the developer's button";
+    ToolWindowsSave(*nav, "toolwindows-navigator-device");
+
+    // A double click on the source centres the GPI, whose destination is the device.
+    QTreeWidget* sources = nav->SourceListView();
+    ASSERT_TRUE(sources->isVisible());
+    ToolWindowsDoubleClick(sources, 0);
+    QrbTest::Pump();
+    ASSERT_EQ(nav->CenteredObject(), built.gpi);
+    QTreeWidget* destinations = nav->DestListView();
+    ASSERT_EQ(destinations->topLevelItemCount(), 1);
+    EXPECT_EQ(ToolWindowsRowObject(destinations, 0), device);
+    ToolWindowsDoubleClick(destinations, 0);
+    QrbTest::Pump();
+    ASSERT_EQ(nav->CenteredObject(), device);
+    ASSERT_EQ(nav->BackHistory().size(), 2u);
+    // Back twice returns to the first object; Forward holds both, the newest on top.
+    nav->BackClick();
+    EXPECT_EQ(nav->CenteredObject(), built.gpi);
+    nav->BackClick();
+    EXPECT_EQ(nav->CenteredObject(), device);
+    ASSERT_EQ(nav->ForwardHistory().size(), 2u);
+    EXPECT_EQ(nav->ForwardHistory()[0].first, built.gpi);
+    EXPECT_EQ(nav->ForwardHistory()[1].first, device);
+    EXPECT_FALSE(nav->BackBtn()->isEnabled());
+    EXPECT_EQ(nav->ForwardMenu()->actions().size(), 2);
+
+    // Twelve jumps: the eleventh entry pushes the oldest out; the top is never repeated.
+    Bo_ns::IBOBaseVector* gpis = built.unit->GetGPIs();
+    ASSERT_GE(gpis->Size(), 2u);
+    Bo_ns::IBlockObject* other = built.project->GetNetDevices()->GetByIndex(1);
+    ASSERT_NE(other, nullptr);
+    const std::vector<Bo_ns::IBlockObject*> pool{gpis->GetByIndex(0), gpis->GetByIndex(1),
+                                                 built.unit->AsMPO()->AsBO(), other, device};
+    std::vector<Bo_ns::IBlockObject*> jumps;
+    for (int i = 0; i < 12; ++i) jumps.push_back(pool[static_cast<std::size_t>(i) % pool.size()]);
+    nav->CenterObject(device, 0);
+    for (Bo_ns::IBlockObject* object : jumps) ASSERT_TRUE(nav->CenterObject(object, 1));
+    ASSERT_EQ(nav->BackHistory().size(), 10u);
+    EXPECT_EQ(nav->BackHistory().front().first, jumps[10]);
+    EXPECT_EQ(nav->BackHistory().back().first, jumps[1]) << "the oldest two went";
+    EXPECT_EQ(nav->BackMenu()->actions().size(), 10);
+    nav->CenterObject(jumps[11], 1);
+    EXPECT_EQ(nav->BackHistory().front().first, jumps[10]) << "the top is not repeated";
+    EXPECT_EQ(nav->BackHistory().size(), 10u);
+
+    // The project's root follows no listed class: nothing centred, lists empty, caption kept.
+    const QString caption = nav->GotoButton()->text();
+    EXPECT_FALSE(nav->CenterObject(built.project->AsMPO()->AsBO(), 0));
+    EXPECT_EQ(nav->SourceListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(nav->DestListView()->topLevelItemCount(), 0);
+    EXPECT_FALSE(nav->GotoButton()->isEnabled());
+    EXPECT_EQ(nav->GotoButton()->text(), caption);
+    // A dead object shows "(nothing selected)".
+    int notAnObject = 0;
+    EXPECT_FALSE(nav->CenterObject(reinterpret_cast<Bo_ns::IBlockObject*>(&notAnObject), 0));
+    EXPECT_EQ(nav->GotoButton()->text().toStdString(), "(nothing selected)");
+
+    // A GPI held only by the project clipboard has no destination.
+    Bo_ns::IBlockObject* second = gpis->GetByIndex(1);
+    ASSERT_TRUE(nav->CenterObject(second, 0));
+    EXPECT_EQ(nav->DestListView()->topLevelItemCount(), 0);
+    ASSERT_TRUE(nav->FavBtn()->isEnabled());
+    nav->FavClick();
+    ASSERT_TRUE(nav->CenterObject(second, 0));
+    EXPECT_EQ(nav->DestListView()->topLevelItemCount(), 0);
+    EXPECT_FALSE(nav->FavBtn()->isEnabled()) << "its signal is on the clipboard already";
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanToolWindows, AddToClipboardListsTheSignalAndRemoveIsOneUndoStep) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.gpi, nullptr);
+    TNavigatorFrm* nav = form.Navigator();
+    Mixplan::TClipBoardFrm* clip = form.ClipBoardFrame();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->isVisible());
+    form.TreeFrame()->SelectTreeObject(built.device->AsMPO()->AsBO());
+    QrbTest::Pump(400);
+    QTreeWidget* sources = nav->SourceListView();
+    ASSERT_EQ(sources->topLevelItemCount(), 1);
+    ToolWindowsDoubleClick(sources, 0);
+    QrbTest::Pump();
+    ASSERT_EQ(nav->CenteredObject(), built.gpi);
+    ASSERT_TRUE(nav->FavBtn()->isEnabled());
+    QTest::mouseClick(nav->FavBtn(), Qt::LeftButton);
+    QrbTest::Pump();
+    ASSERT_EQ(clip->Tree()->topLevelItemCount(), 1);
+    Mpd_ns::TClipboard* clipboard =
+        dynamic_cast<Mpd_ns::TClipboard*>(built.project->GetExtraData()->GetClipboard());
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_TRUE(clipboard->HasLogicID(built.gpiValue));
+    ToolWindowsSave(*clip, "toolwindows-clipboard");
+
+    // "Show in Navigator" centres the GPI again.
+    nav->CenterObject(built.device->AsMPO()->AsBO(), 0);
+    clip->Tree()->setCurrentItem(clip->Tree()->topLevelItem(0));
+    clip->ShowInNavigator();
+    QrbTest::Pump();
+    EXPECT_EQ(nav->CenteredObject(), built.gpi);
+
+    // Delete removes it as one step; the undo brings it back.
+    Bo_ns::TUndoManager* undo = built.project->GetUndoManager();
+    clip->Tree()->setFocus();
+    clip->Tree()->setCurrentItem(clip->Tree()->topLevelItem(0));
+    QTest::keyClick(clip->Tree(), Qt::Key_Delete);
+    QrbTest::Pump();
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(clipboard->HasLogicID(built.gpiValue));
+    ASSERT_NE(undo->GetLastUndoStep(), nullptr);
+    EXPECT_EQ(undo->GetLastUndoStep()->GetName(), L"Remove from Clipboard");
+    EXPECT_TRUE(form.App()->GetProjManager()->IsModified());
+    undo->Undo();
+    QrbTest::Pump();
+    clipboard = dynamic_cast<Mpd_ns::TClipboard*>(built.project->GetExtraData()->GetClipboard());
+    EXPECT_TRUE(clipboard->HasLogicID(built.gpiValue));
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 1);
+
+    // Saved and opened again, the clipboard window lists the signal.
+    const std::wstring file = Platform::FromUtf8(folders.File("clipboard.qp9").string());
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(folders.File("clipboard.qp9")));
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 0);
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    Mpd_ns::IMPProject* reopened = form.App()->GetProjManager()->GetActiveProject();
+    ASSERT_NE(reopened, nullptr);
+    auto* kept = dynamic_cast<Mpd_ns::TClipboard*>(reopened->GetExtraData()->GetClipboard());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->HasLogicID(built.gpiValue));
+    EXPECT_EQ(clip->Tree()->topLevelItemCount(), 1);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanToolWindows, SearchFindsADeviceByNameAndSelectsItInTheTree) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.device, nullptr);
+    Mixplan::TSearchFrm* search = form.SearchFrame();
+    ASSERT_NE(search, nullptr);
+    // "Search... (BETA)" shows the page and focuses the field.
+    form.activateWindow();
+    QrbTest::Pump();
+    form.Action("ActnSearch")->trigger();
+    QrbTest::Pump();
+    EXPECT_EQ(form.ToolPages()->currentIndex(), 2);
+    Bo_ns::IBlockObject* device = built.device->AsMPO()->AsBO();
+    search->Edit()->setText(QString::fromStdWString(ToolWindowsName(device)));
+    QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
+    QrbTest::Pump();
+    QTreeWidget* results = search->ResultTree();
+    int row = -1;
+    for (int i = 0; i < results->topLevelItemCount() && row < 0; ++i)
+      if (results->topLevelItem(i)->data(0, Mixplan::TSearchFrm::kRoleObject).value<void*>() == device)
+        row = i;
+    ASSERT_GE(row, 0) << "the device is among the results";
+    EXPECT_EQ(form.ToolPages()->tabText(2).toStdString(),
+              "Search (" + std::to_string(results->topLevelItemCount()) + ")");
+    EXPECT_TRUE(search->ProgressPanel()->isHidden());
+    EXPECT_TRUE(search->ContentPanel()->isEnabled());
+    ToolWindowsSave(*search, "toolwindows-search");
+    search->ActivateResult(results->topLevelItem(row));
+    QrbTest::Pump();
+    ASSERT_NE(form.TreeFrame()->GetSelectedObject(), nullptr);
+    EXPECT_EQ(form.TreeFrame()->GetSelectedObject()->AsBO(), device);
+    // Showing the device's frame gave the search the project; the results stay.
+    EXPECT_EQ(search->GetContext(), built.project->AsMPO()->AsBO());
+    EXPECT_GT(results->topLevelItemCount(), row);
+    form.UpdateToolTabCaptions();
+    EXPECT_EQ(form.ToolPages()->tabToolTip(2).toStdWString(),
+              L"Search result for \"" + ToolWindowsName(device) + L"\"");
+
+    // A result whose object went away does nothing.
+    int gone = 0;
+    QTreeWidgetItem stale;
+    stale.setData(0, Mixplan::TSearchFrm::kRoleObject, QVariant::fromValue(static_cast<void*>(&gone)));
+    form.TreeFrame()->SelectTreeObject(built.project->AsMPO()->AsBO());
+    QrbTest::Pump(400);
+    search->ActivateResult(&stale);
+    QrbTest::Pump();
+    EXPECT_NE(form.TreeFrame()->GetSelectedObject()->AsBO(), device);
+
+    // Progress: lParam 0 shows 0 with the panel, the content disabled meanwhile.
+    search->WndProc(Mixplan::TSearchFrm::kMsgSearchProgress, 5, 0);
+    EXPECT_EQ(search->ProgressBar()->value(), 0);
+    EXPECT_EQ(search->PercentLabel()->text().toStdString(), "0 %");
+    EXPECT_FALSE(search->ProgressPanel()->isHidden());
+    EXPECT_FALSE(search->ContentPanel()->isEnabled());
+    search->WndProc(Mixplan::TSearchFrm::kMsgSearchProgress, 99, 100);
+    EXPECT_TRUE(search->ProgressPanel()->isHidden());
+    EXPECT_TRUE(search->ContentPanel()->isEnabled());
+
+    // "Selected device only" is stored inverted as "SearchInAllDevs".
+    Bo_ns::IQRBPropertyManager* settings = form.App()->GetConfig().GetPropertyManager();
+    QTest::mouseClick(search->Option(3), Qt::LeftButton);
+    EXPECT_TRUE(search->Option(3)->isChecked());
+    EXPECT_FALSE(settings->GetPropertyBool(L"SearchInAllDevs"));
+    QTest::mouseClick(search->Option(3), Qt::LeftButton);
+    EXPECT_FALSE(search->Option(3)->isChecked());
+    EXPECT_TRUE(settings->GetPropertyBool(L"SearchInAllDevs"));
+    search->Option(3)->setChecked(true);
+    search->LoadOptions();
+    EXPECT_FALSE(search->Option(3)->isChecked()) << "the settings decide the box";
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanToolWindows, MessagesTickTheHeaderBoxAndTheXMLViewShowsTheDevice) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.device, nullptr);
+    Mpd_ns::IExtraData* extra = built.project->GetExtraData();
+    // The project's own findings and two more.
+    const std::uint32_t own = extra->GetResultInfoCount();
+    extra->AddResultInfo(1, 1, L"Unit 10 has no partner on its link");
+    extra->AddResultInfo(2, 1, L"The fitting of device 1 is incomplete");
+    const int all = static_cast<int>(own) + 2;
+    form.UpdateStatus();
+    QTabWidget* pages = form.ToolPages();
+    EXPECT_EQ(pages->tabText(3).toStdString(), "Messages (" + std::to_string(all) + ")");
+    pages->setCurrentIndex(3);
+    QrbTest::Pump();
+    Mixplan::TMessageFrm* messages = form.MessageFrame();
+    ASSERT_NE(messages, nullptr);
+    QTreeWidget* tree = messages->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), all);
+    // The row reads the severity, the time and the message.
+    const QString last = tree->topLevelItem(all - 1)->text(1);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("ERROR  "))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("The fitting of device 1 is incomplete"))) << last.toStdString();
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::Unchecked);
+    EXPECT_TRUE(messages->HeaderClickable());
+    tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::PartiallyChecked);
+    for (int i = 1; i < all; ++i) tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::Checked);
+    tree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::PartiallyChecked);
+    messages->HeaderBoxClick();
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::Checked);
+    ToolWindowsSave(*messages, "toolwindows-messages");
+    messages->HeaderBoxClick();
+    EXPECT_EQ(messages->HeaderCheckState(), Qt::Unchecked);
+
+    // "Move to Archive" takes the ticked finding into the diary, as one undo step.
+    tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(messages->MoveButton(), Qt::LeftButton);
+    QrbTest::Pump();
+    EXPECT_EQ(tree->topLevelItemCount(), all - 1);
+    EXPECT_EQ(extra->GetResultInfoCount(), static_cast<std::uint32_t>(all - 1));
+    built.project->GetUndoManager()->Undo();
+    QrbTest::Pump();
+    form.UpdateStatus();
+    EXPECT_EQ(built.project->GetExtraData()->GetResultInfoCount(), static_cast<std::uint32_t>(all));
+
+    // "&XML View" shows the selected device.
+    form.TreeFrame()->SelectTreeObject(built.device->AsMPO()->AsBO());
+    QrbTest::Pump(400);
+    form.Action("ShowXML")->trigger();
+    QrbTest::Pump();
+    Mixplan::TXMLViewFrm* xml = form.XMLView();
+    ASSERT_NE(xml, nullptr);
+    EXPECT_TRUE(xml->isVisible());
+    EXPECT_EQ(xml->windowTitle().toStdString(), "XML View");
+    EXPECT_NE(xml->Tree()->GetFirst(), nullptr);
+    const QString status = xml->StatusText();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Ready (~ "))) << status.toStdString();
+    ToolWindowsSave(*xml, "toolwindows-xmlview");
+    // An object gone meanwhile changes nothing.
+    int gone = 0;
+    xml->SetObject(reinterpret_cast<Bo_ns::IBlockObject*>(&gone));
+    xml->RefreshXMLExecute();
+    EXPECT_EQ(xml->StatusText(), status);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
