@@ -19,6 +19,7 @@
 #include "Mixplan/ToolPageQuery.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/XMLViewForm.h"
+#include "Mixplan/ZiverezSplitter.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
