@@ -113,8 +113,10 @@ class TFormPlacement : public Qrbapp::IMPConfigControl {
 // other index takes up what it gives or takes.
 class TPanePlacement : public Qrbapp::IMPConfigControl {
  public:
-  TPanePlacement(QSplitter* splitter, int pane, int other)
-      : splitter_(splitter), pane_(pane), other_(other) {}
+  // With otherKeepsHalf a kept size that would leave the other pane less than half the room is
+  // not applied: such a size was kept for a pane of another layout or window.
+  TPanePlacement(QSplitter* splitter, int pane, int other, bool otherKeepsHalf = false)
+      : splitter_(splitter), pane_(pane), other_(other), otherKeepsHalf_(otherKeepsHalf) {}
   std::wstring GetName() override { return splitter_->widget(pane_)->objectName().toStdWString(); }
   Qrbapp::TControlKind GetKind() override { return Qrbapp::TControlKind::Control; }
   std::int32_t GetLeft() override { return 0; }
@@ -125,6 +127,7 @@ class TPanePlacement : public Qrbapp::IMPConfigControl {
     QList<int> sizes = splitter_->sizes();
     if (pane_ >= sizes.size() || other_ >= sizes.size()) return;
     const int wanted = std::max(Horizontal() ? width : height, 0);
+    if (otherKeepsHalf_ && wanted > (sizes[other_] + sizes[pane_]) / 2) return;
     sizes[other_] = std::max(sizes[other_] + sizes[pane_] - wanted, 0);
     sizes[pane_] = wanted;
     splitter_->setSizes(sizes);
@@ -145,16 +148,20 @@ class TPanePlacement : public Qrbapp::IMPConfigControl {
   QSplitter* splitter_;
   int pane_;
   int other_;
+  bool otherKeepsHalf_;
 };
 
 // The panes whose sizes are kept: the tree's width beside the editor area and the tool dock's
-// height under the editor; the pane of the other index gives or takes the room.
+// height under the editor; the pane of the other index gives or takes the room. The editor keeps
+// at least half the height: a kept dock height beyond that (such as the width and height kept by
+// a dock that stood at the right of the window) leaves the dock at its first height.
 struct TMainKeptPane {
   const char* splitter;
   int pane;
   int other;
+  bool otherKeepsHalf;
 };
-constexpr TMainKeptPane kKeptPanes[] = {{"MainSplitter", 0, 1}, {"DockHost", 1, 0}};
+constexpr TMainKeptPane kKeptPanes[] = {{"MainSplitter", 0, 1, false}, {"DockHost", 1, 0, true}};
 
 // The tool dock's first height.
 constexpr int kMainDockHeight = 120;
@@ -741,11 +748,14 @@ void TMPMainForm::RestorePlacement() {
   }
   TFormPlacement form(this);
   settings.RestoreWindowPlacement(&form, 1100, 750, left, top);
-  for (auto [name, pane, other] : kKeptPanes)
+  for (auto [name, pane, other, half] : kKeptPanes)
     if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name))) {
-      TPanePlacement placement(splitter, pane, other);
+      TPanePlacement placement(splitter, pane, other, half);
       settings.RestoreSplitter(objectName().toStdWString(), &placement);
     }
+  // A click on the collapsed dock brings back the height it opens with.
+  if (dockSplitter_ && dockPanel_ && !dockPanel_->isHidden() && dockPanel_->height() > 0)
+    dockSplitter_->SetRestoreSize(dockPanel_->height());
   InfoFormatter().PrintMessage(kLogInfo, L"TMPMainForm::FormShow - Bring to front done.");
 }
 
@@ -754,11 +764,11 @@ void TMPMainForm::SavePlacement() {
   Qrbapp::IMPConfig& settings = FMP5App->GetConfig();
   TFormPlacement form(this);
   settings.SaveWindowPlacement(&form);
-  for (auto [name, pane, other] : kKeptPanes)
+  for (auto [name, pane, other, half] : kKeptPanes)
     if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name))) {
       // A hidden pane has no size to keep.
       if (!splitter->widget(pane) || splitter->widget(pane)->isHidden()) continue;
-      TPanePlacement placement(splitter, pane, other);
+      TPanePlacement placement(splitter, pane, other, half);
       settings.StoreSplitter(objectName().toStdWString(), &placement);
     }
 }

@@ -180,4 +180,97 @@ TEST(MixplanToolDock, ADockCollapsedAtExitOpensExpandedAtItsFirstHeight) {
             0);
 }
 
+// The editor frame over the dock at the default window size: the editor has at least half of
+// the height, the dock its first height.
+void ToolDockExpectEditorRoom(TMPMainForm& form, int dockHeight, const char* when) {
+  const TDockParts parts = ToolDockParts(form);
+  ASSERT_NE(parts.editor, nullptr);
+  ASSERT_NE(parts.dock, nullptr);
+  auto* host = form.findChild<QSplitter*>(QStringLiteral("DockHost"));
+  ASSERT_NE(host, nullptr);
+  EXPECT_GE(parts.editor->height() * 2, host->height()) << when;
+  EXPECT_EQ(parts.dock->height(), dockHeight) << when;
+}
+
+TEST(MixplanToolDock, TheEditorTakesTheRoomAtStartAndAfterANewProject) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QrbTest::Pump();
+    EXPECT_EQ(form.size(), QSize(1100, 750)) << "the default size";
+    const TDockParts parts = ToolDockParts(form);
+    ASSERT_NE(parts.bar, nullptr);
+    const int first = form.DockSplitter()->RestoreSize();
+    EXPECT_GT(first, 100);
+    ToolDockExpectEditorRoom(form, first, "at start, on the new project's page");
+    ToolDockSave(form, "mixplan-tooldock-start");
+
+    ToolDockShowDevice(form);
+    if (HasFatalFailure()) return;
+    ToolDockExpectEditorRoom(form, first, "on a device's frame");
+    ToolDockClick(parts.bar);
+    EXPECT_EQ(parts.dock->height(), 0);
+    ToolDockClick(parts.bar);
+    ToolDockExpectEditorRoom(form, first, "after a collapse and an expand");
+
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    ToolDockExpectEditorRoom(form, first, "after New Project");
+    ToolDockSave(form, "mixplan-tooldock-newproject");
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// A dock height kept at exit comes back while it leaves the editor half the height; a larger one
+// (such as the height a dock at the right of the window kept under the same name) leaves the dock
+// at its first height. The bar restores the height the dock opened with.
+TEST(MixplanToolDock, AKeptDockHeightComesBackOnlyWhenTheEditorKeepsHalfTheHeight) {
+  struct TCase {
+    int fromBottom;  // the kept dock height: the host's height less this, or this itself
+    bool large;
+  };
+  for (const TCase& kept : {TCase{170, false}, TCase{150, true}}) {
+    SCOPED_TRACE(kept.large ? "large" : "small");
+    QrbTest::ProgramFolders folders;
+    QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+    QrbTest::ScriptedDialogs dialogs;
+    int first = 0, stored = 0;
+    ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+                ToolDockShowDevice(form);
+                if (HasFatalFailure()) return;
+                first = form.DockSplitter()->RestoreSize();
+                auto* host = form.findChild<QSplitter*>(QStringLiteral("DockHost"));
+                ASSERT_NE(host, nullptr);
+                const QList<int> sizes = host->sizes();
+                ASSERT_EQ(sizes.size(), 2);
+                const int total = sizes[0] + sizes[1];
+                stored = kept.large ? total - kept.fromBottom : kept.fromBottom;
+                host->setSizes({total - stored, stored});
+                QrbTest::Pump();
+                // The editor's least height may leave the dock a little lower.
+                stored = ToolDockParts(form).dock->height();
+                EXPECT_EQ(stored * 2 > total, kept.large);
+              }),
+              0);
+    ASSERT_GT(first, 100);
+    ASSERT_NE(stored, first);
+    ASSERT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+                ToolDockShowDevice(form);
+                if (HasFatalFailure()) return;
+                const int expected = kept.large ? first : stored;
+                ToolDockExpectEditorRoom(form, expected, "after the restart");
+                const TDockParts parts = ToolDockParts(form);
+                ToolDockClick(parts.bar);
+                EXPECT_EQ(parts.dock->height(), 0);
+                ToolDockClick(parts.bar);
+                EXPECT_EQ(parts.dock->height(), expected) << "the bar brings back the opening height";
+              }),
+              0);
+  }
+}
+
 }  // namespace
