@@ -94,15 +94,15 @@ void TEditControllerSearchParams::SetOption(std::uint32_t option, bool on) {
 // ---- hits
 
 TSearchResultItem::TSearchResultItem(Bo_ns::IQRBEditObject* found, std::int32_t kind)
-    : found_(found), kind_(kind) {}
+    : found_(found), block_(SearchBlockOf(found)), kind_(kind) {}
 
 TSearchResultItem::TSearchResultItem(Bo_ns::IQRBEditObject* found, std::int32_t kind,
                                      Bo_ns::IQRBProperty* property, const std::wstring& valueText,
                                      const std::wstring& fieldCaption)
-    : found_(found), kind_(kind), property_(property), valueText_(valueText), fieldCaption_(fieldCaption) {}
+    : found_(found), block_(SearchBlockOf(found)), kind_(kind), property_(property), valueText_(valueText), fieldCaption_(fieldCaption) {}
 
 Bo_ns::IBlockObject* TSearchResultItem::GetLiveObject() {
-  Bo_ns::IBlockObject* block = SearchBlockOf(found_);
+  Bo_ns::IBlockObject* block = block_;
   return block && Bo_ns::IBlockObject::IsBlockObject(block, "TSearchResultItem::GetLiveObject") ? block : nullptr;
 }
 
@@ -180,7 +180,7 @@ void TSearchResultBuilder::MatchObject(Mpd_ns::IMPObject* object, const std::vec
   Bo_ns::IQRBEditObject* edit = object->AsEO();
   if (!edit) return;
   if (params_.HasOption(kSearchTitles) && SearchTextMatches(wanted, edit->GetName()))
-    results_.push_back(std::make_shared<TSearchResultItem>(edit, 1));
+    AddHit(std::make_shared<TSearchResultItem>(edit, 1), object);
   if (params_.HasOption(kSearchComments)) {
     Mpd_ns::IQRBTaggableObject* taggable = object->AsTO();
     Bo_ns::IObjectTag* tag = taggable ? taggable->AssignObjectTag(false) : nullptr;
@@ -193,13 +193,13 @@ void TSearchResultBuilder::MatchObject(Mpd_ns::IMPObject* object, const std::vec
         if (!group || !groupEdit) continue;
         const auto id = static_cast<std::uint8_t>(group->GetID());
         if (tag->HasGroup(id) && SearchTextMatches(wanted, groupEdit->GetName())) {
-          results_.push_back(std::make_shared<TSearchResultItem>(edit, 2));
+          AddHit(std::make_shared<TSearchResultItem>(edit, 2), object);
           break;
         }
       }
       Bo_ns::TBVarString2* description = tag->GetDescription();
       if (description && SearchTextMatches(wanted, description->GetText()))
-        results_.push_back(std::make_shared<TSearchResultItem>(edit, 2));
+        AddHit(std::make_shared<TSearchResultItem>(edit, 2), object);
     }
   }
   if (params_.HasOption(kSearchAttributes)) {
@@ -213,9 +213,14 @@ void TSearchResultBuilder::MatchObject(Mpd_ns::IMPObject* object, const std::vec
       const std::wstring caption = SearchFieldCaption(object, name);
       if (!developer && caption.find(L"::") != std::wstring::npos) continue;
       if (SearchTextMatches(wanted, value) || SearchTextMatches(wanted, caption))
-        results_.push_back(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption));
+        AddHit(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption), object);
     }
   }
+}
+
+void TSearchResultBuilder::AddHit(TSearchHit hit, Mpd_ns::IMPObject* object) {
+  hit->SetFoundBlock(object->AsBO());
+  results_.push_back(std::move(hit));
 }
 
 void TSearchResultBuilder::ProcessResult() {
@@ -314,7 +319,16 @@ std::wstring TEditControllerSearch::GetElementText(Bo_ns::IQRBEditObject* elemen
 
 void TEditControllerSearch::DoCreateActions() {
   AddAction(kActionSearch, L"ECA_SEARCH", L"Search",
-            [this](TQRBECAction*) { StartSearch(); }, L"", L"");
+            [this](TQRBECAction* action) { OnActionExecute(action); }, L"", L"");
+}
+
+bool TEditControllerSearch::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters,
+                                       bool& handled, bool& refresh) {
+  if (actionID != kActionSearch)
+    return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
+  StartSearch();
+  handled = true;
+  return true;
 }
 
 void TEditControllerSearch::OnElementDblClick() {

@@ -97,9 +97,13 @@ class TSearchResultItem final : public Bo_ns::TQRBEditObject, public ISearchResu
   std::wstring GetFieldCaption() override { return fieldCaption_; }
   // The found object as a block object, null when it is gone.
   Bo_ns::IBlockObject* GetLiveObject();
+  // The found object's block-object part, as the search walked it (may be gone).
+  Bo_ns::IBlockObject* GetFoundBlock() const { return block_; }
+  void SetFoundBlock(Bo_ns::IBlockObject* block) { block_ = block; }
 
  private:
   Bo_ns::IQRBEditObject* found_;
+  Bo_ns::IBlockObject* block_ = nullptr;
   std::int32_t kind_;
   Bo_ns::IQRBProperty* property_ = nullptr;
   std::wstring valueText_;
@@ -151,6 +155,7 @@ class TSearchResultBuilder : public TQRBAsyncTaskBase {
  private:
   bool Cancelled();
   void MatchObject(Mpd_ns::IMPObject* object, const std::vector<std::wstring>& names);
+  void AddHit(TSearchHit hit, Mpd_ns::IMPObject* object);
 
   ISearchResultSink* owner_;
   TEditControllerSearchParams params_;
@@ -174,6 +179,9 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
                              TQRBEditCtrlDragObject* parameters) override;
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;
   void DoCreateActions() override;
+  // Action 100 runs StartSearch.
+  bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
+                  bool& refresh) override;
   // The double click on a row: the selection goes to OnResultActivated.
   void OnElementDblClick();
   // The Enter of the search edit: the text, upper-cased, becomes the search's; ignored while

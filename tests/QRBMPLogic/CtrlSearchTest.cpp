@@ -14,6 +14,7 @@
 #include "Platform/Dispatcher.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -80,7 +81,7 @@ struct Project {
 
 bool Holds(const TSearchHits& hits, Bo_ns::IBlockObject* object, std::int32_t kind) {
   for (const TSearchHit& hit : hits)
-    if (dynamic_cast<Bo_ns::IBlockObject*>(hit->GetFoundObject()) == object && hit->GetKind() == kind) return true;
+    if (hit->GetFoundBlock() == object && hit->GetKind() == kind) return true;
   return false;
 }
 
@@ -143,7 +144,7 @@ TEST(CtrlSearch, AttributesFindPropertyValuesWithTheirCaptionAndAnObjectGoneBefo
   bool found = false;
   for (const TSearchHit& hit : hits)
     if (hit->GetKind() == 4 && hit->GetValueText() == L"Device_1" &&
-        dynamic_cast<Bo_ns::IBlockObject*>(hit->GetFoundObject()) == BlockOf(p.first)) {
+        hit->GetFoundBlock() == BlockOf(p.first)) {
       found = true;
       EXPECT_NE(hit->GetFieldCaption().find(L"NAME"), std::wstring::npos) << "the property's own caption";
     }
@@ -165,7 +166,7 @@ TEST(CtrlSearch, AttributesFindPropertyValuesWithTheirCaptionAndAnObjectGoneBefo
   builder.Start(true);
   EXPECT_TRUE(removed);
   for (const TSearchHit& hit : sink.hits)
-    EXPECT_NE(dynamic_cast<Bo_ns::IBlockObject*>(hit->GetFoundObject()), gone);
+    EXPECT_NE(hit->GetFoundBlock(), gone);
   EXPECT_GT(builder.GetObjectCount(), 2u);
 }
 
@@ -230,6 +231,15 @@ TEST(CtrlSearch, TheControllerSearchesOnItsExecutorAndListsTheHitsInThreeColumns
   ASSERT_TRUE(QrbTest::PumpUntil([&] { return !c.search->GetResults().empty(); }));
   EXPECT_FALSE(Holds(c.search->GetResults(), BlockOf(c.p.other), 1));
   EXPECT_TRUE(Holds(c.search->GetResults(), BlockOf(c.p.stage), 1));
+  // Action 100 repeats the search without an undo step.
+  Bo_ns::TUndoManager* undo = c.p.app.Undo();
+  const std::size_t steps = undo ? undo->GetStepCount() : 0;
+  ASSERT_TRUE(c.search->ExecuteAction(kActionSearch, nullptr));
+  EXPECT_TRUE(c.search->GetResults().empty());
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return !c.search->GetResults().empty(); }));
+  if (undo) {
+    EXPECT_EQ(undo->GetStepCount(), steps);
+  }
   // With the project as context the project has no device: the whole project again.
   c.search->SetContext(BlockOf(c.p.app.Project()), true, nullptr);
   EXPECT_EQ(c.search->GetParams().GetRoot(), BlockOf(c.p.app.Project()));
