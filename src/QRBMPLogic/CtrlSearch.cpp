@@ -242,8 +242,9 @@ void TSearchResultBuilder::ResetOnCancel() {
 
 TEditControllerSearch::TEditControllerSearch(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
-  service_.SetThreadCount(1, 1);
-  builder_ = TQRBAsyncTaskBase::Make<TSearchResultBuilder>(this, &service_);
+  // A page that never searches starts no thread: the service gets its executor with the first
+  // run.
+  builder_ = TQRBAsyncTaskBase::Make<TSearchResultBuilder>(this, nullptr);
   builder_->SetCycleTime(kSearchStartDelayMs);
   SupportedActionsRef() |= TECActionIDs{kActionSearch};
 }
@@ -273,7 +274,7 @@ void TEditControllerSearch::DoOnNotifyActionState(TQRBEditControllerBase* master
       // The root may have gone with the delete.
       if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
         params_.SetRoot(nullptr);
-      builder_->ApplyParams(params_);
+      Apply();
     }
   }
   TEditControllerMPBOBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
@@ -337,7 +338,7 @@ void TEditControllerSearch::OnElementDblClick() {
 
 std::int32_t TEditControllerSearch::CommitLabelEdit(const std::wstring& text) {
   params_.SetText(text);
-  if (builder_) builder_->ApplyParams(params_);
+  Apply();
   return 0;
 }
 
@@ -355,7 +356,7 @@ bool TEditControllerSearch::InitContext(TQRBEditControllerBase*) {
     }
   }
   params_.SetRoot(root);
-  if (builder_) builder_->ApplyParams(params_);
+  Apply();
   return true;
 }
 
@@ -369,7 +370,22 @@ void TEditControllerSearch::StartSearch() {
   if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
     params_.SetRoot(nullptr);
   builder_->Cancel();
-  if (params_.GetRoot()) builder_->Start(false);
+  if (!params_.GetRoot()) return;
+  EnsureExecutor();
+  builder_->Start(false);
+}
+
+void TEditControllerSearch::EnsureExecutor() {
+  if (executorReady_ || !builder_) return;
+  executorReady_ = true;
+  service_.SetThreadCount(1, 1);
+  builder_->SetService(&service_);
+}
+
+void TEditControllerSearch::Apply() {
+  if (!builder_) return;
+  if (params_.GetRoot() && !params_.GetText().empty()) EnsureExecutor();
+  builder_->ApplyParams(params_);
 }
 
 void TEditControllerSearch::SetOption(std::uint32_t option, bool on) {
@@ -380,7 +396,7 @@ void TEditControllerSearch::SetOption(std::uint32_t option, bool on) {
     InitContext(nullptr);
     return;
   }
-  if (builder_) builder_->ApplyParams(params_);
+  Apply();
 }
 
 void TEditControllerSearch::SetProgress(std::int64_t current, std::int64_t total) {

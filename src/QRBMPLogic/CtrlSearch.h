@@ -206,6 +206,9 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   static std::int32_t GetLastPostedPercent();
   static void ResetLastPostedPercent();
 
+  // Whether the executor thread was set up (by the first search that runs).
+  bool HasExecutor() const { return executorReady_; }
+
   TResultActivatedEvent OnResultActivated;
   // Told on the main thread whenever the listed hits changed.
   std::function<void()> OnResultsChanged;
@@ -215,8 +218,13 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   TEditControllerSearchParams params_;
   TQRBAsyncTaskPtr<TSearchResultBuilder> builder_;
   TSearchHits results_;
+  // Hands the parameters to the task; the executor thread comes with the first run.
+  void Apply();
+  void EnsureExecutor();
+
   // Edits of this controller's own and of linked controllers that hold a run back.
   std::int32_t heldRuns_ = 0;
+  bool executorReady_ = false;
 };
 
 }  // namespace Qrbobjedit
