@@ -14,8 +14,11 @@
 #include "Mixplan/ToolWindowObjects.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPLogic/CtrlSearch.h"
+#include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/IQRBApp.h"
 #include "services/MessageWindow.h"
 #include "services/MPConfig.h"
@@ -33,9 +36,6 @@ Bo_ns::IQRBPropertyManager* SearchSettings() {
   return app ? app->GetConfig().GetPropertyManager() : nullptr;
 }
 
-bool SearchContains(const std::wstring& text, const QString& wanted) {
-  return !text.empty() && QString::fromStdWString(text).contains(wanted, Qt::CaseInsensitive);
-}
 
 }  // namespace
 
@@ -104,8 +104,25 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
   progressPanel_->setVisible(false);
   layout->addWidget(progressPanel_);
 
+  search_ = std::make_unique<Qrbobjedit::TEditControllerSearch>(nullptr, nullptr);
+  search_->Initialize();
+  search_->SetEditMode(Qrbobjedit::cmEdit);
+  for (int i = 0; i < 4; ++i) search_->SetOption(static_cast<std::uint32_t>(i), options_[i]->isChecked());
+  search_->OnResultsChanged = [this] { ShowResults(); };
+  // Announced as a controller without container: the application tells it of every delete,
+  // which it lets no search run through.
+  if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
+    Qrbapp::SendWindowMessage(app->GetHandle(), Qrbobjedit::kMsgControllerCreated,
+                              reinterpret_cast<Platform::WParam>(search_.get()), 0);
+  search_->OnResultActivated = [this](Bo_ns::TObjectsList& selection) {
+    if (selection.Count() == 0) return;
+    auto* hit = dynamic_cast<Qrbobjedit::TSearchResultItem*>(selection.GetItem(0).TryGetEditObject());
+    Bo_ns::IBlockObject* object = hit ? hit->GetLiveObject() : nullptr;
+    if (object && OnSelectObject) OnSelectObject(object);
+  };
+
   connect(button_, &QPushButton::clicked, this, [this] { Search(); });
-  connect(edit_, &QLineEdit::returnPressed, this, [this] { Search(); });
+  connect(edit_, &QLineEdit::returnPressed, this, [this] { CommitText(); });
   connect(results_, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* item, int) { ActivateResult(item); });
   connect(results_, &QTreeWidget::itemDoubleClicked, this,
@@ -113,6 +130,15 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
 }
 
 TSearchFrm::~TSearchFrm() {
+  if (search_) {
+    search_->OnResultsChanged = nullptr;
+    search_->OnResultActivated = nullptr;
+    if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
+      Qrbapp::SendWindowMessage(app->GetHandle(), Qrbobjedit::kMsgControllerReleased,
+                                reinterpret_cast<Platform::WParam>(search_.get()), 0);
+    search_->SetEditMode(Qrbobjedit::cmOff);
+    search_.reset();
+  }
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp()) {
     app->SetMessageDispatching(kMsgAfterAction, Handle(), false, false);
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), false, false);
@@ -125,14 +151,28 @@ void TSearchFrm::LoadOptions() {
   for (int i = 0; i < 4; ++i) {
     const bool on = settings->GetPropertyBool(kSearchSettings[i]);
     options_[i]->setChecked(i == 3 ? !on : on);
+    if (search_ && search_->GetParams().HasOption(static_cast<std::uint32_t>(i)) != options_[i]->isChecked())
+      search_->SetOption(static_cast<std::uint32_t>(i), options_[i]->isChecked());
   }
+  UpdateControllerContext();
 }
 
 void TSearchFrm::OptionClicked(int index) {
-  Bo_ns::IQRBPropertyManager* settings = SearchSettings();
-  if (!settings) return;
   const bool on = options_[index]->isChecked();
-  settings->SetPropertyBool(kSearchSettings[index], index == 3 ? !on : on);
+  if (Bo_ns::IQRBPropertyManager* settings = SearchSettings())
+    settings->SetPropertyBool(kSearchSettings[index], index == 3 ? !on : on);
+  search_->SetOption(static_cast<std::uint32_t>(index), on);
+  if (index == 3) UpdateControllerContext();
+}
+
+void TSearchFrm::UpdateControllerContext() {
+  if (!search_) return;
+  Bo_ns::IBlockObject* context = context_;
+  if (context && options_[3]->isChecked() && OnGetSelectedDevice)
+    if (Bo_ns::IBlockObject* device = OnGetSelectedDevice()) context = device;
+  if (context && !Bo_ns::IBlockObject::IsBlockObject(context, "TSearchFrm::UpdateControllerContext"))
+    context = nullptr;
+  if (context != search_->GetContext()) search_->SetContext(context, true, nullptr);
 }
 
 void TSearchFrm::SetContext(Bo_ns::IBlockObject* context) {
@@ -142,8 +182,8 @@ void TSearchFrm::SetContext(Bo_ns::IBlockObject* context) {
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), false, false);
   }
   // The results stay while the objects searched stay.
-  if (context != context_) results_->clear();
   context_ = context;
+  UpdateControllerContext();
   if (app) {
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), true, false);
     app->SetMessageDispatching(kMsgAfterAction, Handle(), true, false);
@@ -157,64 +197,33 @@ void TSearchFrm::FocusEdit() {
   }
 }
 
+void TSearchFrm::CommitText() {
+  UpdateControllerContext();
+  search_->CommitLabelEdit(edit_->text().trimmed().toStdWString());
+}
+
 void TSearchFrm::Search() {
+  UpdateControllerContext();
+  const std::wstring text = edit_->text().trimmed().toStdWString();
+  if (Qrbobjedit::SearchUpperCase(text) != search_->GetParams().GetText()) search_->CommitLabelEdit(text);
+  else search_->ExecuteAction(Qrbobjedit::kActionSearch, nullptr);
+}
+
+void TSearchFrm::ShowResults() {
   results_->clear();
-  const QString wanted = edit_->text().trimmed();
-  if (wanted.isEmpty() || !Bo_ns::IBlockObject::IsBlockObject(context_, "TSearchFrm::Search")) return;
-  Bo_ns::IBlockObject* root = context_;
-  if (options_[3]->isChecked()) {
-    root = OnGetSelectedDevice ? OnGetSelectedDevice() : nullptr;
-    if (!root) return;
+  QList<QTreeWidgetItem*> rows;
+  for (const Qrbobjedit::TSearchHit& hit : search_->GetResults()) {
+    auto* item = new QTreeWidgetItem;
+    for (int column = 0; column < 3; ++column)
+      item->setText(column, QString::fromStdWString(search_->GetElementText(hit.get(), column)));
+    item->setData(0, kRoleObject,
+                  QVariant::fromValue(static_cast<void*>(hit->GetFoundBlock())));
+    rows.push_back(item);
   }
-  const bool names = options_[0]->isChecked();
-  const bool docs = options_[1]->isChecked();
-  const bool data = options_[2]->isChecked();
-  // The walk counts the objects of the root's first level as its progress.
-  std::vector<Bo_ns::IBlockObject*> first;
-  if (Bo_ns::TBoPtrQueue* children = root->GetChildList())
-    first.assign(children->begin(), children->end());
-  QList<QTreeWidgetItem*> found;
-  std::function<void(Bo_ns::IBlockObject*)> visit = [&](Bo_ns::IBlockObject* object) {
-    auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
-    if (mpo) {
-      const std::wstring name = ToolObjects::ObjectText(object);
-      std::wstring detail;
-      if (names && SearchContains(name, wanted)) detail = L"Title";
-      if (detail.empty() && docs && SearchContains(mpo->GetDescriptionText(), wanted)) detail = L"Comment";
-      if (detail.empty() && data && (SearchContains(mpo->GetHWLabel(), wanted) ||
-                                     SearchContains(mpo->GetTypeName(), wanted)))
-        detail = L"Attribute";
-      if (!detail.empty()) {
-        auto* item = new QTreeWidgetItem;
-        const std::wstring type = mpo->GetTypeName();
-        item->setText(0, QString::fromStdWString(type.empty() ? ToolObjects::ClassNameOf(object) : type));
-        item->setText(1, QString::fromStdWString(name));
-        Bo_ns::IBlockObject* device = ToolObjects::DeviceOf(object);
-        std::wstring where = detail;
-        if (device && device != object) where += L" in " + ToolObjects::ObjectText(device);
-        item->setText(2, QString::fromStdWString(where));
-        item->setData(0, kRoleObject, QVariant::fromValue(static_cast<void*>(object)));
-        found.push_back(item);
-      }
-    }
-    if (Bo_ns::TBoPtrQueue* children = object->GetChildList())
-      for (Bo_ns::IBlockObject* child : std::vector<Bo_ns::IBlockObject*>(children->begin(), children->end()))
-        visit(child);
-  };
-  Progress(0, static_cast<std::int64_t>(first.size()));
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    visit(first[i]);
-    Progress(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(first.size()));
-  }
-  Progress(1, 1);
-  results_->addTopLevelItems(found);
+  results_->addTopLevelItems(rows);
   // The page's caption counts the results.
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp())
     Qrbapp::SendWindowMessage(app->GetHandle(), 1233, 0, 0);
-}
-
-void TSearchFrm::Progress(std::int64_t done, std::int64_t total) {
-  WndProc(kMsgSearchProgress, static_cast<Platform::WParam>(done), static_cast<Platform::LParam>(total));
 }
 
 void TSearchFrm::ActivateResult(QTreeWidgetItem* item) {

@@ -1,10 +1,12 @@
 #pragma once
-// TSearchFrm: the Search page of the tool dock. It finds the project's objects whose title,
-// comment or attributes hold the text typed, in the whole project or in the selected device only,
-// lists them and selects a result's object in the project tree. The four options are the bits of
+// TSearchFrm: the Search page of the tool dock. Its search controller finds, on its own executor
+// thread, the project's objects whose title, comment or attributes hold the text typed, in the
+// whole project or in the selected device only; the page shows the controller's progress (1237)
+// and hits and selects a result's object in the project tree. The four options are the bits of
 // the user setting "Flags" of section "Search".
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ class QTreeWidgetItem;
 
 namespace Bo_ns {
 class IBlockObject;
+}
+namespace Qrbobjedit {
+class TEditControllerSearch;
 }
 
 namespace Mixplan {
@@ -41,7 +46,9 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
   // The objects searched: the project's root, or none while they go away.
   void SetContext(Bo_ns::IBlockObject* context);
   Bo_ns::IBlockObject* GetContext() const { return context_; }
-  // Runs the search over the context with the text of the edit field.
+  // Enter in the edit field: the text becomes the search's (a new search after the delay).
+  void CommitText();
+  // The "Search" button: the edit field's text when it changed, else the last search again.
   void Search();
   // A result row activated: selects its object when it still lives.
   void ActivateResult(QTreeWidgetItem* item);
@@ -63,10 +70,13 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
   QWidget* ContentPanel() const { return content_; }
   QLabel* PercentLabel() const { return percent_; }
   QProgressBar* ProgressBar() const { return progress_; }
+  Qrbobjedit::TEditControllerSearch* Controller() const { return search_.get(); }
 
  private:
   void OptionClicked(int index);
-  void Progress(std::int64_t done, std::int64_t total);
+  void ShowResults();
+  // The controller's context: the selected device with "Selected device only", else the page's.
+  void UpdateControllerContext();
 
   QWidget* content_ = nullptr;
   QLineEdit* edit_ = nullptr;
@@ -77,6 +87,7 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
   QLabel* percent_ = nullptr;
   QProgressBar* progress_ = nullptr;
   Bo_ns::IBlockObject* context_ = nullptr;
+  std::unique_ptr<Qrbobjedit::TEditControllerSearch> search_;
 };
 
 }  // namespace Mixplan

@@ -26,11 +26,13 @@
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
 #include "Mixplan/SearchFrame.h"
+#include "QRBMPLogic/CtrlSearch.h"
 #include "Mixplan/ToolPageQuery.h"
 #include "Mixplan/ToolWindowObjects.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/XMLViewForm.h"
 #include "MixplanTestSupport.h"
+#include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
@@ -377,8 +379,10 @@ TEST(MixplanToolWindows, SearchFindsADeviceByNameAndSelectsItInTheTree) {
     Bo_ns::IBlockObject* device = built.device->AsMPO()->AsBO();
     search->Edit()->setText(QString::fromStdWString(ToolWindowsName(device)));
     QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
-    QrbTest::Pump();
     QTreeWidget* results = search->ResultTree();
+    // The search runs on the controller's executor after its start delay.
+    for (int i = 0; i < 500 && results->topLevelItemCount() == 0; ++i) QrbTest::Pump(10);
+    QrbTest::Pump(50);
     int row = -1;
     for (int i = 0; i < results->topLevelItemCount() && row < 0; ++i)
       if (results->topLevelItem(i)->data(0, Mixplan::TSearchFrm::kRoleObject).value<void*>() == device)
@@ -511,3 +515,119 @@ TEST(MixplanToolWindows, MessagesTickTheHeaderBoxAndTheXMLViewShowsTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits until the search page shows hits and its run has ended.
+bool ToolWindowsSearchDone(Mixplan::TSearchFrm* search) {
+  for (int i = 0; i < 500; ++i) {
+    QrbTest::Pump(10);
+    if (search->ResultTree()->topLevelItemCount() > 0 && search->ProgressPanel()->isHidden()) return true;
+  }
+  return false;
+}
+
+int ToolWindowsRowOf(QTreeWidget* results, Bo_ns::IBlockObject* object) {
+  for (int i = 0; i < results->topLevelItemCount(); ++i)
+    if (results->topLevelItem(i)->data(0, Mixplan::TSearchFrm::kRoleObject).value<void*>() == object) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST(MixplanToolWindows, SearchRunsOnItsControllerStopsForADeleteAndFindsTheDeviceAfterUndoAndReopen) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    auto* second = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(1));
+    ASSERT_NE(second, nullptr);
+    Mixplan::TSearchFrm* search = form.SearchFrame();
+    ASSERT_NE(search, nullptr);
+    form.Action("ActnSearch")->trigger();
+    QrbTest::Pump();
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> progress;
+    const auto receiver = Platform::Dispatcher::Instance().RegisterReceiver(
+        Qrbobjedit::kMsgSearchProgress, [&](std::uint32_t, Platform::WParam w, Platform::LParam l) {
+          progress.emplace_back(w, l);
+          return Platform::LResult{0};
+        });
+    Qrbobjedit::TEditControllerSearch::ResetLastPostedPercent();
+    Bo_ns::IBlockObject* device = second->AsMPO()->AsBO();
+    // Part of the name, typed in lower case, Enter commits it.
+    const std::wstring name = ToolWindowsName(device);
+    search->Edit()->setFocus();
+    QTest::keyClicks(search->Edit(), QString::fromStdWString(Platform::ToLower(name.substr(1))));
+    QTest::keyClick(search->Edit(), Qt::Key_Return);
+    ASSERT_TRUE(ToolWindowsSearchDone(search));
+    QrbTest::Pump(100);
+    EXPECT_FALSE(progress.empty()) << "the controller's progress reached the page";
+    if (!progress.empty()) {
+      EXPECT_EQ(progress.back().first * 100 / std::max<std::intptr_t>(progress.back().second, 1), 100u)
+          << progress.back().first << " of " << progress.back().second;
+    }
+    int row = ToolWindowsRowOf(search->ResultTree(), device);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(search->ResultTree()->topLevelItem(row)->text(2).toStdString(), "in element title");
+    ToolWindowsSave(form, "toolwindows-search-async");
+    // A double click selects the device in the tree.
+    form.TreeFrame()->SelectTreeObject(built.project->AsMPO()->AsBO());
+    QrbTest::Pump(400);
+    ToolWindowsDoubleClick(search->ResultTree(), row);
+    QrbTest::Pump(400);
+    ASSERT_NE(form.TreeFrame()->GetSelectedObject(), nullptr);
+    EXPECT_EQ(form.TreeFrame()->GetSelectedObject()->AsBO(), device);
+
+    // The device removed through the tree while a search waits: the list empties, the run
+    // starts again after the delete and the device is not among its hits.
+    QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
+    Qrbobjedit::TQRBEditControllerBase* tree = form.TreeFrame()->Controller();
+    ASSERT_NE(tree, nullptr);
+    form.TreeFrame()->SelectTreeObject(device);
+    QrbTest::Pump(400);
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
+    tree->ExecuteAction(7, nullptr);
+    QrbTest::Pump(50);
+    ASSERT_FALSE(Bo_ns::IBlockObject::IsBlockObject(device, "SearchTest")) << "the device went";
+    for (int i = 0; i < 100 && ToolWindowsRowOf(search->ResultTree(), device) >= 0; ++i) QrbTest::Pump(10);
+    EXPECT_LT(ToolWindowsRowOf(search->ResultTree(), device), 0);
+    QrbTest::Pump(600);
+    // The controller itself let the run go: none of its hits is the device.
+    for (const Qrbobjedit::TSearchHit& hit : search->Controller()->GetResults())
+      EXPECT_NE(hit->GetFoundBlock(), device);
+
+    // Ctrl+Z brings it back; "Search" finds it again.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(100);
+    auto* back = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(1));
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
+    ASSERT_TRUE(ToolWindowsSearchDone(search));
+    for (int i = 0; i < 100 && ToolWindowsRowOf(search->ResultTree(), back->AsMPO()->AsBO()) < 0; ++i) QrbTest::Pump(10);
+    EXPECT_GE(ToolWindowsRowOf(search->ResultTree(), back->AsMPO()->AsBO()), 0);
+    const int hits = search->ResultTree()->topLevelItemCount();
+
+    // Saved and opened again: the same hits.
+    const std::wstring file = Platform::FromUtf8(folders.File("search.qp9").string());
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    Mpd_ns::IMPProject* reopened = form.App()->GetProjManager()->GetActiveProject();
+    ASSERT_NE(reopened, nullptr);
+    search->SetContext(reopened->AsMPO()->AsBO());
+    QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
+    ASSERT_TRUE(ToolWindowsSearchDone(search));
+    QrbTest::Pump(300);
+    EXPECT_EQ(search->ResultTree()->topLevelItemCount(), hits);
+    ToolWindowsSave(form, "toolwindows-search-reopened");
+    Platform::Dispatcher::Instance().UnregisterReceiver(receiver);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
