@@ -91,6 +91,10 @@ void TControlLinkFrm::Arrange() {
   QGroupBox* listGroup = ControlLinkGroupOf(QStringLiteral("Control Links"), QStringLiteral("GroupBoxCL"), this);
   listGroup->layout()->addWidget(links.widget);
   links.tree->setObjectName(QStringLiteral("VSTCLs"));
+  // The links have no label field: a link's label is edited among its properties.
+  if (links.label) links.label->hide();
+  if (auto* caption = links.widget->findChild<QLabel*>(QStringLiteral("LabelCaption") + QString::fromStdWString(links.def.name)))
+    caption->hide();
   links.widget->show();
 
   QGroupBox* detail = ControlLinkGroupOf(QStringLiteral("Edit Control Link"), QStringLiteral("GroupBoxCLDetail"), this);
@@ -188,6 +192,10 @@ void TControlLinkFrm::ExitFrame() {
   TListPagesFrm::ExitFrame();
   for (Qrbobjedit::TQRBEditorContainer* editors : {linkEditors_.get(), conditionEditors_.get()})
     if (editors) editors->SetActive(false);
+  // Left, the lists are emptied and the device logic forgotten; shown again, the links edit the
+  // logic they last had, when it is still there.
+  TPage* links = LinkPage();
+  if (links && links->controller && links->controller->GetContext()) links->controller->SetContext(nullptr, true, nullptr);
 }
 
 std::wstring TControlLinkFrm::GetFrameCaption() {

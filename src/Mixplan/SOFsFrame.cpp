@@ -1,6 +1,8 @@
 #include "Mixplan/SOFsFrame.h"
 
+#include <QAction>
 #include <QGroupBox>
+#include <QMenu>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
@@ -130,6 +133,12 @@ void TSOFsFrm::Arrange() {
   QGroupBox* listGroup = SOFGroupOf(functions, QStringLiteral("Super Output Functions"), QStringLiteral("GroupBoxSOF"), this);
   functions.tree->setObjectName(QStringLiteral("VSTSuperOutputFcts"));
   SOFSecondButtonRow(functions);
+  // The functions' menu and keys: Add, Remove, Copy, Paste and the two right-channel commands;
+  // no Cut.
+  if (QAction* cut = functions.binder ? functions.binder->ActionOf(5) : nullptr) {
+    if (functions.popup) functions.popup->removeAction(cut);
+    functions.tree->removeAction(cut);
+  }
 
   auto* detailGroup = new QGroupBox(QStringLiteral("Edit Super Output Function"), this);
   detailGroup->setObjectName(QStringLiteral("GroupBoxSOFDetail"));
@@ -257,7 +266,14 @@ void TSOFsFrm::SelectObject(Bo_ns::IBlockObject* object) {
   SOFSelectIn(sources ? sources->controller : nullptr, object);
 }
 
-void TSOFsFrm::ExitFrame() { TListPagesFrm::ExitFrame(); }
+void TSOFsFrm::ExitFrame() {
+  TListPagesFrm::ExitFrame();
+  // Left, the lists are emptied and the audio system forgotten; shown again, the functions edit
+  // the audio system they last had, when it is still there.
+  TPage* functions = FunctionPage();
+  if (functions && functions->controller && functions->controller->GetContext())
+    functions->controller->SetContext(nullptr, true, nullptr);
+}
 
 std::wstring TSOFsFrm::GetFrameCaption() {
   TPage* functions = FunctionPage();

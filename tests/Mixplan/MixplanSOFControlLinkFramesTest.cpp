@@ -8,9 +8,11 @@
 // the last condition back; saved and reopened, the frame shows the rest.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QLabel>
@@ -197,6 +199,17 @@ TEST(MixplanSOFsFrame, SourcesWaitForAnInputAreLevelledUndoneShownByThemselvesSa
     auto* inputList = frame->findChild<QTreeView*>(QStringLiteral("Inputs"));
     auto* sourceList = frame->findChild<QTreeView*>(QStringLiteral("Sources"));
     QWidget* detail = frame->findChild<QWidget*>(QStringLiteral("PanelSOFDetail"));
+    // The functions' menu: Add, Remove, Copy, Paste and the right-channel commands, no Cut.
+    {
+      Mixplan::TListPagesFrm::TPage* page = frame->FunctionPage();
+      ASSERT_TRUE(page && page->popup);
+      QStringList items;
+      for (QAction* action : page->popup->actions())
+        if (!action->isSeparator()) items << action->text();
+      EXPECT_EQ(items.join(QLatin1Char('|')),
+                QStringLiteral("Add|Remove|Copy|Paste|Make right Ch OF from previous|Add right Ch OF from this"));
+      for (QAction* action : page->tree->actions()) EXPECT_NE(action->text(), QStringLiteral("Cut"));
+    }
     QWidget* sourceButtons = frame->findChild<QWidget*>(QStringLiteral("PanelConditionButtons"));
     ASSERT_TRUE(list && inputList && sourceList && detail && sourceButtons);
     for (const QString& caption : {QStringLiteral("Super Output Functions"), QStringLiteral("Edit Super Output Function"),
@@ -286,8 +299,23 @@ TEST(MixplanSOFsFrame, SourcesWaitForAnInputAreLevelledUndoneShownByThemselvesSa
     ASSERT_NE(FirstInput(form), nullptr);
     EXPECT_EQ(FirstInput(form)->Size(), before + 1);
     EXPECT_GE(frame->findChild<QTreeView*>(QStringLiteral("Sources"))->model()->rowCount(), static_cast<int>(before + 1));
-    // Left, the frame forgets its audio system with its lists' context.
+    // Left, the frame forgets its audio system and empties its lists; shown again, it finds them.
+    auto* functionList = frame->findChild<QTreeView*>(QStringLiteral("VSTSuperOutputFcts"));
+    ASSERT_NE(frame->Audio(), nullptr);
     frame->ExitFrame();
+    QrbTest::Pump();
+    EXPECT_EQ(frame->Audio(), nullptr);
+    EXPECT_EQ(functionList->model()->rowCount(), 0);
+    frame->InitFrame();
+    QrbTest::Pump();
+    EXPECT_NE(frame->Audio(), nullptr);
+    EXPECT_EQ(functionList->model()->rowCount(), 1);
+    // The same through the tree: another row, then this one again.
+    ASSERT_NE(OpenRow<Mixplan::TControlLinkFrm>(form, L"Control Links"), nullptr);
+    frame = OpenRow<Mixplan::TSOFsFrm>(form, L"Super Output Functions");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->Audio(), nullptr);
+    EXPECT_EQ(frame->findChild<QTreeView*>(QStringLiteral("VSTSuperOutputFcts"))->model()->rowCount(), 1);
     reopened = true;
   });
   EXPECT_EQ(exitCode, 0);
@@ -392,9 +420,28 @@ TEST(MixplanControlLinkFrame, LinksAndConditionsAddedSelectedUndoneSavedAndReope
     ClickRow(frame->findChild<QTreeView*>(QStringLiteral("VSTCLs")), 0);
     EXPECT_EQ(frame->findChild<QTreeView*>(QStringLiteral("Conditions"))->model()->rowCount(), 2)
         << "the condition and the drop row";
+    auto* linkList = frame->findChild<QTreeView*>(QStringLiteral("VSTCLs"));
+    const int linkRows = linkList->model()->rowCount();
+    ASSERT_GE(linkRows, 2);
+    ASSERT_NE(frame->Logic(), nullptr);
     frame->ExitFrame();
+    QrbTest::Pump();
     EXPECT_FALSE(frame->LinkEditors()->IsActive());
     EXPECT_FALSE(frame->ConditionEditors()->IsActive());
+    // Left, the frame forgets the device logic and empties its lists; shown again, it finds them.
+    EXPECT_EQ(frame->Logic(), nullptr);
+    EXPECT_EQ(linkList->model()->rowCount(), 0);
+    frame->InitFrame();
+    QrbTest::Pump();
+    EXPECT_NE(frame->Logic(), nullptr);
+    EXPECT_EQ(linkList->model()->rowCount(), linkRows);
+    EXPECT_TRUE(frame->LinkEditors()->IsActive());
+    // The same through the tree: another row, then this one again.
+    ASSERT_NE(OpenRow<Mixplan::TSOFsFrm>(form, L"Super Output Functions"), nullptr);
+    frame = OpenRow<Mixplan::TControlLinkFrm>(form, L"Control Links");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->Logic(), nullptr);
+    EXPECT_EQ(frame->findChild<QTreeView*>(QStringLiteral("VSTCLs"))->model()->rowCount(), linkRows);
     reopened = true;
   });
   EXPECT_EQ(exitCode, 0);
