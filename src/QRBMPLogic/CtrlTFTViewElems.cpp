@@ -807,9 +807,11 @@ void TEditControllerTFTViewElems::OnDragDropTFT(TQRBEditCtrlDragObject* paramete
     // The element's key: device 0, item type 2 (key), the element's number as unit and as item
     // index, the key position the key controller asks its view for.
     const auto number = static_cast<std::uint16_t>(model ? model->AsBO()->GetID() : 0);
-    auto* ident = new Mpd_ns::TBUnitItemIdent(number, number, kTFTElemsKeyItemType, model, 0);
-    parameters->AddHitObject(ident, true, 0, nullptr);
+    // The ident serves this one action and leaves the hit list after it.
+    Mpd_ns::TBUnitItemIdent ident(number, number, kTFTElemsKeyItemType, model, 0);
+    parameters->AddHitObject(&ident, false, 0, nullptr);
     ExecuteAction(kTFTElemsSetKeyFunction, parameters);
+    parameters->ClearHitObjects();
   }
   ClearObjectLists();
   UpdateObjectsList();
