@@ -182,6 +182,11 @@ void BM_MessagesArchive500(benchmark::State& state) {
     // The undo brings the 500 back for the next run.
     s.app.Undo()->Undo();
     s.controller->UpdateObjectsList();
+    if (ToolListsStore(s.app.Project())->Size() != 2000 ||
+        s.app.Project()->GetHistoryItems()->Size() != entriesBefore) {
+      state.ResumeTiming();
+      return state.SkipWithError("the undo did not take the archiving back");
+    }
     state.ResumeTiming();
   }
   state.counters["left"] = left;
