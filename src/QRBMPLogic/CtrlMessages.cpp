@@ -355,12 +355,27 @@ bool TEditControllerMessages::MoveToArchive(TQRBEditCtrlDragObject* parameters) 
   bool result = false;
   std::vector<std::wstring> texts;
   for (Bo_ns::IQRBResultInfo* info : infos) texts.push_back(FormatMessageText(info));
+  // The project writes the first entry; the others copy its version. The project saves the
+  // whole diary in the step for every entry it adds, which the save above already covers.
+  Bo_ns::IBOBaseVector* items = project->GetHistoryItems();
+  auto* diary = dynamic_cast<Mpd_ns::IMPHistory*>(dynamic_cast<Bo_ns::IBlockObject*>(items));
+  Bo_ns::IQRBPropertyManager* firstEntry = nullptr;
   for (std::size_t i = 0; i < infos.size(); ++i) {
-    project->AddHistoryMessage(texts[i], false);
+    Mpd_ns::IMPObject* added = firstEntry && diary ? diary->AddItem() : nullptr;
+    if (added && added->AsPM()) {
+      added->AsPM()->SetPropertyBool(L"Hidden", false);
+      added->AsPM()->SetPropertyUInt32(L"MPVersion", firstEntry->GetPropertyUInt32(L"MPVersion"));
+      added->AsPM()->SetPropertyText(L"Message", texts[i]);
+    } else {
+      project->AddHistoryMessage(texts[i], false);
+    }
     // A number of its own, so that the undo of the step takes the entry out again.
-    if (Bo_ns::IBOBaseVector* items = project->GetHistoryItems(); items && items->Size() > 0)
-      if (auto* ids = dynamic_cast<Bo_ns::IIDSpace*>(items))
-        items->GetByIndex(items->Size() - 1)->SetID(ids->GetLowestUniqueID(1), 0);
+    if (items && items->Size() > 0) {
+      Bo_ns::IBlockObject* last = items->GetByIndex(items->Size() - 1);
+      if (auto* ids = dynamic_cast<Bo_ns::IIDSpace*>(items)) last->SetID(ids->GetLowestUniqueID(1), 0);
+      if (!firstEntry)
+        if (auto* entry = dynamic_cast<Mpd_ns::IMPObject*>(last)) firstEntry = entry->AsPM();
+    }
     result = true;
     const std::int32_t index = store ? store->GetIndexOf(infos[i]->AsBO()) : -1;
     if (index < 0) continue;

@@ -190,6 +190,31 @@ TEST(CtrlMessages, ArchivingTheMarkedRowAddsOneEntryAndRemovesItAndOneUndoTakesB
   EXPECT_EQ(StoreOf(s.app.Project())->Size(), 2u);
 }
 
+TEST(CtrlMessages, ArchivingSeveralMarkedRowsWritesLikeEntriesAndOneUndoTakesThemAllBack) {
+  MessagesScope s;
+  Bo_ns::IBOBaseVector* items = s.app.Project()->GetHistoryItems();
+  const std::uint32_t entries = items->Size();
+  ASSERT_TRUE(s.controller->MarkAllForArchive(true));
+  TQRBEditCtrlDragObject* parameters =
+      s.controller->CreateActionParams(kMessagesActionMoveToArchive, nullptr, true, true);
+  ASSERT_TRUE(s.controller->ExecuteAction(kMessagesActionMoveToArchive, parameters));
+  EXPECT_EQ(StoreOf(s.app.Project())->Size(), 0u);
+  ASSERT_EQ(items->Size(), entries + 2);
+  auto* first = dynamic_cast<Mpd_ns::IMPObject*>(items->GetByIndex(entries));
+  auto* second = dynamic_cast<Mpd_ns::IMPObject*>(items->GetByIndex(entries + 1));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->AsPM()->GetPropertyText(L"Message", nullptr, L"").find(L"First finding"), std::wstring::npos);
+  EXPECT_NE(second->AsPM()->GetPropertyText(L"Message", nullptr, L"").find(L"Second finding"), std::wstring::npos);
+  EXPECT_EQ(first->AsPM()->GetPropertyUInt32(L"MPVersion"), second->AsPM()->GetPropertyUInt32(L"MPVersion"));
+  EXPECT_NE(first->AsPM()->GetPropertyUInt32(L"MPVersion"), 0u);
+  EXPECT_FALSE(second->AsPM()->GetPropertyBool(L"Hidden"));
+  EXPECT_NE(first->AsBO()->GetID(), second->AsBO()->GetID());
+  s.app.Undo()->Undo();
+  s.controller->UpdateObjectsList();
+  EXPECT_EQ(StoreOf(s.app.Project())->Size(), 2u);
+  EXPECT_EQ(s.app.Project()->GetHistoryItems()->Size(), entries);
+}
+
 TEST(CtrlMessages, TextsNameTheSeverityAndRowHeightsFollowTheLines) {
   MessagesScope s;
   struct Case {
