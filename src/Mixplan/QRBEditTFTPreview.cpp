@@ -5,6 +5,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBVisualizers/TFTConfigCtrlCreator.h"
 #include "Mixplan/QRBEditorFactory.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 
@@ -22,6 +23,20 @@ const TQRBClassDocInfo kTftPreviewDocChildren[] = {
     {L"visible", L"Siehe ...", nullptr, 0},
     {L"align", L"Siehe ...", nullptr, 0},
     {L"margins", L"Siehe ...", nullptr, 0}};
+
+// The view a property object stands for: the view itself, or a view reference, looked up in the
+// scheme of the object that holds it (an element's view's scheme, a view's own); null for a
+// reference that is not set or names no view of that scheme.
+Mpd_ns::ITFTView* ReferencedTFTView(Bo_ns::IBlockObject* holder, Bo_ns::IQRBClass* object) {
+  if (auto* view = dynamic_cast<Mpd_ns::ITFTView*>(object)) return view;
+  auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(object);
+  if (!reference || !reference->IsSet() || reference->GetID() == 0) return nullptr;
+  Mpd_ns::ITFTView* own = dynamic_cast<Mpd_ns::ITFTView*>(holder);
+  if (!own)
+    if (auto* element = dynamic_cast<Mpd_ns::ITFTControl*>(holder)) own = element->GetView();
+  Mpd_ns::ITFTScheme* scheme = own ? own->GetScheme() : nullptr;
+  return scheme ? scheme->GetView(reference->GetID()) : nullptr;
+}
 
 }  // namespace
 
@@ -62,7 +77,8 @@ void TQRBEdit_TFTPreview::DoBeginUpdate() {
   }
   if (widget_->parentWidget() != panel) widget_->setParent(panel);
   widget_->setObjectName(QStringLiteral("TFTPreview"));
-  widget_->resize(kTftPreviewWidth, kTftPreviewHeight);
+  // Held at the preview's size: the designer control would take the extent of each view shown.
+  widget_->setFixedSize(kTftPreviewWidth, kTftPreviewHeight);
   Place();
   widget_->show();
 }
@@ -86,7 +102,7 @@ void TQRBEdit_TFTPreview::DoUpdate() {
   auto* properties = dynamic_cast<Bo_ns::IQRBPropertyManager*>(block);
   Mpd_ns::ITFTView* view = nullptr;
   if (properties && !propertyName_.empty() && properties->GetProperty(propertyName_.c_str(), true))
-    view = dynamic_cast<Mpd_ns::ITFTView*>(properties->GetPropertyObject(propertyName_));
+    view = ReferencedTFTView(block, properties->GetPropertyObject(propertyName_));
   ShowView(view);
   Place();
   if (QWidget* panel = GetPanel()) panel->update();

@@ -10,6 +10,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Text.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -293,5 +294,59 @@ TEST(ScenarioTalkback, MembersMatrixAndSystemSurviveAndUndo) {
   app.ExpectTheSameInEveryBlockFormat(project, [](IMPProject* opened, bool blockIDs) {
     return TalkbackRecord(opened, blockIDs);
   });
+  EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+}
+
+namespace {
+
+// The five key colours of the system as its "Colors" property gives them, index and flash bit.
+std::wstring TBKeyColoursRecord(IMPProject* project, bool) {
+  TTalkbackSystem* system = TBSystem(project);
+  auto* colors = system ? dynamic_cast<Bo_ns::IQRBPropertyManager*>(system->GetPropertyObject(L"Colors")) : nullptr;
+  if (!colors) return L"<no key colours>";
+  std::wstring text = L"key colours";
+  for (const wchar_t* name : {L"TBColorIdle", L"TBColorTalk", L"TBColorListen", L"TBColorIncoming", L"TBColorBusy"}) {
+    auto* entry = dynamic_cast<Bo_ns::IQRBPropertyManager*>(colors->GetPropertyObject(name));
+    text += std::wstring(L" ") + name + L"=";
+    text += entry ? Platform::FormatW(L"%u/%u", entry->GetPropertyUInt32(L"__color_idx"),
+                                      entry->GetPropertyUInt32(L"flash"))
+                  : std::wstring(L"?");
+  }
+  return text;
+}
+
+}  // namespace
+
+// A key colour changed through the system's "Colors" object, as its colour list edits it: one
+// undo step that undoes to the byte-equal project; saved and opened again in every format, the
+// colours are the same, and the log stays free of errors.
+TEST(ScenarioTalkback, AKeyColourSetThroughColorsSurvivesAndUndoes) {
+  TScenarioApp app;
+  ASSERT_TRUE(app.Started());
+  TMPProjectManager* manager = app.Manager();
+  ASSERT_TRUE(manager->NewProject(0));
+  TScenarioBuilder build(*manager);
+  ASSERT_NE(build.AddNetDevice(), nullptr);
+  ASSERT_NE(TBSystem(build.Project()), nullptr);
+  const std::wstring before = TBKeyColoursRecord(build.Project(), true);
+  ASSERT_EQ(before.find(L'?'), std::wstring::npos) << Platform::ToUtf8(before);
+
+  EXPECT_TRUE(build.Edit(L"Set the busy key colour", [&] {
+    TTalkbackSystem* system = TBSystem(build.Project());
+    auto* colors = dynamic_cast<Bo_ns::IQRBPropertyManager*>(system->GetPropertyObject(L"Colors"));
+    auto* busy = colors ? dynamic_cast<Bo_ns::IQRBPropertyManager*>(colors->GetPropertyObject(L"TBColorBusy")) : nullptr;
+    if (!busy) return false;
+    build.Project()->GetUndoManager()->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(colors), L"Set", L"Key Color", L"");
+    const std::uint32_t next = (busy->GetPropertyUInt32(L"__color_idx") + 5) & 0x7F;
+    busy->SetPropertyUInt32(L"__color_idx", next);
+    busy->SetPropertyUInt32(L"flash", 1);
+    return TBSystem(build.Project())->GetKeyColor(4) == (next | 0x80u);
+  }));
+  IMPProject* project = manager->GetActiveProject();
+  const std::wstring after = TBKeyColoursRecord(project, true);
+  EXPECT_NE(after, before) << Platform::ToUtf8(after);
+
+  app.ExpectTheSameAfterSaveAndOpen(*manager, "TalkbackKeyColours", &TBKeyColoursRecord);
+  app.ExpectTheSameInEveryBlockFormat(project, &TBKeyColoursRecord);
   EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
 }
