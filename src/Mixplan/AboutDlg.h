@@ -16,7 +16,7 @@ class TAboutForm : public QDialog {
   Q_OBJECT
 
  public:
-  // The reserved argument is 0; the data-specification version is packed as the program's.
+  // The reserved argument is 0; the data version is packed as the program's.
   TAboutForm(QWidget* owner, std::int32_t reserved, std::uint32_t dataSpecVersion,
              const std::wstring& infoText, const std::wstring& timeText,
              const std::wstring& dateText);
@@ -24,7 +24,7 @@ class TAboutForm : public QDialog {
   void Button1Click();
   void Label1Click();
   void lvComponentsDblClick();
-  // The version and revision texts of a packed program version and data-specification version.
+  // The version and revision texts of a packed program version and data version.
   static std::wstring VersionText(std::uint32_t packed, std::uint32_t dataSpecVersion);
   static std::wstring RevisionText(std::uint32_t packed);
   // The support page the link label shows and opens.

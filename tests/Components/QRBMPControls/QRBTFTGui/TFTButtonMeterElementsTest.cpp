@@ -303,7 +303,7 @@ TEST(TFTMeterElements, EachMeterPassesItsColoursAndStepsInOrder) {
   BmeRig rig;
   ASSERT_NE(rig.view, nullptr);
   const std::initializer_list<const char*> calls = {"text.SetText", "SetColor", "Operation"};
-  // The previews: the defaults of each kind, in the order the Parts give.
+  // The previews: the defaults of each kind, in the drawer's order.
   const struct {
     std::uint32_t type;
     std::uint32_t mainRole;
