@@ -7,6 +7,7 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/UndoManager.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIDVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"

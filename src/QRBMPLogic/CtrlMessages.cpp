@@ -21,6 +21,7 @@
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Project/MPAppBase.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "QRBUtil/IQRBApp.h"

@@ -24,6 +24,7 @@
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/ControlLinkFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
