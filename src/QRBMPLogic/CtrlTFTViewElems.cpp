@@ -807,11 +807,10 @@ void TEditControllerTFTViewElems::OnDragDropTFT(TQRBEditCtrlDragObject* paramete
     // The element's key: device 0, item type 2 (key), the element's number as unit and as item
     // index, the key position the key controller asks its view for.
     const auto number = static_cast<std::uint16_t>(model ? model->AsBO()->GetID() : 0);
-    // The ident serves this one action and leaves the hit list after it.
-    Mpd_ns::TBUnitItemIdent ident(number, number, kTFTElemsKeyItemType, model, 0);
-    parameters->AddHitObject(&ident, false, 0, nullptr);
+    // The controller keeps the ident (the hit list does not own it) until the next drop of a key.
+    droppedKey_ = std::make_unique<Mpd_ns::TBUnitItemIdent>(number, number, kTFTElemsKeyItemType, model, 0);
+    parameters->AddHitObject(droppedKey_.get(), false, 0, nullptr);
     ExecuteAction(kTFTElemsSetKeyFunction, parameters);
-    parameters->ClearHitObjects();
   }
   ClearObjectLists();
   UpdateObjectsList();

@@ -19,6 +19,7 @@ class ITFTControl;
 class ITFTView;
 class TLogicID;
 class TTFTElementTypeDef;
+class TBUnitItemIdent;
 struct TTFTRect;
 }  // namespace Mpd_ns
 
@@ -131,6 +132,8 @@ class TEditControllerTFTViewElems : public TEditControllerMPBOBase,
   // The definitions of the types that drops from other controls insert, by entry.
   std::unique_ptr<Mpd_ns::TTFTElementTypeDef> dropTypes_[3];
   std::unique_ptr<Mpd_ns::TTFTElementTypeDef> draggedType_;
+  // The key ident of the last key function dropped, handed to the key controller as the hit.
+  std::unique_ptr<Mpd_ns::TBUnitItemIdent> droppedKey_;
 };
 
 }  // namespace Qrbobjedit
