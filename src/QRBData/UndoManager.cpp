@@ -71,11 +71,13 @@ bool UIDOf(IBlockObject* object, TUID& uid) { return object && object->GetUIDAsT
 // its own: the values carry ID 0, so the path leads to nothing or to the first of them, and the
 // owner, whose stream holds the value, is kept in its place. Every other object is kept itself.
 // Only the object's own fields are read: a save runs while a list being changed holds its lock.
+// The option is read last, only for an ID-0 child of a parent that is no list and not the root:
+// a save on another thread writes the options of what it streams.
 IBlockObject* FindableOwner(IBlockObject* object) {
   IBlockObject* parent = object->GetParent();
-  const bool value = object->GetID() == 0 && (*object->GetBlockOptionRef() & 1u) != 0;
-  if (!value || !parent || !parent->GetParent() || dynamic_cast<IBOBaseVector*>(parent)) return object;
-  return parent;
+  if (!parent || !parent->GetParent() || object->GetID() != 0 || dynamic_cast<IBOBaseVector*>(parent))
+    return object;
+  return (*object->GetBlockOptionRef() & 1u) != 0 ? parent : object;
 }
 
 }  // namespace
