@@ -61,14 +61,14 @@ std::wstring AboutInfoText(std::uint32_t packedVersion) {
                     : std::wstring();
 }
 
-std::wstring TAboutForm::VersionText(std::uint32_t packed, std::uint32_t dataSpecVersion) {
+std::wstring TAboutForm::VersionText(std::uint32_t packed, std::uint32_t dataVersion) {
   std::wstring text = Platform::FormatW(L"Version: %d.%d.%d ", static_cast<int>(packed >> 24),
                                         static_cast<int>((packed >> 16) & 0xFF),
                                         static_cast<int>((packed >> 8) & 0xFF));
-  if (dataSpecVersion > 0)
-    text += Platform::FormatW(L"  (data spec. %d.%d.%d)", static_cast<int>(dataSpecVersion >> 24),
-                              static_cast<int>((dataSpecVersion >> 16) & 0xFF),
-                              static_cast<int>((dataSpecVersion >> 8) & 0xFF));
+  if (dataVersion > 0)
+    text += Platform::FormatW(L"  (data format %d.%d.%d)", static_cast<int>(dataVersion >> 24),
+                              static_cast<int>((dataVersion >> 16) & 0xFF),
+                              static_cast<int>((dataVersion >> 8) & 0xFF));
   return text;
 }
 
@@ -80,7 +80,7 @@ std::wstring TAboutForm::RevisionText(std::uint32_t packed) {
 
 const wchar_t* TAboutForm::SupportLink() { return L"https://catalogue.qrb-mixplan.invalid/support"; }
 
-TAboutForm::TAboutForm(QWidget* owner, std::int32_t, std::uint32_t dataSpecVersion,
+TAboutForm::TAboutForm(QWidget* owner, std::int32_t, std::uint32_t dataVersion,
                        const std::wstring& infoText, const std::wstring& timeText,
                        const std::wstring& dateText)
     : QDialog(owner), date_(dateText), time_(timeText), info_(infoText) {
@@ -117,7 +117,7 @@ TAboutForm::TAboutForm(QWidget* owner, std::int32_t, std::uint32_t dataSpecVersi
   title->setText(QApplication::applicationName());
   title->setToolTip(AboutQ(AboutExecutable()));
   const std::uint32_t packed = AboutProgramVersion();
-  label("LabelVersion")->setText(AboutQ(VersionText(packed, dataSpecVersion)));
+  label("LabelVersion")->setText(AboutQ(VersionText(packed, dataVersion)));
   const std::wstring revision = RevisionText(packed);
   label("LabelInfo")->setText(AboutQ(revision.empty() ? info_ : revision));
   label("LabelTimestamp")->setText(AboutQ(date_ + L", " + time_));
@@ -221,10 +221,10 @@ void TAboutForm::lvComponentsDblClick() {
 }
 
 int TAboutDlg::Execute(const std::wstring& dateText, const std::wstring& timeText,
-                       std::int32_t reserved, std::uint32_t dataSpecVersion,
+                       std::int32_t reserved, std::uint32_t dataVersion,
                        const std::wstring& infoText) {
   QWidget* owner = QApplication::activeWindow();
-  TAboutForm form(owner, reserved, dataSpecVersion, infoText, timeText, dateText);
+  TAboutForm form(owner, reserved, dataVersion, infoText, timeText, dateText);
   form_ = &form;
   const int result = form.exec();
   form_ = nullptr;

@@ -17,7 +17,7 @@ class TAboutForm : public QDialog {
 
  public:
   // The reserved argument is 0; the data version is packed as the program's.
-  TAboutForm(QWidget* owner, std::int32_t reserved, std::uint32_t dataSpecVersion,
+  TAboutForm(QWidget* owner, std::int32_t reserved, std::uint32_t dataVersion,
              const std::wstring& infoText, const std::wstring& timeText,
              const std::wstring& dateText);
 
@@ -25,7 +25,7 @@ class TAboutForm : public QDialog {
   void Label1Click();
   void lvComponentsDblClick();
   // The version and revision texts of a packed program version and data version.
-  static std::wstring VersionText(std::uint32_t packed, std::uint32_t dataSpecVersion);
+  static std::wstring VersionText(std::uint32_t packed, std::uint32_t dataVersion);
   static std::wstring RevisionText(std::uint32_t packed);
   // The support page the link label shows and opens.
   static const wchar_t* SupportLink();
@@ -49,7 +49,7 @@ class TAboutDlg : public QObject {
   explicit TAboutDlg(QObject* owner = nullptr) : QObject(owner) {}
   // Runs the about box modally; answers its modal result.
   int Execute(const std::wstring& dateText, const std::wstring& timeText, std::int32_t reserved,
-              std::uint32_t dataSpecVersion, const std::wstring& infoText);
+              std::uint32_t dataVersion, const std::wstring& infoText);
   // The about box while it runs, else null.
   TAboutForm* Form() const { return form_; }
 

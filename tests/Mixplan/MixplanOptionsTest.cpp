@@ -364,18 +364,18 @@ TEST(MixplanOptions, DataSetsOfTheHardwareDatabaseInDeveloperMode) {
 
 TEST(MixplanAbout, VersionAndRevisionTexts) {
   struct Row {
-    std::uint32_t packed, dataSpec;
+    std::uint32_t packed, dataFormat;
     const wchar_t *version, *revision, *info;
   };
   const Row rows[] = {
       {0x09020100, 0, L"Version: 9.2.1 ", L"", L""},
       {0x09020103, 0, L"Version: 9.2.1 ", L"Rev. D", L"Revision D"},
-      {0x09020103, 0x01020300, L"Version: 9.2.1   (data spec. 1.2.3)", L"Rev. D", L"Revision D"},
+      {0x09020103, 0x01020300, L"Version: 9.2.1   (data format 1.2.3)", L"Rev. D", L"Revision D"},
       {0x0102031A, 0, L"Version: 1.2.3 ", L"", L"Revision \x5B"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.packed);
-    EXPECT_EQ(Mixplan::TAboutForm::VersionText(row.packed, row.dataSpec), row.version);
+    EXPECT_EQ(Mixplan::TAboutForm::VersionText(row.packed, row.dataFormat), row.version);
     EXPECT_EQ(Mixplan::TAboutForm::RevisionText(row.packed), row.revision);
     EXPECT_EQ(Mixplan::AboutInfoText(row.packed), row.info);
   }
