@@ -440,10 +440,15 @@ void TListPagesFrm::BuildPage(TPage& page, QWidget* parent) {
   if (QScrollArea* host = page.editors->GetHostFrame()) {
     host->setObjectName(QStringLiteral("Editors") + stem);
     splitter->addWidget(host);
-    // The list above, the selection's properties below, both readable.
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({300, 200});
+    // The list above, the selection's properties below, both readable; a field that took the
+    // list's place stands before the hidden list and shares the list's room.
+    const int hostIndex = splitter->indexOf(host);
+    QList<int> sizes;
+    for (int i = 0; i < splitter->count(); ++i) {
+      splitter->setStretchFactor(i, i == hostIndex ? 2 : 3);
+      sizes.push_back(i == hostIndex ? 200 : 300);
+    }
+    splitter->setSizes(sizes);
   }
 }
 

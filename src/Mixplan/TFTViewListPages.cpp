@@ -4,6 +4,8 @@
 // and the element types dragged into it; the "Keys" page lists the keys of the key elements
 // selected in the designer, and its key controller sets the key functions dropped on the view.
 #include <QBoxLayout>
+#include <QChildEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -36,6 +39,8 @@ namespace Mixplan {
 namespace {
 
 constexpr char kTFTDesignerProperty[] = "tftViewDesigner";
+// The least height of the designer beside the editors of the selection.
+constexpr int kTFTDesignerLeastHeight = 160;
 
 Qrbobjedit::ITFTConfigCtrl* MakeTFTDesigner(QWidget* parent) { return new Qrbmpgl::TTFTConfigCtrl(parent, false); }
 
@@ -56,6 +61,57 @@ Bo_ns::IBlockObject* TFTViewsContextOf(Bo_ns::IBlockObject* object) {
   return views ? views->GetBlockObject() : nullptr;
 }
 
+// The editors of the selected element below the designer get the height of their content (a
+// container's preview among them), up to two thirds of the page's splitter; the designer
+// keeps the rest, no less than its smallest height. The room is given again as the editors'
+// content or the splitter changes height; a height the user gives the editors by dragging stays
+// while it holds the content.
+class TFTEditorsRoom final : public QObject {
+ public:
+  TFTEditorsRoom(QSplitter* splitter, QWidget* designerArea)
+      : QObject(splitter), splitter_(splitter), designerArea_(designerArea) {
+    splitter->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == splitter_ && event->type() == QEvent::ChildAdded) {
+      auto* host = qobject_cast<QScrollArea*>(static_cast<QChildEvent*>(event)->child());
+      if (host && host != designerArea_ && !host_) {
+        host_ = host;
+        host->installEventFilter(this);
+        if (host->widget()) host->widget()->installEventFilter(this);
+      }
+    } else if (host_ && (watched == host_ || watched == host_->widget()) && event->type() == QEvent::Resize) {
+      GiveRoom();
+    }
+    return false;
+  }
+
+ private:
+  void GiveRoom() {
+    QWidget* content = host_ ? host_->widget() : nullptr;
+    if (!content || busy_ || !host_->isVisible()) return;
+    const int hostIndex = splitter_->indexOf(host_);
+    const int areaIndex = splitter_->indexOf(designerArea_);
+    if (hostIndex < 0 || areaIndex < 0) return;
+    QList<int> sizes = splitter_->sizes();
+    const int total = sizes[hostIndex] + sizes[areaIndex];
+    const int want = std::min({content->height() + 2 * host_->frameWidth(), total * 2 / 3,
+                               total - kTFTDesignerLeastHeight});
+    if (sizes[hostIndex] >= want) return;
+    sizes[hostIndex] = want;
+    sizes[areaIndex] = total - want;
+    busy_ = true;
+    splitter_->setSizes(sizes);
+    busy_ = false;
+  }
+
+  QSplitter* splitter_;
+  QWidget* designerArea_;
+  QPointer<QScrollArea> host_;
+  bool busy_ = false;
+};
+
 // The designer in the place of the page's list, in a scroll area that follows its zoom. The
 // element controller drives the designer.
 QWidget* MakeTFTDesignerField(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
@@ -69,8 +125,9 @@ QWidget* MakeTFTDesignerField(QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* i
   area->setWidgetResizable(false);
   widget->setObjectName(QStringLiteral("TFTDesigner"));
   area->setWidget(widget);
-  area->setMinimumSize(360, 360);
+  area->setMinimumSize(360, kTFTDesignerLeastHeight);
   splitter->insertWidget(0, area);
+  new TFTEditorsRoom(splitter, area);
   tree->hide();
   init->control = widget;
   page->setProperty(kTFTDesignerProperty, QVariant::fromValue<QObject*>(widget));

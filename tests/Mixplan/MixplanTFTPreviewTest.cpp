@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRect>
+#include <QRegion>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeView>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -125,6 +129,17 @@ Qrbmpgl::TTFTConfigCtrl* TfpSelectContainer(TMPMainForm& form, int row, Mixplan:
   return nullptr;
 }
 
+// The preview lies inside the window and no parent clips it: a user sees all of it.
+void TfpExpectWhollyVisible(TMPMainForm& form, QWidget& preview, const char* where) {
+  EXPECT_TRUE(preview.isVisible()) << where;
+  const QRect inWindow(preview.mapTo(&form, QPoint(0, 0)), preview.size());
+  EXPECT_TRUE(form.rect().contains(inWindow)) << where << ": the preview lies inside the window";
+  const QRegion seen = preview.visibleRegion();
+  EXPECT_FALSE(seen.isEmpty()) << where << ": the preview is seen";
+  EXPECT_EQ(seen.boundingRect(), preview.rect()) << where << ": the preview is seen whole";
+  EXPECT_EQ(seen.rectCount(), 1) << where;
+}
+
 }  // namespace
 
 TEST(MixplanTFTPreview, AContainerShowsItsReferencedViewChangedUndoneSavedAndReopened) {
@@ -181,7 +196,26 @@ TEST(MixplanTFTPreview, AContainerShowsItsReferencedViewChangedUndoneSavedAndReo
     if (panelWidth > 300) {
       EXPECT_LE(std::abs(preview->pos().x() - (panelWidth - 300) / 2), 1) << "centred";
     }
+    TfpExpectWhollyVisible(form, *preview, "at 1200 x 900");
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tftpreview.png")));
+    // At the program's default window size the editors and the designer share the page: the
+    // editors scroll to the preview and show it whole, the designer keeps a usable height.
+    form.resize(1100, 750);
+    QrbTest::Pump();
+    auto* editors = elements->editors ? elements->editors->GetHostFrame() : nullptr;
+    ASSERT_NE(editors, nullptr);
+    editors->ensureWidgetVisible(preview, 0, 0);
+    QrbTest::Pump();
+    TfpExpectWhollyVisible(form, *preview, "at 1100 x 750");
+    if (auto* area = elements->widget->findChild<QWidget*>(QStringLiteral("TFTDesignerArea"))) {
+      EXPECT_GE(area->height(), 120) << "the designer keeps its room; the editors "
+                                     << editors->height() << ", the page " << elements->widget->height();
+    } else {
+      ADD_FAILURE() << "no designer area";
+    }
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-tftpreview-default.png")));
+    form.resize(1200, 900);
+    QrbTest::Pump();
 
     // The reference changed in one undo step: the third view; Ctrl+Z: the second again.
     undo->BeginEdit();
