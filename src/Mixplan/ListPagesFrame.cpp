@@ -26,6 +26,7 @@
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
 #include "Mixplan/OutputFctsFrame.h"
+#include "Mixplan/ScriptFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "QRBData/BaseObject.h"
@@ -173,6 +174,7 @@ void RegisterMainListPages() {
   RegisterDSPParamListPages();
   RegisterLogicEditFrames();
   RegisterOutputFctsFrame();
+  RegisterScriptFrames();
   RegisterTFTViewListPages();
 }
 

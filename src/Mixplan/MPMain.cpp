@@ -624,6 +624,10 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
     case 1129:
       UpdateStatus();
       return 0;
+    case 1130:
+      // A frame asks for a connection to the selected device (a script's verification): the
+      // text is the connection dialog's caption; the answer 1 when the client is connected.
+      return ConnectToDevice(wParam ? std::wstring(reinterpret_cast<const wchar_t*>(wParam)) : std::wstring()) ? 1 : 0;
     case 1132:
       ActnUndoExecute(nullptr);
       return 0;

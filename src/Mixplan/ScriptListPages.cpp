@@ -13,6 +13,7 @@
 
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/ScriptFrame.h"
 #include "Mixplan/ScriptVerification.h"
 #include "QRBMPLogic/Ctrlscript.h"
 #include "QRBMPLogic/Ctrlscriptlua.h"
@@ -27,6 +28,7 @@ std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> MakeScriptsInit() {
   init->OnVerifyBegin = &ScriptVerifyBegin;
   init->OnVerifyEnd = &ScriptVerifyEnd;
   init->OnVerifyRun = &ScriptVerifyRun;
+  init->logicFrame = &ScriptSourcePicker();
   return init;
 }
 
@@ -94,7 +96,7 @@ void RegisterScriptListPages() {
   scripts.caption = L"Scripts";
   scripts.name = L"Scripts";
   scripts.controllerKind = Qrbobjedit::kCtrlTypeScript;
-  scripts.columns = {{L"No.", 50}, {L"Name", 260}, {L"Tested", 60}};
+  scripts.columns = {{L"#", 40}, {L"Label", 160}, {L"Verified", 60}};
   scripts.buttons = {1, 7, Qrbobjedit::kActionScriptVerify, Qrbobjedit::kActionScriptVerifyOverride};
   scripts.contextOf = &Qrbobjedit::ScriptsContextOf;
   scripts.makeInit = &MakeScriptsInit;
@@ -119,7 +121,7 @@ void RegisterScriptListPages() {
   triggers.caption = L"Triggers";
   triggers.name = L"LUATriggers";
   triggers.controllerKind = Qrbobjedit::kCtrlTypeScriptLUATrigger;
-  triggers.columns = {{L"No.", 40}, {L"Function", 160}, {L"Logic Source", 200}};
+  triggers.columns = {{L"#", 30}, {L"Function", 120}, {L"Trigger Logic", 150}};
   triggers.buttons = {Qrbobjedit::kActionTriggerSource};
   triggers.contextMasterPage = 0;
   triggers.besidePrevious = true;

@@ -92,6 +92,9 @@ class TEditControllerScript : public TEditControllerMPBOBase {
 
   Mpd_ns::ILogic* GetLogic() const { return logic_; }
   Bo_ns::IBOBaseVector* GetScripts() const { return scripts_; }
+  // The script-editing permission: the scripts frame takes a typed text only with it.
+  void SetEditable(bool on) { editable_ = on; }
+  bool IsEditable() const { return editable_; }
   std::uint32_t GetMaxScripts() const { return maxScripts_; }
   std::uint32_t GetMaxScriptLength() const { return maxScriptLength_; }
 
@@ -109,6 +112,7 @@ class TEditControllerScript : public TEditControllerMPBOBase {
   std::uint32_t maxScriptLength_ = 0;
   IScriptSourcePicker* logicFrame_ = nullptr;
   void* logicDestination_ = nullptr;
+  bool editable_ = false;
   std::function<bool(TEditControllerScript*, std::wstring&)> onVerifyBegin_;
   std::function<void(TEditControllerScript*)> onVerifyEnd_;
   std::function<bool(TEditControllerScript*, const std::string&, std::wstring&)> onVerifyRun_;

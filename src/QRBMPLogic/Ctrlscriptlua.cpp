@@ -223,6 +223,19 @@ bool TEditControllerScriptLUA::SetEnabled(bool on) {
   return true;
 }
 
+bool TEditControllerScriptLUA::SetScriptEnabled(bool on) {
+  if (!ScriptProperties() || IsEnabled() == on) return false;
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  if (undo) {
+    undo->BeginEdit();
+    // "Enabled" is a bit of the script's options, which the edit does not save by itself.
+    if (Mpd_ns::IMPObject* object = ScriptLUAObject(script_)) undo->SaveObject(object->AsBO(), L"QRB Script", L"Enabled", L"");
+  }
+  const bool changed = SetEnabled(on);
+  if (undo) undo->EndEdit(on ? L"Enable QRB Script" : L"Disable QRB Script");
+  return changed;
+}
+
 bool TEditControllerScriptLUA::IsEnabled() {
   Bo_ns::IQRBPropertyManager* properties = ScriptProperties();
   if (!properties) return false;

@@ -67,6 +67,10 @@ class TEditControllerScriptLUA : public TEditControllerMPBOBase,
 
   // Writes the script's "Enabled"; true when it changed.
   bool SetEnabled(bool on);
+  // The same as one undo step ("Enable QRB Script"), for the frame's switch.
+  bool SetScriptEnabled(bool on);
+  // The script's "Enabled"; false without a script.
+  bool GetScriptEnabled() { return IsEnabled(); }
   // The script's "Enabled" (true when it has none); false without a script.
   bool IsEnabled();
   // Action 101: the edited text to the device chosen in the connection dialog; an empty text

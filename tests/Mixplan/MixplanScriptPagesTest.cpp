@@ -173,7 +173,8 @@ std::string Scenario() {
          std::to_string(kDeviceNumber) +
          R"(, "mac": 11259375, "hardwareName": "CORE-X", "deviceName": "Studio 4",
                  "firmware": "9.2.0.2", "type": 13, "ip": "10.0.0.5",
-                 "files": [{"name": "/tmp/function_test.log", "text": "OK"}]}]})";
+                 "files": [{"name": "/tmp/function_test.log", "text": "OK"}]}],
+    "blocks": {"answers": [{"id": "0x40300001", "data": [], "reply": [{"id": "0x40300001", "data": [0]}]}]}})";
 }
 
 TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSavedAndReopened) {
@@ -208,7 +209,7 @@ TEST(MixplanScriptPages, LuaScriptSavedUndoneSentTriggerDroppedScriptsVerifiedSa
     auto* lua = dynamic_cast<Qrbobjedit::TEditControllerScriptLUA*>(script.controller);
     ASSERT_NE(lua, nullptr);
     ASSERT_NE(dynamic_cast<Qrbobjedit::TEditControllerScriptLUATrigger*>(triggers.controller), nullptr);
-    auto* editor = frame->findChild<QTextEdit*>(QStringLiteral("ScriptLUAEdit"));
+    auto* editor = frame->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->toPlainText().toStdWString(), Text(Lua(), L"Script"));
     QPushButton* save = ButtonOf(script, QStringLiteral("Save"));

@@ -179,7 +179,8 @@ std::string DeviceScenario() {
          std::to_string(kReviewDeviceNumber) +
          R"(, "mac": 11259376, "hardwareName": "CORE-X", "deviceName": "Review 7",
                  "firmware": "9.2.0.2", "type": 13, "ip": "10.0.0.7",
-                 "files": [{"name": "/tmp/function_test.log", "text": "OK"}]}]})";
+                 "files": [{"name": "/tmp/function_test.log", "text": "OK"}]}],
+    "blocks": {"answers": [{"id": "0x40300001", "data": [], "reply": [{"id": "0x40300001", "data": [0]}]}]}})";
 }
 
 }  // namespace reviewscriptpages
@@ -212,7 +213,7 @@ TEST(ReviewScriptLuaPagesProgram, UnsavedTextSentAsTypedScriptsAddedVerifiedRemo
     Mixplan::TListPagesFrm* frame = ClickTreeRow(form, QStringLiteral("QRB Script"));
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage& script = frame->Page(0);
-    auto* editor = frame->findChild<QTextEdit*>(QStringLiteral("ScriptLUAEdit"));
+    auto* editor = frame->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
     ASSERT_NE(editor, nullptr);
     QPushButton* save = PageButton(script, QStringLiteral("Save"));
     QPushButton* send = PageButton(script, QStringLiteral("Send"));
@@ -342,7 +343,7 @@ TEST(ReviewScriptLuaPagesProgram, UnsavedTextSentAsTypedScriptsAddedVerifiedRemo
     }
     frame = ClickTreeRow(form, QStringLiteral("QRB Script"));
     ASSERT_NE(frame, nullptr);
-    auto* reopenedEditor = frame->findChild<QTextEdit*>(QStringLiteral("ScriptLUAEdit"));
+    auto* reopenedEditor = frame->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
     ASSERT_NE(reopenedEditor, nullptr);
     EXPECT_EQ(reopenedEditor->toPlainText().toStdWString(), finalText);
     Grab(form, "review-lua-script-reopened");

@@ -161,7 +161,8 @@ bool TLogic::ShowsLuaNode() {
          !properties->GetPropertyText(L"Script", nullptr, L"").empty();
 }
 
-unsigned TLogic::GetTreeChildCount() { return 6 + 1 + (ShowsLuaNode() ? 1 : 0); }
+// After the control links, the scripts: their list is the only way to the scripts' frame.
+unsigned TLogic::GetTreeChildCount() { return 6 + 1 + (ShowsLuaNode() ? 1 : 0) + 1; }
 
 IBlockObject* TLogic::GetTreeChild(unsigned index) {
   const bool lua = ShowsLuaNode();
@@ -173,7 +174,8 @@ IBlockObject* TLogic::GetTreeChild(unsigned index) {
     case 4: return &selectorLogics_;
     case 5: return &potControls_;
     case 6: return lua ? scriptLUA_->AsBO() : static_cast<IBlockObject*>(&controlLinks_);
-    case 7: return lua ? static_cast<IBlockObject*>(&controlLinks_) : nullptr;
+    case 7: return lua ? static_cast<IBlockObject*>(&controlLinks_) : static_cast<IBlockObject*>(&scripts_);
+    case 8: return lua ? static_cast<IBlockObject*>(&scripts_) : nullptr;
     default: return nullptr;
   }
 }

@@ -262,16 +262,19 @@ TEST(LogicContainer, TheTreeShowsTheLuaScriptBeforeTheControlLinksWhileItHasATex
                                  logic->GetSelectorLogics()->GetBlockObject(),
                                  logic->GetPotControls()->GetBlockObject()};
   // A new script holds its starting text, so the node shows.
-  ASSERT_EQ(logic->GetTreeChildCount(), 8u);
+  // The scripts come last: a user reaches their frame through their row.
+  ASSERT_EQ(logic->GetTreeChildCount(), 9u);
   for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(logic->GetTreeChild(i), lists[i]) << i;
   EXPECT_EQ(logic->GetTreeChild(6), lua->AsBO());
   EXPECT_EQ(logic->GetTreeChild(7), logic->GetControlLinks()->GetBlockObject());
-  // Without a text and outside developer mode: six lists and the control links.
+  EXPECT_EQ(logic->GetTreeChild(8), logic->GetScripts()->GetBlockObject());
+  // Without a text and outside developer mode: six lists, the control links and the scripts.
   lua->AsPM()->SetPropertyText(L"Script", L"");
-  ASSERT_EQ(logic->GetTreeChildCount(), 7u);
+  ASSERT_EQ(logic->GetTreeChildCount(), 8u);
   for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(logic->GetTreeChild(i), lists[i]) << i;
   EXPECT_EQ(logic->GetTreeChild(6), logic->GetControlLinks()->GetBlockObject());
-  EXPECT_EQ(logic->GetTreeChild(7), nullptr);
+  EXPECT_EQ(logic->GetTreeChild(7), logic->GetScripts()->GetBlockObject());
+  EXPECT_EQ(logic->GetTreeChild(8), nullptr);
 }
 
 TEST(LogicContainer, PriorityUnitsCountTwoForAnUnprioritisedFunctionWhereTheCoreAllowsIt) {
