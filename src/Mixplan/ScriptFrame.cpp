@@ -198,6 +198,8 @@ void TScriptFrm::Arrange() {
   // "Scripts": the list with "Add" and "Remove".
   auto* listGroup = new QGroupBox(QStringLiteral("Scripts"), this);
   listGroup->setObjectName(QStringLiteral("GroupBoxScripts"));
+  // The list's three columns stay readable.
+  listGroup->setMinimumWidth(250);
   auto* listLayout = new QVBoxLayout(listGroup);
   listLayout->setContentsMargins(4, 4, 4, 4);
   listLayout->addWidget(page.widget);

@@ -96,7 +96,7 @@ void RegisterScriptListPages() {
   scripts.caption = L"Scripts";
   scripts.name = L"Scripts";
   scripts.controllerKind = Qrbobjedit::kCtrlTypeScript;
-  scripts.columns = {{L"#", 40}, {L"Label", 160}, {L"Verified", 60}};
+  scripts.columns = {{L"#", 30}, {L"Label", 120}, {L"Verified", 60}};
   scripts.buttons = {1, 7, Qrbobjedit::kActionScriptVerify, Qrbobjedit::kActionScriptVerifyOverride};
   scripts.contextOf = &Qrbobjedit::ScriptsContextOf;
   scripts.makeInit = &MakeScriptsInit;
