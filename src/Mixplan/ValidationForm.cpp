@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -84,7 +85,7 @@ void TValidationForm::SetProject(Mpd_ns::IMPProject* project) {
   project_ = project;
   // Nothing of a project that goes stays in the lists.
   if (!project) {
-    tree_->clear();
+    ClearTree();
     controller_->SetContext(nullptr, true, nullptr);
   }
 }
@@ -107,26 +108,60 @@ void TValidationForm::changeEvent(QEvent* event) {
 void TValidationForm::FormShow() { controller_->SetEditMode(Qrbobjedit::cmEdit); }
 
 void TValidationForm::FormHide() {
-  tree_->clear();
+  ClearTree();
   controller_->SetEditMode(Qrbobjedit::cmOff);
 }
 
 void TValidationForm::FormActivate() { RefreshClick(); }
 
+namespace {
+
+QString ValidationPathOf(QTreeWidgetItem* item) {
+  QString path;
+  for (QTreeWidgetItem* at = item; at; at = at->parent()) path.prepend(at->text(0) + QChar(0x1F));
+  return path;
+}
+
+void ValidationCollectExpanded(QTreeWidgetItem* item, QSet<QString>& paths) {
+  if (!item->isExpanded()) return;
+  paths.insert(ValidationPathOf(item));
+  for (int i = 0; i < item->childCount(); ++i) ValidationCollectExpanded(item->child(i), paths);
+}
+
+void ValidationRestoreExpanded(QTreeWidgetItem* item, const QSet<QString>& paths) {
+  if (item->childCount() == 0 || !paths.contains(ValidationPathOf(item))) return;
+  item->setExpanded(true);
+  for (int i = 0; i < item->childCount(); ++i) ValidationRestoreExpanded(item->child(i), paths);
+}
+
+}  // namespace
+
+void TValidationForm::ClearTree() {
+  // An empty tree (a project change or a hide went before) keeps the rows open before it.
+  if (tree_->topLevelItemCount() > 0) {
+    expanded_.clear();
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) ValidationCollectExpanded(tree_->topLevelItem(i), expanded_);
+  }
+  tree_->clear();
+}
+
 void TValidationForm::RefreshClick() {
   if (controller_->GetEditMode() != Qrbobjedit::cmEdit) controller_->SetEditMode(Qrbobjedit::cmEdit);
   Bo_ns::IBlockObject* root = project_ && project_->AsMPO() ? project_->AsMPO()->AsBO() : nullptr;
-  tree_->clear();
+  ClearTree();
   controller_->SetContext(root, true, nullptr);
   Rebuild();
 }
 
 void TValidationForm::ToolButton2Click() { controller_->SetShowDetails(details_->isChecked()); }
 
+
 void TValidationForm::Rebuild() {
   tree_->setUpdatesEnabled(false);
   tree_->clear();
   AddRows(nullptr, nullptr);
+  // A new snapshot keeps the rows the user had opened, where they still exist.
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) ValidationRestoreExpanded(tree_->topLevelItem(i), expanded_);
   tree_->setUpdatesEnabled(true);
 }
 

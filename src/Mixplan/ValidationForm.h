@@ -4,6 +4,8 @@
 // model classes the project holds. "Refresh" takes a new snapshot; the check button lists the
 // properties and values below each configuration from the next refresh on.
 #include <QIcon>
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -53,11 +55,15 @@ class TValidationForm : public QWidget {
   void FormShow();
   void FormHide();
   void FormActivate();
+  // Empties the tree widget, remembering which rows were open.
+  void ClearTree();
   // The tree widget shows the controller's element lists.
   void Rebuild();
   void AddRows(QTreeWidgetItem* parentItem, Bo_ns::IQRBEditObject* parent);
 
   QIcon images_[4];
+  // The rows open before a refresh, by their path of keys.
+  QSet<QString> expanded_;
   QTreeWidget* tree_ = nullptr;
   QToolButton* refresh_ = nullptr;
   QToolButton* details_ = nullptr;

@@ -261,6 +261,8 @@ TObjectValidationDump& TValidationCaches::DumpOf(Mpd_ns::IMPObject* object) {
 
 void TValidationCaches::Catalogue(const std::wstring& key, const std::wstring& text) {
   TSettings& settings = settings_[key];
+  // Most objects repeat a text already listed: the exact text spares the case folding.
+  if (!settings.exact.insert(text).second) return;
   if (settings.folded.insert(Platform::ToUpper(text)).second) settings.texts.push_back(text);
 }
 

@@ -94,6 +94,7 @@ class TValidationCaches {
   void Walk(Mpd_ns::IMPProject* project);
   struct TSettings {
     std::vector<std::wstring> texts;
+    std::unordered_set<std::wstring> exact;
     std::unordered_set<std::wstring> folded;
   };
   std::unordered_map<Mpd_ns::IMPObject*, std::unique_ptr<TObjectValidationDump>> dumps_;

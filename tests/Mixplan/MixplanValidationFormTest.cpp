@@ -175,6 +175,8 @@ TEST(MixplanValidationForm, TestCoverageShowsAChangedGainAsASecondVariantUndoneW
     QTest::mouseClick(window->RefreshButton(), Qt::LeftButton);
     QrbTest::Pump();
     const QStringList after = ValFormRows(tree);
+    // The rows the user had opened stay open over a refresh.
+    EXPECT_TRUE(tree->topLevelItem(2)->isExpanded());
 
     EXPECT_EQ(after.size(), before.size());
     for (int i = 0; i < std::min(after.size(), before.size()); ++i)
