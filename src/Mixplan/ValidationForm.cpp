@@ -122,10 +122,14 @@ QString ValidationPathOf(QTreeWidgetItem* item) {
   return path;
 }
 
-void ValidationCollectExpanded(QTreeWidgetItem* item, QSet<QString>& paths) {
+// The open rows, and every row that could be opened.
+void ValidationCollectExpanded(QTreeWidgetItem* item, QSet<QString>& open, QSet<QString>& openable) {
+  if (item->childCount() == 0) return;
+  const QString path = ValidationPathOf(item);
+  openable.insert(path);
   if (!item->isExpanded()) return;
-  paths.insert(ValidationPathOf(item));
-  for (int i = 0; i < item->childCount(); ++i) ValidationCollectExpanded(item->child(i), paths);
+  open.insert(path);
+  for (int i = 0; i < item->childCount(); ++i) ValidationCollectExpanded(item->child(i), open, openable);
 }
 
 void ValidationRestoreExpanded(QTreeWidgetItem* item, const QSet<QString>& paths) {
@@ -138,9 +142,13 @@ void ValidationRestoreExpanded(QTreeWidgetItem* item, const QSet<QString>& paths
 
 void TValidationForm::ClearTree() {
   // An empty tree (a project change or a hide went before) keeps the rows open before it.
+  // A row open before that this snapshot did not have (it had no children here) stays open.
   if (tree_->topLevelItemCount() > 0) {
-    expanded_.clear();
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) ValidationCollectExpanded(tree_->topLevelItem(i), expanded_);
+    QSet<QString> open, openable;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) ValidationCollectExpanded(tree_->topLevelItem(i), open, openable);
+    for (const QString& path : std::as_const(expanded_))
+      if (!openable.contains(path)) open.insert(path);
+    expanded_ = open;
   }
   tree_->clear();
 }
