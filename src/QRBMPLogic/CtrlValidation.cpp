@@ -373,7 +373,12 @@ TValNodeObjectVariant::TValNodeObjectVariant(const Bo_ns::TListObject& variant, 
   sample_ = object ? dynamic_cast<Mpd_ns::IMPObject*>(object) : nullptr;
   dumpText_ = variant.GetCaption();
   if (!sample_) return;
-  SetCaption(sample_->AsEO() ? sample_->AsEO()->GetName() : std::wstring());
+  std::wstring name = sample_->AsEO() ? sample_->AsEO()->GetName() : std::wstring();
+  // A row needs a readable key: an object without a name is named by its class and ID.
+  if (name.empty())
+    if (Bo_ns::IBlockObject* block = sample_->AsBO())
+      name = Platform::FormatW(L"(%s %u, no name)", block->GetClassName().c_str(), block->GetID());
+  SetCaption(name);
   dumpVars_ = caches.DumpOf(sample_).DumpVars;
 }
 

@@ -131,6 +131,13 @@ TEST(CtrlValidation, ANewProjectShowsTheThreeRootsAndAClassWithoutObjectsHasNoVa
   s.Flatten(classes[12], second);
   EXPECT_EQ(first, second);
   EXPECT_EQ(s.Text(classes[9], 2), s.Text(classes[12], 2));
+  // Every variant row has a readable key, also for an object without a name.
+  for (Bo_ns::IQRBEditObject* node : classes)
+    for (Bo_ns::IQRBEditObject* variant : s.Children(node)) EXPECT_FALSE(s.Text(variant, 0).empty()) << s.Text(node, 0);
+  Bo_ns::IQRBEditObject* groups = s.ClassNode(L"TAuthGroup");
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(s.Children(groups).size(), 1u);
+  EXPECT_EQ(s.Text(s.Children(groups)[0], 0).rfind(L"(TAuthGroup ", 0), 0u) << s.Text(s.Children(groups)[0], 0);
 }
 
 TEST(CtrlValidation, ObjectsOfOneConfigurationFormOneVariantAndAChangedOneASecond) {
@@ -140,8 +147,9 @@ TEST(CtrlValidation, ObjectsOfOneConfigurationFormOneVariantAndAChangedOneASecon
   s.Refresh();
   Bo_ns::IQRBEditObject* node = s.ClassNode(L"TFaderCh");
   ASSERT_NE(node, nullptr);
+  // Three new channels are alike in every search property: one configuration.
   const std::size_t before = s.Children(node).size();
-  ASSERT_GE(before, 1u);
+  ASSERT_EQ(before, 1u);
   EXPECT_EQ(s.Text(node, 2), std::to_wstring(before) + L" Config Variants");
   EXPECT_EQ(s.controller->GetImageIndex(node, 0), before == 1 ? 1 : 2);
   // The sample of a variant is the first object found with it, in the project's order.
