@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Mixplan/Mp5eccontainer.h"
 #include "QRBData/ObjectsList.h"
