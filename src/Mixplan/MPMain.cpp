@@ -274,6 +274,8 @@ void TMPMainForm::BuildActions() {
   optionsMenu_->menuAction()->setVisible(false);
   MakeAction("ShowLogicIDs", QStringLiteral("&Audio and Logic ID View"), expertMenu_)
       ->setVisible(false);
+  connect(MakeAction("Action1", QStringLiteral("Test coverage"), expertMenu_), &QAction::triggered, this,
+          [this] { Action1Execute(sender()); });
 
   QToolBar* tools = addToolBar(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("ToolBar1"));

@@ -52,6 +52,7 @@ class TSearchFrm;
 class TMessageFrm;
 class TClipBoardFrm;
 class TXMLViewFrm;
+class TValidationForm;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -185,6 +186,9 @@ class TMPMainForm : public QMainWindow {
   TMessageFrm* MessageFrame() const { return messageFrame_; }
   TClipBoardFrm* ClipBoardFrame() const { return clipBoardFrame_; }
   TXMLViewFrm* XMLView() const { return xmlView_; }
+  // "Test coverage" (Expert Tools): the coverage window, made once, shown with a fresh snapshot.
+  void Action1Execute(QObject* sender);
+  TValidationForm* ValidationWindow() const { return validationForm_; }
   QTabWidget* ToolPages() const { return toolPages_; }
 
   // ---- parts tests and the entry reach
@@ -282,6 +286,7 @@ class TMPMainForm : public QMainWindow {
   TMessageFrm* messageFrame_ = nullptr;
   TClipBoardFrm* clipBoardFrame_ = nullptr;
   TXMLViewFrm* xmlView_ = nullptr;
+  TValidationForm* validationForm_ = nullptr;
   QWidget* panel3_ = nullptr;
   int currentToolPage_ = -1;
   QLabel* statusPanels_[3] = {};

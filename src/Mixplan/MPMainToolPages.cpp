@@ -18,6 +18,7 @@
 #include "Mixplan/SearchFrame.h"
 #include "Mixplan/ToolPageQuery.h"
 #include "Mixplan/TreeFrame.h"
+#include "Mixplan/ValidationForm.h"
 #include "Mixplan/XMLViewForm.h"
 #include "Mixplan/ZiverezSplitter.h"
 #include "QRBData/BaseObject.h"
@@ -124,6 +125,8 @@ void TMPMainForm::FreeToolFrames() {
   messageFrame_ = nullptr;
   delete xmlView_;
   xmlView_ = nullptr;
+  delete validationForm_;
+  validationForm_ = nullptr;
 }
 
 void TMPMainForm::RegisterToolPages(bool on) {
@@ -184,6 +187,7 @@ void TMPMainForm::DeinitNoneControllerGUIControls() {
   if (clipBoardFrame_) clipBoardFrame_->SetProject(nullptr);
   if (messageFrame_) messageFrame_->SetProject(nullptr);
   if (xmlView_) xmlView_->SetObject(nullptr);
+  if (validationForm_) validationForm_->SetProject(nullptr);
 }
 
 void TMPMainForm::InitNoneControllerGUIControls() {
@@ -191,6 +195,10 @@ void TMPMainForm::InitNoneControllerGUIControls() {
   if (searchFrame_) searchFrame_->SetContext(project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr);
   if (clipBoardFrame_) clipBoardFrame_->SetProject(project);
   if (messageFrame_) messageFrame_->SetProject(project);
+  if (validationForm_) {
+    validationForm_->SetProject(project);
+    if (validationForm_->isVisible()) validationForm_->RefreshClick();
+  }
   UpdateToolTabCaptions();
 }
 
