@@ -99,20 +99,19 @@ std::int64_t TickStatsMixerValue(int row, Mpd_ns::IVirtualMixer* mixer) {
   }
 }
 
-// Row 5: the logic IDs this device holds that name another device's signal or a global logic.
-std::int64_t TickStatsForeignLogics(Mpd_ns::IBaseDevice* device) {
-  Mpd_ns::IMPObject* object = device->AsMPO();
-  Mpd_ns::IMPProject* project = object ? object->GetProject() : nullptr;
+// Row 5: the logic IDs a device holds that name another device's signal or a global logic, for
+// one device or (with none) for every device.
+void TickStatsForeignLogics(Mpd_ns::IMPProject* project, Mpd_ns::IBaseDevice* only,
+                            std::map<Mpd_ns::IBaseDevice*, std::int64_t>& counts) {
   Mpd_ns::TValueRegistry* registry = project ? project->GetValueRegistry(1) : nullptr;
-  if (!registry) return 0;
-  std::int64_t count = 0;
+  if (!registry) return;
   for (Bo_ns::IRegisteredValue* value : *registry) {
     auto* id = Qrbutil_ns::InterfaceCast<Mpd_ns::ILogicID>(value);
-    if (!id || id->GetOwnerDevice() != device) continue;
+    Mpd_ns::IBaseDevice* owner = id ? id->GetOwnerDevice() : nullptr;
+    if (!owner || (only && owner != only)) continue;
     Mpd_ns::IBaseDevice* named = id->GetDevice();
-    if (id->GetProviderType() == Mpd_ns::LOGIC_TYPE_GLOBAL_LOGIC || (named && named != device)) ++count;
+    if (id->GetProviderType() == Mpd_ns::LOGIC_TYPE_GLOBAL_LOGIC || (named && named != owner)) ++counts[owner];
   }
-  return count;
 }
 
 std::int64_t TickStatsResourceParticipants(Mpd_ns::IBaseDevice* device, Mpd_ns::IGlobalData* global) {
@@ -165,7 +164,8 @@ std::int64_t TickStatsBuses(Mpd_ns::IAudio* audio, bool signalTypes) {
   return count;
 }
 
-std::optional<std::int64_t> TickStatsDeviceValue(int row, Mpd_ns::IBaseDevice* device) {
+std::optional<std::int64_t> TickStatsDeviceValue(int row, Mpd_ns::IBaseDevice* device,
+                                                 std::map<Mpd_ns::IBaseDevice*, std::int64_t>* foreign) {
   Mpd_ns::ILogic* logic = device->GetLogic();
   Mpd_ns::IAudio* audio = device->GetAudio();
   Mpd_ns::IFittingProcessor* fitting = device->GetFittingProcessor();
@@ -175,7 +175,13 @@ std::optional<std::int64_t> TickStatsDeviceValue(int row, Mpd_ns::IBaseDevice* d
   switch (row) {
     case 0: return TickStatsSize(device->GetVirtualMixers());
     case 4: return logic ? TickStatsSize(logic->GetLogicFcts()) : 0;
-    case 5: return TickStatsForeignLogics(device);
+    case 5: {
+      std::map<Mpd_ns::IBaseDevice*, std::int64_t> own;
+      if (!foreign) TickStatsForeignLogics(project, device, own);
+      std::map<Mpd_ns::IBaseDevice*, std::int64_t>& counts = foreign ? *foreign : own;
+      const auto found = counts.find(device);
+      return found == counts.end() ? 0 : found->second;
+    }
     case 6: return audio ? TickStatsSize(audio->GetOutputFcts()) + TickStatsSize(audio->GetSuperOutputFcts()) : 0;
     case 7: return audio ? TickStatsSize(audio->GetFixedProcs()) : 0;
     case 8: return logic ? TickStatsSize(logic->GetLevelDetects()) : 0;
@@ -255,49 +261,76 @@ const wchar_t* TTickStatsFrm::RowCaption(int row) {
 void TTickStatsFrm::SetProject(Mpd_ns::IMPProject* project) {
   project_ = project;
   if (!project) return;
-  List->setUpdatesEnabled(false);
-  List->clear();
-  List->setColumnCount(1);
-  List->headerItem()->setText(0, QString());
+  columns_.clear();
+  cells_.clear();
+  std::map<Mpd_ns::IBaseDevice*, std::int64_t> foreign;
+  TickStatsForeignLogics(project, nullptr, foreign);
+  foreignLogics_ = &foreign;
   Mpd_ns::TMPObjectVec* devices = project->GetAllDevices();
-  for (std::uint32_t i = 0, n = devices ? devices->Size() : 0; i < n; ++i) {
-    auto* device = Qrbutil_ns::InterfaceCast<Mpd_ns::IBaseDevice>(devices->GetByIndex(i));
-    if (!device || device->GetDeviceKind() != Mpd_ns::DEVKIND_NET) continue;
-    Qrbutil_ns::QRBDebug_Guarded("ProjStatsForm", "TTickStatsFrm::SetProject", 66, L"InsertDevice(BD)",
-                                 [&] { InsertDevice(device); });
+  try {
+    for (std::uint32_t i = 0, n = devices ? devices->Size() : 0; i < n; ++i) {
+      auto* device = Qrbutil_ns::InterfaceCast<Mpd_ns::IBaseDevice>(devices->GetByIndex(i));
+      if (!device || device->GetDeviceKind() != Mpd_ns::DEVKIND_NET) continue;
+      Qrbutil_ns::QRBDebug_Guarded("ProjStatsForm", "TTickStatsFrm::SetProject", 66, L"InsertDevice(BD)",
+                                   [&] { InsertDevice(device); });
+    }
+  } catch (...) {
+    foreignLogics_ = nullptr;
+    ShowTable();
+    throw;
   }
-  List->setUpdatesEnabled(true);
+  foreignLogics_ = nullptr;
+  ShowTable();
 }
 
 void TTickStatsFrm::InsertDevice(Mpd_ns::IBaseDevice* device) {
   if (!device) return;
   // The caption column and the rows come with the first device.
-  if (List->topLevelItemCount() == 0) {
-    List->setColumnCount(1);
-    List->setHeaderLabels({QString()});
-    List->setColumnWidth(0, kTickStatsCaptionWidth);
-    for (int row = 0; row < kRowCount; ++row)
-      new QTreeWidgetItem(List, {QString::fromWCharArray(kTickStatsRows[row])});
+  if (cells_.empty()) {
+    columns_.assign(1, QString());
+    cells_.assign(kRowCount, {});
+    for (int row = 0; row < kRowCount; ++row) cells_[row].push_back(QString::fromWCharArray(kTickStatsRows[row]));
   }
   Mpd_ns::TMPObjectVec* mixers = device->GetVirtualMixers();
   const std::uint32_t mixerCount = mixers ? mixers->Size() : 0;
+  std::vector<QString> deviceValues(kRowCount);
+  for (int row = 0; row < kRowCount; ++row)
+    if (!TickStatsMixerRow(row)) deviceValues[row] = TickStatsText(TickStatsDeviceValue(row, device, foreignLogics_));
   for (std::uint32_t i = 0; i < std::max<std::uint32_t>(1, mixerCount); ++i) {
     auto* mixer = i < mixerCount ? Qrbutil_ns::InterfaceCast<Mpd_ns::IVirtualMixer>(mixers->GetByIndex(i)) : nullptr;
-    const int column = List->columnCount();
-    List->setColumnCount(column + 1);
-    List->headerItem()->setText(column, mixer ? QString::fromStdWString(mixer->GetMixerName())
-                                              : QStringLiteral("(no mixer)"));
-    List->setColumnWidth(column, kTickStatsMixerWidth);
+    columns_.push_back(mixer ? QString::fromStdWString(mixer->GetMixerName()) : QStringLiteral("(no mixer)"));
     for (int row = 0; row < kRowCount; ++row) {
       QString text;
       if (TickStatsMixerRow(row)) {
         if (mixer) text = QString::number(TickStatsMixerValue(row, mixer));
       } else if (i == 0) {
-        text = TickStatsText(TickStatsDeviceValue(row, device));
+        text = deviceValues[row];
       }
-      List->topLevelItem(row)->setText(column, text);
+      cells_[row].push_back(text);
     }
   }
+  if (!foreignLogics_) ShowTable();
+}
+
+void TTickStatsFrm::ShowTable() {
+  List->setUpdatesEnabled(false);
+  List->clear();
+  const int columns = std::max<int>(1, static_cast<int>(columns_.size()));
+  List->setColumnCount(columns);
+  QStringList header;
+  for (const QString& caption : columns_) header.append(caption);
+  if (header.isEmpty()) header.append(QString());
+  List->setHeaderLabels(header);
+  List->setColumnWidth(0, kTickStatsCaptionWidth);
+  for (int column = 1; column < columns; ++column) List->setColumnWidth(column, kTickStatsMixerWidth);
+  QList<QTreeWidgetItem*> items;
+  for (const std::vector<QString>& row : cells_) {
+    QStringList texts;
+    for (const QString& text : row) texts.append(text);
+    items.append(new QTreeWidgetItem(texts));
+  }
+  List->addTopLevelItems(items);
+  List->setUpdatesEnabled(true);
 }
 
 std::wstring TTickStatsFrm::ClipboardText() const {

@@ -2,8 +2,12 @@
 // TTickStatsFrm: the "Project Statistics" tool window. It tabulates the sizes of a project for
 // support and sizing: one row per counted item, one column per virtual mixer of every device of
 // type 7, device values in each device's first column; the table goes to the clipboard as text.
+#include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -42,7 +46,14 @@ class TTickStatsFrm final : public QWidget {
   QCheckBox* CheckBox1 = nullptr;
 
  private:
+  // The table is collected first and handed to the list in one go.
+  void ShowTable();
+
   Mpd_ns::IMPProject* project_ = nullptr;
+  std::vector<QString> columns_;
+  std::vector<std::vector<QString>> cells_;
+  // While SetProject fills: row 5 of every device, counted in one walk of the project's IDs.
+  std::map<Mpd_ns::IBaseDevice*, std::int64_t>* foreignLogics_ = nullptr;
 };
 
 }  // namespace Mixplan
