@@ -330,6 +330,9 @@ void TTickStatsFrm::ShowTable() {
     items.append(new QTreeWidgetItem(texts));
   }
   List->addTopLevelItems(items);
+  // Captions wider than the column at the program's font widen it: every row stays readable.
+  List->resizeColumnToContents(0);
+  if (List->columnWidth(0) < kTickStatsCaptionWidth) List->setColumnWidth(0, kTickStatsCaptionWidth);
   List->setUpdatesEnabled(true);
 }
 

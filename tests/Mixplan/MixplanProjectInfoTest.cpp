@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -211,7 +212,9 @@ TEST(MixplanProjectStatistics, ColumnsPerMixerOfTypeSevenDevicesAndTheClipboardT
     EXPECT_EQ(header->text(1), QStringLiteral("Mixer 1"));
     EXPECT_EQ(header->text(2), mixerName(1));
     EXPECT_EQ(header->text(3), QStringLiteral("(no mixer)"));
-    EXPECT_EQ(list.columnWidth(0), 150);
+    EXPECT_GE(list.columnWidth(0), 150) << "150 pixels, or as wide as the captions need";
+    const QFontMetrics metrics(list.font());
+    EXPECT_GE(list.columnWidth(0), metrics.horizontalAdvance(list.topLevelItem(22)->text(0))) << "readable";
     EXPECT_EQ(list.columnWidth(1), 80);
     ASSERT_EQ(list.topLevelItemCount(), 27);
     for (int row = 0; row < 27; ++row)
