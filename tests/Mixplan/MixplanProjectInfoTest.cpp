@@ -39,6 +39,7 @@
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -49,20 +50,19 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlHistory.h"
+#include "QRBMPLogic/CtrlMessages.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "services/MessageWindow.h"
 
 namespace {
 
 using Mixplan::TMPMainForm;
 
-// The local time of the texts is UTC for the whole test program.
-struct PiUtc {
-  PiUtc() {
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-};
-const PiUtc piUtc;
+// The local time of the texts the cases compare is UTC.
+void PiUseUtc() {
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
 
 Mpd_ns::IMPProject* PiProject(TMPMainForm& form) { return form.App()->GetProjManager()->GetActiveProject(); }
 
@@ -110,6 +110,7 @@ void PiStart(TMPMainForm& form) {
 // ---- the project frame
 
 TEST(MixplanProjectFrame, VersionsReadFromTheHighestByteDownAndTimesAsTheCLibraryWritesThem) {
+  PiUseUtc();
   struct Case {
     std::uint32_t version;
     const wchar_t* text;
@@ -122,6 +123,7 @@ TEST(MixplanProjectFrame, VersionsReadFromTheHighestByteDownAndTimesAsTheCLibrar
 }
 
 TEST(MixplanProjectFrame, InformationFieldsAndOnlyTheShownPagesEditorsActiveInEditMode) {
+  PiUseUtc();
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
@@ -160,6 +162,21 @@ TEST(MixplanProjectFrame, InformationFieldsAndOnlyTheShownPagesEditorsActiveInEd
     EXPECT_TRUE(frame->GetHistoryController()->GetOptions().Contains(Qrbobjedit::kHistoryOptionCompact));
     EXPECT_EQ(frame->GetHistoryController()->GetContextMaster(), frame->GetPropertyController());
     EXPECT_EQ(frame->GetHistoryController()->GetDeveloperView(), form.App()->GetQRBMode() > 0);
+
+    // The message list's change notice (1326) rebuilds the diary; another controller's does not.
+    Qrbobjedit::TEditControllerHistoryEdit* history = frame->GetHistoryController();
+    const std::uint32_t rows = history->GetRootList() ? history->GetRootList()->Count() : 0;
+    ASSERT_LT(rows, 5u);
+    project->AddHistoryMessage(L"Checked by the test", false);
+    Qrbapp::SendWindowMessage(frame->Handle(), 1326, reinterpret_cast<Platform::WParam>(
+                                                          static_cast<Qrbobjedit::TQRBEditControllerBase*>(
+                                                              frame->GetPropertyController())), 0);
+    EXPECT_EQ(history->GetRootList()->Count(), rows) << "not from the property controller";
+    Qrbobjedit::TEditControllerMessages messages(nullptr, nullptr);
+    messages.Initialize();
+    Qrbapp::SendWindowMessage(frame->Handle(), 1326,
+                              reinterpret_cast<Platform::WParam>(static_cast<Qrbobjedit::TQRBEditControllerBase*>(&messages)), 0);
+    EXPECT_EQ(history->GetRootList()->Count(), rows + 1) << "the diary lists the new entry";
 
     // A page switch activates only that page's editors.
     EXPECT_TRUE(frame->GetIdentEditors()->IsActive());
