@@ -13,6 +13,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/DevicePageSupport.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -27,7 +28,6 @@
 #include "QRBMPLogic/CtrlHistory.h"
 #include "QRBMPLogic/CtrlMessages.h"
 #include "QRBMPLogic/CtrlPropMan.h"
-#include "QRBMPLogic/MPCtrlFactory.h"
 #include "services/EditorContainerProvider.h"
 #include "services/QRBAppBase.h"
 
@@ -50,19 +50,6 @@ Mpd_ns::IMPProject* ProjectFrameActiveProject() {
 
 Mpd_ns::IMPProject* ProjectFrameProjectOf(Bo_ns::IBlockObject* object) {
   return object ? dynamic_cast<Mpd_ns::IMPProject*>(object) : nullptr;
-}
-
-void ProjectFrameReleaseController(Qrbobjedit::TQRBEditControllerBase* controller) {
-  if (!controller) return;
-  Mpd_ns::TMP5App* app = ProjectFrameApp();
-  Qrbobjedit::TMPCtrlFactory* factory = app ? app->GetCtrlFactory() : nullptr;
-  Qrbobjedit::IQRBEC_Container* container = controller->GetContainer();
-  if (factory && container) {
-    factory->ReleaseController(container, controller);
-  } else {
-    controller->SetEditMode(Qrbobjedit::cmOff);
-    delete controller;
-  }
 }
 
 }  // namespace
@@ -98,8 +85,19 @@ TProjectFrm::TProjectFrm(QWidget* owner) : TBaseFrame(owner) {
   auto* po = new QWidget(ProjectPages);
   po->setObjectName(QStringLiteral("PO"));
   ProjectPages->addTab(po, QStringLiteral("Project Information"));
-  auto* poLayout = new QVBoxLayout(po);
-  auto* information = new QGroupBox(QStringLiteral("Information"), po);
+  // The page scrolls in a small window rather than making the main window taller.
+  auto* poOuter = new QVBoxLayout(po);
+  poOuter->setContentsMargins(0, 0, 0, 0);
+  auto* poScroll = new QScrollArea(po);
+  poScroll->setObjectName(QStringLiteral("ScrollBoxPO"));
+  poScroll->setWidgetResizable(true);
+  poScroll->setFrameShape(QFrame::NoFrame);
+  poOuter->addWidget(poScroll);
+  auto* poContent = new QWidget(poScroll);
+  poContent->setObjectName(QStringLiteral("PanelPO"));
+  poScroll->setWidget(poContent);
+  auto* poLayout = new QVBoxLayout(poContent);
+  auto* information = new QGroupBox(QStringLiteral("Information"), poContent);
   information->setObjectName(QStringLiteral("GroupBox2"));
   auto* grid = new QGridLayout(information);
   auto field = [&](int row, int column, const char* labelName, const QString& caption, const char* editName) {
@@ -130,7 +128,7 @@ TProjectFrm::TProjectFrm(QWidget* owner) : TBaseFrame(owner) {
   VSTHistory->setMinimumHeight(110);
   grid->addWidget(VSTHistory, 3, 0, 1, 4);
   poLayout->addWidget(information, 1);
-  auto* panelIdent = new QWidget(po);
+  auto* panelIdent = new QWidget(poContent);
   panelIdent->setObjectName(QStringLiteral("PanelProjectIdent"));
   auto* identLayout = new QVBoxLayout(panelIdent);
   identLayout->setContentsMargins(0, 0, 0, 0);
@@ -222,10 +220,10 @@ TProjectFrm::~TProjectFrm() {
   }
   Qrbobjedit::TQRBEditControllerBase* history = history_;
   history_ = nullptr;
-  ProjectFrameReleaseController(history);
+  ReleaseDeviceFrameController(history);
   Qrbobjedit::TQRBEditControllerBase* properties = properties_;
   properties_ = nullptr;
-  ProjectFrameReleaseController(properties);
+  ReleaseDeviceFrameController(properties);
 }
 
 void TProjectFrm::Dispatching(bool on) {
