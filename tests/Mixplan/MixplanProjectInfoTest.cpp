@@ -383,7 +383,9 @@ TEST(MixplanProjectInfo, ProjectRowFrameEditedUndoneSavedReopenedStatisticsAndCa
   const std::wstring file = Platform::FromUtf8(folders.File("project-info.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 3));
+    form.TreeFrame()->Refresh();
     PiStart(form);
+    ASSERT_EQ(QrbTest::TreeDeviceCount(*form.TreeFrame()->Model()), 1);
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
