@@ -8,6 +8,7 @@
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
@@ -137,6 +138,7 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   // After the list pages: the device and audio system frames host the pages of their names.
   RegisterDeviceFrames();
   RegisterTalkbackFrame();
+  RegisterProjectFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -35,6 +35,8 @@
 #include "Mixplan/UnitListFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/ProcessingFrame.h"
+#include "Mixplan/TickStatsFrame.h"
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/QRBFctForm.h"
 #include "Mixplan/QRBLogicSources.h"
@@ -301,6 +303,8 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("ShowKeyFunctions", QStringLiteral("ShowKeyFunctions"),
                      findChild<QMenu*>(QStringLiteral("View1"))),
           &QAction::triggered, this, [this] { ShowKeyFunctionsExecute(sender()); });
+  connect(MakeAction("ActnStats", QStringLiteral("Project Statistics"), findChild<QMenu*>(QStringLiteral("View1"))),
+          &QAction::triggered, this, [this] { ActnStatsExecute(sender()); });
 }
 
 void TMPMainForm::BuildWindow() {
@@ -320,6 +324,13 @@ void TMPMainForm::BuildWindow() {
   auto* resources = new QWidget(left);
   resources->setObjectName(QStringLiteral("PanelResources"));
   leftLayout->addWidget(resources);
+  // The DSP capacity panel shows for a current device it applies to (UpdateFittingBars).
+  auto* resourcesLayout = new QVBoxLayout(resources);
+  resourcesLayout->setContentsMargins(0, 0, 0, 0);
+  processingFrm_ = new TProcessingFrm(resources);
+  resourcesLayout->addWidget(processingFrm_);
+  resources->setVisible(false);
+  panelResources_ = resources;
 
   auto* dockHost = new TExtSplitterHost(Qt::Vertical, central);
   dockHost->setObjectName(QStringLiteral("DockHost"));
@@ -844,7 +855,19 @@ void FreeRemainingForms() {
 
 // ---- editor area
 
-void TMPMainForm::UpdateFittingBars(bool) { ++fittingBarsUpdates_; }
+void TMPMainForm::UpdateFittingBars(bool force) {
+  ++fittingBarsUpdates_;
+  if (!processingFrm_ || !panelResources_) return;
+  Mpd_ns::IBaseDevice* device = FMP5App && !shutDown_ ? FMP5App->GetCurrentDevice() : nullptr;
+  panelResources_->setVisible(processingFrm_->UpdateFitting(device, force));
+}
+
+void TMPMainForm::ActnStatsExecute(QObject*) {
+  if (!statsFrm_) statsFrm_ = new TTickStatsFrm(this);
+  statsFrm_->show();
+  statsFrm_->raise();
+  statsFrm_->SetProject(FMP5App ? FMP5App->GetActiveProject() : nullptr);
+}
 
 // ---- undo
 

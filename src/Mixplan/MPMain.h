@@ -53,6 +53,8 @@ class TMessageFrm;
 class TClipBoardFrm;
 class TXMLViewFrm;
 class TValidationForm;
+class TProcessingFrm;
+class TTickStatsFrm;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -147,6 +149,12 @@ class TMPMainForm : public QMainWindow {
   void UpdateFittingBars(bool force);
   // How many times the DSP fitting display was asked to refresh.
   int GetFittingBarsUpdates() const { return fittingBarsUpdates_; }
+  // The DSP capacity panel under the project tree.
+  TProcessingFrm* ProcessingFrame() const { return processingFrm_; }
+  QWidget* PanelResources() const { return panelResources_; }
+  // "Project Statistics": the statistics window, made on first use, over the active project.
+  void ActnStatsExecute(QObject* sender);
+  TTickStatsFrm* StatsWindow() const { return statsFrm_; }
   // The progress dialog of a phase; delayed shows it only after a second.
   void BeginTransferStatus(const std::wstring& text, std::int32_t delayed);
   void EndTransferStatus();
@@ -252,6 +260,9 @@ class TMPMainForm : public QMainWindow {
   int progressNesting_ = 0;
   int fileCommandDepth_ = 0;
   int fittingBarsUpdates_ = 0;
+  QWidget* panelResources_ = nullptr;
+  TProcessingFrm* processingFrm_ = nullptr;
+  TTickStatsFrm* statsFrm_ = nullptr;
   friend struct TFileCommandScope;
   bool transferActive_ = false;
   TProgressDlg* progressDlg_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/TickStatsFrame.h"
 #include "Mixplan/MainFormDialogs.h"
 #include "Mixplan/TreeFrame.h"
 #include "Platform/Format.h"
@@ -445,6 +446,7 @@ void TMPMainForm::PreProjectChange() {
       clipboard->Clear();
   FreeViews(false);
   profile.AddCheckpoint(L"FreeViews(false)", false);
+  if (statsFrm_) statsFrm_->SetProject(nullptr);
   DeinitNoneControllerGUIControls();
   profile.AddCheckpoint(L"DeinitNoneControllerGUIControls()", false);
   if (treeFrame_) {
@@ -460,6 +462,11 @@ void TMPMainForm::ProjectChange() {
   if (treeFrame_) treeFrame_->ProjectChange(false);
   ShowFrame(nullptr, nullptr);
   Mpd_ns::IMPProject* project = FMP5App ? FMP5App->GetActiveProject() : nullptr;
+  // The statistics window follows the project; it closes with it.
+  if (statsFrm_) {
+    statsFrm_->SetProject(project);
+    if (!project) statsFrm_->close();
+  }
   if (Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr) {
     undo->SetProgressCallback(
         [this](Bo_ns::IUndoManager* sender, const std::wstring& text, std::int16_t kind) {

@@ -32,6 +32,7 @@
 #include "QRBMPData/Project/MPObjRedir.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/TFTView/TFTView.h"
@@ -150,6 +151,11 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
           stop = true;
         } else if (id == Mpd_ns::CLSID_TTFTView) {
           frameClass = BuiltFrameClass(ClassNamed(L"TTFTConfigFrm"));
+          stop = true;
+        } else if (id == Mpd_ns::CLSID_TMPProject && step != object) {
+          // The project frame shows on the project's own row; a row below it without a frame
+          // of its own shows its properties.
+          frameClass = nullptr;
           stop = true;
         }
       }

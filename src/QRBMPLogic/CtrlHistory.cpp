@@ -129,7 +129,7 @@ void TEditControllerHistoryEdit::DoDrawElement(Bo_ns::IQRBEditObject* element, I
 
 bool TEditControllerHistoryEdit::IsElementVisible(Bo_ns::IQRBEditObject* element) {
   Bo_ns::IQRBPropertyManager* pm = HistoryEntryPM(element);
-  return pm && pm->GetPropertyUInt8(L"Hidden") <= showHidden_;
+  return pm && pm->GetPropertyUInt8(L"Hidden") <= ShownHiddenLevel();
 }
 
 void TEditControllerHistoryEdit::DoCreateActions() {
@@ -199,7 +199,7 @@ void TEditControllerHistoryEdit::FillChildList(Bo_ns::TObjectsList* list, Bo_ns:
     for (std::uint32_t i = vector_->Size(); i-- > 0 && added < 5;) {
       auto* element = dynamic_cast<Bo_ns::IQRBEditObject*>(vector_->GetByIndex(i));
       Bo_ns::IQRBPropertyManager* pm = HistoryEntryPM(element);
-      if (!pm || pm->GetPropertyUInt8(L"Hidden") > showHidden_) continue;
+      if (!pm || pm->GetPropertyUInt8(L"Hidden") > ShownHiddenLevel()) continue;
       Bo_ns::TListObject row(static_cast<std::int32_t>(vector_->GetByIndex(i)->GetID()),
                              HistoryText(pm, L"TimeStamp"), 0);
       row.SetEditObject(element, false);
@@ -217,6 +217,12 @@ void TEditControllerHistoryEdit::FillChildList(Bo_ns::TObjectsList* list, Bo_ns:
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   list->Clear();
   for (auto& row : rows) list->Add(std::move(row.second));
+}
+
+void TEditControllerHistoryEdit::SetDeveloperView(bool on) {
+  if (on == developerView_) return;
+  developerView_ = on;
+  if (GetEditMode() == cmEdit) UpdateObjectsList();
 }
 
 void TEditControllerHistoryEdit::SetShowHiddenLevel(std::uint8_t level) {

@@ -48,6 +48,9 @@ class TEditControllerHistoryEdit : public TEditControllerMPBOBase {
 
   void SetShowHiddenLevel(std::uint8_t level);
   std::uint8_t GetShowHiddenLevel() const { return showHidden_; }
+  // Developers see the hidden entries too; the list is rebuilt when the view changes.
+  void SetDeveloperView(bool on);
+  bool GetDeveloperView() const { return developerView_; }
   std::wstring GetUserNote();
   // One undo step "Set User Note Text"; whether the note changed.
   bool SetUserNote(const std::wstring& text);
@@ -66,7 +69,11 @@ class TEditControllerHistoryEdit : public TEditControllerMPBOBase {
  private:
   bool WriteNote(const std::wstring& text, const wchar_t* caption);
 
+  // The hidden level shown: the set level, at least 1 in the developer view.
+  std::uint8_t ShownHiddenLevel() const { return developerView_ && showHidden_ < 1 ? 1 : showHidden_; }
+
   std::uint8_t showHidden_ = 0;
+  bool developerView_ = false;
   std::wstring savedNote_;
   Bo_ns::IBOBaseVector* vector_ = nullptr;
   Mpd_ns::IMPHistory* history_ = nullptr;

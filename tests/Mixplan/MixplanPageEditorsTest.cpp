@@ -1,5 +1,6 @@
 // The page control in the running program, as a user reaches it from the project tree: the
-// project row shows its "Identification" and "Network" pages; on "Network" the address prefix
+// project row shows the project frame with its "Project Information" and "Global Settings" pages;
+// on "Global Settings" the address prefix
 // is typed, undone, typed again, saved and reopened. The General row's colour codes, on a list
 // frame of this test's own: the channel colour chosen in the dialog, undone, set white by its
 // button, with the information icon and note beside; chosen again, saved and reopened.
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
@@ -64,8 +66,10 @@ void ClickIndex(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
   QrbTest::Pump();
 }
 
-QTabWidget* Pages(Mixplan::ObjectPropertiesView& view) {
-  return view.findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+// The project row's pages: those of the project frame.
+QTabWidget* Pages(TMPMainForm& form) {
+  auto* frame = dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame());
+  return frame ? frame->ProjectPages : nullptr;
 }
 
 void ClickTab(QTabWidget* pages, int index) {
@@ -156,15 +160,14 @@ TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QrbTest::Pump();
     ClickIndex(*tree, tree->Model()->index(0, 0));
-    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
-    QTabWidget* pages = Pages(view);
+    QTabWidget* pages = Pages(form);
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 2);
-    EXPECT_EQ(pages->tabText(0), QStringLiteral("Identification"));
-    EXPECT_EQ(pages->tabText(1), QStringLiteral("Network"));
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Project Information"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Global Settings"));
     EXPECT_NE(FieldCaptioned(pages, QStringLiteral("Customer")), nullptr);
     EXPECT_EQ(FieldCaptioned(pages, QStringLiteral("Address prefix")), nullptr);
-    for (QLabel* label : view.findChildren<QLabel*>())
+    for (QLabel* label : form.GetActiveFrame()->findChildren<QLabel*>())
       EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("NOT found"))) << label->text().toStdString();
     EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-pages-identification.png")));
 
@@ -191,6 +194,8 @@ TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
     QTest::keyClick(prefix, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(stored(), L"10.0.0.");
+    // The undo reads the project again: the frame opens on its first page anew.
+    ClickTab(pages, 1);
     prefix = FieldCaptioned(pages, QStringLiteral("Address prefix"));
     ASSERT_NE(prefix, nullptr);
     EXPECT_EQ(prefix->text(), QStringLiteral("10.0.0."));
@@ -215,7 +220,7 @@ TEST(MixplanPageEditors, TheProjectsNetworkPageIsEditedUndoneSavedAndReopened) {
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(PumpUntilTrue([&] { return stored() == L"192.168.5."; })) << Platform::ToUtf8(stored());
     ClickIndex(*tree, tree->Model()->index(0, 0));
-    pages = Pages(*form.PropertiesView());
+    pages = Pages(form);
     ASSERT_NE(pages, nullptr);
     ClickTab(pages, 1);
     QLineEdit* reopened = FieldCaptioned(pages, QStringLiteral("Address prefix"));

@@ -23,6 +23,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/QRBEditorGUIFrame.h"
 #include "Mixplan/QRBEditGroup.h"
@@ -102,7 +103,12 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
 
     // The project: its GUI frame's text fields in their group box, and every editor type of
     // the frame is one the program has.
+    // The project's own row shows the project frame; the main window shows the project's
+    // properties where it is shown without a frame.
     tree->Tree()->setCurrentIndex(project);
+    QrbTest::Pump();
+    EXPECT_NE(dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame()), nullptr);
+    form.ShowFrame(static_cast<const Qrbapp::FrameClass*>(nullptr), projectObject->AsBO());
     QrbTest::Pump();
     EXPECT_EQ(form.GetActiveFrame(), nullptr);
     Mixplan::ObjectPropertiesView& view = *form.PropertiesView();

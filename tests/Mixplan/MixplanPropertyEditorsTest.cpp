@@ -1,5 +1,5 @@
 // The property editors in the running program, as a user reaches them from the project tree:
-// the project's text fields (typed, written with Enter, undone with Ctrl+Z from the field,
+// the project's text fields on the project frame (typed, written with Enter, undone with Ctrl+Z from the field,
 // written when another row is clicked, saved and reopened), the mixer's palette list and
 // check box, and the talkback system's number field.
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "Mixplan/QRBEditField.h"
 #include "Mixplan/QRBEditorFactory.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/TalkbackFrame.h"
@@ -119,13 +120,16 @@ TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSav
     Mixplan::TProjectNavModel& model = *tree->Model();
     const QModelIndex project = model.index(0, 0);
     ClickRow(*tree, project);
-    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
-    ASSERT_TRUE(view.isVisible());
+    // The project row shows the project frame, its identification editors on the first page.
+    auto* projectFrame = dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame());
+    ASSERT_NE(projectFrame, nullptr);
+    ASSERT_TRUE(projectFrame->isVisible());
+    QScrollArea* identification = projectFrame->GetIdentEditors()->GetHostFrame();
     int fields = 0;
-    for (QLineEdit* field : view.findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
-      fields += field->isVisibleTo(&view) ? 1 : 0;
-    EXPECT_EQ(fields, 2) << "project number and customer on the page control's first page";
-    QLineEdit* customer = EditorControl<QLineEdit>(view, QStringLiteral("Customer"), "EditorLineEdit");
+    for (QLineEdit* field : identification->findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
+      fields += field->isVisibleTo(identification) ? 1 : 0;
+    EXPECT_EQ(fields, 2) << "project number and customer on the frame's first page";
+    QLineEdit* customer = EditorControlIn<QLineEdit>(identification, QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(customer, nullptr);
     auto stored = [&] {
       Mpd_ns::IMPProject* active = manager.GetActiveProject();
@@ -149,9 +153,14 @@ TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSav
     QTest::keyClick(customer, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
     EXPECT_EQ(stored(), L"");
+    // The undo reads the project again: the frame builds its editors anew.
+    customer = EditorControlIn<QLineEdit>(projectFrame->GetIdentEditors()->GetHostFrame(), QStringLiteral("Customer"),
+                                          "EditorLineEdit");
+    ASSERT_NE(customer, nullptr);
     EXPECT_EQ(customer->text(), QString());
 
     // Typed again and another row clicked: leaving the field writes it.
+    QTest::mouseClick(customer, Qt::LeftButton);
     QTest::keyClicks(customer, "Northwind Radio");
     ClickRow(*tree, QrbTest::TreeDeviceIndex(model, 0));
     EXPECT_EQ(stored(), L"Northwind Radio");
@@ -167,7 +176,10 @@ TEST(MixplanPropertyEditors, TheProjectsCustomerIsTypedUndoneWrittenOnLeavingSav
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(PumpUntil([&] { return stored() == L"Northwind Radio"; })) << Platform::ToUtf8(stored());
     ClickRow(*tree, tree->Model()->index(0, 0));
-    QLineEdit* reopened = EditorControl<QLineEdit>(*form.PropertiesView(), QStringLiteral("Customer"), "EditorLineEdit");
+    projectFrame = dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame());
+    ASSERT_NE(projectFrame, nullptr);
+    QLineEdit* reopened = EditorControlIn<QLineEdit>(projectFrame->GetIdentEditors()->GetHostFrame(),
+                                                     QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->text(), QStringLiteral("Northwind Radio"));
   });

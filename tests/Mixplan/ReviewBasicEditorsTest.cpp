@@ -29,6 +29,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "EditorFixtures.h"
 #include "support/LogCapture.h"
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ControlOptions.h"
 #include "Mixplan/GuiUpdateControls.h"
@@ -420,6 +421,12 @@ bool NoErrorLine(const std::vector<std::wstring>& lines, std::wstring& found) {
   return true;
 }
 
+// The project row's frame: the host of its identification editors.
+static QScrollArea* ProjectIdentHost(Mixplan::TMPMainForm& form) {
+  auto* frame = dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame());
+  return frame && frame->GetIdentEditors() ? frame->GetIdentEditors()->GetHostFrame() : nullptr;
+}
+
 TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTheFieldSavedAndReopened) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
@@ -441,8 +448,7 @@ TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTh
       return properties ? properties->GetPropertyText(L"ProjectNumber", nullptr, L"") : std::wstring(L"<none>");
     };
     Click(*tree, tree->Model()->index(0, 0));
-    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
-    QLineEdit* number = Control<QLineEdit>(view, QStringLiteral("Project number"), "EditorLineEdit");
+    QLineEdit* number = ControlIn<QLineEdit>(ProjectIdentHost(form), QStringLiteral("Project number"), "EditorLineEdit");
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->text(), QString());
     EXPECT_GE(number->width(), 150);
@@ -465,7 +471,7 @@ TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTh
     QrbTest::Pump();
     EXPECT_EQ(stored(), L"");
     EXPECT_EQ(undo->GetLastStep(), before);
-    QLineEdit* shown = Control<QLineEdit>(view, QStringLiteral("Project number"), "EditorLineEdit");
+    QLineEdit* shown = ControlIn<QLineEdit>(ProjectIdentHost(form), QStringLiteral("Project number"), "EditorLineEdit");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QString());
 
@@ -488,13 +494,13 @@ TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTh
     form.Action("FileOpen")->trigger();
     EXPECT_TRUE(WaitFor([&] { return stored() == L"P-2026/18"; })) << Platform::ToUtf8(stored());
     Click(*tree, tree->Model()->index(0, 0));
-    QLineEdit* reopened = Control<QLineEdit>(*form.PropertiesView(), QStringLiteral("Project number"), "EditorLineEdit");
+    QLineEdit* reopened = ControlIn<QLineEdit>(ProjectIdentHost(form), QStringLiteral("Project number"), "EditorLineEdit");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->text(), QStringLiteral("P-2026/18"));
 
     // A pasted text beyond the string's length (127 characters for the sample's VARSTRING255) is
     // written cut, as one step, and the user is told; the field then shows what the project holds.
-    QLineEdit* customer = Control<QLineEdit>(*form.PropertiesView(), QStringLiteral("Customer"), "EditorLineEdit");
+    QLineEdit* customer = ControlIn<QLineEdit>(ProjectIdentHost(form), QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(customer, nullptr);
     boxes.Clear();
     // The reopened project has an undo manager of its own.
@@ -512,7 +518,7 @@ TEST(ReviewBasicEditorsProgram, TheProjectNumberIsTypedAsOneUndoStepUndoneFromTh
     EXPECT_NE(reopenedUndo->GetLastStep(), beforePaste);
     EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), L"Text was cut due to data layer specifications"),
               boxes.texts.end());
-    QLineEdit* cut = Control<QLineEdit>(*form.PropertiesView(), QStringLiteral("Customer"), "EditorLineEdit");
+    QLineEdit* cut = ControlIn<QLineEdit>(ProjectIdentHost(form), QStringLiteral("Customer"), "EditorLineEdit");
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->text().toStdWString(), project->GetPropertyText(L"Customer", nullptr, L""));
   });

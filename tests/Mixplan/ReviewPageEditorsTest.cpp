@@ -35,6 +35,7 @@
 #include "EditorBench.h"
 #include "EditorFixtures.h"
 #include "HWDB/XMLParser/Store/XMLGUIFrame.h"
+#include "Mixplan/ProjectFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
@@ -714,8 +715,10 @@ void ClickTab(QTabWidget* pages, int index) {
   QrbTest::Pump();
 }
 
+// The project row's pages: those of the project frame.
 QTabWidget* ShownPages(TMPMainForm& form) {
-  return form.PropertiesView()->findChild<QTabWidget*>(QStringLiteral("EditorPageControl"));
+  auto* frame = dynamic_cast<Mixplan::TProjectFrm*>(form.GetActiveFrame());
+  return frame ? frame->ProjectPages : nullptr;
 }
 
 // The visible text field whose editor's caption reads so.
@@ -767,8 +770,8 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
       QTabWidget* pages = ShownPages(form);
       ASSERT_NE(pages, nullptr);
       ASSERT_EQ(pages->count(), 2);
-      EXPECT_EQ(pages->tabText(0), QStringLiteral("Identification"));
-      EXPECT_EQ(pages->tabText(1), QStringLiteral("Network"));
+      EXPECT_EQ(pages->tabText(0), QStringLiteral("Project Information"));
+      EXPECT_EQ(pages->tabText(1), QStringLiteral("Global Settings"));
       ClickTab(pages, 1);
       QLineEdit* prefix = Field(pages, QStringLiteral("Address prefix"));
       ASSERT_NE(prefix, nullptr);
@@ -783,6 +786,8 @@ TEST(ReviewPageEditorsProgram, TheProjectRowsNetworkTabIsEditedUndoneSavedAndReo
       QTest::keyClick(prefix, Qt::Key_Z, Qt::ControlModifier);
       QrbTest::Pump();
       EXPECT_EQ(stored(), original);
+      // The undo reads the project again: the frame opens on its first page anew.
+      ClickTab(pages, 1);
       prefix = Field(pages, QStringLiteral("Address prefix"));
       ASSERT_NE(prefix, nullptr);
       EXPECT_EQ(prefix->text().toStdWString(), original);
