@@ -1,5 +1,6 @@
 #include "QRBMPLogic/CtrlSearch.h"
 
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -24,7 +25,6 @@ namespace Qrbobjedit {
 namespace {
 
 constexpr std::uint32_t kSearchLogDebug = 0x10005;
-constexpr std::uint32_t kSearchDeleteAction = 7;
 constexpr std::uint32_t kSearchStateEnter = 2;
 constexpr std::uint32_t kSearchStateDone = 6;
 
@@ -247,9 +247,17 @@ TEditControllerSearch::TEditControllerSearch(IQRBEC_Container* container, TQRBEd
   builder_ = TQRBAsyncTaskBase::Make<TSearchResultBuilder>(this, nullptr);
   builder_->SetCycleTime(kSearchStartDelayMs);
   SupportedActionsRef() |= TECActionIDs{kActionSearch};
+  // Every edit of any controller, and the undo, holds the run back (the walk takes no lock that
+  // edits respect).
+  editHook_ = AddEditHook(
+      [this](TQRBEditControllerBase*, std::uint32_t, std::uint32_t state) {
+        if (state == kSearchStateEnter) HoldRun();
+        else if (state == kSearchStateDone) ReleaseRun();
+      });
 }
 
 TEditControllerSearch::~TEditControllerSearch() {
+  RemoveEditHook(editHook_);
   if (builder_) builder_->Cancel();
   OnResultsChanged = nullptr;
   builder_.reset();
@@ -265,17 +273,11 @@ void TEditControllerSearch::DoOnNotifyActionState(TQRBEditControllerBase* master
                                                   TQRBEditControllerBase* sender,
                                                   std::uint32_t actionID, std::uint32_t state,
                                                   TQRBEditCtrlDragObject* parameters) {
-  if (actionID == kSearchDeleteAction && builder_) {
-    if (state == kSearchStateEnter) {
-      ++heldRuns_;
-      builder_->Cancel();
-    } else if (state == kSearchStateDone && heldRuns_ > 0) {
-      --heldRuns_;
-      // The root may have gone with the delete.
-      if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
-        params_.SetRoot(nullptr);
-      Apply();
-    }
+  // A delete reported to this controller (its own or a linked controller's) cancels the run
+  // before the objects go and starts it again when done; the edit hook holds it meanwhile.
+  if (actionID == 7 && builder_) {
+    if (state == kSearchStateEnter) builder_->Cancel();
+    else if (state == kSearchStateDone && !IsRunHeld()) ResumeAfterHold();
   }
   TEditControllerMPBOBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
 }
@@ -370,9 +372,38 @@ void TEditControllerSearch::StartSearch() {
   if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
     params_.SetRoot(nullptr);
   builder_->Cancel();
-  if (!params_.GetRoot()) return;
+  // A held search runs when the hold ends.
+  if (!params_.GetRoot() || IsRunHeld()) return;
   EnsureExecutor();
   builder_->Start(false);
+}
+
+void TEditControllerSearch::HoldRun() {
+  ++heldRuns_;
+  // Returns once a run under way has returned from its walk.
+  if (builder_) builder_->Cancel();
+}
+
+void TEditControllerSearch::ReleaseRun() {
+  if (heldRuns_ <= 0) return;
+  if (--heldRuns_ == 0 && !projectChanging_) ResumeAfterHold();
+}
+
+void TEditControllerSearch::SetProjectChanging(bool changing) {
+  if (changing == projectChanging_) return;
+  projectChanging_ = changing;
+  if (changing) {
+    if (builder_) builder_->Cancel();
+  } else if (heldRuns_ == 0) {
+    ResumeAfterHold();
+  }
+}
+
+void TEditControllerSearch::ResumeAfterHold() {
+  // The root may have gone with the edit.
+  if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
+    params_.SetRoot(nullptr);
+  Apply();
 }
 
 void TEditControllerSearch::EnsureExecutor() {
@@ -384,6 +415,11 @@ void TEditControllerSearch::EnsureExecutor() {
 
 void TEditControllerSearch::Apply() {
   if (!builder_) return;
+  if (IsRunHeld()) {
+    // The run starts with these parameters when the hold ends.
+    builder_->Cancel();
+    return;
+  }
   if (params_.GetRoot() && !params_.GetText().empty()) EnsureExecutor();
   builder_->ApplyParams(params_);
 }

@@ -209,6 +209,14 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   // Whether the executor thread was set up (by the first search that runs).
   bool HasExecutor() const { return executorReady_; }
 
+  // The hold-back: while an edit or the undo runs (the editor's edit hook) or the project
+  // changes (1327: 1 begins, 3 ends), no run reads the model; a run under way is cancelled,
+  // and when the last hold ends the search runs again with its parameters.
+  void HoldRun();
+  void ReleaseRun();
+  void SetProjectChanging(bool changing);
+  bool IsRunHeld() const { return heldRuns_ > 0 || projectChanging_; }
+
   TResultActivatedEvent OnResultActivated;
   // Told on the main thread whenever the listed hits changed.
   std::function<void()> OnResultsChanged;
@@ -222,9 +230,13 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   void Apply();
   void EnsureExecutor();
 
-  // Edits of this controller's own and of linked controllers that hold a run back.
+  // Edits under way (nested) that hold a run back, and the project change (1327).
   std::int32_t heldRuns_ = 0;
+  bool projectChanging_ = false;
+  std::uint32_t editHook_ = 0;
   bool executorReady_ = false;
+  // The restart after the last hold: the root checked for life, the parameters applied.
+  void ResumeAfterHold();
 };
 
 }  // namespace Qrbobjedit
