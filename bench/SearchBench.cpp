@@ -83,11 +83,15 @@ void BM_SearchRun16x500(benchmark::State& state) {
   std::int64_t runs = 0;
   std::size_t hits = 0;
   std::size_t objects = 0;
+  double collecting = 0;
   for (auto _ : state) {
     builder.Prepare();
     const auto start = SearchBenchClock::now();
-    if (builder.CollectObjects(p.Root())) builder.MatchObjects();
+    const bool collected = builder.CollectObjects(p.Root());
+    const auto walked = SearchBenchClock::now();
+    if (collected) builder.MatchObjects();
     seconds += std::chrono::duration<double>(SearchBenchClock::now() - start).count();
+    collecting += std::chrono::duration<double>(walked - start).count();
     ++runs;
     hits = builder.GetResults().size();
     objects = builder.GetObjectCount();
@@ -95,12 +99,13 @@ void BM_SearchRun16x500(benchmark::State& state) {
   if (hits < 1000) return state.SkipWithError("fewer than 1,000 hits");
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["hits"] = static_cast<double>(hits);
+  state.counters["collectMs"] = runs > 0 ? 1000.0 * collecting / static_cast<double>(runs) : 0;
   SearchBenchGoal(state, seconds, runs, 1000);
 }
 BENCHMARK(BM_SearchRun16x500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The main thread's share: the controller's prepare of a run and the hand-over of 1,000 hits
-// into its list.
+// The main thread's share: the controller's prepare of a run, the hand-over of 1,000 hits into
+// its list and the three texts of every row the Search page lists.
 void BM_SearchHandOver1000Hits(benchmark::State& state) {
   SearchBenchProject& p = SearchBenchShared();
   TSearchHits hits;
@@ -119,17 +124,26 @@ void BM_SearchHandOver1000Hits(benchmark::State& state) {
   controller.SetEditMode(cmEdit);
   double seconds = 0;
   std::int64_t runs = 0;
+  std::uint32_t listed = 0;
   for (auto _ : state) {
     const auto start = SearchBenchClock::now();
     controller.GetBuilder()->Prepare();
     controller.ApplyResults(hits);
+    // The Search page lists every hit with its three texts.
+    listed = 0;
+    for (const TSearchHit& hit : controller.GetResults()) {
+      for (std::int32_t column = 0; column < 3; ++column)
+        benchmark::DoNotOptimize(controller.GetElementText(hit.get(), column));
+      ++listed;
+    }
     seconds += std::chrono::duration<double>(SearchBenchClock::now() - start).count();
     ++runs;
     state.PauseTiming();
     controller.ApplyResults(TSearchHits{});
     state.ResumeTiming();
   }
-  state.counters["rows"] = static_cast<double>(hits.size());
+  if (listed != hits.size()) return state.SkipWithError("the controller did not list every hit");
+  state.counters["rows"] = static_cast<double>(listed);
   SearchBenchGoal(state, seconds, runs, 20);
   controller.SetEditMode(cmOff);
 }

@@ -126,6 +126,7 @@ void TSearchResultBuilder::ApplyParams(const TEditControllerSearchParams& params
 bool TSearchResultBuilder::Cancelled() { return IsStopped(); }
 
 void TSearchResultBuilder::Prepare() {
+  captions_.clear();
   seen_.clear();
   order_.clear();
   results_.clear();
@@ -207,15 +208,34 @@ void TSearchResultBuilder::MatchObject(Mpd_ns::IMPObject* object, const std::vec
     if (!manager) return;
     const bool developer = SearchDeveloperMode() != 0;
     for (const std::wstring& name : names) {
+      const TSearchCaption& caption = CaptionOf(object, name);
+      if (!developer && caption.untranslated) continue;
       Bo_ns::IQRBProperty* property = manager->GetProperty(name.c_str(), true);
       if (!property) continue;
       const std::wstring value = manager->GetPropertyText(property, nullptr, L"");
-      const std::wstring caption = SearchFieldCaption(object, name);
-      if (!developer && caption.find(L"::") != std::wstring::npos) continue;
-      if (SearchTextMatches(wanted, value) || SearchTextMatches(wanted, caption))
-        AddHit(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption), object);
+      if (caption.matches || SearchTextMatches(wanted, value))
+        AddHit(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption.text), object);
     }
   }
+}
+
+// A caption depends on the object's class, its XML class and the property only: each is looked
+// up in the database once per run.
+const TSearchResultBuilder::TSearchCaption& TSearchResultBuilder::CaptionOf(Mpd_ns::IMPObject* object,
+                                                                           const std::wstring& property) {
+  Bo_ns::IBlockObject* block = object->AsBO();
+  std::wstring key = block ? block->GetClassName() : std::wstring();
+  if (auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(block)) key += L"\x1" + xml->GetClassDefName(true);
+  key += L"\x1" + property;
+  auto found = captions_.find(key);
+  if (found == captions_.end()) {
+    TSearchCaption caption;
+    caption.text = SearchFieldCaption(object, property);
+    caption.untranslated = caption.text.find(L"::") != std::wstring::npos;
+    caption.matches = SearchTextMatches(params_.GetText(), caption.text);
+    found = captions_.emplace(std::move(key), std::move(caption)).first;
+  }
+  return found->second;
 }
 
 void TSearchResultBuilder::AddHit(TSearchHit hit, Mpd_ns::IMPObject* object) {

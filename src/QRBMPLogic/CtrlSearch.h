@@ -156,6 +156,14 @@ class TSearchResultBuilder : public TQRBAsyncTaskBase {
   bool Cancelled();
   void MatchObject(Mpd_ns::IMPObject* object, const std::vector<std::wstring>& names);
   void AddHit(TSearchHit hit, Mpd_ns::IMPObject* object);
+  struct TSearchCaption {
+    std::wstring text;
+    // Still "class::property": no text of the database names the field.
+    bool untranslated = false;
+    // Whether the caption holds the wanted text.
+    bool matches = false;
+  };
+  const TSearchCaption& CaptionOf(Mpd_ns::IMPObject* object, const std::wstring& property);
 
   ISearchResultSink* owner_;
   TEditControllerSearchParams params_;
@@ -163,6 +171,8 @@ class TSearchResultBuilder : public TQRBAsyncTaskBase {
   std::map<Bo_ns::IBlockObject*, std::size_t> seen_;
   std::vector<std::pair<Bo_ns::IBlockObject*, std::vector<std::wstring>>> order_;
   TSearchHits results_;
+  // The field captions of this run, by class, XML class and property.
+  std::map<std::wstring, TSearchCaption> captions_;
 };
 
 class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResultSink {
