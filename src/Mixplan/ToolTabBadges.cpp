@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace Mixplan {
 
