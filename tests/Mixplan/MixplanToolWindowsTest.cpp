@@ -752,6 +752,22 @@ TEST(MixplanToolWindows, TheUndoHoldsTheSearchBackAndItRunsAgainByItselfAfterwar
   EXPECT_EQ(exitCode, 0);
 }
 
+namespace {
+
+// The first input of the sample's I/O unit.
+Mpd_ns::TAudioID ToolWindowsUnitInput(const TToolWindowsProject& built) {
+  Mpd_ns::TAudioID input(built.project, 0u);
+  Bo_ns::IBOBaseVector* channels = built.unit ? built.unit->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size() && !input.IsAssigned(); ++i)
+    if (auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i))) {
+      Mpd_ns::TAudioID first = channel->GetAudioID(0);
+      if (!first.IsOutput() && first.IsAssigned()) input.AssignFrom(&first);
+    }
+  return input;
+}
+
+}  // namespace
+
 // A fader channel whose source is an input of the I/O unit: the navigator lists the source by
 // its mono name, and by its pair's text once the channel is stereo; the stereo switch undoes.
 TEST(MixplanToolWindows, TheNavigatorShowsAStereoChannelsSourceAsItsPair) {
@@ -764,13 +780,7 @@ TEST(MixplanToolWindows, TheNavigatorShowsAStereoChannelsSourceAsItsPair) {
     Mpd_ns::IVirtualMixer* mixer = built.device->GetVirtualMixer(0);
     ASSERT_NE(mixer, nullptr);
     Bo_ns::TUndoManager* undo = built.project->GetUndoManager();
-    Mpd_ns::TAudioID input(built.project, 0u);
-    Bo_ns::IBOBaseVector* channels = built.unit->GetChannels();
-    for (std::uint32_t i = 0; channels && i < channels->Size() && !input.IsAssigned(); ++i)
-      if (auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i))) {
-        Mpd_ns::TAudioID first = channel->GetAudioID(0);
-        if (!first.IsOutput() && first.IsAssigned()) input.AssignFrom(&first);
-      }
+    Mpd_ns::TAudioID input = ToolWindowsUnitInput(built);
     ASSERT_TRUE(input.IsAssigned()) << "an input of the unit";
     undo->BeginEdit();
     ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
@@ -861,13 +871,7 @@ TEST(MixplanToolWindows, TheGotoButtonTakesADroppedSignalAndCentresItsProvider) 
     delete data;
 
     // An audio ID: its provider's object, or the nearest one the navigator shows.
-    Mpd_ns::TAudioID input(built.project, 0u);
-    Bo_ns::IBOBaseVector* channels = built.unit->GetChannels();
-    for (std::uint32_t i = 0; channels && i < channels->Size() && !input.IsAssigned(); ++i)
-      if (auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i))) {
-        Mpd_ns::TAudioID first = channel->GetAudioID(0);
-        if (!first.IsOutput() && first.IsAssigned()) input.AssignFrom(&first);
-      }
+    Mpd_ns::TAudioID input = ToolWindowsUnitInput(built);
     ASSERT_TRUE(input.IsAssigned());
     Qrbobjedit::TQRBEditCtrlDragObject audio(nullptr, nullptr);
     audio.SetFlags(Qrbobjedit::edo_OwnedSrcObjects, false);
