@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
@@ -931,6 +932,17 @@ void TMPMainForm::ActnUndoExecute(QObject*) {
   Bo_ns::TUID path;
   const bool showing = shown && shown->GetUIDAsTUID(&path);
   if (shown) propertiesView_->ShowObject(nullptr);
+  // The edit hooks (the search's hold-back) hear of the undo as of any edit.
+  struct UndoEditHookScope {
+    UndoEditHookScope() {
+      Qrbobjedit::NotifyEditHooks(
+          nullptr, Qrbobjedit::kEditHookUndo, Qrbobjedit::eatActionEnter);
+    }
+    ~UndoEditHookScope() {
+      Qrbobjedit::NotifyEditHooks(
+          nullptr, Qrbobjedit::kEditHookUndo, Qrbobjedit::eatActionDone);
+    }
+  } undoEditHook;
   undo->Undo();
   if (showing) propertiesView_->ShowObject(Bo_ns::IBlockObject::GetObjectByUID(&path));
   // An undone step leaves the project modified, as any change does, unless it brought the

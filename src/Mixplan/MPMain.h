@@ -179,6 +179,8 @@ class TMPMainForm : public QMainWindow {
   // The tool windows let go of the project's objects, and take the active project again.
   void DeinitNoneControllerGUIControls();
   void InitNoneControllerGUIControls();
+  // The action hook of the tool pages (phase 2 before, 6 after an action).
+  void ToolPagesActionNotify(std::uint32_t phase, std::uint32_t actionID);
 
   // ---- the tool windows of the dock
   // Registers (or unregisters) the frames on the tool pages and the caption updates.

@@ -17,6 +17,7 @@
 #include "Mixplan/NavigatorFrame.h"
 #include "Mixplan/SearchFrame.h"
 #include "Mixplan/ToolPageQuery.h"
+#include "Mixplan/ToolTabBadges.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/ValidationForm.h"
 #include "Mixplan/XMLViewForm.h"
@@ -27,6 +28,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlMPBOBase.h"
 #include "services/MessageWindow.h"
 
 namespace Mixplan {
@@ -71,8 +73,13 @@ void TMPMainForm::CreateToolFrames() {
   searchFrame_ = CreateFrame<TSearchFrm>(nullptr);
   PutOnSheet(toolPages_->widget(2), searchFrame_);
   searchFrame_->ApplyControlStyles();
+  // A hit is shown as a navigation: an object without a row of its own (a unit on its device's
+  // pages) selects the row of the nearest owner that has one.
   searchFrame_->OnSelectObject = [this](Bo_ns::IBlockObject* object) {
-    if (treeFrame_) treeFrame_->SelectTreeObject(object);
+    if (Qrbobjedit::IQRBAppNavigate* navigate = FMP5App ? FMP5App->GetAppNavigate() : nullptr)
+      navigate->Navigate(object);
+    else if (treeFrame_)
+      treeFrame_->SelectTreeObject(object);
   };
   searchFrame_->OnGetSelectedDevice = [this]() -> Bo_ns::IBlockObject* {
     Mpd_ns::IBaseDevice* device = FMP5App ? FMP5App->GetCurrentDevice() : nullptr;
@@ -101,6 +108,14 @@ void TMPMainForm::CreateToolFrames() {
     navigator_->CenterObject(static_cast<Bo_ns::IBlockObject*>(object), 0);
     return true;
   };
+  // The action hook: a delete of any controller lets the navigator and the search forget the
+  // objects before they go; when it is done the search has the project again.
+  FMP5App->OnActionNotify = [this](void*, Qrbobjedit::TQRBEditControllerBase*,
+                                   Qrbobjedit::TQRBEditCtrlDragObject*, std::uint32_t phase,
+                                   std::uint32_t actionID) {
+    ToolPagesActionNotify(phase, actionID);
+    return true;
+  };
   connect(toolPages_, &QTabWidget::currentChanged, this, [this](int index) { ToolPageChanged(index); });
   currentToolPage_ = toolPages_->currentIndex();
 
@@ -112,8 +127,22 @@ void TMPMainForm::CreateToolFrames() {
           [this] { ShowXMLExecute(sender()); });
 }
 
+void TMPMainForm::ToolPagesActionNotify(std::uint32_t phase, std::uint32_t actionID) {
+  if (actionID != 7) return;
+  if (phase == 2) {
+    if (navigator_) navigator_->CenterObject(nullptr, 0);
+    if (searchFrame_) searchFrame_->SetContext(nullptr);
+  } else if (phase == 6 && searchFrame_) {
+    Mpd_ns::IMPProject* project = FMP5App ? FMP5App->GetActiveProject() : nullptr;
+    searchFrame_->SetContext(project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr);
+  }
+}
+
 void TMPMainForm::FreeToolFrames() {
-  if (FMP5App) FMP5App->OnFocusChanged = nullptr;
+  if (FMP5App) {
+    FMP5App->OnFocusChanged = nullptr;
+    FMP5App->OnActionNotify = nullptr;
+  }
   if (searchFrame_) searchFrame_->SaveLayout();
   FreeFrame(navigator_);
   navigator_ = nullptr;
@@ -150,6 +179,12 @@ void TMPMainForm::RegisterToolPages(bool on) {
 
 void TMPMainForm::UpdateToolTabCaptions() {
   if (!toolTabs_ || !toolPages_) return;
+  // The badges show the counts the captions show; a page without one has none.
+  TToolTabBadges* badges = TToolTabBadges::Of(toolPages_->tabBar());
+  for (int index = 0; index < toolPages_->count(); ++index) {
+    auto found = toolTabs_->find(index);
+    if (found == toolTabs_->end() || !found->second.handle) badges->SetBadge(index, QString());
+  }
   for (auto& [index, info] : *toolTabs_) {
     if (!info.handle || index >= toolPages_->count()) continue;
     TToolTabQuery query;
@@ -157,13 +192,18 @@ void TMPMainForm::UpdateToolTabCaptions() {
         info.handle, kMsgToolPageQuery, reinterpret_cast<Platform::WParam>(&query), 0);
     if (answer == 0) {
       toolPages_->setTabText(index, QString::fromStdWString(info.caption));
+      badges->SetBadge(index, QString());
       info.handle = 0;
       continue;
     }
-    if (!query.object) continue;
+    if (!query.object) {
+      badges->SetBadge(index, QString());
+      continue;
+    }
+    const std::uint32_t count = query.object->GetToolPageCount();
     toolPages_->setTabToolTip(index, QString::fromStdWString(query.text));
-    toolPages_->setTabText(index,
-                           QString::fromStdWString(ToolTabCaption(info.caption, query.object->GetToolPageCount())));
+    toolPages_->setTabText(index, QString::fromStdWString(ToolTabCaption(info.caption, count)));
+    badges->SetBadge(index, TToolTabBadges::CountText(count));
   }
 }
 

@@ -1,6 +1,9 @@
 #include "Mixplan/NavigatorFrame.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +20,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <typeinfo>
 
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ToolWindowObjects.h"
 #include "QRBData/BaseObject.h"
@@ -28,6 +34,7 @@
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/CallTrace.h"
@@ -164,6 +171,9 @@ void TNavigatorFrm::BuildControls() {
   middleLayout->addWidget(bar, 0, Qt::AlignHCenter);
   goto_ = new QPushButton(middle);
   goto_->setObjectName(QStringLiteral("GotoButton"));
+  // A logic, audio or pot ID dragged from a controller may be dropped on it.
+  goto_->setAcceptDrops(true);
+  goto_->installEventFilter(this);
   middleLayout->addWidget(goto_);
   middleLayout->addStretch(1);
   row->addWidget(middle, 1);
@@ -208,11 +218,68 @@ bool TNavigatorFrm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == goto_) {
+    auto& manager = Qrbobjedit::TQRBDragManager::Instance();
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (GotoDragOver(manager.FromMimeData(drag->mimeData()))) drag->acceptProposedAction();
+        else drag->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        Qrbobjedit::TQRBEditCtrlDragObject* source = manager.FromMimeData(drop->mimeData());
+        if (!GotoDragOver(source)) {
+          drop->ignore();
+          return true;
+        }
+        drop->acceptProposedAction();
+        GotoDrop(source);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) {
     if (watched == back_) back_->setToolTip(NavQ(HistoryHint(true)));
     if (watched == forward_) forward_->setToolTip(NavQ(HistoryHint(false)));
   }
   return TBaseFrame::eventFilter(watched, event);
+}
+
+namespace {
+
+// The one item a drag object carries, as the class and the edit object it may be; null for none
+// or more than one.
+template <class T>
+T* NavigatorDraggedAs(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  if (!source || source->SrcObjects().Count() != 1) return nullptr;
+  const Bo_ns::TListObject& item = source->SrcObjects().GetItemConst(0);
+  if (item.IsAddedAs(typeid(Bo_ns::IQRBClass))) return dynamic_cast<T*>(item.GetObject<Bo_ns::IQRBClass>());
+  return dynamic_cast<T*>(item.TryGetEditObject());
+}
+
+}  // namespace
+
+bool TNavigatorFrm::GotoDragOver(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  return NavigatorDraggedAs<Mpd_ns::ILogicID>(source) || NavigatorDraggedAs<Mpd_ns::IAudioID>(source) ||
+         NavigatorDraggedAs<Mpd_ns::IPotID>(source);
+}
+
+bool TNavigatorFrm::GotoDrop(Qrbobjedit::TQRBEditCtrlDragObject* source) {
+  if (auto* logic = NavigatorDraggedAs<Mpd_ns::ILogicID>(source)) {
+    Mpd_ns::IMPObject* provider = logic->HasProvider() ? logic->GetProviderObject() : nullptr;
+    return provider && CenterObject(provider->AsBO(), 0);
+  }
+  if (auto* audio = NavigatorDraggedAs<Mpd_ns::IAudioID>(source)) {
+    Bo_ns::IBlockObject* provider = audio->GetProviderObject();
+    return provider && CenterObject(provider, 0);
+  }
+  // A pot ID is taken and centres nothing.
+  return false;
 }
 
 void TNavigatorFrm::resizeEvent(QResizeEvent* event) {
@@ -385,8 +452,12 @@ void TNavigatorFrm::AddPropertySources(Bo_ns::IBlockObject* object, bool deep) {
     for (Bo_ns::IRegisteredValue* value : *registry)
       if (auto* id = dynamic_cast<Mpd_ns::IAudioID*>(value))
         if (belongs(value->GetOwner())) audio.push_back(id);
+  // An object whose "Stereo" is on takes its audio sources as pairs.
+  Bo_ns::IQRBPropertyManager* properties = mpo->AsPM();
+  const bool stereo = properties && properties->GetProperty(L"Stereo", true) &&
+                      properties->GetPropertyUInt8(L"Stereo") != 0;
   for (Mpd_ns::ILogicID* id : logic) AddLogicSource(id);
-  for (Mpd_ns::IAudioID* id : audio) AddAudioSource(id);
+  for (Mpd_ns::IAudioID* id : audio) AddAudioSource(id, stereo);
 }
 
 void TNavigatorFrm::AddLogicSource(Mpd_ns::ILogicID* id) {
@@ -403,7 +474,7 @@ void TNavigatorFrm::AddLogicSource(Mpd_ns::ILogicID* id) {
          kImageLogic);
 }
 
-void TNavigatorFrm::AddAudioSource(Mpd_ns::IAudioID* id) {
+void TNavigatorFrm::AddAudioSource(Mpd_ns::IAudioID* id, bool stereo) {
   if (!id || !id->IsAssigned()) return;
   Bo_ns::IBlockObject* provider = id->GetProviderObject();
   if (!provider) {
@@ -411,7 +482,7 @@ void TNavigatorFrm::AddAudioSource(Mpd_ns::IAudioID* id) {
     return;
   }
   const bool prefix = ToolObjects::DeviceOf(provider) != shownDevice_;
-  const std::wstring text = id->GetName(1, prefix ? 1 : 0, 0, 0);
+  const std::wstring text = stereo ? id->GetPairText(1, prefix ? 1 : 0, 0) : id->GetName(1, prefix ? 1 : 0, 0, 0);
   auto* named = dynamic_cast<Bo_ns::INamedDataSink*>(id);
   const std::wstring label = named ? named->GetName() : std::wstring();
   AddRow(sources_, label.empty() || label == text ? text : label + L": " + text, provider,

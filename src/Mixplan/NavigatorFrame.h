@@ -24,6 +24,9 @@ class QTreeWidgetItem;
 namespace Bo_ns {
 class IBlockObject;
 }
+namespace Qrbobjedit {
+class TQRBEditCtrlDragObject;
+}
 
 namespace Mpd_ns {
 class ILogicID;
@@ -89,6 +92,10 @@ class TNavigatorFrm : public TBaseFrame {
   void FavClick();
   // Whether adding to the clipboard is possible (the Add button's state).
   bool CanAddToClipboard();
+  // The Goto button takes a drag object of one logic, audio or pot ID; a dropped logic or audio
+  // ID centres the object that provides it (true when it did).
+  bool GotoDragOver(Qrbobjedit::TQRBEditCtrlDragObject* source);
+  bool GotoDrop(Qrbobjedit::TQRBEditCtrlDragObject* source);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -102,7 +109,8 @@ class TNavigatorFrm : public TBaseFrame {
   void AddPropertySources(Bo_ns::IBlockObject* object, bool deep);
   void AddSignalDestinations(Bo_ns::IBlockObject* object);
   void AddLogicSource(Mpd_ns::ILogicID* id);
-  void AddAudioSource(Mpd_ns::IAudioID* id);
+  // A stereo source shows its pair's text.
+  void AddAudioSource(Mpd_ns::IAudioID* id, bool stereo = false);
   void AddRow(QTreeWidget* list, const std::wstring& caption, Bo_ns::IBlockObject* object,
               int image);
   void SetGotoCaption(const std::wstring& caption);

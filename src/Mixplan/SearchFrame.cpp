@@ -51,6 +51,9 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
   layout->addWidget(content_, 1);
   auto* contentLayout = new QVBoxLayout(content_);
   contentLayout->setContentsMargins(2, 2, 2, 2);
+  contentLayout->setSpacing(2);
+  // The text, the options and the button share one row: at the dock's first height the hit
+  // list keeps the room for its header and rows.
   auto* top = new QWidget(content_);
   auto* topLayout = new QHBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
@@ -59,26 +62,22 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
   edit_->setObjectName(QStringLiteral("Edit1"));
   edit_->setPlaceholderText(QStringLiteral("Enter search text here"));
   edit_->setToolTip(QStringLiteral("Enter search text here"));
+  edit_->setMinimumWidth(120);
   topLayout->addWidget(edit_, 1);
-  auto* optionsRow = new QWidget(content_);
-  auto* optionsLayout = new QHBoxLayout(optionsRow);
-  optionsLayout->setContentsMargins(0, 0, 0, 0);
   const char* captions[4] = {"Titles", "Comments", "Attributes && References", "Selected device only"};
   for (int i = 0; i < 4; ++i) {
     // A check box shows "&&" as the one ampersand the caption means.
-    options_[i] = new QCheckBox(QString::fromLatin1(captions[i]), optionsRow);
+    options_[i] = new QCheckBox(QString::fromLatin1(captions[i]), top);
     options_[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
     options_[i]->setChecked(i < 3);
-    optionsLayout->addWidget(options_[i]);
+    topLayout->addWidget(options_[i]);
     connect(options_[i], &QCheckBox::clicked, this, [this, i] { OptionClicked(i); });
   }
   button_ = new QPushButton(QStringLiteral("Search"), top);
   button_->setObjectName(QStringLiteral("BitBtn1"));
   button_->setDefault(true);
   topLayout->addWidget(button_);
-  optionsLayout->addStretch(1);
   contentLayout->addWidget(top);
-  contentLayout->addWidget(optionsRow);
   results_ = new QTreeWidget(content_);
   results_->setObjectName(QStringLiteral("VSTResultTree"));
   results_->setColumnCount(3);
@@ -93,6 +92,8 @@ TSearchFrm::TSearchFrm(QWidget* owner) : TBaseFrame(owner) {
   progressPanel_ = new QWidget(this);
   progressPanel_->setObjectName(QStringLiteral("ProgressPanel"));
   auto* progressLayout = new QHBoxLayout(progressPanel_);
+  // A slim panel: the hit list keeps most of the dock while a search runs.
+  progressLayout->setContentsMargins(2, 0, 2, 0);
   progressLayout->addWidget(new QLabel(QStringLiteral("Searching..."), progressPanel_));
   percent_ = new QLabel(QStringLiteral("0%"), progressPanel_);
   percent_->setObjectName(QStringLiteral("Label3"));
@@ -142,6 +143,7 @@ TSearchFrm::~TSearchFrm() {
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp()) {
     app->SetMessageDispatching(kMsgAfterAction, Handle(), false, false);
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), false, false);
+    app->SetMessageDispatching(kMsgProjectChangeCtrl, Handle(), false, false);
   }
 }
 
@@ -187,6 +189,11 @@ void TSearchFrm::SetContext(Bo_ns::IBlockObject* context) {
   if (app) {
     app->SetMessageDispatching(kMsgSearchProgress, Handle(), true, false);
     app->SetMessageDispatching(kMsgAfterAction, Handle(), true, false);
+    // Registered once for the frame's life: a change's end must not be missed.
+    if (!projectChangeRegistered_) {
+      projectChangeRegistered_ = true;
+      app->SetMessageDispatching(kMsgProjectChangeCtrl, Handle(), true, false);
+    }
   }
 }
 
@@ -256,6 +263,11 @@ Platform::LResult TSearchFrm::WndProc(std::uint32_t message, Platform::WParam wP
       content_->setEnabled(progressPanel_->isHidden());
       return 0;
     }
+    case kMsgProjectChangeCtrl:
+      // While the project changes as a whole no run reads it.
+      if (wParam == 1) search_->SetProjectChanging(true);
+      else if (wParam == 3) search_->SetProjectChanging(false);
+      return 0;
     case kMsgAfterAction:
       // The results lists objects an action may have removed: those go.
       for (int i = results_->topLevelItemCount() - 1; i >= 0; --i) {

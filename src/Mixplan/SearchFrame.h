@@ -36,6 +36,7 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
  public:
   static constexpr std::uint32_t kMsgSearchProgress = 1237;
   static constexpr std::uint32_t kMsgAfterAction = 1326;
+  static constexpr std::uint32_t kMsgProjectChangeCtrl = 1327;
   static constexpr int kRoleObject = 0x0100 + 1;
 
   explicit TSearchFrm(QWidget* owner);
@@ -87,6 +88,7 @@ class TSearchFrm : public TBaseFrame, public IToolPageCount {
   QLabel* percent_ = nullptr;
   QProgressBar* progress_ = nullptr;
   Bo_ns::IBlockObject* context_ = nullptr;
+  bool projectChangeRegistered_ = false;
   std::unique_ptr<Qrbobjedit::TEditControllerSearch> search_;
 };
 

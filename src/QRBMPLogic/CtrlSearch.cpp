@@ -1,5 +1,6 @@
 #include "QRBMPLogic/CtrlSearch.h"
 
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Platform/Format.h"
@@ -24,7 +25,6 @@ namespace Qrbobjedit {
 namespace {
 
 constexpr std::uint32_t kSearchLogDebug = 0x10005;
-constexpr std::uint32_t kSearchDeleteAction = 7;
 constexpr std::uint32_t kSearchStateEnter = 2;
 constexpr std::uint32_t kSearchStateDone = 6;
 
@@ -126,6 +126,7 @@ void TSearchResultBuilder::ApplyParams(const TEditControllerSearchParams& params
 bool TSearchResultBuilder::Cancelled() { return IsStopped(); }
 
 void TSearchResultBuilder::Prepare() {
+  captions_.clear();
   seen_.clear();
   order_.clear();
   results_.clear();
@@ -207,15 +208,34 @@ void TSearchResultBuilder::MatchObject(Mpd_ns::IMPObject* object, const std::vec
     if (!manager) return;
     const bool developer = SearchDeveloperMode() != 0;
     for (const std::wstring& name : names) {
+      const TSearchCaption& caption = CaptionOf(object, name);
+      if (!developer && caption.untranslated) continue;
       Bo_ns::IQRBProperty* property = manager->GetProperty(name.c_str(), true);
       if (!property) continue;
       const std::wstring value = manager->GetPropertyText(property, nullptr, L"");
-      const std::wstring caption = SearchFieldCaption(object, name);
-      if (!developer && caption.find(L"::") != std::wstring::npos) continue;
-      if (SearchTextMatches(wanted, value) || SearchTextMatches(wanted, caption))
-        AddHit(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption), object);
+      if (caption.matches || SearchTextMatches(wanted, value))
+        AddHit(std::make_shared<TSearchResultItem>(edit, 4, property, value, caption.text), object);
     }
   }
+}
+
+// A caption depends on the object's class, its XML class and the property only: each is looked
+// up in the database once per run.
+const TSearchResultBuilder::TSearchCaption& TSearchResultBuilder::CaptionOf(Mpd_ns::IMPObject* object,
+                                                                           const std::wstring& property) {
+  Bo_ns::IBlockObject* block = object->AsBO();
+  std::wstring key = block ? block->GetClassName() : std::wstring();
+  if (auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(block)) key += L"\x1" + xml->GetClassDefName(true);
+  key += L"\x1" + property;
+  auto found = captions_.find(key);
+  if (found == captions_.end()) {
+    TSearchCaption caption;
+    caption.text = SearchFieldCaption(object, property);
+    caption.untranslated = caption.text.find(L"::") != std::wstring::npos;
+    caption.matches = SearchTextMatches(params_.GetText(), caption.text);
+    found = captions_.emplace(std::move(key), std::move(caption)).first;
+  }
+  return found->second;
 }
 
 void TSearchResultBuilder::AddHit(TSearchHit hit, Mpd_ns::IMPObject* object) {
@@ -247,9 +267,17 @@ TEditControllerSearch::TEditControllerSearch(IQRBEC_Container* container, TQRBEd
   builder_ = TQRBAsyncTaskBase::Make<TSearchResultBuilder>(this, nullptr);
   builder_->SetCycleTime(kSearchStartDelayMs);
   SupportedActionsRef() |= TECActionIDs{kActionSearch};
+  // Every edit of any controller, and the undo, holds the run back (the walk takes no lock that
+  // edits respect).
+  editHook_ = AddEditHook(
+      [this](TQRBEditControllerBase*, std::uint32_t, std::uint32_t state) {
+        if (state == kSearchStateEnter) HoldRun();
+        else if (state == kSearchStateDone) ReleaseRun();
+      });
 }
 
 TEditControllerSearch::~TEditControllerSearch() {
+  RemoveEditHook(editHook_);
   if (builder_) builder_->Cancel();
   OnResultsChanged = nullptr;
   builder_.reset();
@@ -265,17 +293,11 @@ void TEditControllerSearch::DoOnNotifyActionState(TQRBEditControllerBase* master
                                                   TQRBEditControllerBase* sender,
                                                   std::uint32_t actionID, std::uint32_t state,
                                                   TQRBEditCtrlDragObject* parameters) {
-  if (actionID == kSearchDeleteAction && builder_) {
-    if (state == kSearchStateEnter) {
-      ++heldRuns_;
-      builder_->Cancel();
-    } else if (state == kSearchStateDone && heldRuns_ > 0) {
-      --heldRuns_;
-      // The root may have gone with the delete.
-      if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
-        params_.SetRoot(nullptr);
-      Apply();
-    }
+  // A delete reported to this controller (its own or a linked controller's) cancels the run
+  // before the objects go and starts it again when done; the edit hook holds it meanwhile.
+  if (actionID == 7 && builder_) {
+    if (state == kSearchStateEnter) builder_->Cancel();
+    else if (state == kSearchStateDone && !IsRunHeld()) ResumeAfterHold();
   }
   TEditControllerMPBOBase::DoOnNotifyActionState(master, sender, actionID, state, parameters);
 }
@@ -370,9 +392,38 @@ void TEditControllerSearch::StartSearch() {
   if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
     params_.SetRoot(nullptr);
   builder_->Cancel();
-  if (!params_.GetRoot()) return;
+  // A held search runs when the hold ends.
+  if (!params_.GetRoot() || IsRunHeld()) return;
   EnsureExecutor();
   builder_->Start(false);
+}
+
+void TEditControllerSearch::HoldRun() {
+  ++heldRuns_;
+  // Returns once a run under way has returned from its walk.
+  if (builder_) builder_->Cancel();
+}
+
+void TEditControllerSearch::ReleaseRun() {
+  if (heldRuns_ <= 0) return;
+  if (--heldRuns_ == 0 && !projectChanging_) ResumeAfterHold();
+}
+
+void TEditControllerSearch::SetProjectChanging(bool changing) {
+  if (changing == projectChanging_) return;
+  projectChanging_ = changing;
+  if (changing) {
+    if (builder_) builder_->Cancel();
+  } else if (heldRuns_ == 0) {
+    ResumeAfterHold();
+  }
+}
+
+void TEditControllerSearch::ResumeAfterHold() {
+  // The root may have gone with the edit.
+  if (params_.GetRoot() && !Bo_ns::IBlockObject::IsBlockObject(params_.GetRoot(), "TEditControllerSearch"))
+    params_.SetRoot(nullptr);
+  Apply();
 }
 
 void TEditControllerSearch::EnsureExecutor() {
@@ -384,6 +435,11 @@ void TEditControllerSearch::EnsureExecutor() {
 
 void TEditControllerSearch::Apply() {
   if (!builder_) return;
+  if (IsRunHeld()) {
+    // The run starts with these parameters when the hold ends.
+    builder_->Cancel();
+    return;
+  }
   if (params_.GetRoot() && !params_.GetText().empty()) EnsureExecutor();
   builder_->ApplyParams(params_);
 }

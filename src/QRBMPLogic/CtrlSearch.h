@@ -156,6 +156,14 @@ class TSearchResultBuilder : public TQRBAsyncTaskBase {
   bool Cancelled();
   void MatchObject(Mpd_ns::IMPObject* object, const std::vector<std::wstring>& names);
   void AddHit(TSearchHit hit, Mpd_ns::IMPObject* object);
+  struct TSearchCaption {
+    std::wstring text;
+    // Still "class::property": no text of the database names the field.
+    bool untranslated = false;
+    // Whether the caption holds the wanted text.
+    bool matches = false;
+  };
+  const TSearchCaption& CaptionOf(Mpd_ns::IMPObject* object, const std::wstring& property);
 
   ISearchResultSink* owner_;
   TEditControllerSearchParams params_;
@@ -163,6 +171,8 @@ class TSearchResultBuilder : public TQRBAsyncTaskBase {
   std::map<Bo_ns::IBlockObject*, std::size_t> seen_;
   std::vector<std::pair<Bo_ns::IBlockObject*, std::vector<std::wstring>>> order_;
   TSearchHits results_;
+  // The field captions of this run, by class, XML class and property.
+  std::map<std::wstring, TSearchCaption> captions_;
 };
 
 class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResultSink {
@@ -209,6 +219,14 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   // Whether the executor thread was set up (by the first search that runs).
   bool HasExecutor() const { return executorReady_; }
 
+  // The hold-back: while an edit or the undo runs (the editor's edit hook) or the project
+  // changes (1327: 1 begins, 3 ends), no run reads the model; a run under way is cancelled,
+  // and when the last hold ends the search runs again with its parameters.
+  void HoldRun();
+  void ReleaseRun();
+  void SetProjectChanging(bool changing);
+  bool IsRunHeld() const { return heldRuns_ > 0 || projectChanging_; }
+
   TResultActivatedEvent OnResultActivated;
   // Told on the main thread whenever the listed hits changed.
   std::function<void()> OnResultsChanged;
@@ -222,9 +240,13 @@ class TEditControllerSearch : public TEditControllerMPBOBase, public ISearchResu
   void Apply();
   void EnsureExecutor();
 
-  // Edits of this controller's own and of linked controllers that hold a run back.
+  // Edits under way (nested) that hold a run back, and the project change (1327).
   std::int32_t heldRuns_ = 0;
+  bool projectChanging_ = false;
+  std::uint32_t editHook_ = 0;
   bool executorReady_ = false;
+  // The restart after the last hold: the root checked for life, the parameters applied.
+  void ResumeAfterHold();
 };
 
 }  // namespace Qrbobjedit

@@ -7,6 +7,11 @@
 #include <QAction>
 #include <filesystem>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QColor>
+#include <QImage>
+#include <cstdlib>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +23,9 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Components/Controls/QRBVisualizers/QRBDragManager.h"
 #include "Components/Controls/VTControls/XMLTree.h"
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/ClipBoardFrame.h"
@@ -28,6 +36,7 @@
 #include "Mixplan/SearchFrame.h"
 #include "QRBMPLogic/CtrlSearch.h"
 #include "Mixplan/ToolPageQuery.h"
+#include "Mixplan/ToolTabBadges.h"
 #include "Mixplan/ToolWindowObjects.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/XMLViewForm.h"
@@ -35,14 +44,18 @@
 #include "Platform/Dispatcher.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/Clipboard.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -169,10 +182,34 @@ TEST(MixplanToolWindows, ToolPagesShowTheirCountsAndAPageThatTakesNoPartKeepsIts
       std::uint32_t count;
       const char* caption;
     };
-    for (const Case& c : {Case{3, "Messages (3)"}, Case{99, "Messages (99)"}, Case{100, "Messages (\u221E)"}}) {
+    Mixplan::TToolTabBadges* badges = Mixplan::TToolTabBadges::Of(pages->tabBar());
+    ASSERT_NE(badges, nullptr);
+    EXPECT_EQ(badges->BadgeText(1), QString()) << "a page without a count has no badge";
+    EXPECT_EQ(badges->BadgeText(2), QStringLiteral("0"));
+    struct BadgeCase {
+      std::uint32_t count;
+      const char* caption;
+      QString badge;
+    };
+    for (const BadgeCase& c : {BadgeCase{3, "Messages (3)", QStringLiteral("3")},
+                               BadgeCase{99, "Messages (99)", QStringLiteral("99")},
+                               BadgeCase{100, "Messages (\u221E)", QString(QChar(0x221E))}}) {
       while (extra->GetResultInfoCount() < c.count) extra->AddResultInfo(1, 1, L"Unit 10 has no partner on its link");
       form.UpdateToolTabCaptions();
       EXPECT_EQ(pages->tabText(3).toStdString(), c.caption);
+      EXPECT_EQ(badges->BadgeText(3), c.badge) << c.count;
+      // The disc is painted at the tab's right end, beside its caption's text.
+      QrbTest::Pump();
+      const QRect disc = badges->BadgeRect(3);
+      ASSERT_FALSE(disc.isEmpty());
+      EXPECT_TRUE(pages->tabBar()->tabRect(3).contains(disc));
+      const QImage bar = pages->tabBar()->grab().toImage();
+      if (c.count == 100) bar.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/toolwindows-tab-badges.png"));
+      int grey = 0;
+      for (int y = disc.top(); y <= disc.bottom(); ++y)
+        for (int x = disc.left(); x <= disc.right(); ++x)
+          if (std::abs(qGray(bar.pixel(x, y)) - 160) < 20 && QColor(bar.pixel(x, y)).saturation() < 20) ++grey;
+      EXPECT_GT(grey, disc.width() * disc.height() / 3) << "the grey disc is seen";
     }
 
     // Leaving the page without a registered handle tells its frame; the new page hears 1030.
@@ -627,6 +664,234 @@ TEST(MixplanToolWindows, SearchRunsOnItsControllerStopsForADeleteAndFindsTheDevi
     EXPECT_EQ(search->ResultTree()->topLevelItemCount(), hits);
     ToolWindowsSave(form, "toolwindows-search-reopened");
     Platform::Dispatcher::Instance().UnregisterReceiver(receiver);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// The delete through the tree lets the navigator and the search forget their objects before the
+// device goes; Ctrl+Z holds the search back while the undo reads the project again, and the
+// search runs again by itself and finds the device brought back; a project opened from file
+// leaves no hold behind.
+TEST(MixplanToolWindows, TheUndoHoldsTheSearchBackAndItRunsAgainByItselfAfterwards) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    auto* second = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(1));
+    ASSERT_NE(second, nullptr);
+    Bo_ns::IBlockObject* device = second->AsMPO()->AsBO();
+    const std::wstring name = ToolWindowsName(device);
+    Mixplan::TSearchFrm* search = form.SearchFrame();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+    QrbTest::Pump();
+    ASSERT_EQ(form.ToolPages()->currentIndex(), 2) << "Ctrl+F shows the Search page";
+    QTest::keyClicks(search->Edit(), QString::fromStdWString(name));
+    QTest::keyClick(search->Edit(), Qt::Key_Return);
+    ASSERT_TRUE(ToolWindowsSearchDone(search));
+    ASSERT_GE(ToolWindowsRowOf(search->ResultTree(), device), 0);
+
+    // What the tool windows hold while the delete runs, seen by an edit hook told after theirs.
+    Bo_ns::IBlockObject* navigatorAtDelete = device;
+    bool searchContextAtDelete = true;
+    bool heldAtUndo = false;
+    const std::uint32_t hook = Qrbobjedit::AddEditHook(
+        [&](Qrbobjedit::TQRBEditControllerBase*, std::uint32_t action, std::uint32_t state) {
+          if (action == 7 && state == 6) {
+            navigatorAtDelete = form.Navigator()->CenteredObject();
+            searchContextAtDelete = search->GetContext() != nullptr;
+          }
+          if (action == Qrbobjedit::kEditHookUndo && state == 2) heldAtUndo = search->Controller()->IsRunHeld();
+        });
+    form.TreeFrame()->SelectTreeObject(device);
+    QrbTest::Pump(400);
+    EXPECT_EQ(form.Navigator()->CenteredObject(), device) << "the selection centres the navigator";
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
+    form.TreeFrame()->Controller()->ExecuteAction(7, nullptr);
+    QrbTest::Pump(50);
+    ASSERT_FALSE(Bo_ns::IBlockObject::IsBlockObject(device, "UndoHoldTest")) << "the device went";
+    EXPECT_NE(navigatorAtDelete, device) << "the navigator let the device go with the delete";
+    EXPECT_TRUE(searchContextAtDelete) << "the search has the project again when the delete is done";
+    EXPECT_EQ(search->GetContext(), built.project->AsMPO()->AsBO());
+    EXPECT_FALSE(search->Controller()->IsRunHeld());
+
+    // Ctrl+Z: no run reads the project while the undo brings the device back; the search runs
+    // again by itself and lists it.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    auto* back = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(heldAtUndo) << "the undo held the search back";
+    EXPECT_FALSE(search->Controller()->IsRunHeld());
+    int row = -1;
+    for (int i = 0; i < 300 && row < 0; ++i) {
+      QrbTest::Pump(10);
+      row = ToolWindowsRowOf(search->ResultTree(), back->AsMPO()->AsBO());
+    }
+    EXPECT_GE(row, 0) << "the search ran again after the undo without a click";
+    Qrbobjedit::RemoveEditHook(hook);
+    ToolWindowsSave(form, "toolwindows-search-after-undo");
+
+    // Saved and opened again: the project change (1327) leaves the search free to run.
+    const std::wstring file = Platform::FromUtf8(folders.File("hold.qp9").string());
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    EXPECT_FALSE(search->Controller()->IsRunHeld());
+    QTest::mouseClick(search->SearchButton(), Qt::LeftButton);
+    ASSERT_TRUE(ToolWindowsSearchDone(search));
+    EXPECT_GE(search->ResultTree()->topLevelItemCount(), 1);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+namespace {
+
+// The first input of the sample's I/O unit.
+Mpd_ns::TAudioID ToolWindowsUnitInput(const TToolWindowsProject& built) {
+  Mpd_ns::TAudioID input(built.project, 0u);
+  Bo_ns::IBOBaseVector* channels = built.unit ? built.unit->GetChannels() : nullptr;
+  for (std::uint32_t i = 0; channels && i < channels->Size() && !input.IsAssigned(); ++i)
+    if (auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i))) {
+      Mpd_ns::TAudioID first = channel->GetAudioID(0);
+      if (!first.IsOutput() && first.IsAssigned()) input.AssignFrom(&first);
+    }
+  return input;
+}
+
+}  // namespace
+
+// A fader channel whose source is an input of the I/O unit: the navigator lists the source by
+// its mono name, and by its pair's text once the channel is stereo; the stereo switch undoes.
+TEST(MixplanToolWindows, TheNavigatorShowsAStereoChannelsSourceAsItsPair) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.unit, nullptr);
+    Mpd_ns::IVirtualMixer* mixer = built.device->GetVirtualMixer(0);
+    ASSERT_NE(mixer, nullptr);
+    Bo_ns::TUndoManager* undo = built.project->GetUndoManager();
+    Mpd_ns::TAudioID input = ToolWindowsUnitInput(built);
+    ASSERT_TRUE(input.IsAssigned()) << "an input of the unit";
+    undo->BeginEdit();
+    ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
+    auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetAt(0));
+    ASSERT_NE(channel, nullptr);
+    auto* source = dynamic_cast<Mpd_ns::TAudioID*>(channel->AsMPO()->AsPM()->GetPropertyObject(L"Source", true));
+    ASSERT_NE(source, nullptr);
+    source->AssignFrom(&input);
+    channel->AsMPO()->AsPM()->SetPropertyUInt8(L"Stereo", 0);
+    undo->EndEdit(L"A channel on the unit's input");
+    Bo_ns::IBlockObject* channelBlock = channel->AsMPO()->AsBO();
+    TNavigatorFrm* nav = form.Navigator();
+    ASSERT_TRUE(nav->CenterObject(channelBlock, 0));
+    auto sourceRow = [&]() -> std::wstring {
+      for (int i = 0; i < nav->SourceListView()->topLevelItemCount(); ++i)
+        if (nav->SourceListView()->topLevelItem(i)->data(0, TNavigatorFrm::kRoleImage).toInt() ==
+            TNavigatorFrm::kImageAudio)
+          return nav->SourceListView()->topLevelItem(i)->text(0).toStdWString();
+      return std::wstring();
+    };
+    const std::wstring mono = sourceRow();
+    ASSERT_FALSE(mono.empty()) << "the channel's source is listed";
+    EXPECT_NE(mono.find(source->GetName(1, 0, 0, 0)), std::wstring::npos) << Platform::ToUtf8(mono);
+    EXPECT_EQ(mono.find(L" + "), std::wstring::npos) << Platform::ToUtf8(mono);
+
+    undo->BeginEdit();
+    undo->SaveObject(channelBlock, L"Stereo", L"", L"");
+    channel->AsMPO()->AsPM()->SetPropertyUInt8(L"Stereo", 1);
+    undo->EndEdit(L"Stereo");
+    ASSERT_NE(channel->AsMPO()->AsPM()->GetPropertyUInt8(L"Stereo"), 0);
+    nav->RefreshView();
+    const std::wstring pair = sourceRow();
+    EXPECT_NE(pair.find(source->GetPairText(1, 0, 0)), std::wstring::npos) << Platform::ToUtf8(pair);
+    EXPECT_TRUE(pair.find(L" + ") != std::wstring::npos || pair.find(L" (Stereo)") != std::wstring::npos)
+        << Platform::ToUtf8(pair);
+    ToolWindowsSave(*nav, "toolwindows-navigator-stereo");
+
+    // Ctrl+Z takes the stereo switch back: the mono name again.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(100);
+    auto* again = dynamic_cast<Mpd_ns::IFaderCh*>(built.device->GetVirtualMixer(0)->GetFaderChannels()->GetAt(0));
+    ASSERT_NE(again, nullptr);
+    nav->CenterObject(again->AsMPO()->AsBO(), 0);
+    EXPECT_EQ(sourceRow(), mono);
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// A logic ID dropped on the Goto button centres the object that provides it, an audio ID the
+// provider of its signal; a drag of no ID or of two is refused.
+TEST(MixplanToolWindows, TheGotoButtonTakesADroppedSignalAndCentresItsProvider) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.gpi, nullptr);
+    TNavigatorFrm* nav = form.Navigator();
+    Bo_ns::IBlockObject* device = built.device->AsMPO()->AsBO();
+    ASSERT_TRUE(nav->CenterObject(device, 0));
+    Mpd_ns::TLogicID* prep = Mpd_ns::GetLogicIDProperty(built.device->AsMPO()->AsPM(), L"PrepWithFaderLogicID");
+    ASSERT_NE(prep, nullptr);
+
+    // Dropped as a user drops it: the drag's data over the button.
+    Qrbobjedit::TQRBEditCtrlDragObject logic(nullptr, nullptr);
+    logic.SetFlags(Qrbobjedit::edo_OwnedSrcObjects, false);
+    Bo_ns::TListObject entry;
+    entry.SetQRBClass(prep->AsClass(), false);
+    logic.SrcObjects().Add(entry);
+    EXPECT_TRUE(nav->GotoDragOver(&logic));
+    auto& manager = Qrbobjedit::TQRBDragManager::Instance();
+    QMimeData* data = manager.CreateMimeData(&logic);
+    ASSERT_NE(data, nullptr);
+    QPushButton* button = nav->GotoButton();
+    ASSERT_TRUE(button->acceptDrops());
+    const QPoint at = button->rect().center();
+    QDragEnterEvent enter(at, Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(nav->CenteredObject(), built.gpi) << "the GPI provides the device's logic ID";
+    manager.Forget(&logic);
+    delete data;
+
+    // An audio ID: its provider's object, or the nearest one the navigator shows.
+    Mpd_ns::TAudioID input = ToolWindowsUnitInput(built);
+    ASSERT_TRUE(input.IsAssigned());
+    Qrbobjedit::TQRBEditCtrlDragObject audio(nullptr, nullptr);
+    audio.SetFlags(Qrbobjedit::edo_OwnedSrcObjects, false);
+    audio.AddSrcObject(input.AsEditObject(), false, nullptr);
+    ASSERT_TRUE(nav->GotoDragOver(&audio));
+    ASSERT_TRUE(nav->GotoDrop(&audio));
+    Bo_ns::IBlockObject* provider = input.GetProviderObject();
+    ASSERT_NE(provider, nullptr);
+    bool onTheProvidersChain = false;
+    for (Bo_ns::IBlockObject* walk = provider; walk; walk = walk->GetParent())
+      onTheProvidersChain |= walk == nav->CenteredObject();
+    EXPECT_TRUE(onTheProvidersChain);
+    EXPECT_NE(nav->CenteredObject(), built.gpi);
+
+    // Nothing, or two IDs: refused.
+    Qrbobjedit::TQRBEditCtrlDragObject none(nullptr, nullptr);
+    EXPECT_FALSE(nav->GotoDragOver(&none));
+    EXPECT_FALSE(nav->GotoDragOver(nullptr));
+    audio.AddSrcObject(input.AsEditObject(), false, nullptr);
+    EXPECT_FALSE(nav->GotoDragOver(&audio));
     form.FileExitExecute(nullptr);
   });
   EXPECT_EQ(exitCode, 0);

@@ -2,6 +2,8 @@
 // field, its row double-clicked, the unit selected in the project tree.
 #include <gtest/gtest.h>
 
+#include <QTreeView>
+
 
 #include <QAction>
 #include <QImage>
@@ -36,9 +38,9 @@ int ReviewSearchRowOf(QTreeWidget* results, Bo_ns::IBlockObject* object) {
 
 }  // namespace
 
-// Disabled: at the dock's first height the Search page leaves its hit list no height, so a hit
-// cannot be seen or clicked, and an I/O unit has no row of its own in the project tree to select.
-TEST(ReviewSearchPage, DISABLED_TypingPartOfAUnitLabelFindsItAndADoubleClickSelectsItInTheTree) {
+// At the dock's first height the hit list shows the hit's row; the unit has no row of its own in
+// the project tree, so the double click selects its device's "Hardware" row.
+TEST(ReviewSearchPage, TypingPartOfAUnitLabelFindsItAndADoubleClickSelectsItInTheTree) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -76,6 +78,10 @@ TEST(ReviewSearchPage, DISABLED_TypingPartOfAUnitLabelFindsItAndADoubleClickSele
       row = ReviewSearchRowOf(results, unitBlock);
     }
     ASSERT_GE(row, 0) << "the unit is among the hits";
+    // The run has ended when its progress panel is gone.
+    for (int i = 0; i < 100 && search->ProgressPanel()->isVisible(); ++i) QrbTest::Pump(10);
+    EXPECT_FALSE(search->ProgressPanel()->isVisible());
+    QrbTest::Pump();
     EXPECT_EQ(results->topLevelItemCount(), 1) << "only the unit holds the letters";
     EXPECT_EQ(results->topLevelItem(row)->text(1).toStdWString(), L"ReviewQuartzUnit");
     EXPECT_EQ(results->topLevelItem(row)->text(2).toStdWString(), L"in element title");
@@ -83,25 +89,28 @@ TEST(ReviewSearchPage, DISABLED_TypingPartOfAUnitLabelFindsItAndADoubleClickSele
     EXPECT_TRUE(picture.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-search-page.png")));
 
     // The double click on the hit's row shows the unit in the project tree: the unit has no row
-    // of its own there (it lives on its device's pages), so the selection goes to its device's
-    // branch at least.
+    // of its own there, so the row of its device's hardware, whose page holds the device's
+    // units, is selected.
     results->scrollToItem(results->topLevelItem(row));
     const QRect rect = results->visualItemRect(results->topLevelItem(row));
     EXPECT_TRUE(results->viewport()->rect().contains(rect.center()))
         << "the hit's row lies outside the list's visible area: viewport " << results->viewport()->width() << "x"
         << results->viewport()->height() << ", row centre at y " << rect.center().y();
     Bo_ns::IBlockObject* deviceBlock = device->AsMPO()->AsBO();
-    auto selectedInUnitsBranch = [&] {
-      Mpd_ns::IMPObject* selected = form.TreeFrame()->GetSelectedObject();
-      return selected && (selected->AsBO() == unitBlock || selected->AsBO() == deviceBlock);
+    QTreeView* tree = form.TreeFrame()->Tree();
+    auto unitsRowSelected = [&] {
+      const QModelIndex current = tree->currentIndex();
+      Mpd_ns::IMPObject* owner = form.TreeFrame()->Model()->ObjectOf(current.parent());
+      return current.isValid() && current.data().toString() == QStringLiteral("Hardware") && owner &&
+             owner->AsBO() == deviceBlock;
     };
+    EXPECT_FALSE(unitsRowSelected());
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, rect.center());
-    for (int i = 0; i < 100 && !selectedInUnitsBranch(); ++i) QrbTest::Pump(10);
-    ASSERT_NE(form.TreeFrame()->GetSelectedObject(), nullptr);
-    EXPECT_TRUE(selectedInUnitsBranch())
-        << "selected after the double click: "
-        << QString::fromStdWString(form.TreeFrame()->GetSelectedObject()->AsEO()->GetName()).toStdString();
+    for (int i = 0; i < 100 && !unitsRowSelected(); ++i) QrbTest::Pump(10);
+    EXPECT_TRUE(unitsRowSelected()) << "selected after the double click: "
+                                    << tree->currentIndex().data().toString().toStdString();
+    EXPECT_TRUE(tree->visualRect(tree->currentIndex()).isValid()) << "the row is shown";
     form.FileExitExecute(nullptr);
   });
   EXPECT_EQ(exitCode, 0);

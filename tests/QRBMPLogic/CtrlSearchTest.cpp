@@ -7,18 +7,25 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
 #include "Platform/Dispatcher.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BaseObjectVector.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPLogic/CtrlCategory.h"
 #include "QRBMPLogic/CtrlSearch.h"
 #include "QRBUtil/IQRBApp.h"
 #include "support/MainThreadPump.h"
@@ -295,6 +302,106 @@ TEST(CtrlSearch, ADeleteHoldsTheRunBackAndStartsItAgainWhenDone) {
   c.search->HandleForeignActionState(nullptr, nullptr, 7, 6, nullptr);
   ASSERT_TRUE(QrbTest::PumpUntil([&] { return Holds(c.search->GetResults(), BlockOf(c.p.stage), 1); }));
   for (const TSearchHit& hit : c.search->GetResults()) EXPECT_NE(hit->GetName(), L"FarStage");
+}
+
+// An edit of another controller that records an undo step, the undo and a change of the whole
+// project (1327) each hold the run back: a run under way stops before the model changes, no run
+// starts while the hold lasts, and the search runs again when it ends.
+TEST(CtrlSearch, EveryUndoStepTheUndoAndAProjectChangeHoldTheRunBackAndRestartIt) {
+  Qrb_ctrls::RegisterControlTypes();
+  Controller c;
+  std::atomic<int> runs{0};
+  std::atomic<bool> pause{false};
+  std::atomic<bool> reached{false};
+  std::atomic<bool> editing{false};
+  std::atomic<bool> overlapped{false};
+  TSearchResultBuilder* builder = c.search->GetBuilder();
+  builder->OnBeforeMatch = [&](std::size_t index, std::size_t) {
+    if (index == 0) runs.fetch_add(1);
+    if (editing.load()) overlapped.store(true);
+    if (index == 1 && pause.load()) {
+      reached.store(true);
+      while (!builder->IsStopped()) {
+        if (editing.load()) overlapped.store(true);
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+  };
+  // Told after the search's own hook: set while the model changes.
+  const std::uint32_t watcher = AddEditHook(
+      [&](TQRBEditControllerBase*, std::uint32_t, std::uint32_t state) {
+        if (state == 2) editing.store(true);
+        if (state == 6) editing.store(false);
+      });
+
+  // A category added through its own controller while a run pauses in the matching.
+  Mpd_ns::IGlobalData* global = c.p.app.Project()->GetGlobalData();
+  ASSERT_NE(global, nullptr);
+  Bo_ns::IBOBaseVector* categories = global->GetCategories();
+  ASSERT_NE(categories, nullptr);
+  auto category = std::make_unique<TEditControllerCategory>(nullptr, nullptr);
+  category->Initialize();
+  category->SetEditMode(cmEdit);
+  category->SetContext(categories->GetBlockObject(), true, nullptr);
+  category->SetUndoManager(c.p.app.Undo());
+  const std::size_t steps = c.p.app.Undo()->GetStepCount();
+  pause.store(true);
+  c.search->SetContext(BlockOf(c.p.stage), true, nullptr);
+  c.search->CommitLabelEdit(L"stage");
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return reached.load(); }));
+  const std::uint32_t before = categories->Size();
+  ASSERT_TRUE(category->ExecuteAction(1, nullptr));
+  EXPECT_EQ(categories->Size(), before + 1);
+  EXPECT_EQ(c.p.app.Undo()->GetStepCount(), steps + 1) << "the add records its step";
+  EXPECT_TRUE(c.search->GetResults().empty()) << "the paused run was stopped";
+  EXPECT_FALSE(c.search->IsRunHeld());
+  pause.store(false);
+  runs.store(0);
+  ASSERT_TRUE(QrbTest::PumpUntil([&] { return Holds(c.search->GetResults(), BlockOf(c.p.other), 1); }))
+      << "the search runs again after the edit";
+  EXPECT_EQ(runs.load(), 1);
+
+  // The undo (as the main window announces it) and a project change: a new text waits for the
+  // end of the hold, nested holds for the last end.
+  const struct {
+    const char* what;
+    std::function<void()> begin;
+    std::function<void()> end;
+  } holds[] = {
+      {"undo",
+       [] { NotifyEditHooks(nullptr, kEditHookUndo, 2); },
+       [] { NotifyEditHooks(nullptr, kEditHookUndo, 6); }},
+      {"project change", [&] { c.search->SetProjectChanging(true); },
+       [&] { c.search->SetProjectChanging(false); }},
+      {"nested edits",
+       [] {
+         NotifyEditHooks(nullptr, 1, 2);
+         NotifyEditHooks(nullptr, 8, 2);
+         NotifyEditHooks(nullptr, 8, 6);
+       },
+       [] { NotifyEditHooks(nullptr, 1, 6); }},
+  };
+  const wchar_t* texts[] = {L"farst", L"qstag", L"stage"};
+  int index = 0;
+  for (const auto& hold : holds) {
+    SCOPED_TRACE(hold.what);
+    hold.begin();
+    EXPECT_TRUE(c.search->IsRunHeld());
+    runs.store(0);
+    c.search->CommitLabelEdit(texts[index++]);
+    c.search->StartSearch();
+    QrbTest::PumpFor(400ms);
+    EXPECT_EQ(runs.load(), 0) << "no run while held";
+    EXPECT_TRUE(c.search->GetResults().empty());
+    hold.end();
+    EXPECT_FALSE(c.search->IsRunHeld());
+    ASSERT_TRUE(QrbTest::PumpUntil([&] { return !c.search->GetResults().empty(); }));
+    EXPECT_EQ(runs.load(), 1);
+  }
+  EXPECT_TRUE(Holds(c.search->GetResults(), BlockOf(c.p.stage), 1));
+  EXPECT_FALSE(overlapped.load()) << "no run matched while the model changed";
+  RemoveEditHook(watcher);
+  category->SetEditMode(cmOff);
 }
 
 }  // namespace CtrlSearchCase

@@ -4,6 +4,7 @@
 // that buttons and menu items trigger.
 #include <exception>
 
+#include "Components/Controls/QRBObjectEditor/ECEditHook.h"
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
@@ -123,6 +124,18 @@ bool TQRBEditControllerBase::ExecuteAction(TQRBEditControllerBase* sender, std::
   bool success = false;
   bool handled = false;
   bool refresh = false;
+  // The edit hooks hear of the step before anything is saved or changed and after it ended.
+  const bool editsModel = actionID == 7 || (undoActions_.Contains(actionID) && undoManager_ &&
+                                            !parameters->HasFlags(edo_NoUndoStep));
+  struct EditHookScope {
+    TQRBEditControllerBase* controller;
+    std::uint32_t action;
+    bool active;
+    ~EditHookScope() {
+      if (active) NotifyEditHooks(controller, action, eatActionDone);
+    }
+  } editHookScope{this, actionID, editsModel};
+  if (editsModel) NotifyEditHooks(this, actionID, eatActionEnter);
   BeginElementAction(actionID, parameters, elementName);
   parameters->Accept = true;
   NotifyActionState(sender, this, actionID, eatActionBegin, parameters);
@@ -197,6 +210,53 @@ bool TQRBEditControllerBase::ExecuteAction(TQRBEditControllerBase* sender, std::
   }
   Qrbinfo_ns::InfoFormatter().Flush();
   return success;
+}
+
+namespace {
+
+struct EditHookEntry {
+  std::uint32_t id;
+  TEditHook hook;
+};
+
+std::vector<EditHookEntry>& EditHookList() {
+  static std::vector<EditHookEntry> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+std::uint32_t AddEditHook(TEditHook hook) {
+  static std::uint32_t nextId = 0;
+  if (!hook) return 0;
+  EditHookList().push_back({++nextId, std::move(hook)});
+  return nextId;
+}
+
+void RemoveEditHook(std::uint32_t id) {
+  std::vector<EditHookEntry>& hooks = EditHookList();
+  for (auto it = hooks.begin(); it != hooks.end(); ++it)
+    if (it->id == id) {
+      hooks.erase(it);
+      return;
+    }
+}
+
+void NotifyEditHooks(TQRBEditControllerBase* controller, std::uint32_t actionID,
+                     std::uint32_t state) {
+  // A copy: a hook may add or remove hooks.
+  const std::vector<EditHookEntry> hooks = EditHookList();
+  for (const EditHookEntry& entry : hooks) {
+    bool present = false;
+    for (const EditHookEntry& now : EditHookList()) present |= now.id == entry.id;
+    if (!present) continue;
+    try {
+      entry.hook(controller, actionID, state);
+    } catch (...) {
+      Qrbinfo_ns::InfoFormatter().PrintMessage(kLogError, L"EC::EditHook(%i) FAILED for Action(%i)",
+                                               static_cast<int>(state), static_cast<int>(actionID));
+    }
+  }
 }
 
 void TQRBEditControllerBase::NotifyActionState(TQRBEditControllerBase* master,
