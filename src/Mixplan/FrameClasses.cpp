@@ -10,6 +10,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
+#include "Mixplan/FaderChannelFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -137,6 +138,7 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   // After the list pages: the device and audio system frames host the pages of their names.
   RegisterDeviceFrames();
   RegisterTalkbackFrame();
+  RegisterFaderChannelFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }
