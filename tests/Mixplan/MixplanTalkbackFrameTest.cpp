@@ -25,6 +25,7 @@
 
 #include "Components/Controls/QRBCtrls/QRBGrid.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
