@@ -381,10 +381,7 @@ bool TQRBEditControllerBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDrag
       bool isLabel = false;
       if (property && property->GetValue(value) && value.GetType() == 29) {
         auto* labelValue = dynamic_cast<Bo_ns::TBBaseStringIntf*>(value.GetObject());
-        // A rename only for the element's own label: another string of the element whose type
-        // is a label's (a channel's long label) is written as the property it is.
-        Bo_ns::TBBaseStringIntf* own = dynamic_cast<Bo_ns::TBBaseStringIntf*>(first->GetLabel());
-        isLabel = labelValue && labelValue->IsObjectLabel() && (!own || own == labelValue);
+        isLabel = labelValue && labelValue->IsObjectLabel();
       }
       if (isLabel) {
         const std::wstring text = parameters->GetParamStr(L"PropertyValue");
