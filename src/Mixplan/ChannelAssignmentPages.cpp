@@ -4,7 +4,10 @@
 // through the controllers' public operations and events.
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
 #include <QTabBar>
@@ -12,6 +15,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
@@ -31,6 +37,13 @@ namespace Mixplan {
 namespace {
 
 constexpr const wchar_t* kChannelAssignmentFrm = L"TChannelAssignmentFrm";
+// The form's names, in the order of the pages: faders, channels, selected and available
+// functions.
+constexpr const char* kChAssPanels[] = {"PanelFaders", "PanelChannels", "PanelDSPSelected", "PanelDSPAvail"};
+constexpr const char* kChAssLabels[] = {"Label4", "Label5", "Label1", "Label2"};
+constexpr const char* kChAssLists[] = {"FadersList", "ChannelsList", "SelectedFcts", "AvailFcts"};
+constexpr const char* kChAssFaderButtons[] = {"ChAssignBtn", "ChUnassignBtn"};
+constexpr const char* kChAssFctButtons[] = {"FctSelectBtn", "FctUnselectBtn"};
 
 // The mixer of the object shown: a fader's, a list's owner, a mixer itself.
 Mpd_ns::IVirtualMixer* ChannelAssignmentMixerOf(Bo_ns::IBlockObject* object) {
@@ -59,6 +72,8 @@ std::uint32_t ChannelAssignmentLayerCount(Mpd_ns::IBaseDevice* device) {
 class TChannelAssignmentFrm final : public TListPagesFrm {
  public:
   explicit TChannelAssignmentFrm(QWidget* owner) : TListPagesFrm(owner, kChannelAssignmentFrm) {
+    // The functions' pictures and their masked variant.
+    MakeMaskedImageList(dspIcons_, maskList_);
     layers_ = new QTabBar(this);
     layers_->setObjectName(QStringLiteral("LayerTabs"));
     RebuildLayerTabs(nullptr);
@@ -152,7 +167,7 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
                              QStringLiteral("Selected DSP Functions:"), QStringLiteral("Available DSP Functions:")};
     for (int row = 0; row < 2; ++row) {
       auto* group = new QGroupBox(groups[row], rows);
-      group->setObjectName(row == 0 ? QStringLiteral("GBFaderAssignment") : QStringLiteral("GBFaderConfiguration"));
+      group->setObjectName(row == 0 ? QStringLiteral("GroupBoxAssignment") : QStringLiteral("GroupBoxConfig"));
       auto* inside = new QVBoxLayout(group);
       auto* line = new QSplitter(Qt::Horizontal, group);
       line->setObjectName(row == 0 ? QStringLiteral("ChAssAssignRow") : QStringLiteral("ChAssPluginRow"));
@@ -160,18 +175,46 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
       for (int column = 0; column < 2; ++column) {
         const auto index = static_cast<std::size_t>(row * 2 + column);
         auto* holder = new QWidget(line);
-        holder->setObjectName(QStringLiteral("ChAssList%1").arg(index));
+        holder->setObjectName(QString::fromLatin1(kChAssPanels[index]));
         auto* stack = new QVBoxLayout(holder);
         stack->setContentsMargins(0, 0, 0, 0);
         auto* caption = new QLabel(lists[index], holder);
-        caption->setObjectName(QStringLiteral("ChAssCaption%1").arg(index));
+        caption->setObjectName(QString::fromLatin1(kChAssLabels[index]));
         stack->addWidget(caption);
         stack->addWidget(Page(index).widget, 1);
         line->addWidget(holder);
+        NameChAssPage(Page(index), index);
       }
       rows->addWidget(group);
     }
     delete besides;
+  }
+
+  // The form's names of a page's list and of its buttons, which stand in a panel of their own;
+  // the function buttons say what they do.
+  void NameChAssPage(TPage& page, std::size_t index) {
+    if (page.tree) page.tree->setObjectName(QString::fromLatin1(kChAssLists[index]));
+    if (page.buttons.empty() || index == 1 || index == 3) return;
+    auto* panel = new QWidget(page.widget);
+    panel->setObjectName(index == 0 ? QStringLiteral("PanelBtns") : QStringLiteral("PanelFctBtns"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    const char* const* names = index == 0 ? kChAssFaderButtons : kChAssFctButtons;
+    const std::uint32_t actions[] = {100, index == 0 ? 102u : 101u};
+    for (std::size_t i = 0; i < 2 && i < page.buttons.size(); ++i) {
+      QPushButton* button = page.buttons[i];
+      button->setObjectName(QString::fromLatin1(names[i]));
+      if (index == 2 && page.controller)
+        if (Qrbobjedit::TQRBECAction* record = page.controller->GetActionList()->Find(actions[i])) {
+          record->Caption = i == 0 ? L"Add" : L"Remove";
+          if (QAction* action = page.binder ? page.binder->ActionOf(actions[i]) : nullptr)
+            action->setText(QString::fromStdWString(record->Caption));
+        }
+      row->addWidget(button);
+    }
+    row->addStretch(1);
+    if (auto* stack = qobject_cast<QVBoxLayout*>(page.widget->layout())) stack->addWidget(panel);
+    if (page.binder) page.binder->Update();
   }
 
   // One tab per layer of the device, "Layer A" on; the tab shown stays while there is one of its
@@ -200,8 +243,13 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     following_ = true;
     Mpd_ns::ILayer* layer = faders_->GetSelectedLayer();
     // Without a fader there is no layer whose functions the lists could show or change.
+    // The panels of the functions hold their captions, lists and buttons.
     for (std::size_t page = 2; page < 4 && page < PageCount(); ++page)
-      if (QWidget* widget = Page(page).widget) widget->setEnabled(faders_->GetSelectedFader() != nullptr);
+      if (QWidget* widget = Page(page).widget) {
+        QWidget* panel = widget->parentWidget();
+        const bool own = panel && panel->objectName() == QString::fromLatin1(kChAssPanels[page]);
+        (own ? panel : widget)->setEnabled(faders_->GetSelectedFader() != nullptr);
+      }
     auto* vector = layer ? dynamic_cast<Bo_ns::IBlockObject*>(layer->GetDSPPlugins()) : nullptr;
     if (vector != chain_->GetContext()) {
       if (chain_->GetEditMode() != Qrbobjedit::cmEdit) chain_->SetEditMode(Qrbobjedit::cmEdit);
@@ -212,6 +260,8 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
   }
 
   QTabBar* layers_ = nullptr;
+  TFrameImageList dspIcons_;
+  TFrameImageList maskList_;
   Mpd_ns::IBaseDevice* device_ = nullptr;
   Qrbobjedit::TEditControllerChAssFader* faders_ = nullptr;
   Qrbobjedit::TEditControllerChAssFCh* sources_ = nullptr;

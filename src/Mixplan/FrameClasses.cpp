@@ -11,6 +11,7 @@
 #include "Mixplan/ProjectFrame.h"
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
+#include "Mixplan/FaderChannelFrame.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -139,6 +140,7 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterDeviceFrames();
   RegisterTalkbackFrame();
   RegisterProjectFrame();
+  RegisterFaderChannelFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -1,5 +1,6 @@
 #include "Mixplan/TalkbackFrame.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBCtrls/ECLabelEditBinding.h"
@@ -360,6 +362,14 @@ void TTalkbackFrm::BindControls() {
   binder_->BindActionToMenuItem(104, mnuListAll);
   binder_->BindActionToMenuItem(105, mnuListNone);
   binder_->BindActionToMenuItem(106, mnuListUnassigned);
+  // The source buttons keep the form's texts; their records' captions name the actions.
+  const std::pair<std::uint32_t, QPushButton*> selectButtons[] = {{102, TBMSourceSelect}, {103, Button1}};
+  for (const auto& [id, button] : selectButtons) {
+    const QString text = id == 102 ? QStringLiteral("Select ...") : QStringLiteral("Select...");
+    if (Qrbobjedit::TQRBECAction* record = controller_->GetActionList()->Find(id)) record->Caption = text.toStdWString();
+    if (QAction* action = binder_->ActionOf(id)) action->setText(text);
+    button->setText(text);
+  }
   buttons_ = {AddMember, RemoveMember, TBMSourceSelect, Button1};
   // The pickers show the window of the button that asks.
   connect(TBMSourceSelect, &QPushButton::pressed, this, [this] { pickers_->ShowLogic(false); });
@@ -496,8 +506,13 @@ void TTalkbackFrm::MemberFill() {
   filling_ = true;
   Qrbobjedit::SetControlTextFromObject(TBMemberLabel, object ? object->AsEO() : nullptr, false);
   if (!object) TBMemberLabel->clear();
-  TBMemberSource->SetAudioID(values ? Mpd_ns::GetAudioIDProperty(values, L"Source") : nullptr);
-  BlockLogic->SetLogicID(values ? Mpd_ns::GetLogicIDProperty(values, L"RedLightLogic") : nullptr);
+  Mpd_ns::IAudioID* source = values ? Mpd_ns::GetAudioIDProperty(values, L"Source") : nullptr;
+  Mpd_ns::TLogicID* block = values ? Mpd_ns::GetLogicIDProperty(values, L"RedLightLogic") : nullptr;
+  TBMemberSource->SetAudioID(source);
+  BlockLogic->SetLogicID(block);
+  // A link without a source says so, as the form does.
+  if (!source || !source->IsAssigned()) TBMemberSource->setText(QStringLiteral("(not assigned)"));
+  if (!block || !block->IsAssigned()) BlockLogic->setText(QStringLiteral("(not assigned)"));
   filling_ = false;
   GBTalkbackMember->setEnabled(object != nullptr);
   UpdateActions();

@@ -164,7 +164,8 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
         {QStringLiteral("Available DSP Functions:"), {QStringLiteral("Type"), QStringLiteral("Resource")}}};
     const Mixplan::TListPagesFrm::TPage* inOrder[] = {faders, sources, chain, avail};
     for (std::size_t i = 0; i < 4; ++i) {
-      auto* caption = frame->findChild<QLabel*>(QStringLiteral("ChAssCaption%1").arg(i));
+      const char* labels[] = {"Label4", "Label5", "Label1", "Label2"};
+      auto* caption = frame->findChild<QLabel*>(QString::fromLatin1(labels[i]));
       ASSERT_NE(caption, nullptr);
       ASSERT_EQ(headers.count(caption->text()), 1u) << caption->text().toStdString();
       const QStringList& expected = headers.at(caption->text());
@@ -173,11 +174,25 @@ TEST(MixplanChannelAssignment, ADoubleClickAssignsAChannelAndAddsAPluginThatCtrl
       for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), expected[c]) << caption->text().toStdString();
     }
-    auto* assignmentGroup = frame->findChild<QGroupBox*>(QStringLiteral("GBFaderAssignment"));
-    auto* configuration = frame->findChild<QGroupBox*>(QStringLiteral("GBFaderConfiguration"));
+    auto* assignmentGroup = frame->findChild<QGroupBox*>(QStringLiteral("GroupBoxAssignment"));
+    auto* configuration = frame->findChild<QGroupBox*>(QStringLiteral("GroupBoxConfig"));
     ASSERT_TRUE(assignmentGroup && configuration);
     EXPECT_EQ(assignmentGroup->title(), QStringLiteral("Fader Assignment"));
     EXPECT_EQ(configuration->title(), QStringLiteral("Fader Configuration"));
+    // The form's names of the lists and of the buttons in their panels.
+    const char* lists[] = {"FadersList", "ChannelsList", "SelectedFcts", "AvailFcts"};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(inOrder[i]->tree->objectName(), QString::fromLatin1(lists[i]));
+    for (const char* panel : {"PanelFaders", "PanelChannels", "PanelDSPSelected", "PanelDSPAvail"})
+      EXPECT_NE(frame->findChild<QWidget*>(QString::fromLatin1(panel)), nullptr) << panel;
+    auto* panelBtns = frame->findChild<QWidget*>(QStringLiteral("PanelBtns"));
+    ASSERT_NE(panelBtns, nullptr);
+    auto* assignBtn = panelBtns->findChild<QPushButton*>(QStringLiteral("ChAssignBtn"));
+    ASSERT_NE(assignBtn, nullptr);
+    EXPECT_EQ(assignBtn->text(), QStringLiteral("Assign"));
+    EXPECT_NE(panelBtns->findChild<QPushButton*>(QStringLiteral("ChUnassignBtn")), nullptr);
+    auto* fctBtns = frame->findChild<QWidget*>(QStringLiteral("PanelFctBtns"));
+    ASSERT_NE(fctBtns, nullptr);
+    EXPECT_NE(fctBtns->findChild<QPushButton*>(QStringLiteral("FctSelectBtn")), nullptr);
     ASSERT_EQ(faders->tree->model()->rowCount(), 2);
     ASSERT_EQ(sources->tree->model()->rowCount(), 3);
 
@@ -331,11 +346,13 @@ TEST(MixplanChannelAssignment, AtTheDefaultSizeEveryColumnShowsAndASelectedDisab
 
     // Add and Remove of the chain are buttons of its page.
     Mixplan::TListPagesFrm::TPage* chain = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsLayer);
-    auto* add = chain->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_LAYER_PLUGIN_ASSIGN"));
-    auto* remove = chain->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_LAYER_PLUGIN_UNASSIGN"));
+    auto* add = chain->widget->findChild<QPushButton*>(QStringLiteral("FctSelectBtn"));
+    auto* remove = chain->widget->findChild<QPushButton*>(QStringLiteral("FctUnselectBtn"));
     ASSERT_NE(add, nullptr);
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(add->isVisible() && remove->isVisible());
+    EXPECT_EQ(add->text(), QStringLiteral("Add"));
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove"));
     // A plug-in selected in the available list is what Add adds to the selected fader's layer.
     Mixplan::TListPagesFrm::TPage* plugins = frame->PageOfKind(Qrbobjedit::kCtrlTypeDSPPluginsAvail);
     const int eqRow = RowOf(plugins->tree, QStringLiteral("EQ"));

@@ -25,6 +25,7 @@
 
 #include "Components/Controls/QRBCtrls/QRBGrid.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -197,6 +198,11 @@ TEST(MixplanTalkbackFrame, AMatrixDeviceAndASourceAreUndoneAndMadeAgainAKeyColou
     EXPECT_EQ(frame->PagesTS->currentIndex(), 0);
     EXPECT_EQ(frame->PagesTS->tabText(0), QStringLiteral("Talkback Member Matrix"));
     EXPECT_EQ(frame->PagesTS->tabText(1), QStringLiteral("Talkback Options"));
+    // The member group's texts: its source buttons, its links without a member.
+    EXPECT_EQ(frame->TBMSourceSelect->text(), QStringLiteral("Select ..."));
+    EXPECT_EQ(frame->Button1->text(), QStringLiteral("Select..."));
+    EXPECT_EQ(frame->TBMemberSource->text(), QStringLiteral("(not assigned)"));
+    EXPECT_EQ(frame->BlockLogic->text(), QStringLiteral("(not assigned)"));
     EXPECT_TRUE(frame->LabelNoTBMatrixDevice->isVisibleTo(frame)) << "no matrix device yet";
     EXPECT_EQ(frame->mnuListUnassigned->text(), QStringLiteral("List not assiged Destinations"));
     EXPECT_FALSE(frame->GBTalkbackMember->isEnabled()) << "no member";

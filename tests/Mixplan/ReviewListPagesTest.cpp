@@ -150,12 +150,12 @@ TEST(ReviewListPages, ChannelsAndLogicFunctionsByTreeButtonsAndKeysComeBackReope
     ASSERT_NE(undo, nullptr);
 
     const std::vector<std::wstring> start = ReviewChannelNames(device);
-    ReviewPress(*faders, "BtnECA_ADD");
-    ReviewPress(*faders, "BtnECA_ADD");
+    ReviewPress(*faders, "btnAdd");
+    ReviewPress(*faders, "btnAdd");
     ASSERT_EQ(ReviewChannelNames(device).size(), start.size() + 2);
     const std::vector<std::wstring> added = ReviewChannelNames(device);
     ReviewSelect(*faders, static_cast<int>(start.size()));
-    ReviewPress(*faders, "BtnECA_INSERT");
+    ReviewPress(*faders, "btnInsert");
     std::vector<std::wstring> inserted = ReviewChannelNames(device);
     ASSERT_EQ(inserted.size(), start.size() + 3);
     EXPECT_EQ(inserted[start.size()], added[start.size()]);
