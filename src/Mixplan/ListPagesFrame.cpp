@@ -174,6 +174,7 @@ void RegisterMainListPages() {
   RegisterLogicEditFrames();
   RegisterOutputFctsFrame();
   RegisterTFTViewListPages();
+  RegisterAdministrationListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)
