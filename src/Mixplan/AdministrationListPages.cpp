@@ -181,10 +181,10 @@ void RegisterAdministrationListPages() {
   users.columns = {{L"#", 50}, {L"Name", 200}};
   users.buttons = {1, 7, 3, 4};
   users.contextOf = &AdminPagesUsersOf;
+  users.controllerKind = Qrbobjedit::kCtrlTypeUser;
   users.make = &AdminPagesMake<Qrbobjedit::TEditControllerUser>;
   users.finish = &AdminPagesFinishUsers;
   users.trailing = true;
-  users.widthShare = 1;
   RegisterListPage(L"TAdministrationFrm", std::move(users));
 
   TListPageDef groups;
@@ -196,6 +196,7 @@ void RegisterAdministrationListPages() {
   groups.trailing = true;
   groups.listOnly = true;
   groups.nameField = false;
+  groups.controllerKind = Qrbobjedit::kCtrlTypeAuthGroup;
   groups.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
     auto* controller = new Qrbobjedit::TEditControllerAuthGroup(container, init);
     Qrbobjedit::TECOptions options = controller->GetOptions();
@@ -213,6 +214,7 @@ void RegisterAdministrationListPages() {
   locations.columns = {{L"#", 50}, {L"Label", 200}};
   locations.buttons = {1, 7};
   locations.contextOf = &AdminPagesLocationsOf;
+  locations.controllerKind = Qrbobjedit::kCtrlTypeLocation;
   locations.make = &AdminPagesMake<Qrbobjedit::TEditControllerLocation>;
   locations.trailing = true;
   locations.listOnly = true;
@@ -228,6 +230,7 @@ void RegisterAdministrationListPages() {
   located.trailing = true;
   located.listOnly = true;
   located.nameField = false;
+  located.controllerKind = Qrbobjedit::kCtrlTypeUnitsLocated;
   located.make = &AdminPagesMake<Qrbobjedit::TEditControllerUnitsLocated>;
   located.finish = &AdminPagesFinishUnits;
   RegisterListPage(L"TGeneralSettingsFrm", std::move(located));
@@ -242,6 +245,7 @@ void RegisterAdministrationListPages() {
   unlocated.trailing = true;
   unlocated.listOnly = true;
   unlocated.nameField = false;
+  unlocated.controllerKind = Qrbobjedit::kCtrlTypeUnitsUnlocated;
   unlocated.make = &AdminPagesMake<Qrbobjedit::TEditControllerUnitsUnlocated>;
   unlocated.finish = &AdminPagesFinishUnits;
   RegisterListPage(L"TGeneralSettingsFrm", std::move(unlocated));
@@ -252,6 +256,7 @@ void RegisterAdministrationListPages() {
   colors.columns = {{L"#", 50}, {L"Name", 200}};
   colors.buttons = {1, 7};
   colors.contextOf = &AdminPagesPalettesOf;
+  colors.controllerKind = Qrbobjedit::kCtrlTypePalettes;
   colors.make = &AdminPagesMake<Qrbobjedit::TEditControllerPalettes>;
   colors.trailing = true;
   RegisterListPage(L"TGeneralSettingsFrm", std::move(colors));
@@ -263,6 +268,7 @@ void RegisterAdministrationListPages() {
   displays.name = L"Displays";
   displays.columns = {{L"Display", 160}, {L"Enabled", 70}, {L"Caption", 140}, {L"View only", 80}, {L"User groups", 160}};
   displays.contextOf = &AdminPagesDeviceOf;
+  displays.controllerKind = Qrbobjedit::kCtrlTypeTFTDisplayList;
   displays.make = &AdminPagesMake<Qrbobjedit::TEditControllerTFTDisplayList>;
   displays.nameField = false;
   RegisterListPage(L"TTWebAppConfigViewsFrm", std::move(displays));
@@ -273,6 +279,7 @@ void RegisterAdministrationListPages() {
   types.columns = {{L"#", 50}, {L"Name", 200}};
   types.buttons = {1, 7, 3, 4};
   types.contextOf = &AdminPagesContainerTypesOf;
+  types.controllerKind = Qrbobjedit::kCtrlTypeTFTContainerType;
   types.make = &AdminPagesMake<Qrbobjedit::TEditControllerTFTContainerType>;
   types.trailing = true;
   RegisterListPage(L"TTFTContainerTypesFrm", std::move(types));

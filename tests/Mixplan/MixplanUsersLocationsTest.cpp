@@ -147,7 +147,8 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     ASSERT_NE(admin, nullptr) << "the administration's row shows its pages";
     Mixplan::TListPagesFrm::TPage* users = QrbTest::ShowPageOfKind(*admin, Qrbobjedit::kCtrlTypeUser);
     ASSERT_NE(users, nullptr);
-    EXPECT_EQ(admin->Tabs()->tabText(QrbTest::TabOfPage(*admin, *users)), QStringLiteral("User Accounts"));
+    EXPECT_EQ(users->def.caption, L"User Accounts");
+    EXPECT_TRUE(users->widget->isVisible());
     EXPECT_NE(QrbTest::PageCaptioned(*admin, L"User Groups"), nullptr) << "the groups beside the users";
     QrbTest::Pump();
     UlPress(UlButton(*users, QStringLiteral("BtnECA_ADD")));
@@ -254,7 +255,9 @@ TEST(MixplanUsersLocations, TheDevicesWebPageListsItsTFTDisplaysAndAClickMakesTh
     form.show();
     QrbTest::Pump();
     QTreeView& view = *form.TreeFrame()->Tree();
-    UlClick(view, UlFindRow(view, view.model()->index(0, 0), QStringLiteral("Hall")));
+    Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
+    UlClick(view, model.index(0, 0));
+    UlClick(view, QrbTest::TreeDeviceIndex(model, 0));
     auto* device = dynamic_cast<Mixplan::TDeviceFrm*>(form.GetActiveFrame());
     ASSERT_NE(device, nullptr);
     int webTab = -1;
