@@ -36,6 +36,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPLogic/CtrlAdministration.h"
 #include "QRBMPLogic/CtrlLocations.h"
 #include "support/ListPageTabs.h"
@@ -287,6 +288,37 @@ TEST(MixplanUsersLocations, TheDevicesWebPageListsItsTFTDisplaysAndAClickMakesTh
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump(50);
     EXPECT_EQ(config->GetWebUnitConfigs()->Size(), 0u);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanUsersLocations, TheContainerTypesFrameAddsATypeAsOneStep) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Hall"), nullptr);
+    form.TreeFrame()->Refresh();
+    form.resize(1200, 760);
+    form.show();
+    QrbTest::Pump();
+    Bo_ns::IBOBaseVector* types = UlHall()->GetTFTScheme()->GetContainerTypes();
+    const std::uint32_t before = types->Size();
+    ASSERT_TRUE(form.ShowFrame(types->GetBlockObject()));
+    QrbTest::Pump();
+    Mixplan::TListPagesFrm* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    Mixplan::TListPagesFrm::TPage* page = frame->PageOfKind(Qrbobjedit::kCtrlTypeTFTContainerType);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tree->model()->rowCount(), static_cast<int>(before));
+    UlPress(UlButton(*page, QStringLiteral("BtnECA_ADD")));
+    EXPECT_EQ(types->Size(), before + 1);
+    EXPECT_EQ(page->tree->model()->rowCount(), static_cast<int>(before + 1));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-container-types.png")));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(50);
+    EXPECT_EQ(types->Size(), before);
   });
   EXPECT_EQ(exitCode, 0);
 }
