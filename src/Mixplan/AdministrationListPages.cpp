@@ -30,6 +30,8 @@
 #include "QRBMPLogic/CtrlAdministration.h"
 #include "QRBMPLogic/CtrlAuthGroup.h"
 #include "QRBMPLogic/CtrlLocations.h"
+#include "QRBUtil/IQRBApp.h"
+#include "services/QRBAppBase.h"
 
 namespace Mixplan {
 
@@ -142,6 +144,15 @@ void AdminPagesFinishUsers(QWidget* page, QMenu* popup, Qrb_ctrls::TECActionBind
   if (popup) QObject::connect(popup, &QMenu::aboutToShow, page, update);
   idle->start(250);
   update();
+  // The application's token message reaches this list while its page lives.
+  auto* app = dynamic_cast<Qrbapp::TQRBAppBase*>(Qrbapp::GetProcessQRBApp());
+  const Qrbapp::WindowHandle handle = users->GetWindowHandle();
+  if (!app || !handle) return;
+  app->SetMessageDispatching(Qrbobjedit::kMsgUpdateUserToken, handle, true, true);
+  QObject::connect(page, &QObject::destroyed, [handle] {
+    if (auto* running = dynamic_cast<Qrbapp::TQRBAppBase*>(Qrbapp::GetProcessQRBApp()))
+      running->SetMessageDispatching(Qrbobjedit::kMsgUpdateUserToken, handle, false, true);
+  });
 }
 
 // The unit trees are always shown expanded.

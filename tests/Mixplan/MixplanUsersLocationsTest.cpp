@@ -39,6 +39,7 @@
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPLogic/CtrlAdministration.h"
 #include "QRBMPLogic/CtrlLocations.h"
+#include "services/MessageWindow.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
@@ -163,6 +164,13 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     token = user->AsPM()->GetPropertyText(L"Token", nullptr, L"");
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(QApplication::clipboard()->text().toStdWString(), token) << "exactly the user's token";
+    // The application's token message renews the selected user's token, one step.
+    const std::size_t steps = UlProject()->GetUndoManager()->GetStepCount();
+    Qrbapp::SendWindowMessage(form.App()->GetHandle(), Qrbobjedit::kMsgUpdateUserToken, 0, 0);
+    QrbTest::Pump();
+    EXPECT_NE(user->AsPM()->GetPropertyText(L"Token", nullptr, L""), token);
+    EXPECT_EQ(UlProject()->GetUndoManager()->GetStepCount(), steps + 1);
+    token = user->AsPM()->GetPropertyText(L"Token", nullptr, L"");
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-user-accounts.png")));
 
     // "General", "Locations": Add, named "Rack 1".
