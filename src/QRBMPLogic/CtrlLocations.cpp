@@ -49,7 +49,7 @@ bool LocationsPartHasOption(Hwinfo_ns::IHWInfoDB& database, Hwinfo_ns::IHWPartIn
   return false;
 }
 
-std::uint32_t LocationOf(Mpd_ns::IIOUnit* unit) {
+std::uint32_t LocationsUnitPlace(Mpd_ns::IIOUnit* unit) {
   Mpd_ns::IMPObject* model = unit ? unit->AsMPO() : nullptr;
   Bo_ns::IQRBPropertyManager* properties = model ? model->AsPM() : nullptr;
   return properties ? properties->GetPropertyUInt32(kLocationProperty) : 0;
@@ -208,7 +208,7 @@ void TEditControllerUnitsLocationBase::FillChildList(Bo_ns::TObjectsList* list, 
   for (std::uint32_t i = 0; i < units->Size(); ++i) {
     Bo_ns::IBlockObject* block = units->GetByIndex(i);
     auto* unit = block ? dynamic_cast<Mpd_ns::IIOUnit*>(block) : nullptr;
-    if (!unit || LocationOf(unit) != listed) continue;
+    if (!unit || LocationsUnitPlace(unit) != listed) continue;
     const auto key = std::make_pair(unit->GetPartInfo(), unit->GetModeBits());
     auto found = partTakes.find(key);
     if (found == partTakes.end()) found = partTakes.emplace(key, TakesPart(unit)).first;

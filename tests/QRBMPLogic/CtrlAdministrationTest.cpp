@@ -66,7 +66,7 @@ struct AdminScope {
   TUserTokenClipboardSink previousSink = nullptr;
 };
 
-std::wstring UserToken(Bo_ns::IBlockObject* user) {
+std::wstring AdminUserToken(Bo_ns::IBlockObject* user) {
   auto* model = user ? dynamic_cast<Mpd_ns::IMPObject*>(user) : nullptr;
   return model ? model->AsPM()->GetPropertyText(L"Token", nullptr, L"") : std::wstring();
 }
@@ -125,13 +125,13 @@ TEST(CtrlAdministration, UsersKeepTheLimitForAddAndPasteAndRefuseACutFromTheSame
   s.clipboard.Changed();
   EXPECT_TRUE(list->IsActionEnabled(1));
   EXPECT_TRUE(list->IsActionEnabled(4));
-  const std::wstring sourceToken = UserToken(users->GetByIndex(0));
+  const std::wstring sourceToken = AdminUserToken(users->GetByIndex(0));
   ASSERT_FALSE(sourceToken.empty());
   const std::size_t steps = s.Steps();
   ASSERT_TRUE(list->ExecuteAction(4, nullptr));
   EXPECT_EQ(users->Size(), limit);
   EXPECT_EQ(s.Steps(), steps + 1) << "the paste and its new token are one step";
-  const std::wstring pastedToken = UserToken(users->GetByIndex(users->Size() - 1));
+  const std::wstring pastedToken = AdminUserToken(users->GetByIndex(users->Size() - 1));
   EXPECT_FALSE(pastedToken.empty());
   EXPECT_NE(pastedToken, sourceToken) << "two users never share a credential";
   s.app.Undo()->Undo();
@@ -174,8 +174,8 @@ TEST(CtrlAdministration, TokensAreRenewedAsOneStepAndCopiedOnlyFromOneUser) {
   ASSERT_TRUE(list->ExecuteAction(1, nullptr));
   ASSERT_TRUE(list->ExecuteAction(1, nullptr));
   ASSERT_EQ(users->Size(), 2u);
-  const std::wstring first = UserToken(users->GetByIndex(0));
-  const std::wstring second = UserToken(users->GetByIndex(1));
+  const std::wstring first = AdminUserToken(users->GetByIndex(0));
+  const std::wstring second = AdminUserToken(users->GetByIndex(1));
 
   // Nothing selected: neither action.
   list->ClearSelection(true);
@@ -206,11 +206,11 @@ TEST(CtrlAdministration, TokensAreRenewedAsOneStepAndCopiedOnlyFromOneUser) {
   EXPECT_TRUE(list->IsActionEnabled(kActionUpdateUserToken));
   EXPECT_EQ(list->HandleECMsg(kMsgUpdateUserToken, 0, 0), 1);
   EXPECT_EQ(s.Steps(), steps + 1);
-  EXPECT_NE(UserToken(users->GetByIndex(0)), first);
-  EXPECT_NE(UserToken(users->GetByIndex(1)), second);
+  EXPECT_NE(AdminUserToken(users->GetByIndex(0)), first);
+  EXPECT_NE(AdminUserToken(users->GetByIndex(1)), second);
   s.app.Undo()->Undo();
-  EXPECT_EQ(UserToken(users->GetByIndex(0)), first);
-  EXPECT_EQ(UserToken(users->GetByIndex(1)), second);
+  EXPECT_EQ(AdminUserToken(users->GetByIndex(0)), first);
+  EXPECT_EQ(AdminUserToken(users->GetByIndex(1)), second);
   list->SetEditMode(cmOff);
 }
 

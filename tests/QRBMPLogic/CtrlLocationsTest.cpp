@@ -94,11 +94,11 @@ std::vector<std::wstring> LocationRows(TEditControllerUnitsLocationBase& list) {
   return rows;
 }
 
-std::uint32_t UnitLocation(Mpd_ns::IIOUnit* unit) {
+std::uint32_t LocationsUnitAt(Mpd_ns::IIOUnit* unit) {
   return unit->AsMPO()->AsPM()->GetPropertyUInt32(L"LocationID");
 }
 
-bool PartListsOption(Mpd_ns::IIOUnit* unit, const wchar_t* keyword, const wchar_t* option) {
+bool LocationsPartLists(Mpd_ns::IIOUnit* unit, const wchar_t* keyword, const wchar_t* option) {
   Bo_ns::TObjectsList options(nullptr, L"Opts");
   Mpd_ns::GetModelHWInfoDB()->ListPartOptions(unit->GetPartInfo(), unit->GetModeBits(), keyword, options);
   for (std::uint32_t i = 0; i < options.Count(); ++i)
@@ -144,9 +144,9 @@ TEST(CtrlLocations, AUnitMovesToALocationAndBackEachAsOneStep) {
   Mpd_ns::IIOUnit* stage = s.hall->GetIOUnit(10);
   Mpd_ns::IIOUnit* fader = s.hall->GetIOUnit(21);
   ASSERT_TRUE(stage && fader);
-  EXPECT_TRUE(PartListsOption(stage, L"UnitOptions", L"UOP_LOCATION"));
-  EXPECT_FALSE(PartListsOption(fader, L"UnitOptions", L"UOP_LOCATION"));
-  EXPECT_TRUE(PartListsOption(fader, L"PanelOptions", L"OP_LOCATION"));
+  EXPECT_TRUE(LocationsPartLists(stage, L"UnitOptions", L"UOP_LOCATION"));
+  EXPECT_FALSE(LocationsPartLists(fader, L"UnitOptions", L"UOP_LOCATION"));
+  EXPECT_TRUE(LocationsPartLists(fader, L"PanelOptions", L"OP_LOCATION"));
   std::vector<std::wstring> expected;
   for (Mpd_ns::IBaseDevice* device : {s.hall, s.studio}) {
     expected.push_back(dynamic_cast<Bo_ns::IQRBEditObject*>(device)->GetName());
@@ -168,14 +168,14 @@ TEST(CtrlLocations, AUnitMovesToALocationAndBackEachAsOneStep) {
   const std::size_t steps = s.Steps();
   ASSERT_TRUE(s.unlocated->AssignSelection());
   EXPECT_EQ(s.Steps(), steps + 1);
-  EXPECT_EQ(UnitLocation(stage), s.unlocated->GetLocationID());
+  EXPECT_EQ(LocationsUnitAt(stage), s.unlocated->GetLocationID());
   EXPECT_EQ(LocationRows(*s.located), (std::vector<std::wstring>{L"Hall", L"  Hall stage"}));
   std::vector<std::wstring> without = LocationRows(*s.unlocated);
   EXPECT_EQ(std::find(without.begin(), without.end(), L"  Hall stage"), without.end());
 
   // Undone, back in the unlocated list; placed again, and removed through the located list.
   s.app.Undo()->Undo();
-  EXPECT_EQ(UnitLocation(stage), 0u);
+  EXPECT_EQ(LocationsUnitAt(stage), 0u);
   s.SelectLocation(0);
   EXPECT_TRUE(LocationRows(*s.located).empty());
   s.unlocated->ClearSelection(true);
@@ -184,7 +184,7 @@ TEST(CtrlLocations, AUnitMovesToALocationAndBackEachAsOneStep) {
   s.located->ClearSelection(true);
   ASSERT_TRUE(s.located->Select(dynamic_cast<Bo_ns::IQRBEditObject*>(stage), true));
   ASSERT_TRUE(s.located->AssignSelection());
-  EXPECT_EQ(UnitLocation(stage), 0u);
+  EXPECT_EQ(LocationsUnitAt(stage), 0u);
   EXPECT_EQ(LocationRows(*s.unlocated), before);
   EXPECT_TRUE(LocationRows(*s.located).empty());
 }
@@ -205,7 +205,7 @@ TEST(CtrlLocations, ADeviceWhoseUnitsStandElsewhereIsHiddenAndADeletedLocationLe
   }
   ASSERT_GT(studioUnits.size(), 1u);
   ASSERT_TRUE(s.unlocated->AssignSelection());
-  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(UnitLocation(unit), rack);
+  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(LocationsUnitAt(unit), rack);
   const std::vector<std::wstring> rows = LocationRows(*s.unlocated);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front(), L"Hall");
@@ -221,10 +221,10 @@ TEST(CtrlLocations, ADeviceWhoseUnitsStandElsewhereIsHiddenAndADeletedLocationLe
   const std::size_t steps = s.Steps();
   ASSERT_TRUE(s.locations->ExecuteAction(7, nullptr));
   EXPECT_EQ(s.Steps(), steps + 1);
-  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(UnitLocation(unit), 0u);
+  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(LocationsUnitAt(unit), 0u);
   s.SelectLocation(0);
   const std::vector<std::wstring> after = LocationRows(*s.unlocated);
   EXPECT_NE(std::find(after.begin(), after.end(), L"Studio"), after.end());
   s.app.Undo()->Undo();
-  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(UnitLocation(unit), rack);
+  for (Mpd_ns::IIOUnit* unit : studioUnits) EXPECT_EQ(LocationsUnitAt(unit), rack);
 }
