@@ -2,7 +2,8 @@
 // row's "User Accounts" page adds a user and copies its token; the "General" row's "Locations"
 // page adds "Rack 1" and places a unit there, Ctrl+Z takes the placing back, placed again; saved
 // and reopened, all is there. A device's web page shows its TFT displays on the views
-// application's tab, and a click on one makes its web settings.
+// application's tab, and a click on one makes its web settings. The container types frame and
+// the "Colors" page each add an element as one step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -300,7 +301,7 @@ TEST(MixplanUsersLocations, TheDevicesWebPageListsItsTFTDisplaysAndAClickMakesTh
   EXPECT_EQ(exitCode, 0);
 }
 
-TEST(MixplanUsersLocations, TheContainerTypesFrameAddsATypeAsOneStep) {
+TEST(MixplanUsersLocations, TheContainerTypesFrameAndTheColorsPageAddAsOneStep) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -327,6 +328,25 @@ TEST(MixplanUsersLocations, TheContainerTypesFrameAddsATypeAsOneStep) {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump(50);
     EXPECT_EQ(types->Size(), before);
+
+    // The general data's "Colors": "+" adds a palette within the limit, Ctrl+Z takes it back.
+    Mixplan::TListPagesFrm* general = UlOpenRow(form, QStringLiteral("General"));
+    ASSERT_NE(general, nullptr);
+    Mixplan::TListPagesFrm::TPage* colors = QrbTest::PageCaptioned(*general, L"Colors");
+    ASSERT_NE(colors, nullptr);
+    general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *colors));
+    QrbTest::Pump();
+    Bo_ns::IBOBaseVector* palettes = UlProject()->GetGlobalData()->GetColorPalettes();
+    const std::uint32_t palettesBefore = palettes->Size();
+    QPushButton* plus = UlButton(*colors, QStringLiteral("BtnECA_ADD"));
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->text(), QStringLiteral("+"));
+    UlPress(plus);
+    EXPECT_EQ(palettes->Size(), palettesBefore + 1);
+    EXPECT_EQ(colors->tree->model()->rowCount(), static_cast<int>(palettesBefore + 1));
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump(50);
+    EXPECT_EQ(palettes->Size(), palettesBefore);
   });
   EXPECT_EQ(exitCode, 0);
 }
