@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
