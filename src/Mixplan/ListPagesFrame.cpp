@@ -176,6 +176,7 @@ void RegisterMainListPages() {
   RegisterOutputFctsFrame();
   RegisterScriptFrames();
   RegisterTFTViewListPages();
+  RegisterAdministrationListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

@@ -181,6 +181,10 @@ void RegisterDSPParamListPages();
 // The views of a device's TFT scheme with the elements of the selected view in the designer
 // beside them, under "TTFTConfigFrm".
 void RegisterTFTViewListPages();
+// The device users with their groups under "TAdministrationFrm"; the locations with their units
+// and the colour palettes under "TGeneralSettingsFrm"; a device's TFT displays for the web under
+// "TTWebAppConfigViewsFrm"; a scheme's container types under "TTFTContainerTypesFrm".
+void RegisterAdministrationListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -38,6 +38,7 @@
 #include "QRBMPLogic/CtrlMessages.h"
 #include "QRBMPLogic/CtrlHistory.h"
 #include "QRBMPLogic/CtrlClipboard.h"
+#include "QRBMPLogic/CtrlAdministration.h"
 #include "services/MessageWindow.h"
 #include "services/QRBAppBase.h"
 
@@ -135,6 +136,7 @@ TMPCtrlFactory::TMPCtrlFactory() {
   (void)RegisterMessagesController();
   (void)RegisterHistoryController();
   (void)RegisterClipboardMPDataController();
+  (void)RegisterUserController();
 }
 
 TMPCtrlFactory::~TMPCtrlFactory() = default;

@@ -213,7 +213,8 @@ TEST(MixplanAdministration, AGroupTickedForAUserUndoneAWebConsoleMadeSavedAndReo
 
     Mixplan::TListPagesFrm* frame = OpenRow(form, QStringLiteral("Administration"));
     ASSERT_NE(frame, nullptr) << "the administration's row shows the list frame";
-    ASSERT_EQ(frame->PageCount(), 3u);
+    // The test's three pages, then the program's own users with their groups.
+    ASSERT_EQ(frame->PageCount(), 5u);
     Mixplan::TListPagesFrm::TPage& userPage = frame->Page(0);
     Mixplan::TListPagesFrm::TPage& groupPage = frame->Page(1);
     Mixplan::TListPagesFrm::TPage& consolePage = frame->Page(2);

@@ -235,13 +235,16 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
       std::wstring text;
       bool topic;  // the topic label is checked (the frames of the general data and of the
                    // I/O configuration have captions of their own)
+      // The topic where the row's frame names its page; empty: the row's text.
+      std::wstring topicText = {};
     };
     const std::vector<Row> rows = {
         {"general data", model.ObjectOf(model.index(0, 0, root)), L"General", false},
         // The global data's frame, its global logics, has a caption of its own.
         {"global data", model.ObjectOf(model.index(1, 0, root)), L"Global Control", false},
+        // The administration's frame shows its "User Accounts" page.
         {"administration", dynamic_cast<Mpd_ns::IMPObject*>(global->GetAdministration()),
-         L"Administration", true},
+         L"Administration", true, L"User Accounts"},
         {"talkback system", dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem()),
          L"Talkback System", true},
         {"I/O configuration", device->GetIOConfig() ? device->GetIOConfig()->AsMPO() : nullptr,
@@ -259,7 +262,7 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
       frame->Tree()->setCurrentIndex(index);
       QrbTest::Pump();
       if (row.topic) {
-        EXPECT_EQ(topic->text().toStdWString(), row.text);
+        EXPECT_EQ(topic->text().toStdWString(), row.topicText.empty() ? row.text : row.topicText);
       }
     }
     const QImage picture = form.grab().toImage();
