@@ -81,22 +81,28 @@ class TFTEditorsRoom final : public QObject {
         host->installEventFilter(this);
         if (host->widget()) host->widget()->installEventFilter(this);
       }
-    } else if (host_ && (watched == host_ || watched == host_->widget()) && event->type() == QEvent::Resize) {
+    } else if (watched != splitter_ && event->type() == QEvent::Resize) {
+      // Only the editors' host and its content are watched besides the splitter.
       GiveRoom();
     }
     return false;
   }
 
  private:
+  // The host as a scroll area, null once it is going: its events can come while it is taken
+  // down, when it is no scroll area any more.
+  QScrollArea* Host() const { return qobject_cast<QScrollArea*>(host_.data()); }
+
   void GiveRoom() {
-    QWidget* content = host_ ? host_->widget() : nullptr;
-    if (!content || busy_ || !host_->isVisible()) return;
-    const int hostIndex = splitter_->indexOf(host_);
+    QScrollArea* host = Host();
+    QWidget* content = host ? host->widget() : nullptr;
+    if (!content || busy_ || !host->isVisible()) return;
+    const int hostIndex = splitter_->indexOf(host);
     const int areaIndex = splitter_->indexOf(designerArea_);
     if (hostIndex < 0 || areaIndex < 0) return;
     QList<int> sizes = splitter_->sizes();
     const int total = sizes[hostIndex] + sizes[areaIndex];
-    const int want = std::min({content->height() + 2 * host_->frameWidth(), total * 2 / 3,
+    const int want = std::min({content->height() + 2 * host->frameWidth(), total * 2 / 3,
                                total - kTFTDesignerLeastHeight});
     if (sizes[hostIndex] >= want) return;
     sizes[hostIndex] = want;
@@ -108,7 +114,7 @@ class TFTEditorsRoom final : public QObject {
 
   QSplitter* splitter_;
   QWidget* designerArea_;
-  QPointer<QScrollArea> host_;
+  QPointer<QObject> host_;
   bool busy_ = false;
 };
 

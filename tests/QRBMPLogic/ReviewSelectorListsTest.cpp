@@ -41,6 +41,7 @@
 #include "QRBMPLogic/Ctrlsnapshotlogic.h"
 #include "QRBMPLogic/Ctrltimers.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
+#include "QRBUtil/Sanitizers.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "services/AppMessageTable.h"
 #include "services/MessageWindow.h"
@@ -480,8 +481,14 @@ TEST(ReviewObjectGroupTicks, ATickUndoneIsMixedAgainAndAGroupListsOnlyItsObjects
 }
 
 // The entries' capacity asked at each idle update over 250 entries in 10 lists stays under
-// 10 microseconds a call.
+// 10 microseconds a call (ten times that in the instrumented builds, which run several times
+// slower).
 TEST(ReviewSelectorListsTiming, TheCapacityOf250EntriesIsQuick) {
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr double kSelCapacityTimeScale = 10.0;
+#else
+  constexpr double kSelCapacityTimeScale = 1.0;
+#endif
   ReviewSelScope s;
   ReviewSelScope::Constants({L"MAX_SEL_SOURCES_OVERALL=1000", L"MAX_SEL_SOURCE_LISTS=64"});
   auto lists = s.Make<TEditControllerSelSrcList>(SelSrcListsContextOf(s.audio->AsMPO()->AsBO()));
@@ -499,7 +506,7 @@ TEST(ReviewSelectorListsTiming, TheCapacityOf250EntriesIsQuick) {
   for (int i = 0; i < calls; ++i) sum += items->GetCapacity();
   const auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(sum, 750LL * calls);
-  EXPECT_LT(took / calls, 10.0) << "microseconds a call";
+  EXPECT_LT(took / calls, 10.0 * kSelCapacityTimeScale) << "microseconds a call";
 }
 
 // The check states of 1,000 tag objects in 100 groups take under 20 ms.

@@ -190,6 +190,14 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
   IQRBAsyncExec* executor = service.AcquireExecutor(1);
   ASSERT_NE(executor, nullptr);
   controller.SetAsyncExecutor(executor);
+  // However the case ends, the controller lets go of the executor before the service frees it.
+  struct DetachFirst {
+    TQRBUnitEditController& controller;
+    ~DetachFirst() {
+      controller.SetPartsBrowseView(nullptr);
+      controller.SetAsyncExecutor(nullptr);
+    }
+  } detachFirst{controller};
   TUECFilterCompat* task = controller.GetFilterTask();
   ASSERT_EQ(task->GetExecutor(), executor);
   Mpd_ns::IIOUnit* frame = device->GetIOUnit(20);
@@ -211,11 +219,12 @@ TEST_F(UECFilterCompatTest, ARunOnTheExecutorIsCanceledByAnEditAndStartedAgain) 
     // The edit, once the loop is under way: the frame's mode set to the one it has.
     QrbTest::PumpFor(std::chrono::milliseconds(20));
     controller.SetUnitMode(frame, frame->GetModeBits(), 0xFFFFFFFFu);
+    // The run takes long under a sanitizer on a loaded machine: the wait ends with its result.
     ASSERT_TRUE(QrbTest::PumpUntil([&] {
       for (const TPartIDModeIDList& list : view.delivered)
         if (!list.empty()) return true;
       return false;
-    }));
+    }, std::chrono::seconds(60)));
     QrbTest::PumpFor(std::chrono::milliseconds(20));
     std::size_t results = 0;
     for (const TPartIDModeIDList& list : view.delivered) {
