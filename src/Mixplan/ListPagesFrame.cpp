@@ -174,6 +174,7 @@ void RegisterMainListPages() {
   RegisterLogicEditFrames();
   RegisterOutputFctsFrame();
   RegisterTFTViewListPages();
+  RegisterResourceListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

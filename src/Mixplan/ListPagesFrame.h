@@ -181,6 +181,9 @@ void RegisterDSPParamListPages();
 // The views of a device's TFT scheme with the elements of the selected view in the designer
 // beside them, under "TTFTConfigFrm".
 void RegisterTFTViewListPages();
+// The resource files with the user font, the colour codes and the font types under
+// "TGeneralSettingsFrm".
+void RegisterResourceListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT
