@@ -130,7 +130,10 @@ void TEditControllerColorCodes::DoDrawElement(Bo_ns::IQRBEditObject* element, IE
   if (!own) return;
   const std::uint32_t pen = canvas->GetPenColor();
   const std::uint32_t brush = canvas->GetBrushColor();
-  const auto colour = static_cast<std::uint32_t>(Qrbpaint_ns::ARGBToColor(scheme->GetColor(code->GetID())));
+  // The scheme's own code of the row's number: its value, as the scheme's lookup by number finds it.
+  auto* ownCode = dynamic_cast<Mpd_ns::TColorCode*>(own);
+  if (!ownCode) return;
+  const auto colour = static_cast<std::uint32_t>(Qrbpaint_ns::ARGBToColor(ownCode->GetRGBValue()));
   canvas->SetBrushColor(colour);
   canvas->SetPenColor(static_cast<std::uint32_t>(Qrbpaint_ns::ShadeColor(static_cast<Qrbpaint_ns::TColor>(colour), -30)));
   const std::int32_t size = std::min<std::int32_t>(kColorCodesSwatch, rect.bottom - rect.top);

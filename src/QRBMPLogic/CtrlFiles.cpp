@@ -76,6 +76,8 @@ std::vector<std::wstring> FilesOfDropData(const QMimeData* data) {
 TEditControllerFiles::TEditControllerFiles(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
   SupportedActionsRef() |= TECActionIDs{1, 7, 50, 52, 58, 100, 101, 103, 104};
+  // The rows are the list's own: the selection keeps copies that outlive a new list.
+  OptionsRef().Include(eco_OwnedObjects);
   TECActionIDs undo = GetSupportedActions();
   for (std::uint32_t id : {101u, 102u, 103u, 104u}) undo.Include(id);
   SetUndoActions(undo);

@@ -126,7 +126,7 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QrbTest::Pump();
-    Bo_ns::IUndoManager* undo = ActiveProject()->GetUndoManager();
+    Bo_ns::TUndoManager* undo = ActiveProject()->GetUndoManager();
     ASSERT_NE(Files(), nullptr);
 
     Mixplan::TListPagesFrm* frame = OpenGeneralRow(form);

@@ -13,6 +13,7 @@
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockStream.h"
@@ -30,6 +31,7 @@
 #include "QRBMPLogic/CtrlFiles.h"
 #include "QRBMPLogic/CtrlFontTypes.h"
 #include "QRBUtil/InfoFormatter.h"
+#include "services/AppMessageTable.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RunningApp.h"
 
@@ -147,16 +149,17 @@ TEST(CtrlFiles, TheCheckRefusesByTheManagerTheSizeTheCountAndAnUnreadableFile) {
   }
 
   // "Add..." names the one file, or "One of the files", and the reason.
+  Qrbapp::RegisterAppMessageTable(L"catalogue.example");
   Qrbinfo_ns::InfoFormatter().SetInteractive(true);
   QrbTest::MessageBoxRecorder boxes;
   EXPECT_FALSE(controller->ExecuteAction(100, FilesScope::Params(*controller, 100, {big1, big2})));
   ASSERT_EQ(boxes.codes.size(), 1u);
   EXPECT_EQ(boxes.codes[0], 0xA0020066u);
   EXPECT_NE(boxes.texts[0].find(L"One of the files STR_RFS_EXCEEDS_CONTAINER_MAXSIZE"), std::wstring::npos)
-      << boxes.texts[0];
+      << Platform::ToUtf8(boxes.texts[0]);
   EXPECT_FALSE(controller->ExecuteAction(100, FilesScope::Params(*controller, 100, {text})));
   ASSERT_EQ(boxes.codes.size(), 2u);
-  EXPECT_NE(boxes.texts[1].find(text + L" STR_RFS_UNSUPPORTED_FILE"), std::wstring::npos) << boxes.texts[1];
+  EXPECT_NE(boxes.texts[1].find(text + L" STR_RFS_UNSUPPORTED_FILE"), std::wstring::npos) << Platform::ToUtf8(boxes.texts[1]);
   EXPECT_EQ(s.Manager()->GetFileCount(), 0u);
 }
 
@@ -250,6 +253,7 @@ TEST(CtrlFiles, ANewContentAndAnExportOfTheSelectedFile) {
   auto controller = s.Controller();
   ASSERT_TRUE(controller->ExecuteAction(100, FilesScope::Params(*controller, 100, {s.Write("one.png", FilesPng())})));
   controller->UpdateObjectsList();
+  controller->ClearSelection(true);
   ASSERT_TRUE(controller->SelectByIndex(0));
   const std::string replacement = FilesPng() + "and some more pixels";
   ASSERT_TRUE(controller->ExecuteAction(102, FilesScope::Params(*controller, 102, {s.Write("two.png", replacement)})));
@@ -380,6 +384,7 @@ TEST(CtrlColorCodes, SchemeOneChosenSelectsTheRowsCodeOfSchemeOne) {
 
   auto controller = s.Controller();
   Bo_ns::IQRBEditObject* row = controller->GetElementAt(nullptr, 0);
+  controller->ClearSelection(true);
   ASSERT_TRUE(controller->Select(row, true));
   auto schemeOf = [](Bo_ns::IQRBEditObject* element) {
     auto* code = dynamic_cast<Mpd_ns::IMPObject*>(element);
