@@ -209,13 +209,19 @@ void RegisterResourceListPages() {
     }
     label->setText(ResourceUserFontText(controller));
     if (controller) {
+      // Every refresh of the list, an undo's too, brings the font's name up to date.
       QPointer<QLabel> shown = label;
-      auto previous = controller->OnNotifyActionState;
-      controller->OnNotifyActionState = [shown, controller, previous](Qrbobjedit::TQRBEditControllerBase* c,
+      auto previous = controller->OnBeforeGUIUpdate;
+      controller->OnBeforeGUIUpdate = [shown, controller, previous](Qrbobjedit::TQRBEditControllerBase* c) {
+        if (previous) previous(c);
+        if (shown) shown->setText(ResourceUserFontText(controller));
+      };
+      auto notified = controller->OnNotifyActionState;
+      controller->OnNotifyActionState = [shown, controller, notified](Qrbobjedit::TQRBEditControllerBase* c,
                                                                      Qrbobjedit::TQRBEditControllerBase* m,
                                                                      std::uint32_t id, std::uint32_t state,
                                                                      Qrbobjedit::TQRBEditCtrlDragObject* p) {
-        if (previous) previous(c, m, id, state, p);
+        if (notified) notified(c, m, id, state, p);
         if (shown && state == Qrbobjedit::eatActionDone) shown->setText(ResourceUserFontText(controller));
       };
     }

@@ -207,6 +207,17 @@ Bo_ns::IBlockObject* TEditControllerFiles::GetUndoObject(std::uint32_t actionID)
   return files_->AsMPO()->AsBO();
 }
 
+std::wstring TEditControllerFiles::GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
+  switch (actionID) {
+    case 100: return L"Add Files";
+    case 101: return L"Select User Font";
+    case 102: return L"Change File";
+    case 103: return L"Clear User Font";
+    case 104: return L"Export File";
+    default: return TEditControllerMPBOBase::GetUndoCaption(actionID, parameters);
+  }
+}
+
 bool TEditControllerFiles::InitContext(TQRBEditControllerBase*) {
   Bo_ns::IBlockObject* context = GetContext();
   auto* files = context ? dynamic_cast<Mpd_ns::IMPFileManager*>(context) : nullptr;

@@ -72,6 +72,8 @@ class TEditControllerFiles : public TEditControllerMPBOBase, public IEditControl
   Bo_ns::IBOBaseVector* GetContextVector() override;
   // Every undo step saves the whole file manager: items and bytes go back together.
   Bo_ns::IBlockObject* GetUndoObject(std::uint32_t actionID) override;
+  // The steps of the file dialogs' actions read as what they did, not as an action number.
+  std::wstring GetUndoCaption(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
   std::uint32_t GetControllerTypeID() override { return ResolveTypeID(kCtrlTypeFiles); }
 
   // IEditControllerOLEDragDrop: drops of local files onto the grid.

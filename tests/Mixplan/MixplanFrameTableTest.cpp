@@ -107,8 +107,9 @@ TEST(MixplanFrameTable, TheGeneralDataNodeShowsItsFrameOnceAndAfterFreeViewsANew
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
-  Mixplan::RegisterFrameClass<TGeneralTestFrm>(kGeneralFrame);
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    // After the program's own registrations, which give the class its list pages.
+    Mixplan::RegisterFrameClass<TGeneralTestFrm>(kGeneralFrame);
     Mixplan::TTreeFrm* tree = form.TreeFrame();
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 2, 2));
     tree->Refresh();

@@ -167,6 +167,16 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     auto* fontLabel = filesPage->widget->findChild<QLabel*>(QStringLiteral("LabelUserFont"));
     ASSERT_NE(fontLabel, nullptr);
     EXPECT_TRUE(fontLabel->text().contains(QString::fromStdWString(UserFontName()))) << fontLabel->text().toStdString();
+    EXPECT_EQ(undo->GetLastUndoStep()->GetName(), L"Select User Font") << "a step that reads as what it did";
+    // Undone with Ctrl+Z, the font and its name go; made again.
+    filesPage->tree->setFocus();
+    QTest::keyClick(filesPage->tree, Qt::Key_Z, Qt::ControlModifier);
+    QrbTest::Pump();
+    EXPECT_EQ(Files()->GetFileDB()->GetFiles()->GetByID(Qrbobjedit::kUserFontFileID), nullptr);
+    EXPECT_EQ(fontLabel->text(), QStringLiteral("User font: (None)"));
+    dialogs.names.push_back(Platform::FromUtf8(font));
+    ASSERT_TRUE(ClickButton(*filesPage, "BtnECA_SELECT_FONT"));
+    EXPECT_TRUE(fontLabel->text().contains(QString::fromStdWString(UserFontName())));
 
     // A colour code.
     Mixplan::TListPagesFrm::TPage* colorsPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeColorCodes);
