@@ -177,6 +177,7 @@ void RegisterMainListPages() {
   RegisterScriptFrames();
   RegisterTFTViewListPages();
   RegisterAdministrationListPages();
+  RegisterResourceListPages();
 }
 
 TListPagesFrm::TListPagesFrm(QWidget* owner, const std::wstring& frameClass)

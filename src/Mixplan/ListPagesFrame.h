@@ -185,6 +185,9 @@ void RegisterTFTViewListPages();
 // and the colour palettes under "TGeneralSettingsFrm"; a device's TFT displays for the web under
 // "TTWebAppConfigViewsFrm"; a scheme's container types under "TTFTContainerTypesFrm".
 void RegisterAdministrationListPages();
+// The resource files with the user font, the colour codes and the font types under
+// "TGeneralSettingsFrm".
+void RegisterResourceListPages();
 
 class TListPagesFrm : public TBaseFrame {
   Q_OBJECT

@@ -36,21 +36,46 @@ std::uint32_t Now() {
 }
 
 // Stands in for the font-information object of the XML class "CLASS_MP5_FONT_FILE_INFO" until
-// the XML-defined model objects exist: the block keeps its place in the stored form.
+// the XML-defined model objects exist: the block keeps its place in the stored form. It carries
+// the user font's description: "Name" ("(None)" without a font), "URL", "Version", "Filesize".
 class TMPFontFileInfo : public TMPObject {
  public:
   TMPFontFileInfo(Bo_ns::IBlockObject* parent, std::uint32_t id)
-      : TMPObject(parent, id, 0, 0), xmlClass_(this, 64, L"CLASS_MP5_FONT_FILE_INFO", 0, nullptr) {}
+      : TMPObject(parent, id, 0, 0),
+        xmlClass_(this, 64, L"CLASS_MP5_FONT_FILE_INFO", 0, nullptr),
+        name_(this, 4096, L"(None)", 0, nullptr),
+        url_(this, 4096, L"", 0, nullptr) {
+    using namespace Bo_ns;
+    TQRBPropertyInfoTypesEx d[] = {
+        {L"Name", &ttypString4096, tstor(&name_), &taccReadWrite, &tpresPlain},
+        {L"URL", &ttypString4096, tstor(&url_), &taccReadWrite, &tpresPlain},
+        {L"Version", &ttypUInt32, tstor(&version_, 0, 32), &taccReadWrite, &tpresPlain},
+        {L"Filesize", &ttypUInt32, tstor(&fileSize_, 0, 32), &taccReadWrite, &tpresPlain},
+    };
+    AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+    version_ = 0;
+    fileSize_ = 0;
+    RefreshCachedValues();
+  }
   const wchar_t* GetQualifiedClassName() override { return L"Mpd_ns::TMPFontFileInfo"; }
   void DoIOObject(Bo_ns::TBlockFilter* filter) override {
     Bo_ns::TBlockFilter* values = filter;
     BeginIO(values, GetValuesTag(), 1, 0, -1, false);
     values->DoIOValue(L"XMLClass", &xmlClass_);
+    values->DoIOValue(L"Name", &name_);
+    values->DoIOValue(L"URL", &url_);
+    values->DoIOUInt32(L"Version", &version_);
+    values->DoIOUInt32(L"Filesize", &fileSize_);
     EndIO(values);
+    if (filter->GetDirection() == Bo_ns::BF_DIR_READ) RefreshCachedValues();
   }
 
  private:
   Bo_ns::TBVarString2 xmlClass_;
+  Bo_ns::TBVarString2 name_;
+  Bo_ns::TBVarString2 url_;
+  std::uint32_t version_ = 0;
+  std::uint32_t fileSize_ = 0;
 };
 
 Bo_ns::IQRBClass* CreateFileManager(Bo_ns::IBlockObject* parent, Bo_ns::TQRBClassInfo*&) {

@@ -37,6 +37,7 @@ class TECActionBinder : public QObject, public Qrbobjedit::IECImageList {
   QAction* ActionOf(std::uint32_t actionID);
   // The idle update of every record.
   void Update();
+  Qrbobjedit::TQRBEditControllerBase* Controller() const { return controller_; }
   // The records are brought up to date before a key of the widget is taken as a shortcut, so a
   // key acts on the state of the moment, as a button clicked after the idle update does.
   void UpdateBeforeShortcuts(QWidget* widget);
