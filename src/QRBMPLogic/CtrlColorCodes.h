@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QRBMPLogic/CtrlAdministration.h"
 #include "QRBMPLogic/CtrlMPBOBase.h"
 
 namespace Mpd_ns {
@@ -18,8 +19,8 @@ class IColorPalettes;
 namespace Qrbobjedit {
 
 inline constexpr std::uint32_t kCtrlTypeColorCodes = 0x1120074;
-// The palettes controller whose adds and deletes of schemes rebuild the grid.
-inline constexpr std::uint32_t kCtrlTypePalettes = 0x112007C;
+// The palettes controller (kCtrlTypePalettes) is the one whose adds and deletes of schemes
+// rebuild the grid.
 // Colour codes up to this ID are built in and cannot be removed.
 inline constexpr std::uint32_t kLastFixedColorCode = 36;
 inline constexpr std::uint32_t kNewColorCodeValue = 0xFF000000u;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
@@ -27,6 +28,7 @@
 #include "QRBData/UndoManager.h"
 #include "QRBInstaller/FileDB.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
