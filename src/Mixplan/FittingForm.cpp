@@ -157,6 +157,14 @@ TFittingTreeFrm::~TFittingTreeFrm() { BeforeDestruction(); }
 void TFittingTreeFrm::SetFittingSource(Mpd_ns::IBaseDevice* device) {
   device_ = device;
   source_ = device ? device->GetFittingProcessor() : nullptr;
+  deviceKind_ = device ? device->GetDeviceKind() : 0;
+  RefreshActnExecute();
+}
+
+void TFittingTreeFrm::SetFittingProcessor(Mpd_ns::IFittingProcessor* source, std::int32_t deviceKind) {
+  device_ = nullptr;
+  source_ = source;
+  deviceKind_ = deviceKind;
   RefreshActnExecute();
 }
 
@@ -164,12 +172,12 @@ void TFittingTreeFrm::RefreshActnExecute() {
   data_->counted.clear();
   VSTFit->clear();
   nodes_.clear();
-  if (!source_ || !device_) {
+  if (!source_) {
     data_->draws.clear();
     ProcListBox->clear();
     return;
   }
-  titles_ = FittingColumnTitles(device_->GetDeviceKind());
+  titles_ = FittingColumnTitles(deviceKind_);
   QStringList headers;
   for (const std::wstring& title : titles_) headers << QString::fromStdWString(title);
   VSTFit->setHeaderLabels(headers);
@@ -192,7 +200,10 @@ QTreeWidgetItem* TFittingTreeFrm::AddNode(QTreeWidgetItem* parent, TFitTreeNodeD
 
 std::wstring TFittingTreeFrm::CellText(const TFitTreeNodeData& node, int column) const {
   if (column == 0) return node.caption;
-  auto* block = node.object && node.nodeType == 3 ? dynamic_cast<Mpd_ns::TDSPProcessBlock*>(node.object) : nullptr;
+  // A processing block's node; a DSP's "Processings" node names no block.
+  auto* block = node.object && node.nodeType == 3 && !dynamic_cast<Mpd_ns::TDSP*>(node.object)
+                    ? dynamic_cast<Mpd_ns::TDSPProcessBlock*>(node.object)
+                    : nullptr;
   if (column == 1)
     return block ? block->GetName() + Platform::FormatW(L" (%s)", block->GetDescription().c_str()) : std::wstring();
   if (column == 2) return block ? std::to_wstring(block->GetFitIndex()) : std::wstring();

@@ -77,6 +77,8 @@ class TFittingTreeFrm : public TBaseFrame {
   ~TFittingTreeFrm() override;
 
   void SetFittingSource(Mpd_ns::IBaseDevice* device);
+  // The source without its device: a fitting processor and the device kind its titles follow.
+  void SetFittingProcessor(Mpd_ns::IFittingProcessor* source, std::int32_t deviceKind);
   Mpd_ns::IBaseDevice* GetSourceDevice() const { return device_; }
   Mpd_ns::IFittingProcessor* GetSource() const { return source_; }
   const std::vector<TProcDrawInfo>& DrawRecords() const { return data_->draws; }
@@ -124,6 +126,7 @@ class TFittingTreeFrm : public TBaseFrame {
 
   Mpd_ns::IBaseDevice* device_ = nullptr;
   Mpd_ns::IFittingProcessor* source_ = nullptr;
+  std::int32_t deviceKind_ = 0;
   std::unique_ptr<TFittingTreeFrmData> data_;
   std::vector<std::unique_ptr<TFitTreeNodeData>> nodes_;
   std::vector<std::wstring> titles_;
