@@ -135,7 +135,7 @@ class TBenchSource final : public Mpd_ns::TMPObject, public Mpd_ns::IFittingProc
     }
     for (std::int32_t n = 0; n < 500; ++n) {
       auto* dsp = dynamic_cast<Mpd_ns::TDSP*>(dsps.GetByIndex(static_cast<std::uint32_t>(n % 8)));
-      dsp->GetSubProcList().InsertElem(static_cast<std::uint32_t>(-1), new TBenchBlock(dsp, n), true);
+      dsp->GetSubProcList().InsertElem(static_cast<std::uint32_t>(-1), new TBenchBlock(&dsp->GetSubProcList(), n), true);
     }
   }
   ~TBenchSource() override {

@@ -43,7 +43,6 @@ namespace Mixplan {
 namespace {
 
 constexpr std::uint32_t kHWDefOptionsMessage = 1133;
-constexpr std::uint32_t kHWDefNoStatus = 0x7FFFFFFF;
 
 // The user setting "ItemFilter"; 1 when it was never set.
 std::uint32_t HWDefItemFilter() {
@@ -66,26 +65,6 @@ Mpd_ns::IBaseDevice* HWDefDeviceOf(Bo_ns::IBlockObject* object) {
 Mpd_ns::IBaseDevice* HWDefCurrentDevice() {
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   return app ? HWDefDeviceOf(app->GetCurrentObject(0)) : nullptr;
-}
-
-std::set<std::uint32_t> HWDefTermValues(const wchar_t* keyword) {
-  std::set<std::uint32_t> values;
-  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::GetHWInfoDB();
-  if (!database) return values;
-  Bo_ns::TObjectsList terms(nullptr, keyword);
-  database->ListKeyTerms(keyword, terms, nullptr);
-  for (std::uint32_t i = 0; i < terms.Count(); ++i)
-    values.insert(static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()));
-  return values;
-}
-
-// The state image of a part: its "RESOURCE.ITEMSTATUS" when above 0 and defined.
-std::int32_t HWDefPartImage(std::uint32_t typeID, std::uint32_t modeID) {
-  Hwinfo_ns::IHWInfoDB* database = Hwinfo_ns::GetHWInfoDB();
-  if (!database) return -1;
-  const Hwinfo_ns::TConstValue value = database->GetPartConst(typeID, modeID, L"RESOURCE.ITEMSTATUS");
-  const std::int32_t number = value.Value;
-  return value.HasValue() && static_cast<std::uint32_t>(number) != kHWDefNoStatus && number > 0 ? number : -1;
 }
 
 class THWDefClickLabel final : public QLabel {
@@ -264,7 +243,7 @@ THWDefFrm::THWDefFrm(QWidget* owner) : TBaseFrame(owner) {
   }
   ioLayout->addWidget(ioConfig_, 1);
 
-  notRemovable_ = HWDefTermValues(L"CORE_UNITS_NOT_REMOVABLE");
+  notRemovable_ = HWDBTermValues(L"CORE_UNITS_NOT_REMOVABLE");
   lists_ = std::make_unique<HostedListPages>(this, L"THWDefFrm", TabControl1, stack_, Panel10);
 }
 
@@ -359,7 +338,7 @@ bool THWDefFrm::BuildAddMenu(QMenu* menu) {
       },
       [this](std::uint32_t typeID, std::uint32_t modeID, bool& enabled, std::int32_t& image) {
         enabled = browse_ && browse_->CanAddPart(typeID);
-        image = HWDefPartImage(typeID, modeID);
+        image = PartItemStatusImage(typeID, modeID);
       },
       &types);
   const bool filled = !menu->isEmpty();

@@ -136,7 +136,7 @@ std::string Utf16(const std::u16string& text) {
 struct FitScope {
   FitScope() {
     dsp = source.AddDSP(Amounts(1000, 2000, 4000, 500, 10, 16, 16), Amounts(100, 200, 400, 50, 1, 2, 2));
-    TFitSource::AddBlock(dsp, new TFitBlock(dsp, L"Gain", L"G1", L"Fader01 Layer A", Amounts(100, 200, 400, 50, 1, 2, 2)));
+    TFitSource::AddBlock(dsp, new TFitBlock(&dsp->GetSubProcList(), L"Gain", L"G1", L"Fader01 Layer A", Amounts(100, 200, 400, 50, 1, 2, 2)));
     frame = std::make_unique<Mixplan::TFittingTreeFrm>(nullptr);
     frame->AfterConstruction();
     frame->resize(700, 500);
@@ -213,8 +213,8 @@ TEST(MixplanFittingReport, ACapacityOfNoneDrawsNoBarAndTwoSelectedTakeTheFirstSe
   // A DSP without SD-RAM, with two processings.
   s.source.dsps.Clear();
   s.dsp = s.source.AddDSP(Amounts(1000, 2000, 0, 500, 10, 16, 16), Amounts(800, 400, 800, 100, 2, 2, 2));
-  TFitSource::AddBlock(s.dsp, new TFitBlock(s.dsp, L"Gain", L"G1", L"", Amounts(400, 200, 400, 50, 1, 2, 2)));
-  TFitSource::AddBlock(s.dsp, new TFitBlock(s.dsp, L"EQ", L"E1", L"", Amounts(400, 200, 400, 50, 1, 0, 0)));
+  TFitSource::AddBlock(s.dsp, new TFitBlock(&s.dsp->GetSubProcList(), L"Gain", L"G1", L"", Amounts(400, 200, 400, 50, 1, 2, 2)));
+  TFitSource::AddBlock(s.dsp, new TFitBlock(&s.dsp->GetSubProcList(), L"EQ", L"E1", L"", Amounts(400, 200, 400, 50, 1, 0, 0)));
   s.frame->show();
   QApplication::processEvents();
   s.frame->SetFittingProcessor(&s.source, 7);
