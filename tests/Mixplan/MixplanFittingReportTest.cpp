@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
