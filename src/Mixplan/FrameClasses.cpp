@@ -5,6 +5,8 @@
 
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/DeviceFrame.h"
+#include "Mixplan/DeviceLinkFrame.h"
+#include "Mixplan/HWDefFrame.h"
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
@@ -141,6 +143,9 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterTalkbackFrame();
   RegisterProjectFrame();
   RegisterFaderChannelFrame();
+  // A device's hardware, after the list pages it hosts.
+  RegisterHWDefFrame();
+  RegisterDeviceLinkFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

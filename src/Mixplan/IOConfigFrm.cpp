@@ -88,26 +88,6 @@ Mpd_ns::IBaseDevice* IOCfgDeviceOf(Bo_ns::IBlockObject* object) {
   return nullptr;
 }
 
-std::set<std::uint32_t> IOCfgTermValues(const wchar_t* keyword) {
-  std::set<std::uint32_t> values;
-  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
-  if (!database) return values;
-  Bo_ns::TObjectsList terms(nullptr, keyword);
-  database->ListKeyTerms(keyword, terms, nullptr);
-  for (std::uint32_t i = 0; i < terms.Count(); ++i)
-    values.insert(static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()));
-  return values;
-}
-
-// The image of a part: its "RESOURCE.ITEMSTATUS" when defined and above 0.
-std::int32_t IOCfgPartImage(std::uint32_t typeID, std::uint32_t modeID) {
-  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
-  if (!database) return -1;
-  const Hwinfo_ns::TConstValue value = database->GetPartConst(typeID, modeID, L"RESOURCE.ITEMSTATUS");
-  const std::int32_t number = value.Value;
-  return value.HasValue() && static_cast<std::uint32_t>(number) != kIOCfgNoResource && number > 0 ? number : -1;
-}
-
 // A label that reports its clicks.
 class TIOCfgClickLabel final : public QLabel {
  public:
@@ -783,7 +763,7 @@ void TIOConfigFrm::FillAddMenu(QMenu* menu) {
       },
       [this](std::uint32_t typeID, std::uint32_t modeID, bool& enabled, std::int32_t& image) {
         enabled = browse_ && !addBlockList_.count(typeID) && browse_->CanAddPart(typeID);
-        image = IOCfgPartImage(typeID, modeID);
+        image = PartItemStatusImage(typeID, modeID);
       });
 }
 
@@ -801,7 +781,7 @@ void TIOConfigFrm::FillChangeMenu(QMenu* menu) {
       },
       [this](std::uint32_t typeID, std::uint32_t modeID, bool& enabled, std::int32_t& image) {
         enabled = !addBlockList_.count(typeID);
-        image = IOCfgPartImage(typeID, modeID);
+        image = PartItemStatusImage(typeID, modeID);
       },
       &alternatives);
   menu->setEnabled(!menu->isEmpty());
@@ -814,7 +794,7 @@ void TIOConfigFrm::AddActnExecute() {
 
 bool TIOConfigFrm::IsDeleteEnabled() {
   Mpd_ns::IIOUnit* unit = browse_ ? browse_->GetCurrentIOUnit() : nullptr;
-  return unit && IOCfgTermValues(L"IO_UNITS").count(unit->GetTypeID()) != 0;
+  return unit && HWDBTermValues(L"IO_UNITS").count(unit->GetTypeID()) != 0;
 }
 
 void TIOConfigFrm::LblOptionDialogClick() {
@@ -853,7 +833,7 @@ void TIOConfigFrm::InitFrame() {
   if (mode_ == 0) SetMode(1);
   addBlockList_.clear();
   Mpd_ns::IBaseDevice* device = browse_->GetDevice();
-  if (device && !device->AllowsAudioNetwork()) addBlockList_ = IOCfgTermValues(L"AUDIO_NETWORK_PARTS");
+  if (device && !device->AllowsAudioNetwork()) addBlockList_ = HWDBTermValues(L"AUDIO_NETWORK_PARTS");
   LblOptionDialog->setVisible((IOCfgSetting(L"ItemFilter") & 0xF) != 0xF);
   if (optionKind_ == 2) unitOptions_->UpdatePanels(browse_->GetCurrentIOUnit(), true);
 }
@@ -902,9 +882,28 @@ void TIOConfigFrm::SelectObject(Bo_ns::IBlockObject* object) {
   ApplyUndoManagers();
   SelectElementOf(object);
   addBlockList_.clear();
-  if (!device->AllowsAudioNetwork()) addBlockList_ = IOCfgTermValues(L"AUDIO_NETWORK_PARTS");
+  if (!device->AllowsAudioNetwork()) addBlockList_ = HWDBTermValues(L"AUDIO_NETWORK_PARTS");
   SetFrameCaption(MakeCaption());
   if (browseBinder_) browseBinder_->Update();
+}
+
+std::set<std::uint32_t> HWDBTermValues(const wchar_t* keyword) {
+  std::set<std::uint32_t> values;
+  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
+  if (!database) return values;
+  Bo_ns::TObjectsList terms(nullptr, keyword);
+  database->ListKeyTerms(keyword, terms, nullptr);
+  for (std::uint32_t i = 0; i < terms.Count(); ++i)
+    values.insert(static_cast<std::uint32_t>(terms.GetItemConst(i).GetValue()));
+  return values;
+}
+
+std::int32_t PartItemStatusImage(std::uint32_t typeID, std::uint32_t modeID) {
+  Hwinfo_ns::IHWInfoDB* database = IOCfgDatabase();
+  if (!database) return -1;
+  const Hwinfo_ns::TConstValue value = database->GetPartConst(typeID, modeID, L"RESOURCE.ITEMSTATUS");
+  const std::int32_t number = value.Value;
+  return value.HasValue() && static_cast<std::uint32_t>(number) != kIOCfgNoResource && number > 0 ? number : -1;
 }
 
 void RegisterIOConfigFrame() { RegisterFrameClass<TIOConfigFrm>(L"TIOConfigFrm"); }

@@ -182,6 +182,12 @@ class TIOConfigFrm : public TBaseFrame {
   TIOOptionsFrm* ioOptions_ = nullptr;
 };
 
+// The type IDs that the hardware database names under the keyword.
+std::set<std::uint32_t> HWDBTermValues(const wchar_t* keyword);
+// The state image of a part in an add menu: its "RESOURCE.ITEMSTATUS" when defined and above 0,
+// else -1.
+std::int32_t PartItemStatusImage(std::uint32_t typeID, std::uint32_t modeID);
+
 // Enters the frame class "TIOConfigFrm" with its factory.
 void RegisterIOConfigFrame();
 

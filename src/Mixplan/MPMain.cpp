@@ -1,4 +1,5 @@
 #include "Mixplan/MPMain.h"
+#include "Mixplan/FittingForm.h"
 #include "Mixplan/ClipBoardFrame.h"
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
@@ -291,6 +292,8 @@ void TMPMainForm::BuildActions() {
   tbGraphViz_->setText(QStringLiteral("GraphViz"));
   tools->addWidget(tbGraphViz_)->setObjectName(QStringLiteral("tbGraphVizAction"));
   BuildTransferActions();
+  // The DSP fitting report of the selected device.
+  BuildFittingReportAction(*this);
   // The source windows open from the View menu.
   connect(MakeAction("ShowAudioSources", QStringLiteral("Audio Sources"),
                      findChild<QMenu*>(QStringLiteral("View1"))),

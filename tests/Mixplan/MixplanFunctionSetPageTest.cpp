@@ -46,6 +46,7 @@
 #include "support/SampleNetDevice.h"
 
 #include "QRBMPLogic/CtrlFEFunctionSet.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ Mixplan::TListPagesFrm* FsPageShow(TMPMainForm& form, std::uint16_t position) {
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame || frame->PageCount() != 3) return nullptr;
   Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
   Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);

@@ -41,6 +41,7 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/IOUnit/UnitItemIdent.h"
 #include "support/SampleNetDevice.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(MixplanHardwarePages, UnitsAreListedRenamedRemovedUndoneSavedAndReopened) {
     ASSERT_TRUE(hardware.isValid());
     tree->Tree()->setCurrentIndex(hardware);
     QrbTest::Pump();
-    auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+    auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->PageCount(), 3u);
     Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
@@ -238,7 +239,7 @@ Mixplan::TListPagesFrm* ShowFaderItems(TMPMainForm& form, const std::wstring& fa
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame || frame->PageCount() != 3) return nullptr;
   Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
   const std::vector<std::wstring> names = UnitNames(HardwareFirstDevice(form));

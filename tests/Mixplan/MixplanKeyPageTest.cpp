@@ -40,6 +40,7 @@
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ Mixplan::TListPagesFrm* KeyPageShow(TMPMainForm& form, std::uint16_t position) {
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame || frame->PageCount() != 3) return nullptr;
   Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
   Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);

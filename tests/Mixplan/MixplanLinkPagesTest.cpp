@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,9 @@
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Components/QRBMPControls/QRBSourceFrames/PortsFrm.h"
 #include "Mixplan/QRBLogicSources.h"
+#include "Mixplan/QRBPorts.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
@@ -325,8 +328,24 @@ TEST(MixplanLinkPages, ControlLinksConditionsAndDeviceLinksAreEditedUndoneSavedA
     EXPECT_EQ(Cell(deviceLinks, 0, 4), QString::fromStdWString(Device(form, 1)->AsMPO()->AsEO()->GetName()));
     EXPECT_NE(Cell(deviceLinks, 0, 3), QStringLiteral("(none)"));
     SaveGrab(form, "mixplan-linked-devices");
-    // "Add ..." has no link prepared here: nothing is added.
-    ClickButton(deviceLinks, "BtnECA_DEVLNK_ADD");
+    // "Add ..." asks for the link's source in the "Select link source" window: cancelled there,
+    // nothing is added.
+    {
+      Mixplan::TQRBPorts* ports = Mixplan::GetPorts();
+      ASSERT_NE(ports, nullptr);
+      bool asked = false;
+      QTimer cancel;
+      cancel.setInterval(20);
+      QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (!ports->isVisible()) return;
+        asked = true;
+        QTest::mouseClick(ports->Frame()->findChild<QPushButton*>(QStringLiteral("Cancel")), Qt::LeftButton);
+      });
+      cancel.start();
+      ClickButton(deviceLinks, "BtnECA_DEVLNK_ADD");
+      cancel.stop();
+      EXPECT_TRUE(asked);
+    }
     EXPECT_EQ(DeviceLinkCount(form), 1u);
     Bo_ns::TUndoManager* undo = Project(form)->GetUndoManager();
     ClickRow(deviceLinks, 0);

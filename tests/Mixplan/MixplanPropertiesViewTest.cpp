@@ -39,6 +39,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(MixplanPropertiesView, TheSelectedObjectShowsItsPropertiesAndAChangeIsUndon
       QrbTest::Pump();
     };
     auto unitPage = [&]() -> Mixplan::TListPagesFrm::TPage* {
-      auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+      auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
       return frame ? frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase) : nullptr;
     };
     auto options = [&]() -> Mixplan::TUnitOptionsFrm* {

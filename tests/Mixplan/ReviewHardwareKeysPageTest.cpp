@@ -35,6 +35,7 @@
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
+#include "support/ListPageTabs.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ Mixplan::TListPagesFrm* ReviewKeysShowItems(TMPMainForm& form, const std::wstrin
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame || frame->PageCount() != 3) return nullptr;
   frame->Tabs()->setCurrentIndex(0);
   QrbTest::Pump();

@@ -56,6 +56,7 @@
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "support/SampleNetDevice.h"
+#include "support/ListPageTabs.h"
 
 namespace review_holding_editors_test {
 
@@ -343,7 +344,7 @@ Mixplan::TListPagesFrm* RvShowKeyPage(TMPMainForm& form, std::uint16_t position)
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame) return nullptr;
   Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
   Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);

@@ -56,6 +56,7 @@
 #include "Mixplan/SourceLinkMessages.h"
 #include "services/MessageWindow.h"
 #include "support/SampleNetDevice.h"
+#include "support/ListPageTabs.h"
 
 namespace review_key_page_editors {
 
@@ -572,7 +573,7 @@ Mixplan::TListPagesFrm* RkpShowKeyPage(TMPMainForm& form, std::uint16_t position
   if (!hardware.isValid()) return nullptr;
   tree->Tree()->setCurrentIndex(hardware);
   QrbTest::Pump();
-  auto* frame = dynamic_cast<Mixplan::TListPagesFrm*>(form.GetActiveFrame());
+  auto* frame = QrbTest::ShownListPagesOf(form.GetActiveFrame());
   if (!frame) return nullptr;
   Mixplan::TListPagesFrm::TPage* units = frame->PageOfKind(Qrbobjedit::kCtrlTypeOUnitBase);
   Mixplan::TListPagesFrm::TPage* items = frame->PageOfKind(Qrbobjedit::kCtrlTypeIOUnit);

@@ -1,6 +1,7 @@
 #pragma once
 // Finding a list frame's page by its controller's kind and bringing its tab to the front, so
 // that a program case does not depend on the place the page was registered at.
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstddef>
@@ -16,6 +17,23 @@ namespace QrbTest {
 inline Mixplan::TListPagesFrm* ListPagesFrameOf(QWidget* frame) {
   if (auto* own = dynamic_cast<Mixplan::TListPagesFrm*>(frame)) return own;
   return frame ? frame->findChild<Mixplan::TListPagesFrm*>() : nullptr;
+}
+
+// The list frame a frame shows, brought to the front: a host that keeps the list pages beside
+// tabs of its own (a device's hardware frame) shows the tab of the list frame's current page.
+inline Mixplan::TListPagesFrm* ShownListPagesOf(QWidget* frame) {
+  Mixplan::TListPagesFrm* lists = ListPagesFrameOf(frame);
+  if (!lists || lists == frame || !lists->Tabs()) return lists;
+  const QString current = lists->Tabs()->tabText(lists->Tabs()->currentIndex());
+  for (QTabBar* bar : frame->findChildren<QTabBar*>()) {
+    if (lists->isAncestorOf(bar)) continue;
+    for (int tab = 0; tab < bar->count(); ++tab)
+      if (bar->tabText(tab) == current) {
+        bar->setCurrentIndex(tab);
+        return lists;
+      }
+  }
+  return lists;
 }
 
 // The tab that shows the page's widget (itself or beside another page); -1 when none.
