@@ -32,12 +32,12 @@ void PrintoutBenchApplication() {
 // The system printer's target, writing its PDF files into a scratch folder.
 struct PdfScope {
   PdfScope() {
-    PrintoutBenchApplication();
     if (QPrinter* printer = target.QtPrinter()) {
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(folder.filePath(QStringLiteral("bench.pdf")));
     }
   }
+  bool application = (PrintoutBenchApplication(), true);
   QTemporaryDir folder;
   Mixplan::TQtPrintTarget target;
 };

@@ -69,7 +69,7 @@ TPrintoutDlg::TPrintoutDlg(QWidget* owner) : QDialog(owner) {
   Devices->setObjectName(QStringLiteral("Devices"));
   Devices->setHeaderHidden(true);
   (new QVBoxLayout(GBDevices))->addWidget(Devices);
-  layout->addWidget(GBDevices, 3);
+  layout->addWidget(GBDevices, 2);
 
   GBPrintouts = new QGroupBox(QStringLiteral("Printouts"), this);
   GBPrintouts->setObjectName(QStringLiteral("GBPrintouts"));
@@ -80,7 +80,7 @@ TPrintoutDlg::TPrintoutDlg(QWidget* owner) : QDialog(owner) {
   Printouts->setItemsExpandable(false);
   Printouts->setIndentation(16);
   (new QVBoxLayout(GBPrintouts))->addWidget(Printouts);
-  layout->addWidget(GBPrintouts, 3);
+  layout->addWidget(GBPrintouts, 4);
 
   GBPrinter = new QGroupBox(QStringLiteral("Printer Settings"), this);
   GBPrinter->setObjectName(QStringLiteral("GBPrinter"));
@@ -182,14 +182,14 @@ void TPrintoutDlg::BuildDeviceNode(PVirtualNode node, Bo_ns::IBlockObject* objec
   const bool device = dynamic_cast<Mpd_ns::IBaseDevice*>(object) != nullptr;
   auto* tree = device ? nullptr : dynamic_cast<Bo_ns::ITreeObject*>(object);
   const unsigned count = tree ? tree->GetTreeChildCount() : 0;
-  Devices->SetCheckType(node, count > 0 ? 2 : 1);
+  Devices->SetCheckType(node, count > 0 ? 1 : 2);  // tri-state or plain
   for (unsigned i = 0; i < count; ++i) BuildDeviceNode(Devices->AddChild(node), tree->GetTreeChild(i));
 }
 
 void TPrintoutDlg::BuildPrintoutNode(PVirtualNode node, const TPrintoutDef* entry) {
   node->Data = const_cast<TPrintoutDef*>(entry);
   const bool group = entry->children != nullptr;
-  Printouts->SetCheckType(node, group ? 2 : 1);
+  Printouts->SetCheckType(node, group ? 1 : 2);
   if (!group && entry->kind > 100) node->Disabled = true;
   if (!entry->name || !*entry->name) Printouts->SetVisibleNode(node, false);
   for (std::int32_t i = 0; group && i < entry->kind; ++i)

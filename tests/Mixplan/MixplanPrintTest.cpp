@@ -148,7 +148,7 @@ void PrStart(TMPMainForm& form) {
 
 TEST(MixplanPrint, TheDialogsTreesTickByGroupKeepTheirOrderAndReportWhatIsMissing) {
   QrbTest::ProgramFolders folders;
-  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   PrintDialogs dialogs;
   QrbTest::RecordingPrintTarget printer(210, 297, 600);
   PrinterScope installed(&printer);
@@ -189,8 +189,8 @@ TEST(MixplanPrint, TheDialogsTreesTickByGroupKeepTheirOrderAndReportWhatIsMissin
       PVirtualNode firstNode = PrNode(dialog.Devices, dialog.Devices->RootNode(), first);
       ASSERT_NE(firstNode, nullptr);
       EXPECT_TRUE(firstNode->Children.empty());
-      EXPECT_EQ(firstNode->CheckType, 1);
-      EXPECT_EQ(dialog.Devices->RootNode()->Children[0]->CheckType, 2);
+      EXPECT_EQ(firstNode->CheckType, 2) << "a plain box";
+      EXPECT_EQ(dialog.Devices->RootNode()->Children[0]->CheckType, 1) << "a tri-state box";
 
       // Nothing ticked, then devices without print-outs: the two messages, the dialog stays.
       QTest::mouseClick(dialog.Print, Qt::LeftButton);
@@ -264,7 +264,7 @@ TEST(MixplanPrint, TheDialogsTreesTickByGroupKeepTheirOrderAndReportWhatIsMissin
 
 TEST(MixplanPrint, ASavedProjectPrintsOneLandscapeTalkbackMatrixPageToPDFAndStaysUnmodified) {
   QrbTest::ProgramFolders folders;
-  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   PrintDialogs dialogs;
   const std::wstring file = Platform::FromUtf8(folders.File("printed.qp9").string());
   const std::filesystem::path pdf = folders.File("matrix.pdf");
@@ -331,7 +331,7 @@ TEST(MixplanPrint, ASavedProjectPrintsOneLandscapeTalkbackMatrixPageToPDFAndStay
 
 TEST(MixplanPrint, InDeveloperModeSaveOffsetKeepsFifteenOverARestart) {
   QrbTest::ProgramFolders folders;
-  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   PrintDialogs dialogs;
   QrbTest::RecordingPrintTarget printer(210, 297, 600);
   PrinterScope installed(&printer);

@@ -22,8 +22,8 @@ struct TVirtualNode {
   bool Initialized = false;         // children were asked for
   bool MayHaveChildren = false;     // an uninitialised node that shows an expander
   std::vector<std::wstring> Texts;  // the cell texts of a plain string tree, by column
-  // 0 none, 1 a plain check box in the first column, 2 a tri-state one: ticking the node ticks
-  // its children, and the children's ticks make it ticked, half-ticked or unticked.
+  // 0 none, else a check box in the first column: 1 a tri-state one (ticking the node ticks its
+  // children, and the children's ticks make it ticked, half-ticked or unticked), 2 a plain one.
   int CheckType = 0;
   Qt::CheckState CheckState = Qt::Unchecked;
   bool Disabled = false;            // shown greyed, neither selected nor checked
