@@ -96,7 +96,7 @@ TQtPrintTarget::TQtPrintTarget() : printer_(std::make_unique<QPrinter>(QPrinter:
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     printer_->setOutputFileName(QDir(folder).filePath(QStringLiteral("Mixplan Printout.pdf")));
   }
 }
