@@ -237,7 +237,9 @@ void TPrintout::LineTo(int x, int y) {
   MoveTo(x, y);
 }
 
-void TPrintout::TextOut(int x, int y, const std::wstring& text) { printer_.Text(x, y, text, font_, textColor_); }
+void TPrintout::TextOut(int x, int y, const std::wstring& text, int maxWidth) {
+  printer_.Text(x, y, text, font_, textColor_, maxWidth);
+}
 
 void TPrintout::DrawTitleLine(int& x, int& y) {
   font_.face = L"Tahoma";
@@ -361,26 +363,29 @@ void TPrintout::PrintTalkbackMatrix() {
     auto* member = dynamic_cast<Bo_ns::IQRBEditObject*>(members->GetByIndex(i));
     names[i] = member ? member->GetName() : std::wstring();
   }
+  // Texts stay inside their cells, cut where they are wider.
+  const int cell = std::max(1, static_cast<int>(w - 4 * s));
+  const int half = std::max(1, static_cast<int>(w / 2 - 4 * s));
   for (std::uint32_t u = 0; u <= rows; ++u) {
-    if (u >= 1 && u <= n) TextOut(Px(50 + 2), static_cast<int>(2 * s + cy(u)), names[u - 1]);
+    if (u >= 1 && u <= n) TextOut(Px(50 + 2), static_cast<int>(2 * s + cy(u)), names[u - 1], cell);
     pen_.width = u % 5 == 0 ? 3 : 1;
     MoveTo(Px(50), static_cast<int>(cy(u)));
     LineTo(static_cast<int>(pw - 50 * s), static_cast<int>(cy(u)));
     for (std::uint32_t i = 0; i <= rows; ++i) {
-      if (u == 0 && i >= 1 && i <= n) TextOut(static_cast<int>(2 * s + cx(i)), Px(200 + 2), names[i - 1]);
+      if (u == 0 && i >= 1 && i <= n) TextOut(static_cast<int>(2 * s + cx(i)), Px(200 + 2), names[i - 1], cell);
       if (u >= 1 && u <= n && i >= 1 && i <= n) {
         const std::uint8_t flags = matrix->GetEntry(u - 1, i - 1);
         const std::uint8_t connection = flags & Mpd_ns::TB_ENTRY_STATE_MASK;
         if (connection == 0) continue;
         font_.bold = true;
         TextOut(static_cast<int>(2 * s + cx(i)), static_cast<int>(2 * s + cy(u)),
-                connection == 1 ? L"ALLOW (!)" : L"ALLOW");
+                connection == 1 ? L"ALLOW (!)" : L"ALLOW", cell);
         font_.bold = false;
         const double f = font_.height;
         if (flags & Mpd_ns::TB_ENTRY_PRIORITY)
-          TextOut(static_cast<int>(2 * s + cx(i)), static_cast<int>(f + 2 * s + cy(u)), L"PRIO");
+          TextOut(static_cast<int>(2 * s + cx(i)), static_cast<int>(f + 2 * s + cy(u)), L"PRIO", half);
         if (!(flags & Mpd_ns::TB_ENTRY_LIST_FLAG))
-          TextOut(static_cast<int>(2 * s + cx(i) + w / 2), static_cast<int>(f + 2 * s + cy(u)), L"LIST");
+          TextOut(static_cast<int>(2 * s + cx(i) + w / 2), static_cast<int>(f + 2 * s + cy(u)), L"LIST", half);
       }
       pen_.width = i % 5 == 0 ? 3 : 1;
       MoveTo(static_cast<int>(cx(i)), Px(200));

@@ -94,8 +94,9 @@ class IPrintTarget {
   virtual void Line(int x1, int y1, int x2, int y2, const TPrintPen& pen) = 0;
   virtual void Rectangle(int x1, int y1, int x2, int y2, const TPrintPen& pen,
                          const TPrintBrush& brush) = 0;
-  virtual void Text(int x, int y, const std::wstring& text, const TPrintFont& font,
-                    std::uint32_t color) = 0;
+  // A text wider than a positive maxWidth is cut with an ellipsis.
+  virtual void Text(int x, int y, const std::wstring& text, const TPrintFont& font, std::uint32_t color,
+                    int maxWidth = 0) = 0;
 };
 
 // The application's printer; null restores the program's own. Returns the one installed before.
@@ -186,7 +187,7 @@ class TPrintout {
   // The canvas: what the next drawing uses, and the pen's position.
   void MoveTo(int x, int y) { penX_ = x, penY_ = y; }
   void LineTo(int x, int y);
-  void TextOut(int x, int y, const std::wstring& text);
+  void TextOut(int x, int y, const std::wstring& text, int maxWidth = 0);
 
   std::int32_t scaleOffset_ = 0;
   IPrintTarget& printer_;

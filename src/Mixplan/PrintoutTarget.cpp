@@ -76,7 +76,7 @@ void TPainterPrintTarget::Rectangle(int x1, int y1, int x2, int y2, const TPrint
 }
 
 void TPainterPrintTarget::Text(int x, int y, const std::wstring& text, const TPrintFont& font,
-                               std::uint32_t color) {
+                               std::uint32_t color, int maxWidth) {
   if (!painter_ || text.empty()) return;
   QFont face(QString::fromStdWString(font.face));
   face.setPixelSize(std::max(1, font.height));
@@ -84,7 +84,9 @@ void TPainterPrintTarget::Text(int x, int y, const std::wstring& text, const TPr
   painter_->setFont(face);
   painter_->setPen(PrintColor(color));
   const QFontMetrics metrics(face, painter_->device());
-  painter_->drawText(QPoint(x, y + metrics.ascent()), QString::fromStdWString(text));
+  QString shown = QString::fromStdWString(text);
+  if (maxWidth > 0) shown = metrics.elidedText(shown, Qt::ElideRight, maxWidth);
+  painter_->drawText(QPoint(x, y + metrics.ascent()), shown);
 }
 
 // ---- system printer

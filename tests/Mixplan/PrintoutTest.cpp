@@ -320,6 +320,7 @@ TEST(Printout, TheMatrixShowsPermissionsOfTheMembersOnOneLandscapePage) {
   for (int i = 1; i <= 3; ++i) {
     const std::vector<PrintOp> names = printer.Texts(L"Member " + std::to_wstring(i));
     ASSERT_EQ(names.size(), 2u) << "along row 0, then down column 0";
+    for (const PrintOp& name : names) EXPECT_EQ(name.x2 - name.x1, static_cast<int>(w - 4 * s)) << "cut to its cell";
     EXPECT_EQ(names[0].x1, static_cast<int>(2 * s + x(i)));
     EXPECT_EQ(names[0].y1, static_cast<int>(202 * s));
     EXPECT_EQ(names[1].x1, static_cast<int>(52 * s));

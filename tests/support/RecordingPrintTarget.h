@@ -39,9 +39,10 @@ class RecordingPrintTarget : public Mixplan::TImagePrintTarget {
     ops.push_back(Op('R', x1, y1, x2, y2, pen.width, L"", 0, false));
     TImagePrintTarget::Rectangle(x1, y1, x2, y2, pen, brush);
   }
-  void Text(int x, int y, const std::wstring& text, const Mixplan::TPrintFont& font, std::uint32_t color) override {
-    ops.push_back(Op('T', x, y, x, y, 0, text, font.height, font.bold));
-    TImagePrintTarget::Text(x, y, text, font, color);
+  void Text(int x, int y, const std::wstring& text, const Mixplan::TPrintFont& font, std::uint32_t color,
+            int maxWidth = 0) override {
+    ops.push_back(Op('T', x, y, x + maxWidth, y, 0, text, font.height, font.bold));
+    TImagePrintTarget::Text(x, y, text, font, color, maxWidth);
   }
   void Abort() override {
     ++aborts;
