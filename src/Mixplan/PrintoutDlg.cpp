@@ -182,14 +182,16 @@ void TPrintoutDlg::BuildDeviceNode(PVirtualNode node, Bo_ns::IBlockObject* objec
   const bool device = dynamic_cast<Mpd_ns::IBaseDevice*>(object) != nullptr;
   auto* tree = device ? nullptr : dynamic_cast<Bo_ns::ITreeObject*>(object);
   const unsigned count = tree ? tree->GetTreeChildCount() : 0;
-  Devices->SetCheckType(node, count > 0 ? 1 : 2);  // tri-state or plain
+  node->TriState = count > 0;
+  Devices->SetCheckType(node, 2);
   for (unsigned i = 0; i < count; ++i) BuildDeviceNode(Devices->AddChild(node), tree->GetTreeChild(i));
 }
 
 void TPrintoutDlg::BuildPrintoutNode(PVirtualNode node, const TPrintoutDef* entry) {
   node->Data = const_cast<TPrintoutDef*>(entry);
   const bool group = entry->children != nullptr;
-  Printouts->SetCheckType(node, group ? 1 : 2);
+  node->TriState = group;
+  Printouts->SetCheckType(node, 2);
   if (!group && entry->kind > 100) node->Disabled = true;
   if (!entry->name || !*entry->name) Printouts->SetVisibleNode(node, false);
   for (std::int32_t i = 0; group && i < entry->kind; ++i)

@@ -189,8 +189,8 @@ TEST(MixplanPrint, TheDialogsTreesTickByGroupKeepTheirOrderAndReportWhatIsMissin
       PVirtualNode firstNode = PrNode(dialog.Devices, dialog.Devices->RootNode(), first);
       ASSERT_NE(firstNode, nullptr);
       EXPECT_TRUE(firstNode->Children.empty());
-      EXPECT_EQ(firstNode->CheckType, 2) << "a plain box";
-      EXPECT_EQ(dialog.Devices->RootNode()->Children[0]->CheckType, 1) << "a tri-state box";
+      EXPECT_FALSE(firstNode->TriState) << "a plain box";
+      EXPECT_TRUE(dialog.Devices->RootNode()->Children[0]->TriState) << "a tri-state box";
 
       // Nothing ticked, then devices without print-outs: the two messages, the dialog stays.
       QTest::mouseClick(dialog.Print, Qt::LeftButton);

@@ -5,10 +5,6 @@
 
 namespace VTControls {
 
-namespace {
-constexpr int kNodeModelTriStateCheck = 1;
-}  // namespace
-
 TVTNodeModel::TVTNodeModel(IVTNodeHost& host, QObject* parent)
     : QAbstractItemModel(parent), host_(host), root_(std::make_unique<TVirtualNode>()) {
   root_->Initialized = true;
@@ -224,16 +220,16 @@ void TVTNodeModel::CheckSubtree(PVirtualNode node, Qt::CheckState state) {
   for (auto& child : node->Children) {
     if (child->CheckType == 0 || child->Disabled) continue;
     SetNodeCheck(child.get(), state);
-    if (child->CheckType == kNodeModelTriStateCheck) CheckSubtree(child.get(), state);
+    if (child->TriState) CheckSubtree(child.get(), state);
   }
 }
 
 void TVTNodeModel::ApplyCheck(PVirtualNode node, Qt::CheckState state) {
   if (!node || node == root_.get() || node->CheckType == 0) return;
-  if (node->CheckType == kNodeModelTriStateCheck && state == Qt::PartiallyChecked) state = Qt::Checked;
+  if (node->TriState && state == Qt::PartiallyChecked) state = Qt::Checked;
   SetNodeCheck(node, state);
-  if (node->CheckType == kNodeModelTriStateCheck) CheckSubtree(node, state);
-  for (PVirtualNode parent = node->Parent; parent && parent != root_.get() && parent->CheckType == kNodeModelTriStateCheck;
+  if (node->TriState) CheckSubtree(node, state);
+  for (PVirtualNode parent = node->Parent; parent && parent != root_.get() && parent->TriState;
        parent = parent->Parent) {
     bool any = false;
     bool all = true;

@@ -22,9 +22,10 @@ struct TVirtualNode {
   bool Initialized = false;         // children were asked for
   bool MayHaveChildren = false;     // an uninitialised node that shows an expander
   std::vector<std::wstring> Texts;  // the cell texts of a plain string tree, by column
-  // 0 none, else a check box in the first column: 1 a tri-state one (ticking the node ticks its
-  // children, and the children's ticks make it ticked, half-ticked or unticked), 2 a plain one.
-  int CheckType = 0;
+  int CheckType = 0;                // 0 none, else the node shows a check box in its first column
+  // A tri-state box: ticking the node ticks its children, and the children's ticks make it
+  // ticked, half-ticked or unticked.
+  bool TriState = false;
   Qt::CheckState CheckState = Qt::Unchecked;
   bool Disabled = false;            // shown greyed, neither selected nor checked
   void* Data = nullptr;             // what a derived tree keeps per node (freed by it)
