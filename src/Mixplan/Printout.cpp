@@ -50,12 +50,12 @@ const TPrintoutDef kPrintoutGroups[] = {
 };
 const TPrintoutDef kPrintoutRoot = {L"All Device Printouts", 2, 0, kPrintoutGroups, 0, nullptr, 0, L""};
 
-std::wstring LabelOf(Mpd_ns::IMPObject* object) {
+std::wstring PrintoutLabelOf(Mpd_ns::IMPObject* object) {
   Bo_ns::TBBaseStringIntf* label = object ? object->GetLabel() : nullptr;
   return label ? label->GetText() : std::wstring();
 }
 
-std::vector<std::int32_t> KeyTerms(const std::wstring& keyword) {
+std::vector<std::int32_t> PrintoutKeyTerms(const std::wstring& keyword) {
   std::vector<std::int32_t> values;
   Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
   if (!db || keyword.empty()) return values;
@@ -102,7 +102,7 @@ std::uint32_t PrintUnitType(Mpd_ns::IIOUnit* unit) {
   return 0;
 }
 
-SortIOPrint::SortIOPrint() : types_(KeyTerms(L"SortIOPrint")) {}
+SortIOPrint::SortIOPrint() : types_(PrintoutKeyTerms(L"SortIOPrint")) {}
 
 int SortIOPrint::Rank(Mpd_ns::IIOUnit* unit) const {
   const auto type = static_cast<std::int32_t>(PrintUnitType(unit));
@@ -199,7 +199,7 @@ void TPrintout::BeginDoc(bool landscape, const std::wstring& givenTitle) {
   if (printer_.Printing()) return;
   std::wstring title = givenTitle;
   if (title.empty() && currentPrintout_ && currentPrintout_->name) title = currentPrintout_->name;
-  const std::wstring projectLabel = project_ ? LabelOf(project_->AsMPO()) : std::wstring();
+  const std::wstring projectLabel = project_ ? PrintoutLabelOf(project_->AsMPO()) : std::wstring();
   std::wstring document;
   Bo_ns::IBlockObject* device = currentDevice_ && currentDevice_->AsMPO() ? currentDevice_->AsMPO()->AsBO() : nullptr;
   if (device && Bo_ns::IBlockObject::IsBlockObject(device, "TPrintout::BeginDoc")) {
@@ -309,12 +309,12 @@ void TPrintout::DrawPageFrame(const std::wstring& heading) {
   std::wstring file;
   if (auto* model = dynamic_cast<Mpd_ns::TMPProject*>(project_))
     file = std::filesystem::path(model->GetFileName()).filename().wstring();
-  if (file.empty()) file = LabelOf(project);
+  if (file.empty()) file = PrintoutLabelOf(project);
   TextOut(bx(940), by(20), L"File:   " + file);
   TextOut(bx(700), by(45), L"Date:   " + DateText());
 
   font_.height = Px(35);
-  TextOut(bx(460), by(140), LabelOf(project));
+  TextOut(bx(460), by(140), PrintoutLabelOf(project));
   const std::wstring device =
       currentDevice_ && currentDevice_->AsMPO() ? currentDevice_->AsMPO()->GetDescriptionText() : std::wstring();
   TextOut(bx(460), by(90), device);
@@ -395,7 +395,7 @@ void TPrintout::PrintTalkbackMatrix() {
 }
 
 void TPrintout::SelectUnits(const std::wstring& unitsKey) {
-  const std::vector<std::int32_t> types = KeyTerms(unitsKey);
+  const std::vector<std::int32_t> types = PrintoutKeyTerms(unitsKey);
   units_.Clear();
   Mpd_ns::TMPObjectVec* all = currentDevice_ ? currentDevice_->GetIOUnits() : nullptr;
   std::vector<Mpd_ns::IIOUnit*> chosen;

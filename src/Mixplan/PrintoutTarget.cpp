@@ -15,7 +15,7 @@ namespace Mixplan {
 
 namespace {
 
-QColor PrintColor(std::uint32_t bgr) {
+QColor PrintTargetColor(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
@@ -62,15 +62,15 @@ void TPainterPrintTarget::SetTransparent(bool transparent) {
 
 void TPainterPrintTarget::Line(int x1, int y1, int x2, int y2, const TPrintPen& pen) {
   if (!painter_) return;
-  painter_->setPen(QPen(PrintColor(pen.color), std::max(1, pen.width), Qt::SolidLine, Qt::FlatCap));
+  painter_->setPen(QPen(PrintTargetColor(pen.color), std::max(1, pen.width), Qt::SolidLine, Qt::FlatCap));
   painter_->drawLine(x1, y1, x2, y2);
 }
 
 void TPainterPrintTarget::Rectangle(int x1, int y1, int x2, int y2, const TPrintPen& pen,
                                     const TPrintBrush& brush) {
   if (!painter_) return;
-  painter_->setPen(QPen(PrintColor(pen.color), std::max(1, pen.width)));
-  painter_->setBrush(brush.solid ? QBrush(PrintColor(brush.color)) : QBrush(Qt::NoBrush));
+  painter_->setPen(QPen(PrintTargetColor(pen.color), std::max(1, pen.width)));
+  painter_->setBrush(brush.solid ? QBrush(PrintTargetColor(brush.color)) : QBrush(Qt::NoBrush));
   painter_->drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
   painter_->setBrush(Qt::NoBrush);
 }
@@ -82,7 +82,7 @@ void TPainterPrintTarget::Text(int x, int y, const std::wstring& text, const TPr
   face.setPixelSize(std::max(1, font.height));
   face.setBold(font.bold);
   painter_->setFont(face);
-  painter_->setPen(PrintColor(color));
+  painter_->setPen(PrintTargetColor(color));
   const QFontMetrics metrics(face, painter_->device());
   QString shown = QString::fromStdWString(text);
   if (maxWidth > 0) shown = metrics.elidedText(shown, Qt::ElideRight, maxWidth);
