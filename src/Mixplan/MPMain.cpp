@@ -245,7 +245,8 @@ void TMPMainForm::BuildActions() {
   connect(MakeAction("FileSaveCopyAs", QStringLiteral("Save Copy of Project File as ..."),
                      projectMenu_),
           &QAction::triggered, this, [this] { FileSaveCopyAsExecute(sender()); });
-  MakeAction("FilePrint", QStringLiteral("&Print ..."), projectMenu_);
+  connect(MakeAction("FilePrint", QStringLiteral("&Print ..."), projectMenu_), &QAction::triggered, this,
+          [this] { FilePrintExecute(sender()); });
   MakeAction("FileExportIDs", QStringLiteral("Export IDs ..."), projectMenu_);
   MakeAction("FileImportMP4", QStringLiteral("Import Mixplan 4 Project ..."), projectMenu_);
   MakeAction("FileExportDoubleLogics", QStringLiteral("Export non-unique Logic IDs ..."),
@@ -958,7 +959,7 @@ void TMPMainForm::UpdateActions() {
   Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
   const bool idle = !IsFileCommandRunning();
   const bool hasProject = manager && manager->GetActiveProject();
-  for (const char* name : {"FileSave", "FileSaveAs", "FileSaveCopyAs"})
+  for (const char* name : {"FileSave", "FileSaveAs", "FileSaveCopyAs", "FilePrint"})
     if (QAction* action = Action(name)) action->setEnabled(idle && hasProject);
   for (const char* name : {"FileNew", "FileOpen", "FileOpenXML"})
     if (QAction* action = Action(name)) action->setEnabled(idle);

@@ -47,6 +47,7 @@ struct TDeviceTransferInfo;
 class TTreeFrm;
 class TZiverezSplitter;
 class TAboutDlg;
+class TPrintoutDlg;
 class TNavigatorFrm;
 class TSearchFrm;
 class TMessageFrm;
@@ -98,6 +99,9 @@ class TMPMainForm : public QMainWindow {
   void OptionsConfigurationExecute(QObject* sender);
   void HelpAboutExecute(QObject* sender);
   TAboutDlg* AboutDlg() const { return aboutDlg_; }
+  // Project > Print ...: the print dialog, made on first use and kept.
+  void FilePrintExecute(QObject* sender);
+  TPrintoutDlg* PrintoutDlg() const { return printoutDlg_; }
 
   // ---- project file commands
   void FileNewExecute(QObject* sender);
@@ -306,6 +310,7 @@ class TMPMainForm : public QMainWindow {
   QTimer* autoSave_ = nullptr;
   QTimer* idle_ = nullptr;
   TAboutDlg* aboutDlg_ = nullptr;
+  TPrintoutDlg* printoutDlg_ = nullptr;
 };
 
 // Marks a project file command of the main window for as long as it runs. When the last one

@@ -10,6 +10,8 @@
 
 #include "Mixplan/AboutDlg.h"
 #include "Mixplan/ConfigDlg.h"
+#include "Mixplan/PrintoutDlg.h"
+#include "QRBMPData/Project/MPProjectManager.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBAudioSources.h"
@@ -65,6 +67,13 @@ void TMPMainForm::ShowOptions(int page) {
   if (options->exec() != 1 || !FMP5App) return;
   FMP5App->GetConfig().Save();
   OnOptionsChanged(options);
+}
+
+void TMPMainForm::FilePrintExecute(QObject*) {
+  Mpd_ns::TMPProjectManager* manager = FMP5App ? FMP5App->GetProjManager() : nullptr;
+  if (!manager || !manager->GetActiveProject()) return;
+  if (!printoutDlg_) printoutDlg_ = new TPrintoutDlg(this);
+  printoutDlg_->exec();
 }
 
 void TMPMainForm::HelpAboutExecute(QObject*) {

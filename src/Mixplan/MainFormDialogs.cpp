@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "Platform/Text.h"
 
@@ -62,6 +64,11 @@ bool IMainFormDialogs::ExecuteFolder(QWidget* owner, const std::wstring& title, 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   folder = dialog.selectedFiles().first().toStdWString();
   return true;
+}
+
+bool IMainFormDialogs::ExecutePrint(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class QPrinter;
 class QWidget;
 
 namespace Mixplan {
@@ -29,6 +30,8 @@ class IMainFormDialogs {
   // folder when it ends with OK (the folder untouched otherwise).
   virtual bool ExecuteFolder(QWidget* owner, const std::wstring& title, const std::wstring& startFolder,
                              std::wstring& folder);
+  // Runs the system print dialog on the printer; true when it ends with OK.
+  virtual bool ExecutePrint(QWidget* owner, QPrinter& printer);
 };
 
 // The dialogs in use; null restores the program's own. Returns the ones installed before.

@@ -191,21 +191,56 @@ QVariant TVTNodeModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags TVTNodeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  PVirtualNode node = NodeFromIndex(index);
+  if (node->Disabled) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() == 0 && NodeFromIndex(index)->CheckType != 0) flags |= Qt::ItemIsUserCheckable;
+  if (index.column() == 0 && node->CheckType != 0) flags |= Qt::ItemIsUserCheckable;
   return flags;
 }
 
 bool TVTNodeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0) return false;
   PVirtualNode node = NodeFromIndex(index);
-  if (node->CheckType == 0) return false;
+  if (node->CheckType == 0 || node->Disabled) return false;
   const auto state = static_cast<Qt::CheckState>(value.toInt());
   if (state == node->CheckState) return true;
-  node->CheckState = state;
-  emit dataChanged(index, index, {Qt::CheckStateRole});
-  host_.NodeChecked(node);
+  ApplyCheck(node, state);
   return true;
+}
+
+void TVTNodeModel::SetNodeCheck(PVirtualNode node, Qt::CheckState state) {
+  if (node->CheckState == state) return;
+  node->CheckState = state;
+  const QModelIndex at = IndexOf(node);
+  emit dataChanged(at, at, {Qt::CheckStateRole});
+}
+
+void TVTNodeModel::CheckSubtree(PVirtualNode node, Qt::CheckState state) {
+  if (!node->Initialized && node->MayHaveChildren) host_.InitNode(node);
+  for (auto& child : node->Children) {
+    if (child->CheckType == 0 || child->Disabled) continue;
+    SetNodeCheck(child.get(), state);
+    if (child->TriState) CheckSubtree(child.get(), state);
+  }
+}
+
+void TVTNodeModel::ApplyCheck(PVirtualNode node, Qt::CheckState state) {
+  if (!node || node == root_.get() || node->CheckType == 0) return;
+  if (node->TriState && state == Qt::PartiallyChecked) state = Qt::Checked;
+  SetNodeCheck(node, state);
+  if (node->TriState) CheckSubtree(node, state);
+  for (PVirtualNode parent = node->Parent; parent && parent != root_.get() && parent->TriState;
+       parent = parent->Parent) {
+    bool any = false;
+    bool all = true;
+    for (auto& child : parent->Children) {
+      if (child->CheckType == 0 || child->Disabled) continue;
+      any = any || child->CheckState != Qt::Unchecked;
+      all = all && child->CheckState == Qt::Checked;
+    }
+    SetNodeCheck(parent, all && any ? Qt::Checked : any ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+  host_.NodeChecked(node);
 }
 
 }  // namespace VTControls

@@ -23,7 +23,11 @@ struct TVirtualNode {
   bool MayHaveChildren = false;     // an uninitialised node that shows an expander
   std::vector<std::wstring> Texts;  // the cell texts of a plain string tree, by column
   int CheckType = 0;                // 0 none, else the node shows a check box in its first column
+  // A tri-state box: ticking the node ticks its children, and the children's ticks make it
+  // ticked, half-ticked or unticked.
+  bool TriState = false;
   Qt::CheckState CheckState = Qt::Unchecked;
+  bool Disabled = false;            // shown greyed, neither selected nor checked
   void* Data = nullptr;             // what a derived tree keeps per node (freed by it)
 };
 using PVirtualNode = TVirtualNode*;
@@ -82,11 +86,16 @@ class TVTNodeModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Only the check state of a node with a check box is set here.
+  // Only the check state of a node with a check box is set here, as a user's click sets it.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // A user's tick: a tri-state node passes it to its children, and the tri-state parents above
+  // take the state of their children.
+  void ApplyCheck(PVirtualNode node, Qt::CheckState state);
 
  private:
   void FreeSubtree(PVirtualNode node);
+  void CheckSubtree(PVirtualNode node, Qt::CheckState state);
+  void SetNodeCheck(PVirtualNode node, Qt::CheckState state);
   // Frees the data of children [from, end) and drops them, or keeps them while held.
   void RemoveChildren(PVirtualNode node, std::size_t from);
 

@@ -1,0 +1,91 @@
+// The print-out engine writing PDF through Qt's printer: the talkback matrix of 64 members on
+// one landscape page, and 100 framed pages in one job. Goal: each under a second.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "Mixplan/Printout.h"
+#include "Mixplan/PrintoutTarget.h"
+#include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/Mixer/TalkbackMatrix.h"
+#include "QRBMPData/Mixer/TalkbackMember.h"
+#include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "support/SampleNetDevice.h"
+
+namespace {
+
+void PrintoutBenchApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "PrintoutBench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// The system printer's target, writing its PDF files into a scratch folder.
+struct PdfScope {
+  PdfScope() {
+    if (QPrinter* printer = target.QtPrinter()) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(folder.filePath(QStringLiteral("bench.pdf")));
+    }
+  }
+  bool application = (PrintoutBenchApplication(), true);
+  QTemporaryDir folder;
+  Mixplan::TQtPrintTarget target;
+};
+
+void BM_TalkbackMatrixOf64Members(benchmark::State& state) {
+  PdfScope pdf;
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  auto* system = dynamic_cast<Mpd_ns::TTalkbackSystem*>(scope.Project()->GetGlobalData()->GetTalkbackSystem());
+  if (!device || !system) return state.SkipWithError("no talkback system");
+  system->SetPropertyUInt32(L"MatrixDeviceID", device->GetID());
+  Mpd_ns::TTalkbackMatrix* matrix = system->Matrix();
+  for (int i = 0; i < 64; ++i) {
+    auto* member = dynamic_cast<Mpd_ns::TTalkbackMember*>(matrix->Members().InsertNewObject(-1));
+    if (!member) return state.SkipWithError("no member made");
+    member->SetLabel(L"Member " + std::to_wstring(i + 1));
+  }
+  for (std::uint32_t r = 0; r < 64; ++r)
+    for (std::uint32_t c = r % 3; c < 64; c += 3) matrix->ToggleConnection(r, c);
+  Mpd_ns::TMPObjectVec devices(&Mpd_ns::CLSID_TBaseDevice, nullptr, 0, L"Vector", 0);
+  devices.InsertElem(static_cast<std::uint32_t>(-1), device, false);
+  const Mixplan::TPrintoutDef matrixRecord = {L"Talkback Matrix", 12, 0, nullptr, 1, nullptr, 0, L""};
+  for (auto _ : state) {
+    Mixplan::TPrintout engine(pdf.target, scope.Project(), &devices, {matrixRecord});
+    engine.Print();
+  }
+  if (pdf.target.JobFiles().empty()) state.SkipWithError("no PDF written");
+  devices.Clear();
+}
+BENCHMARK(BM_TalkbackMatrixOf64Members)->Unit(benchmark::kMillisecond);
+
+void BM_HundredFramedPagesInOnePDF(benchmark::State& state) {
+  PdfScope pdf;
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  const Mixplan::TPrintoutDef table = {L"DSP Core", 1, 1, nullptr, 0, nullptr, 3, L"PRINT_UNITS_NETWORK"};
+  for (auto _ : state) {
+    Mixplan::TPrintout engine(pdf.target, scope.Project(), {table});
+    engine.BeginDoc(false, std::wstring());
+    for (int page = 0; page < 100; ++page) {
+      if (page > 0) pdf.target.NewPage();
+      engine.DrawPageFrame(L"Page " + std::to_wstring(page + 1));
+    }
+    engine.EndDoc();
+  }
+  if (pdf.target.JobFiles().empty()) state.SkipWithError("no PDF written");
+}
+BENCHMARK(BM_HundredFramedPagesInOnePDF)->Unit(benchmark::kMillisecond);
+
+}  // namespace
