@@ -1,7 +1,7 @@
 // The generic pages frame in the running program, over three fader channels of a sample device
 // with the property-manager vector controller: three tabs, the second tab's editors show the second
-// channel, a "Long label" typed and not confirmed goes into the first channel (its name, which the
-// editor writes) when the second tab is chosen, as one undo step; the popup's caption is the given
+// channel, a "Long label" typed and not confirmed goes into the first channel's long label (its
+// name stays) when the second tab is chosen, as one undo step; the popup's caption is the given
 // text and OK is enabled; Ctrl+Z takes the edit back; made again, it stays through a save and an open.
 #include <gtest/gtest.h>
 
@@ -48,11 +48,17 @@ Bo_ns::IBOBaseVector* GPFaderChannels(Mixplan::TMPMainForm& form) {
   return device && device->GetAudio() ? device->GetAudio()->GetFaderChs() : nullptr;
 }
 
-// The channel's name: what its "Long label" editor writes (the label is the channel's own).
 std::wstring GPName(Mixplan::TMPMainForm& form, std::int32_t index) {
   Bo_ns::IBOBaseVector* channels = GPFaderChannels(form);
   auto* channel = channels ? dynamic_cast<Mpd_ns::IMPObject*>(channels->GetByIndex(index)) : nullptr;
   return channel ? channel->AsEO()->GetName() : L"<none>";
+}
+
+// The channel's "Long label": what the page's text field writes.
+std::wstring GPLongLabel(Mixplan::TMPMainForm& form, std::int32_t index) {
+  Bo_ns::IBOBaseVector* channels = GPFaderChannels(form);
+  auto* channel = channels ? dynamic_cast<Mpd_ns::IMPObject*>(channels->GetByIndex(index)) : nullptr;
+  return channel ? channel->AsPM()->GetPropertyText(L"FaderLabelLong", nullptr, L"") : L"<none>";
 }
 
 QLineEdit* GPVisibleEdit(QWidget* frame) {
@@ -108,7 +114,7 @@ GPShown GPEditInPopup(Mixplan::TMPMainForm& form, const QString& text) {
       QTest::mouseClick(pages->TabControl, Qt::LeftButton, Qt::NoModifier, pages->TabControl->tabRect(1).center());
       QrbTest::Pump();
       shown.tabsFocusedAfterClick = pages->TabControl->hasFocus();
-      shown.firstAfterTab = GPName(form, 0);
+      shown.firstAfterTab = GPLongLabel(form, 0);
       if (QLineEdit* second = GPVisibleEdit(pages->PageFrame())) shown.secondPageText = second->text().toStdWString();
     }
     shown.stepsAdded = stepsOf ? stepsOf->GetStepCount() - steps : 0;
@@ -144,7 +150,8 @@ TEST(GenericPagesFrame, ThreeFaderChannelsAsPagesEditedUndoneSavedAndReopened) {
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
-    const std::wstring before = GPName(form, 0);
+    const std::wstring before = GPLongLabel(form, 0);
+    const std::wstring name = GPName(form, 0);
 
     GPShown shown = GPEditInPopup(form, QStringLiteral("Desk A"));
     EXPECT_EQ(shown.tabs, 3);
@@ -155,14 +162,16 @@ TEST(GenericPagesFrame, ThreeFaderChannelsAsPagesEditedUndoneSavedAndReopened) {
     EXPECT_TRUE(shown.tabsFocusedAfterClick) << "a click on a tab gives the tab bar the focus";
     EXPECT_EQ(shown.secondPageText, L"Second") << "the second tab shows the second channel";
     EXPECT_EQ(shown.stepsAdded, 1u);
+    EXPECT_EQ(GPName(form, 0), name) << "the first channel keeps its name";
     EXPECT_EQ(GPName(form, 1), L"(CH 2)") << "the second channel keeps its name";
+    EXPECT_EQ(GPLongLabel(form, 1), L"Second");
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
 
     QApplication::setActiveWindow(&form);
     form.TreeFrame()->Tree()->setFocus();
     QTest::keyClick(form.TreeFrame()->Tree(), Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    EXPECT_EQ(GPName(form, 0), before) << "Ctrl+Z takes the label back";
+    EXPECT_EQ(GPLongLabel(form, 0), before) << "Ctrl+Z takes the label back";
 
     shown = GPEditInPopup(form, QStringLiteral("Desk B"));
     EXPECT_EQ(shown.firstAfterTab, L"Desk B");
@@ -175,7 +184,9 @@ TEST(GenericPagesFrame, ThreeFaderChannelsAsPagesEditedUndoneSavedAndReopened) {
     form.Action("FileOpen")->trigger();
     QrbTest::Pump();
     ASSERT_NE(GPFaderChannels(form), nullptr);
-    EXPECT_EQ(GPName(form, 0), L"Desk B") << "the label stays through a save and an open";
+    EXPECT_EQ(GPLongLabel(form, 0), L"Desk B") << "the label stays through a save and an open";
+    EXPECT_EQ(GPLongLabel(form, 1), L"Second");
+    EXPECT_EQ(GPName(form, 0), name);
     EXPECT_EQ(GPName(form, 1), L"(CH 2)");
   });
   EXPECT_EQ(exitCode, 0);

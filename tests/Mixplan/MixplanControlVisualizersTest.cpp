@@ -298,6 +298,7 @@ TEST(MixplanControlVisualizers, ComboTabsAndGridFollowTheChannelsAndTheChosenCha
     edit();
     EXPECT_EQ(undoAction->text(), step);
     const std::wstring edited = State(project, 1);
+    EXPECT_EQ(edited, L"Mic 2|Presenter") << "the long label is written, the channel keeps its name";
 
     // A press on the upper right part of a cell runs the region drawn there.
     (void)frame->grid->grab();

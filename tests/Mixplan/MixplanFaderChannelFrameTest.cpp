@@ -1,9 +1,10 @@
 // The fader channel frame in the running program, on a saved sample project: "Fader Channels"
 // under "Mixer 1" shows "Defined Channels" with its four columns, the buttons and the popup menu
-// on the controller's actions and the editor area on the right; a channel added with "Add" is
-// selected and shown in the editor area, Ctrl+Z takes it back, it is made again and stays
-// through a save and a reopen. Switched off, the editor area empties and the caption clears;
-// the last column is captioned by the controller.
+// on the controller's actions and the editor area on the right; a channel added with "Add" gets
+// its long label in the editor area (the channel keeps its name), Ctrl+Z takes the label back and
+// a second Ctrl+Z the channel, both are made again and stay through a save and a reopen. Switched
+// off, the editor area empties and the caption clears; the last column is captioned by the
+// controller.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -92,6 +93,21 @@ std::int32_t FcfChannelCount(TMPMainForm& form) {
   return mixer && mixer->GetFaderChannels() ? static_cast<std::int32_t>(mixer->GetFaderChannels()->GetCount()) : -1;
 }
 
+// The long labels of the device's channels, "|" between them.
+std::wstring FcfLongLabels(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  auto* device = project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+  Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+  auto* channels = audio ? dynamic_cast<Mpd_ns::TMPObjectVec*>(audio->GetFaderChannels()) : nullptr;
+  if (!channels) return L"<none>";
+  std::wstring text;
+  for (std::uint32_t i = 0; i < channels->Size(); ++i) {
+    auto* object = dynamic_cast<Mpd_ns::IMPObject*>(channels->GetByIndex(i));
+    text += (i ? L"|" : L"") + (object ? object->AsPM()->GetPropertyText(L"FaderLabelLong", nullptr, L"") : L"?");
+  }
+  return text;
+}
+
 // The text field of the editor whose caption reads so.
 QLineEdit* FcfField(Qrbobjedit::TQRBEditorContainer& editors, const QString& caption) {
   QScrollArea* host = editors.GetHostFrame();
@@ -109,12 +125,12 @@ QStringList FcfHeaders(QTreeView* tree) {
   return texts;
 }
 
-TEST(MixplanFaderChannelFrame, AChannelAddedWithAddShowsInTheEditorAreaIsUndoneMadeAgainAndKeptThroughAReopen) {
+TEST(MixplanFaderChannelFrame, AddedChannelsLongLabelIsSetInTheEditorAreaUndoneMadeAgainAndKeptThroughAReopen) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
   const std::wstring file = Platform::FromUtf8(folders.File("fader-channels.qp9").string());
-  std::int32_t made = -1, reopened = -2;
+  std::wstring made, reopened = L"<not reopened>";
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
@@ -154,30 +170,48 @@ TEST(MixplanFaderChannelFrame, AChannelAddedWithAddShowsInTheEditorAreaIsUndoneM
     EXPECT_NE(frame->findChild<QPushButton*>(QStringLiteral("btnInsert")), nullptr);
     EXPECT_NE(frame->findChild<QPushButton*>(QStringLiteral("btnRemove")), nullptr);
     QAction* undoAction = form.Action("ActnUndo");
-    auto addShown = [&] {
+    auto addWithLabel = [&] {
       page->binder->Update();
       ASSERT_TRUE(add->isEnabled());
       QTest::mouseClick(add, Qt::LeftButton);
       QrbTest::Pump();
       ASSERT_EQ(FcfChannelCount(form), start + 1) << "Add";
       EXPECT_EQ(frame->Controller()->GetSelectedIndex(), start) << "the new channel is selected";
+      const std::wstring name = frame->Controller()->GetElementText(frame->Controller()->GetElementAt(nullptr, start), 1);
       QLineEdit* field = FcfField(*page->editors, QStringLiteral("Long label"));
       ASSERT_NE(field, nullptr) << "the editor area shows the new channel's Long label";
-      EXPECT_TRUE(field->isVisible() && field->isEnabled());
+      QTest::mouseClick(field, Qt::LeftButton);
+      field->selectAll();
+      QTest::keyClicks(field, QStringLiteral("Presenter"));
+      QTest::keyClick(field, Qt::Key_Return);
+      QrbTest::Pump();
+      EXPECT_TRUE(boxes.texts.empty()) << Platform::ToUtf8(boxes.texts.empty() ? L"" : boxes.texts.back());
+      // The long label is written; the channel keeps its name.
+      EXPECT_EQ(frame->Controller()->GetElementText(frame->Controller()->GetElementAt(nullptr, start), 1), name);
     };
-    addShown();
-    made = FcfChannelCount(form);
+    addWithLabel();
+    made = FcfLongLabels(form);
+    EXPECT_NE(made.find(L"Presenter"), std::wstring::npos) << Platform::ToUtf8(made);
     EXPECT_TRUE(form.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/mixplan-fader-channel-frame.png")));
 
-    // Ctrl+Z takes the channel back; it is made again.
+    // Ctrl+Z takes the long label back (one step), a second Ctrl+Z the channel; it is made again
+    // with its label.
     QApplication::setActiveWindow(&form);
     form.activateWindow();
-    page->tree->setFocus();
-    QTest::keyClick(page->tree, Qt::Key_Z, Qt::ControlModifier);
-    QrbTest::Pump();
+    auto ctrlZ = [&] {
+      page->tree->setFocus();
+      QTest::keyClick(page->tree, Qt::Key_Z, Qt::ControlModifier);
+      QrbTest::Pump();
+    };
+    const std::wstring labelled = FcfLongLabels(form);
+    ctrlZ();
+    EXPECT_EQ(FcfChannelCount(form), start + 1) << "the first Ctrl+Z takes back the label only";
+    EXPECT_EQ(FcfLongLabels(form).find(L"Presenter"), std::wstring::npos) << Platform::ToUtf8(FcfLongLabels(form));
+    EXPECT_NE(FcfLongLabels(form), labelled);
+    ctrlZ();
     EXPECT_EQ(FcfChannelCount(form), start) << "Ctrl+Z: the channel " << undoAction->text().toStdString();
-    addShown();
-    EXPECT_EQ(FcfChannelCount(form), made);
+    addWithLabel();
+    EXPECT_EQ(FcfLongLabels(form), made);
 
     // Switched off, the editor area empties and the caption clears; on again, the caption is the
     // controller's.
@@ -197,13 +231,15 @@ TEST(MixplanFaderChannelFrame, AChannelAddedWithAddShowsInTheEditorAreaIsUndoneM
     EXPECT_EQ(page->tree->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Stereo"));
 
     // Saved and reopened.
-    form.Action("FileSave")->trigger();
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
     QrbTest::Pump();
     form.FileNewExecute(nullptr);
     QrbTest::Pump();
     form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
     QrbTest::Pump();
-    reopened = FcfChannelCount(form);
+    EXPECT_EQ(FcfChannelCount(form), start + 1) << "reopened";
+    reopened = FcfLongLabels(form);
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(reopened, made);

@@ -513,6 +513,13 @@ std::wstring RPDChannelName(Mixplan::TMPMainForm& form, std::int32_t index) {
   return channel ? channel->AsEO()->GetName() : L"<none>";
 }
 
+// The channel's "Long label", which the page's text field edits.
+std::wstring RPDLongLabel(Mixplan::TMPMainForm& form, std::int32_t index) {
+  Bo_ns::IBOBaseVector* channels = RPDFaderChannels(form);
+  auto* channel = channels ? dynamic_cast<Mpd_ns::IMPObject*>(channels->GetByIndex(index)) : nullptr;
+  return channel ? channel->AsPM()->GetPropertyText(L"FaderLabelLong", nullptr, L"") : L"<none>";
+}
+
 QLineEdit* RPDVisibleEdit(QWidget* frame) {
   for (QLineEdit* edit : frame->findChildren<QLineEdit*>())
     if (edit->isVisible()) return edit;
@@ -538,8 +545,9 @@ TEST(ReviewProgramGenericPages, ManyFaderChannelsFastTabsAndTheTypedValueInItsOw
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    const std::wstring firstBefore = RPDChannelName(form, 0);
-    const std::wstring secondBefore = RPDChannelName(form, 1);
+    const std::wstring firstBefore = RPDLongLabel(form, 0);
+    const std::wstring secondBefore = RPDLongLabel(form, 1);
+    const std::wstring secondName = RPDChannelName(form, 1);
 
     QElapsedTimer clock;
     clock.start();
@@ -572,7 +580,7 @@ TEST(ReviewProgramGenericPages, ManyFaderChannelsFastTabsAndTheTypedValueInItsOw
       bool okEnabled = false;
       std::int32_t selectedAfterKey = -1;
       qint64 tabChangeMs = -1;
-      std::wstring firstAfter, secondAfter;
+      std::wstring firstAfter, secondAfter, secondNameAfter;
       bool typed = false;
       int tabAfterClick = -1;
       std::int32_t selectedAfterClick = -1;
@@ -607,8 +615,9 @@ TEST(ReviewProgramGenericPages, ManyFaderChannelsFastTabsAndTheTypedValueInItsOw
         seen.tabAfterClick = pages->TabControl->currentIndex();
         seen.selectedAfterClick = controller->GetSelectedIndex();
       }
-      seen.firstAfter = RPDChannelName(form, 0);
-      seen.secondAfter = RPDChannelName(form, 1);
+      seen.firstAfter = RPDLongLabel(form, 0);
+      seen.secondAfter = RPDLongLabel(form, 1);
+      seen.secondNameAfter = RPDChannelName(form, 1);
       popup->grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-generic-pages-many.png"));
       if (!popup->Buttons().empty()) popup->Buttons()[0]->click();
     });
@@ -625,16 +634,18 @@ TEST(ReviewProgramGenericPages, ManyFaderChannelsFastTabsAndTheTypedValueInItsOw
     ASSERT_TRUE(seen.typed);
     EXPECT_EQ(seen.secondAfter, L"Second desk") << "the typed value goes into its own page's channel";
     EXPECT_EQ(seen.firstAfter, firstBefore);
+    EXPECT_EQ(seen.secondNameAfter, secondName) << "the long label is written, the channel keeps its name";
     EXPECT_EQ(seen.tabAfterClick, 2) << "the clicked third tab is the current one";
     EXPECT_EQ(seen.selectedAfterClick, 2) << "the third tab selects the third channel";
-    EXPECT_EQ(RPDChannelName(form, 2) == L"Second desk", false) << "not into the third channel";
+    EXPECT_EQ(RPDLongLabel(form, 2) == L"Second desk", false) << "not into the third channel";
 
     // One undo step, taken back by Ctrl+Z in the main window.
     QApplication::setActiveWindow(&form);
     form.TreeFrame()->Tree()->setFocus();
     QTest::keyClick(form.TreeFrame()->Tree(), Qt::Key_Z, Qt::ControlModifier);
     QrbTest::Pump();
-    EXPECT_EQ(RPDChannelName(form, 1), secondBefore);
+    EXPECT_EQ(RPDLongLabel(form, 1), secondBefore);
+    EXPECT_EQ(RPDChannelName(form, 1), secondName);
   });
   EXPECT_EQ(exitCode, 0);
 }

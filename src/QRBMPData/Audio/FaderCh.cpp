@@ -31,6 +31,7 @@
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPXMLClassValues.h"
 #include "QRBMPData/Project/ValuePresentation.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/IQRBApp.h"
@@ -51,6 +52,9 @@ constexpr std::uint8_t kFaderChPotKind = 3;
 constexpr std::uint32_t kFaderChOnStartLogicProvider = 3;
 
 const wchar_t* const kFaderChSourcesGroup = L"MC_SOURCES";
+// The block of the values the channel's class definition adds, beside "Values" (ID 1) and the
+// multichannel sources (ID 2).
+constexpr std::uint32_t kFaderChClassValuesBlock = 3;
 
 TValueRegistry* FaderChRegistry(IBlockObject* parent, int kind) {
   for (IBlockObject* at = parent; at; at = at->GetParent())
@@ -407,6 +411,9 @@ void TFaderCh::DoIOObject(TBlockFilter* filter) {
   values->DoIOValue(L"LampSource2_2ID", lampSource2_2_.AsBlockValue());
   property(L"MuteGroup");
   EndIO(values);
+  // The values the channel's class adds ("FaderOptions": the long label, the second start
+  // logic) go in a block of their own, so that files and undo steps keep them.
+  DoIOXMLClassValues(*this, filter, L"ClassValues", kFaderChClassValuesBlock);
   if (!(filter->GetFlags() & BF_MODE_SKIP_NAMED_CHILDREN)) {
     IBlockObject* sources = &mcSources_;
     filter->DoIONamedBO(L"&MCSources", &sources, FADERCH_MC_SOURCES_CHILD_ID);

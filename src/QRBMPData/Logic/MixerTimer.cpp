@@ -8,6 +8,7 @@
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Project/MPIDTypes.h"
+#include "QRBMPData/Project/MPXMLClassValues.h"
 
 namespace Mpd_ns {
 
@@ -18,23 +19,6 @@ namespace {
 // The block of the class definition's values, beside the "Values" block (ID 1).
 constexpr std::uint32_t kTimerClassValuesBlock = 2;
 const wchar_t* const kTimerClassValuesName = L"ClassValues";
-
-// Calls f with every property of the class definition's streamed groups, until it answers false.
-template <class F>
-void ForEachTimerClassValue(TXMLClassDef* definition, IQRBPropertyManager* manager, F f) {
-  if (!definition || !manager) return;
-  for (const TXMLPropGroupDef& entry : definition->groups) {
-    TXMLPropGroup* group = entry.second;
-    if (!group || entry.first == 0 || entry.first > 255 || (group->options & XMLGRP_NOT_STREAMED))
-      continue;
-    for (std::uint32_t index = 0;; ++index) {
-      IQRBProperty* property =
-          manager->GetGroupPropertyByIndex(index, static_cast<std::uint16_t>(entry.first));
-      if (!property) break;
-      if (!f(property)) return;
-    }
-  }
-}
 
 }  // namespace
 
@@ -76,58 +60,12 @@ void TMixerTimer::DoIOObject(TBlockFilter* filter) {
   if (filter->GetDirection() == BF_DIR_READ) RefreshCachedValues();
 }
 
-bool TMixerTimer::HoldsClassValues() {
-  bool held = false;
-  ForEachTimerClassValue(GetClassDef(), this, [&held](IQRBProperty* property) {
-    ttyp* type = property->GetType();
-    TQRBPropertyData value;
-    held = !type || type->GetTypeCode() == VT_USERDEFINED || !property->GetValue(value) ||
-           !(value == type->GetDefault());
-    return !held;
-  });
-  return held;
-}
+bool TMixerTimer::HoldsClassValues() { return HoldsXMLClassValues(*this); }
 
-void TMixerTimer::ResetClassValues() {
-  ForEachTimerClassValue(GetClassDef(), this, [](IQRBProperty* property) {
-    ttyp* type = property->GetType();
-    if (type && type->GetTypeCode() != VT_USERDEFINED) property->SetValue(type->GetDefault());
-    return true;
-  });
-}
+void TMixerTimer::ResetClassValues() { ResetXMLClassValues(*this); }
 
 void TMixerTimer::DoIOClassValues(TBlockFilter* filter) {
-  const std::int32_t direction = filter->GetDirection();
-  const std::int32_t type = filter->GetFilterType();
-  const bool stream = type == BF_TYPE_BINARY || type == BF_TYPE_BIG_BINARY ||
-                      type == BF_TYPE_BINARY32 || type == BF_TYPE_XML || type == BF_TYPE_JSON;
-  if (direction == BF_DIR_CLEAR_VALUES) {
-    ResetClassValues();
-    return;
-  }
-  if (direction == BF_DIR_WRITE) {
-    // A timer without such values keeps the bytes of its own fields alone.
-    if (!HoldsClassValues()) return;
-  } else if (direction == BF_DIR_READ) {
-    if (stream) {
-      auto* text = dynamic_cast<TextBlockFilter*>(filter);
-      const bool present = text ? text->HasChildBlock(kTimerClassValuesName)
-                                : filter->GetResult() == BF_OK &&
-                                      filter->PeekBlockID() == kTimerClassValuesBlock;
-      // A stream from before the values, or of a timer without them (an undo's record among
-      // them): the values are their defaults.
-      if (!present) {
-        ResetClassValues();
-        return;
-      }
-    }
-  } else {
-    return;
-  }
-  TBlockFilter* block = filter;
-  BeginIO(block, kTimerClassValuesName, kTimerClassValuesBlock, 0, -1, false);
-  DoIOProperties(block, this);
-  EndIO(block);
+  DoIOXMLClassValues(*this, filter, kTimerClassValuesName, kTimerClassValuesBlock);
 }
 
 }  // namespace Mpd_ns

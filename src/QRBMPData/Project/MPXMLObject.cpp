@@ -5,13 +5,38 @@
 #include "Platform/Text.h"
 #include "QRBData/ExpressionEvaluator.h"
 #include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyDescription.h"
+#include "QRBData/TextBlockFilter.h"
+#include "QRBData/BlockFilter.h"
 #include "QRBData/XMLClassDef.h"
 #include "QRBMPData/Project/MPHWDB.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPXMLClassValues.h"
 
 namespace Mpd_ns {
 
 using namespace Bo_ns;
+
+namespace {
+
+// Calls f with every property of the class definition's streamed groups, until it answers false.
+template <class F>
+void ForEachMPXMLClassValue(TXMLClassDef* definition, IQRBPropertyManager* manager, F f) {
+  if (!definition || !manager) return;
+  for (const TXMLPropGroupDef& entry : definition->groups) {
+    TXMLPropGroup* group = entry.second;
+    if (!group || entry.first == 0 || entry.first > 255 || (group->options & XMLGRP_NOT_STREAMED))
+      continue;
+    for (std::uint32_t index = 0;; ++index) {
+      IQRBProperty* property =
+          manager->GetGroupPropertyByIndex(index, static_cast<std::uint16_t>(entry.first));
+      if (!property) break;
+      if (!f(property)) return;
+    }
+  }
+}
+
+}  // namespace
 
 const TQRBClassID CLSID_TMPXMLObject =
     MakeClassID(0x9F31D6EC, 0xD784, 0x4F2B, {0xB1, 0x52, 0x8D, 0x1F, 0x76, 0x15, 0x85, 0x84});
@@ -74,6 +99,61 @@ void TMPXMLObject::InitFromText(const std::wstring& text) {
 }
 
 void TMPXMLObject::DoIOObject(TBlockFilter* filter) { DoIOProperties(filter, this); }
+
+bool HoldsXMLClassValues(TMPXMLObject& object) {
+  bool held = false;
+  ForEachMPXMLClassValue(object.GetClassDef(), &object, [&held](IQRBProperty* property) {
+    ttyp* type = property->GetType();
+    TQRBPropertyData value;
+    held = !type || type->GetTypeCode() == VT_USERDEFINED || !property->GetValue(value) ||
+           !(value == type->GetDefault());
+    return !held;
+  });
+  return held;
+}
+
+void ResetXMLClassValues(TMPXMLObject& object) {
+  ForEachMPXMLClassValue(object.GetClassDef(), &object, [](IQRBProperty* property) {
+    ttyp* type = property->GetType();
+    if (type && type->GetTypeCode() != VT_USERDEFINED) property->SetValue(type->GetDefault());
+    return true;
+  });
+}
+
+void DoIOXMLClassValues(TMPXMLObject& object, TBlockFilter* filter, const wchar_t* blockName,
+                        std::uint32_t blockID) {
+  const std::int32_t direction = filter->GetDirection();
+  const std::int32_t type = filter->GetFilterType();
+  const bool stream = type == BF_TYPE_BINARY || type == BF_TYPE_BIG_BINARY ||
+                      type == BF_TYPE_BINARY32 || type == BF_TYPE_XML || type == BF_TYPE_JSON;
+  if (direction == BF_DIR_CLEAR_VALUES) {
+    ResetXMLClassValues(object);
+    return;
+  }
+  if (direction == BF_DIR_WRITE) {
+    // An object without such values keeps the bytes of its own fields alone.
+    if (!HoldsXMLClassValues(object)) return;
+  } else if (direction == BF_DIR_READ) {
+    if (stream) {
+      auto* text = dynamic_cast<TextBlockFilter*>(filter);
+      const bool present = text ? text->HasChildBlock(blockName)
+                                : filter->GetResult() == BF_OK &&
+                                      filter->PeekBlockID() == blockID;
+      // A stream from before the values, or of an object without them (an undo's record among
+      // them): the values are their defaults.
+      if (!present) {
+        ResetXMLClassValues(object);
+        return;
+      }
+    }
+  } else {
+    return;
+  }
+  TBlockFilter* block = filter;
+  object.BeginIO(block, blockName, blockID, 0, -1, false);
+  object.DoIOProperties(block, &object);
+  object.EndIO(block);
+}
 
 bool TMPXMLObject::DoHWInfoUpdate(std::uint32_t, std::uint32_t) {
   if (LookupClassDef(true)) Reload();

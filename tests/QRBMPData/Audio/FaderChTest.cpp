@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Streams.h"
+#include "Platform/Text.h"
 #include "QRBData/BlockFilter.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBData/ObjectsList.h"
@@ -42,19 +43,26 @@ struct FaderChScope {
   TAudio* audio;
 };
 
-// The names of the fields inside the channel's "Values" group and of the child blocks after it.
+// The names of the fields inside the channel's "Values" group and of the child blocks after it;
+// groups, the names of the channel's groups in their order.
 std::vector<std::wstring> ValueFieldNames(TFaderCh* channel, std::uint32_t flags,
-                                          std::vector<std::wstring>* children = nullptr) {
+                                          std::vector<std::wstring>* children = nullptr,
+                                          std::vector<std::wstring>* groups = nullptr) {
   QrbTest::RecordingFilter filter(BF_DIR_WRITE, flags);
   filter.Write(L"CH", channel);
   std::vector<std::wstring> names;
+  std::wstring group;
   for (const QrbTest::RecordedOp& op : filter.Ops()) {
     if (op.kind == OpKind::EndBO || op.kind == OpKind::EndSubBlock ||
         op.kind == OpKind::ExpectListEnd)
       continue;
-    // Depth 1 is the channel's own block, depth 2 its "Values" group.
+    // Depth 1 is the channel's own block, depth 2 its groups ("Values", then the class's).
     if (op.depth == 1 && op.kind == OpKind::BeginBO && children) children->push_back(op.name);
-    if (op.depth == 2) names.push_back(op.name);
+    if (op.depth == 1 && op.kind == OpKind::BeginSubBlock) {
+      group = op.name;
+      if (groups) groups->push_back(op.name);
+    }
+    if (op.depth == 2 && Platform::CompareNoCase(group, L"Values") == 0) names.push_back(op.name);
   }
   return names;
 }
@@ -344,5 +352,43 @@ TEST(FaderCh, TheFortyFieldsKeepTheirPlacesWithAndWithoutRegisteredAudioIDs) {
     EXPECT_EQ(bare->GetPropertyText(L"FaderStart", nullptr, L"?"), L"-40 dB");
     ASSERT_TRUE(ReadChannel(format, fromBare, bare, 0));
     scope.audio->GetFaderChannels()->DeleteObject(intoFull);
+  }
+}
+
+// The long label the sample's channel class adds goes in a block of its own after "Values" in
+// every format and comes back with the channel's own fields; a stream of a channel without one
+// read into a channel that has one empties it; the channel's name is its own either way.
+TEST(FaderCh, TheLongLabelOfItsClassIsKeptInEveryFormatBesideItsOwnFields) {
+  FaderChScope scope;
+  ASSERT_NE(scope.audio, nullptr);
+  TFaderCh* bare = scope.NewChannel();
+  TFaderCh* labelled = scope.NewChannel();
+  ASSERT_TRUE(bare && labelled);
+  ASSERT_NE(labelled->GetProperty(L"FaderLabelLong", false), nullptr) << "the sample class adds it";
+  ASSERT_TRUE(labelled->SetLabel(L"Mic 1"));
+  ASSERT_EQ(labelled->SetPropertyText(L"FaderLabelLong", L"Presenter"), PROP_SET_CHANGED);
+  EXPECT_EQ(labelled->GetLabel()->GetText(), L"Mic 1");
+  std::vector<std::wstring> groups;
+  EXPECT_EQ(Upper(ValueFieldNames(labelled, 0, nullptr, &groups)), Upper(kValueFields));
+  EXPECT_EQ(Upper(groups), Upper({L"Values", L"ClassValues"}));
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const std::vector<std::uint8_t> withLabel = WriteChannel(format, labelled, 0);
+    const std::vector<std::uint8_t> without = WriteChannel(format, bare, 0);
+    ASSERT_FALSE(withLabel.empty());
+    TFaderCh* back = scope.NewChannel();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ReadChannel(format, withLabel, back, 0));
+    EXPECT_EQ(back->GetPropertyText(L"FaderLabelLong", nullptr, L"?"), L"Presenter");
+    EXPECT_EQ(back->GetLabel()->GetText(), L"Mic 1");
+    // Children skipped (an undo's record of the channel alone) keep the long label too.
+    TFaderCh* alone = scope.NewChannel();
+    ASSERT_TRUE(ReadChannel(format, WriteChannel(format, labelled, BF_MODE_SKIP_NAMED_CHILDREN), alone,
+                            BF_MODE_SKIP_NAMED_CHILDREN));
+    EXPECT_EQ(alone->GetPropertyText(L"FaderLabelLong", nullptr, L"?"), L"Presenter");
+    ASSERT_TRUE(ReadChannel(format, without, back, 0));
+    EXPECT_EQ(back->GetPropertyText(L"FaderLabelLong", nullptr, L"?"), L"");
+    scope.audio->GetFaderChannels()->DeleteObject(back);
+    scope.audio->GetFaderChannels()->DeleteObject(alone);
   }
 }

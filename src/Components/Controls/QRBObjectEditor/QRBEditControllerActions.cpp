@@ -17,6 +17,7 @@
 #include "QRBData/Property.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/VarString2.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/InfoFormatter.h"
 
@@ -441,7 +442,12 @@ bool TQRBEditControllerBase::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDrag
       bool isLabel = false;
       if (property && property->GetValue(value) && value.GetType() == 29) {
         auto* labelValue = dynamic_cast<Bo_ns::TBBaseStringIntf*>(value.GetObject());
-        isLabel = labelValue && labelValue->IsObjectLabel();
+        // A rename only for the element's own label: another string of the element whose type
+        // is a label's (a channel's long label) is written as the property it is.
+        auto* owner = dynamic_cast<Bo_ns::IQRBEditObject*>(GetElementObject(first, 58));
+        Bo_ns::TBVarString2* own = (owner ? owner : first)->GetLabel();
+        isLabel = labelValue && labelValue->IsObjectLabel() &&
+                  (!own || static_cast<Bo_ns::TBBaseStringIntf*>(own) == labelValue);
       }
       if (isLabel) {
         const std::wstring text = parameters->GetParamStr(L"PropertyValue");
