@@ -2,6 +2,7 @@
 
 #include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerIntf.h"
+#include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "QRBCSLib/DeviceAddr.h"
 #include "QRBClientComponent/QRBCommunicationClient.h"
@@ -178,6 +179,16 @@ void TEditControllerScriptLUA::Save() {
   Mpd_ns::IMPObject* object = ScriptLUAObject(script_);
   Bo_ns::IQRBEditObject* element = object ? object->AsEO() : nullptr;
   if (!properties) return;
+  // A text longer than a script holds is not cut: nothing is saved, and the editor keeps it.
+  if (EditedText().size() > Mpd_ns::kScriptLUAMaxLength) {
+    Qrbinfo_ns::InfoFormatter().ShowMessageBox(
+        kMsgScriptError,
+        Platform::FormatW(L"The script has %u characters; a script holds at most %u. Nothing was saved.",
+                          static_cast<unsigned>(EditedText().size()),
+                          static_cast<unsigned>(Mpd_ns::kScriptLUAMaxLength)),
+        L"O");
+    return;
+  }
   TECGUILockScope lock(*this);
   if (element) Deselect(element, true);
   Bo_ns::IUndoManager* undo = GetUndoManager();

@@ -408,6 +408,36 @@ TEST(CtrlScriptLUA, TheEditedTextItsFlagsAndSave) {
   EXPECT_FALSE(none->IsEnabled());
 }
 
+// A text longer than a script holds is refused with a message: nothing is saved or cut, and the
+// editor keeps the text; one at the limit is saved whole.
+TEST(CtrlScriptLUA, ATextLongerThanAScriptHoldsIsRefusedAndKeptInTheEditor) {
+  ScriptsScope s;
+  QrbTest::MessageBoxRecorder boxes;
+  Mpd_ns::TScriptLUA* script = s.Lua(s.device);
+  ASSERT_NE(script, nullptr);
+  const std::wstring saved = script->GetPropertyText(L"Script", nullptr, L"");
+  auto editor = s.Make<TEditControllerScriptLUA>(script);
+  auto* text = static_cast<IQRBEC_Text*>(editor->GetInterface(IID_IQRBEC_Text));
+  ASSERT_NE(text, nullptr);
+  const std::wstring tooLong = L"trigger={}\n" + std::wstring(Mpd_ns::kScriptLUAMaxLength, L'-');
+  ASSERT_TRUE(text->SetText(tooLong, false));
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  editor->ExecuteAction(kActionScriptLUASave, nullptr);
+  EXPECT_EQ(script->GetPropertyText(L"Script", nullptr, L""), saved) << "nothing saved";
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps) << "no step";
+  EXPECT_TRUE(editor->IsModified());
+  EXPECT_EQ(editor->EditedText(), tooLong) << "the editor keeps the whole text";
+  ASSERT_EQ(boxes.codes.size(), 1u);
+  EXPECT_EQ(boxes.codes[0], kMsgScriptError);
+  EXPECT_NE(boxes.texts[0].find(L"at most 32767"), std::wstring::npos);
+  // At the limit: saved whole.
+  const std::wstring atLimit = L"-- " + std::wstring(Mpd_ns::kScriptLUAMaxLength - 3, L'x');
+  ASSERT_TRUE(text->SetText(atLimit, false));
+  editor->ExecuteAction(kActionScriptLUASave, nullptr);
+  EXPECT_EQ(script->GetPropertyText(L"Script", nullptr, L"").size(), Mpd_ns::kScriptLUAMaxLength);
+  EXPECT_EQ(boxes.codes.size(), 1u);
+}
+
 TEST(CtrlScriptLUA, AnUnsavedTextIsKeptInScriptTmpAndOpensModified) {
   ScriptsScope s;
   Mpd_ns::TScriptLUA* script = s.Lua(s.device);

@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::uint32_t kParseTimeoutMs = 1000;
 constexpr std::uint32_t kScriptMessage = 553779215;
-constexpr std::size_t kScriptMaxLength = 32767;
+constexpr std::size_t kScriptMaxLength = kScriptLUAMaxLength;
 constexpr const wchar_t* kNewScript = L"-- type your script here:\n";
 
 ttyp_u& LuaScriptTextType() {

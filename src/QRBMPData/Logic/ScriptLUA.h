@@ -4,6 +4,7 @@
 // live as objects and as the table assigned to "trigger" in the script text; ParseScript reads
 // the table into objects, GenerateTriggerTable writes the objects back into the text.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 
 namespace Mpd_ns {
+
+// The most characters a script's text ("Script", "ScriptTmp") holds.
+inline constexpr std::size_t kScriptLUAMaxLength = 32767;
 
 // {64DF2F76-D7D2-43C3-8EC1-3D8FC035FC1C}
 inline constexpr Bo_ns::TQRBClassID CLSID_TLUAScriptTrigger = Bo_ns::MakeClassID(
