@@ -246,6 +246,7 @@ void TValidationCaches::Clear() {
   settings_.clear();
   walked_ = false;
   byClass_.clear();
+  keysByFunction_.clear();
   walkIndex_.clear();
 }
 
@@ -284,7 +285,12 @@ void TValidationCaches::Walk(Mpd_ns::IMPProject* project) {
     Bo_ns::IBlockObject* block = pending.back();
     pending.pop_back();
     walkIndex_.emplace(block, index++);
-    if (auto* model = dynamic_cast<Mpd_ns::IMPObject*>(block)) byClass_[block->GetClassName()].push_back(model);
+    if (auto* model = dynamic_cast<Mpd_ns::IMPObject*>(block)) {
+      byClass_[block->GetClassName()].push_back(model);
+      // A key on no carrier (a template of a value list) configures nothing.
+      if (auto* key = dynamic_cast<Mpd_ns::IKey*>(block); key && key->GetCarrier())
+        keysByFunction_[key->GetFunctionID()].push_back(model);
+    }
     if (!block->HasChilds()) continue;
     Bo_ns::TBoPtrQueue* children = block->GetChildList();
     if (!children) continue;
@@ -303,6 +309,14 @@ const std::vector<Mpd_ns::IMPObject*>& TValidationCaches::ObjectsOfClass(Mpd_ns:
   static const std::vector<Mpd_ns::IMPObject*> none;
   auto found = byClass_.find(className);
   return found == byClass_.end() ? none : found->second;
+}
+
+const std::vector<Mpd_ns::IMPObject*>& TValidationCaches::KeysOfFunction(Mpd_ns::IMPProject* project,
+                                                                         std::uint32_t function) {
+  if (!walked_) Walk(project);
+  static const std::vector<Mpd_ns::IMPObject*> none;
+  auto found = keysByFunction_.find(function);
+  return found == keysByFunction_.end() ? none : found->second;
 }
 
 std::uint64_t TValidationCaches::WalkIndex(Mpd_ns::IMPProject* project, Bo_ns::IBlockObject* object) {
@@ -357,6 +371,10 @@ TValNodeObjectClass::TValNodeObjectClass(Mpd_ns::IMPProject* project, Bo_ns::IIt
     if (!holder) continue;
     holders.emplace_back(caches.WalkIndex(project, holder->AsBO()), holder);
   }
+  // A key names its function by number: the keys of this function are its holders too.
+  if (provider->GetSchema() == &Mpd_ns::IDSchemeKeyFunction)
+    for (Mpd_ns::IMPObject* key : caches.KeysOfFunction(project, provider->GetID()))
+      holders.emplace_back(caches.WalkIndex(project, key->AsBO()), key);
   std::stable_sort(holders.begin(), holders.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& holder : holders) AddObject(holder.second, caches);

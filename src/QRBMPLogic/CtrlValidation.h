@@ -86,6 +86,9 @@ class TValidationCaches {
   const std::vector<std::wstring>* SettingsOf(const std::wstring& key) const;
   // The model objects of the project of one run-time class, depth first from the project.
   const std::vector<Mpd_ns::IMPObject*>& ObjectsOfClass(Mpd_ns::IMPProject* project, const std::wstring& className);
+  // The keys on a carrier whose function ID is the function, in the order of the walk. A key
+  // holds its function as a plain number, no reference of the function's provider.
+  const std::vector<Mpd_ns::IMPObject*>& KeysOfFunction(Mpd_ns::IMPProject* project, std::uint32_t function);
   // The position of an object in the depth-first walk of the project; objects outside last.
   std::uint64_t WalkIndex(Mpd_ns::IMPProject* project, Bo_ns::IBlockObject* object);
   std::uint64_t DumpsBuilt() const { return dumpsBuilt_; }
@@ -101,6 +104,7 @@ class TValidationCaches {
   std::unordered_map<std::wstring, TSettings> settings_;
   bool walked_ = false;
   std::unordered_map<std::wstring, std::vector<Mpd_ns::IMPObject*>> byClass_;
+  std::unordered_map<std::uint32_t, std::vector<Mpd_ns::IMPObject*>> keysByFunction_;
   std::unordered_map<Bo_ns::IBlockObject*, std::uint64_t> walkIndex_;
   std::uint64_t dumpsBuilt_ = 0;
 };

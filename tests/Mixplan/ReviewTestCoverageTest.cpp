@@ -424,9 +424,7 @@ TEST(ReviewCoverageClassVariants, EqualChannelsOneVariantAChangedGainTwoWithImag
 
 // Keys given a key function are the configurations of that function's row: equal keys one,
 // a key that differs a second, the first key found the sample.
-// Disabled: keys hold their function as a plain number, not as a reference registered with
-// the function's provider, so no key is found as a configuration of its function.
-TEST(ReviewCoverageProviderVariants, DISABLED_KeysOfAFunctionAreItsVariantsEqualOnesOnce) {
+TEST(ReviewCoverageProviderVariants, KeysOfAFunctionAreItsVariantsEqualOnesOnce) {
   QrbTest::SampleNetDeviceScope scope;
   Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Hall");
   ASSERT_NE(device, nullptr);
@@ -435,8 +433,17 @@ TEST(ReviewCoverageProviderVariants, DISABLED_KeysOfAFunctionAreItsVariantsEqual
   fader->SetMixer(0);
   auto* shared = dynamic_cast<Mpd_ns::TIOUnit*>(fader->GetDefaultUnit(true));
   ASSERT_NE(shared, nullptr);
+  // The sample's fader module gives its keys default functions (user defined, PFL, talkback):
+  // here they start without one.
+  Mpd_ns::IKeyCarrier* carrier = shared->AsKeyCarrier();
+  ASSERT_NE(carrier, nullptr);
+  for (std::uint32_t i = 0; i < carrier->GetKeyCount(); ++i) {
+    ASSERT_TRUE(carrier->GetKeyByIndex(i)->SetFunction(0)) << i;
+    ASSERT_EQ(carrier->GetKeyByIndex(i)->GetFunctionID(), 0) << i;
+  }
+  // Its keys 1, 5 and 9 are of one key type with two colours (the keys in between differ).
   std::vector<Mpd_ns::TKey*> keys;
-  for (std::uint32_t number = 1; number <= 3; ++number) {
+  for (std::uint32_t number : {1u, 5u, 9u}) {
     keys.push_back(dynamic_cast<Mpd_ns::TKey*>(shared->GetOrInsertKey(number, false)));
     ASSERT_NE(keys.back(), nullptr) << number;
     ASSERT_TRUE(keys.back()->SetFunction(1)) << number;
@@ -452,8 +459,9 @@ TEST(ReviewCoverageProviderVariants, DISABLED_KeysOfAFunctionAreItsVariantsEqual
   QTreeWidgetItem* functions = tree->topLevelItem(0);
   int withVariants = 0;
   QTreeWidgetItem* row = nullptr;
+  // "(None)" holds the keys without a function.
   for (int i = 0; i < functions->childCount(); ++i)
-    if (functions->child(i)->childCount() > 0) {
+    if (functions->child(i)->childCount() > 0 && functions->child(i)->text(0) != QStringLiteral("(None)")) {
       ++withVariants;
       row = functions->child(i);
     }
@@ -467,8 +475,8 @@ TEST(ReviewCoverageProviderVariants, DISABLED_KeysOfAFunctionAreItsVariantsEqual
     EXPECT_EQ(row->child(0)->text(0).toStdWString(), keys[0]->AsMPO()->AsEO()->GetName());
   }
 
-  // The third key's label differs.
-  ASSERT_EQ(keys[2]->SetPropertyText(L"Label", L"Other"), 1);
+  // The third key's label differs: a label counts as set or not, so it is emptied.
+  ASSERT_EQ(keys[2]->SetPropertyText(L"Label", L""), 1);
   window.RefreshClick();
   functions = tree->topLevelItem(0);
   row = nullptr;

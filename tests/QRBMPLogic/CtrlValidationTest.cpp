@@ -16,10 +16,14 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPIDTypes.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/TFTView/TFTControl.h"
+#include "QRBMPData/TFTView/TFTScheme.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPLogic/CtrlValidation.h"
 #include "support/RunningApp.h"
 
@@ -306,4 +310,58 @@ TEST(CtrlValidation, EachObjectIsDumpedOncePerFillAndEveryFillStartsAfresh) {
   s.controller->SetContext(nullptr, true, nullptr);
   EXPECT_TRUE(s.Children(nullptr).empty());
   EXPECT_EQ(s.controller->Caches().SettingsOf(L"TFaderCh:DefaultAnalogGain"), nullptr);
+}
+
+
+// The TFT elements of a view are the configurations of their element type's row, and the key
+// of a button those of its function's row: a key holds its function as a number, no reference.
+TEST(CtrlValidation, ElementsOfATypeAndKeysOfAFunctionAreTheirRowsConfigurations) {
+  ValidationScope s(1);
+  auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(s.app.Project()->GetNetDevices()->GetByIndex(0));
+  ASSERT_NE(device, nullptr);
+  auto* scheme = dynamic_cast<Mpd_ns::TTFTScheme*>(device->GetTFTScheme());
+  ASSERT_NE(scheme, nullptr);
+  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(scheme->AddView());
+  ASSERT_NE(view, nullptr);
+  std::vector<Mpd_ns::TTFTControl*> controls;
+  for (std::uint16_t type : {Mpd_ns::TFT_ELEM_BUTTON, std::uint16_t{4}, Mpd_ns::TFT_ELEM_BUTTON}) {
+    controls.push_back(dynamic_cast<Mpd_ns::TTFTControl*>(view->AddControl(type, Mpd_ns::TTFTRect{0, 0, 40, 20}, -1)));
+    ASSERT_NE(controls.back(), nullptr) << type;
+  }
+  Mpd_ns::IKey* first = controls[0]->GetKey();
+  Mpd_ns::IKey* second = controls[2]->GetKey();
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(second->SetFunction(1));
+  ASSERT_EQ(second->GetFunctionID(), 1);
+  ASSERT_EQ(first->GetFunctionID(), 0);
+
+  // The samples of a row's variants, by the row's key.
+  const auto samples = [&s](int root, const std::wstring& key) {
+    std::vector<Mpd_ns::IMPObject*> out;
+    Bo_ns::IQRBEditObject* row = s.Child(s.Children(nullptr).at(root), key);
+    EXPECT_NE(row, nullptr) << key;
+    for (Bo_ns::IQRBEditObject* variant : s.Children(row))
+      out.push_back(static_cast<TValNodeObjectVariant*>(variant)->GetSample());
+    return out;
+  };
+  const auto model = [](auto* object) { return dynamic_cast<Mpd_ns::IMPObject*>(object); };
+  s.Refresh();
+  // Each element is a configuration of its type (the two buttons differ in their keys).
+  EXPECT_EQ(samples(1, L"TFT_ELEMENT_TYPE.TET_BUTTON"),
+            (std::vector<Mpd_ns::IMPObject*>{model(controls[0]), model(controls[2])}));
+  EXPECT_EQ(samples(1, L"TFT_ELEMENT_TYPE.TET_PPM"), std::vector<Mpd_ns::IMPObject*>{model(controls[1])});
+  EXPECT_TRUE(samples(1, L"TFT_ELEMENT_TYPE.TET_ENCODER").empty());
+  EXPECT_EQ(samples(0, L"User defined"), std::vector<Mpd_ns::IMPObject*>{second->AsMPO()});
+  EXPECT_EQ(samples(0, L"(None)"), std::vector<Mpd_ns::IMPObject*>{first->AsMPO()});
+  Bo_ns::IQRBEditObject* row = s.Child(s.Children(nullptr).at(0), L"User defined");
+  EXPECT_EQ(s.Text(row, 2), L"1 Config Variants");
+  EXPECT_EQ(s.controller->GetImageIndex(row, 0), 1);
+
+  // Both keys of the function, two configurations in the project's order.
+  ASSERT_TRUE(first->SetFunction(1));
+  // An empty label is another configuration (a label counts as set or not).
+  ASSERT_EQ(first->AsMPO()->AsPM()->SetPropertyText(L"Label", L""), Bo_ns::PROP_SET_CHANGED);
+  s.Refresh();
+  EXPECT_EQ(samples(0, L"User defined"), (std::vector<Mpd_ns::IMPObject*>{first->AsMPO(), second->AsMPO()}));
+  EXPECT_TRUE(samples(0, L"(None)").empty());
 }
