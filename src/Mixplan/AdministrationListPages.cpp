@@ -3,7 +3,6 @@
 // one and the units placed nowhere ("Locations"), the colour palettes ("Colors"); a device's
 // web-enabled TFT displays on the views application's tab of its web page; and the container
 // types of a TFT scheme.
-#include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +15,8 @@
 #include <QWidget>
 #include <string>
 
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/DeviceFrame.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "QRBData/BaseObject.h"
@@ -155,19 +156,30 @@ void AdminPagesFinishUsers(QWidget* page, QMenu* popup, Qrb_ctrls::TECActionBind
   });
 }
 
-// The unit trees are always shown expanded.
+// The unit trees are always shown expanded. Each fill of the visualizer ends with the device
+// rows the controller calls expanded opened through the tree, so the visualizer remembers them
+// as open; a refill restores only the rows it remembers and would close rows the view opened on
+// its own.
+void AdminPagesExpandUnitRows(Qrbobjedit::TVSTVisualizer& visualizer) {
+  auto* units = dynamic_cast<Qrbobjedit::TEditControllerUnitsLocationBase*>(visualizer.GetController());
+  VTControls::TVTFilterableStringTree* tree = visualizer.Tree();
+  if (!units || !tree) return;
+  for (const auto& child : tree->RootNode()->Children) {
+    Bo_ns::IQRBEditObject* element = visualizer.ElementOf(child.get());
+    if (element && units->IsElementExpanded(element)) tree->SetExpanded(child.get(), true);
+  }
+}
+
 void AdminPagesFinishUnits(QWidget* page, QMenu*, Qrb_ctrls::TECActionBinder*) {
-  auto* tree = page ? page->findChild<QTreeView*>() : nullptr;
-  QAbstractItemModel* model = tree ? tree->model() : nullptr;
-  if (!model) return;
-  QPointer<QTreeView> view = tree;
-  auto expand = [view] {
-    if (view) view->expandAll();
+  Qrbobjedit::TQRBEditControllerBase* controller = AdminPagesControllerOf(page);
+  auto* visualizer =
+      controller ? dynamic_cast<Qrbobjedit::TVSTVisualizer*>(controller->GetVisualizer()) : nullptr;
+  if (!visualizer) return;
+  visualizer->OnFilled = [visualizer, previous = std::move(visualizer->OnFilled)] {
+    if (previous) previous();
+    AdminPagesExpandUnitRows(*visualizer);
   };
-  QObject::connect(model, &QAbstractItemModel::modelReset, tree, expand);
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, tree, expand);
-  QObject::connect(model, &QAbstractItemModel::layoutChanged, tree, expand);
-  expand();
+  AdminPagesExpandUnitRows(*visualizer);
 }
 
 std::int32_t AdminPagesCount(const wchar_t* frameClass) {

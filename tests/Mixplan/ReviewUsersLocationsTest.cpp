@@ -486,8 +486,7 @@ TEST(ReviewUnitLocations, BothListsOfManyDevicesFillQuickly) {
 // The general data's "Locations" page as a user has it: two locations added with the button,
 // a unit placed at the first, the first removed with the button, so the unit stands without
 // location; Ctrl+Z brings the location and the unit at it back.
-// Disabled: the unit trees open with their device rows collapsed.
-TEST(ReviewUsersLocationsProgram, DISABLED_RemovingALocationWithItsButtonFreesItsUnitsAndCtrlZBringsThemBack) {
+TEST(ReviewUsersLocationsProgram, RemovingALocationWithItsButtonFreesItsUnitsAndCtrlZBringsThemBack) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
