@@ -38,6 +38,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlAdministration.h"
 #include "QRBMPLogic/CtrlLocations.h"
+#include "QRBUtil/Sanitizers.h"
 #include "support/ListPageTabs.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
@@ -450,6 +451,11 @@ TEST(ReviewUnitLocations, UnitsOfTwoDevicesPlacedTogetherFollowTheirLocationThro
 
 // Both unit lists of 64 devices with 500 units each and 200 locations.
 TEST(ReviewUnitLocations, BothListsOfManyDevicesFillQuickly) {
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  // A timing case: building 32,000 units takes minutes in the instrumented builds, whose times
+  // say nothing of the program's.
+  GTEST_SKIP() << "timed in the plain build only";
+#endif
   RvLocationsScope s;
   constexpr std::uint32_t kDevices = 64, kUnits = 500;
   std::vector<Mpd_ns::IBaseDevice*> devices;
