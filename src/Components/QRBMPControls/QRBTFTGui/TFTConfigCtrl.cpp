@@ -193,6 +193,8 @@ TTFTConfigCtrl::~TTFTConfigCtrl() {
   hits_.Clear();
   band_.Clear();
   DestroyRenderer(FRenderer);
+  // The drawer forgets the renderer that is gone before it is destroyed itself.
+  if (drawer_) drawer_->RendererChanged(1, nullptr);
   drawer_.reset();
   SetTFTView(nullptr);
   dragObject_.reset();

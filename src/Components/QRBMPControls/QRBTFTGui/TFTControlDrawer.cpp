@@ -176,8 +176,14 @@ Qrbtft::ITFTRenderWindow* TTFTControlGLDrawer::Window() const {
 
 void TTFTControlGLDrawer::RendererChanged(std::int32_t event, Basecontrol::IQRBBaseControlRender* renderer) {
   if (event == 1) {
-    renderer_ = renderer;
     Qrbtft::ITFTRenderWindow* window = TFTDrawerWindowOf(renderer);
+    // A font handle names a font of the window it was added to, and a window removes its own
+    // fonts when it goes: another window, or none, starts without one.
+    if (window != Window()) {
+      fontHandle_ = 0;
+      fontIdentity_ = nullptr;
+    }
+    renderer_ = renderer;
     if (registry_) registry_->SetRenderer(window);
     else if (window) registry_ = std::make_unique<TQRBMPGLElemManager>(window);
   }
