@@ -85,17 +85,15 @@ class TChannelAssignmentFrm final : public TListPagesFrm {
     chain_ = PageCount() > 2 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsLayer*>(Page(2).controller) : nullptr;
     avail_ = PageCount() > 3 ? dynamic_cast<Qrbobjedit::TEditControllerDSPPluginsAvail*>(Page(3).controller) : nullptr;
     if (!faders_ || !sources_ || !chain_ || !avail_) return;
-    // Each column keeps its own width; only the last takes the room the others leave.
+    // Each list fits its width: the channel or function column takes the room the others leave
+    // (the available functions have no order column).
     for (std::size_t i = 0; i < 4; ++i) {
       QHeaderView* header = Page(i).tree ? Page(i).tree->header() : nullptr;
       if (!header) continue;
-      const auto& defined = Page(i).def.columns;
-      for (int column = 0; column < header->count(); ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        if (static_cast<std::size_t>(column) < defined.size())
-          header->resizeSection(column, defined[static_cast<std::size_t>(column)].width);
-      }
-      header->setStretchLastSection(true);
+      const int stretched = i == 3 ? 0 : 1;
+      header->setStretchLastSection(false);
+      for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
     connect(layers_, &QTabBar::currentChanged, this, [this](int index) {
       faders_->SetLayerIndex(static_cast<std::uint32_t>(index < 0 ? 0 : index));
