@@ -123,14 +123,13 @@ bool TEditControllerFaderChs::IsActionEnabled(std::uint32_t actionID,
     case 103: enabled = GetSelectedCount() > 0; break;
     case 4: {
       IQRBEditClipboard* clipboard = GetEditClipboard();
-      const std::uint64_t after = static_cast<std::uint64_t>(DeviceChannelCount()) +
-                                  (clipboard ? clipboard->GetCount() : 0);
-      // Cut channels still stand in their own list: they go into another list only.
+      // Cut channels of this list are moved by the paste: the device's count stays.
       const bool cutHere = clipboard && clipboard->GetMode() == 5 &&
                            clipboard->GetContext() == GetContext();
+      const std::uint64_t after = static_cast<std::uint64_t>(DeviceChannelCount()) +
+                                  (clipboard && !cutHere ? clipboard->GetCount() : 0);
       enabled = mixer_ && BelowMaximum() && maxFaderChs_ > 0 &&
-                after <= static_cast<std::uint64_t>(maxFaderChs_) && GetClipboardState() != 0 &&
-                !cutHere;
+                after <= static_cast<std::uint64_t>(maxFaderChs_) && GetClipboardState() != 0;
       break;
     }
     case 7: {

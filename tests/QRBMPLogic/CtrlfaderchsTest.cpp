@@ -1,6 +1,6 @@
 // The fader-channel list of a real mixer of a device of the built-in sample database: the
 // device-wide limit (a second mixer at the maximum included), the refusals of Add and Insert in
-// their order, paste within the free places and never a cut back into its own list, one undo
+// their order, paste within the free places and a cut pasted into its own list as a move, one undo
 // step per add, insert, remove, paste and sort, the four columns and the page-break rows.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,9 @@ struct FaderChsScope {
   QrbTest::RunningApp app;
   Mpd_ns::IBaseDevice* device = nullptr;
   Mpd_ns::IVirtualMixer* mixer = nullptr;
-  TQRBEditClipboard clipboard{nullptr, nullptr};
+  // The factory makes the controller that takes a cut's objects away after its paste.
+  TMPCtrlFactory factory;
+  TQRBEditClipboard clipboard{&factory, nullptr};
 };
 
 TEST(Ctrlfaderchs, TheLimitCountsTheChannelsOfTheWholeDevice) {
@@ -128,7 +130,7 @@ TEST(Ctrlfaderchs, TheLimitCountsTheChannelsOfTheWholeDevice) {
   EXPECT_EQ(s.DeviceCount(), max);
 }
 
-TEST(Ctrlfaderchs, PasteTakesNoMoreChannelsThanThereArePlacesAndNoCutBackIntoItsList) {
+TEST(Ctrlfaderchs, PasteTakesNoMoreChannelsThanThereArePlacesAndACutMovesWithinItsList) {
   FaderChsScope s;
   ASSERT_NE(s.mixer, nullptr);
   Mpd_ns::IVirtualMixer* second = s.device->AddVirtualMixer();
@@ -159,13 +161,20 @@ TEST(Ctrlfaderchs, PasteTakesNoMoreChannelsThanThereArePlacesAndNoCutBackIntoIts
   s.app.Undo()->Undo();
   EXPECT_EQ(s.DeviceCount(), max - 2);
 
-  // A cut goes into another list, never back into its own.
+  // A cut pasted into its own list moves the channel: the count stays, one undo step.
   controller->ClearSelection(true);
   controller->SelectByIndex(0);
   ASSERT_TRUE(controller->ExecuteAction(5, nullptr));
   EXPECT_EQ(s.clipboard.GetMode(), 5u);
-  EXPECT_FALSE(controller->IsActionEnabled(4));
+  EXPECT_TRUE(controller->IsActionEnabled(4));
   EXPECT_TRUE(other->IsActionEnabled(4));
+  const std::uint32_t beforeMove = s.DeviceCount();
+  const std::size_t stepsBeforeMove = s.Steps();
+  ASSERT_TRUE(controller->ExecuteAction(4, nullptr));
+  EXPECT_EQ(s.DeviceCount(), beforeMove) << "a cut and paste is a move";
+  EXPECT_EQ(s.Steps(), stepsBeforeMove + 1);
+  s.app.Undo()->Undo();
+  EXPECT_EQ(s.DeviceCount(), beforeMove);
 }
 
 TEST(Ctrlfaderchs, AddAndInsertRefuseInTheirOrderWithTheirMessages) {

@@ -280,11 +280,11 @@ TEST(ReviewListControllersFaderChs, TheDeviceWideLimitAndPasteRoomForTheWholeCli
   ASSERT_TRUE(controller->ExecuteAction(3, nullptr));
   ASSERT_EQ(s.clipboard.GetCount(), 1u);
   EXPECT_TRUE(other->IsActionEnabled(4));
-  // A cut never goes back into its own list, but into another one.
+  // A cut is pasted into another list, or moved within its own one.
   ASSERT_TRUE(controller->ExecuteAction(5, nullptr));
   EXPECT_EQ(s.clipboard.GetMode(), 5u);
   controller->UpdateObjectsList();
-  EXPECT_FALSE(controller->IsActionEnabled(4)) << "a cut pasted back";
+  EXPECT_TRUE(controller->IsActionEnabled(4)) << "a cut moved within its list";
   EXPECT_TRUE(other->IsActionEnabled(4));
 }
 
