@@ -514,7 +514,13 @@ bool TDeviceLinks::ResolveLink(IDeviceLink* link) {
   if (state == DLCHECK_SOURCE64 || state == DLCHECK_TARGET64) {
     TDLPort sourcePort = GetPort(sourceUnit, false);
     TDLPort targetPort = GetPort(targetUnit, true);
-    SetMADI64(&targetPort, IsMADI64(&sourcePort));
+    const std::int32_t targetIndex = ItemIndex(targetUnit, own->GetTarget(), true);
+    // The other channel count gives the port items of its own: the link follows to the same place.
+    if (SetMADI64(&targetPort, IsMADI64(&sourcePort)) && targetIndex >= 0) {
+      const std::vector<std::uint32_t> inputs = ListItems(targetUnit, true, false);
+      if (static_cast<std::size_t>(targetIndex) < inputs.size())
+        own->SetTarget(inputs[static_cast<std::size_t>(targetIndex)]);
+    }
   } else if (state == DLCHECK_COUNTS && sourceUnit && targetUnit &&
              ListItems(targetUnit, true, true).size() !=
                  ListItems(sourceUnit, false, true).size() &&
