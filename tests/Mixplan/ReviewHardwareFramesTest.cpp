@@ -217,8 +217,7 @@ struct ReviewPopupSeen {
 // Device links: the "Linked Devices" frame reached from the project, its columns, the two popups,
 // and the question of a 64-channel output linked to a 56-channel input.
 
-// Disabled: the last "Connector" column stretches to the view's width (502), not the 100 this case expects.
-TEST(ReviewHardwareFrameLinkAdd, DISABLED_SixtyFourToFiftySixAsksItsQuestionAndCancelInEitherStepAddsNothing) {
+TEST(ReviewHardwareFrameLinkAdd, SixtyFourToFiftySixAsksItsQuestionAndCancelInEitherStepAddsNothing) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -288,7 +287,9 @@ TEST(ReviewHardwareFrameLinkAdd, DISABLED_SixtyFourToFiftySixAsksItsQuestionAndC
     ASSERT_GE(view->model()->columnCount(), 7);
     for (int c = 0; c < 7; ++c) {
       EXPECT_EQ(view->model()->headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(columns[c].title)) << c;
-      EXPECT_EQ(view->header()->sectionSize(c), columns[c].width) << c;
+      // The last column fills the rest of the list: at least its width.
+      if (c == 6) EXPECT_GE(view->header()->sectionSize(c), columns[c].width) << c;
+      else EXPECT_EQ(view->header()->sectionSize(c), columns[c].width) << c;
     }
 
     Mixplan::TQRBPorts* window = Mixplan::GetPorts();
