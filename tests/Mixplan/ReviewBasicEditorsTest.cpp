@@ -648,7 +648,11 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     mixer->AsPM()->SetPropertyUInt32(L"DefaultPalette", 999);
     ASSERT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), 999u);
     Click(*tree, QrbTest::TreeDeviceIndex(model, 0));
-    Click(*tree, mixerRow);
+    // The row found again: the tree may have been filled anew since, which leaves an older index
+    // pointing at no row or another.
+    const QModelIndex mixerRowAgain = ChildNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1");
+    ASSERT_TRUE(mixerRowAgain.isValid());
+    Click(*tree, mixerRowAgain);
     auto* dangling = Control<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox");
     ASSERT_NE(dangling, nullptr);
     ASSERT_GE(dangling->count(), 1);
