@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FaderChannelFrame.h"

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBMpCtrls/CtrlIOUnitBrowse.h"
 #include "Components/QRBMPControls/QRBMpCtrls/CtrlMenuFunctions.h"
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"

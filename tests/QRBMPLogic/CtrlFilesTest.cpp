@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Components/Controls/QRBCtrlTypes/QRBControlTypes.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditClipboard.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Platform/Text.h"
