@@ -25,6 +25,7 @@
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/OutputFctsFrame.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/ScriptVerification.h"
 #include "QRBData/PropertyManager.h"
@@ -207,11 +208,9 @@ void TScriptFrm::Arrange() {
   page.tree->setObjectName(QStringLiteral("ScriptList"));
   if (QPushButton* add = ScriptPageButton(page, 1)) {
     add->setObjectName(QStringLiteral("AddScriptButton"));
-    add->setText(QStringLiteral("Add"));
   }
   if (QPushButton* remove = ScriptPageButton(page, 7)) {
     remove->setObjectName(QStringLiteral("RemoveScriptButton"));
-    remove->setText(QStringLiteral("Remove"));
   }
   // The popup of the form: Add, Remove (Del), then Cut, Copy, Paste.
   if (page.popup && page.binder) {
@@ -292,10 +291,10 @@ void TScriptFrm::Arrange() {
   if (!verifyOverride_) verifyOverride_ = new QPushButton(panel);
   verify_->setParent(panel);
   verify_->setObjectName(QStringLiteral("Button1"));
-  verify_->setText(QStringLiteral("Verify"));
   verifyOverride_->setParent(panel);
   verifyOverride_->setObjectName(QStringLiteral("Button2"));
-  verifyOverride_->setText(QStringLiteral("Verify Override (QRB)"));
+  // The form's caption, which the binder's idle update would replace by the record's "Verify (QRB)".
+  FixedButtonCaption(page, Qrbobjedit::kActionScriptVerifyOverride, QStringLiteral("Verify Override (QRB)"));
   buttons->addWidget(verify_);
   buttons->addWidget(verifyOverride_);
   buttons->addStretch(1);

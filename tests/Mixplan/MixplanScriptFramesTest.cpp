@@ -483,6 +483,10 @@ TEST(MixplanScriptFrames, AScriptTypedUndoneAndVerifiedAndALuaTriggerSavedAndPar
     SfClickRow(frame->findChild<QTreeView*>(QStringLiteral("ScriptList")), 1);
     EXPECT_EQ(frame->CmdList()->toPlainText(), QStringLiteral("$b = 2;"));
     EXPECT_TRUE(frame->findChild<QPushButton*>(QStringLiteral("Button2"))->isVisible()) << "developer mode";
+    // After the binder's idle updates the form's caption stays.
+    QrbTest::Pump(600);
+    EXPECT_EQ(frame->findChild<QPushButton*>(QStringLiteral("Button2"))->text(), QStringLiteral("Verify Override (QRB)"));
+    EXPECT_EQ(frame->findChild<QPushButton*>(QStringLiteral("Button1"))->text(), QStringLiteral("Verify"));
     SfSaveGrab(form, "mixplan-script-frame-reopened");
     EXPECT_TRUE(boxes.codes.empty());
   });

@@ -311,7 +311,8 @@ TEST(ReviewScriptLuaPagesProgram, UnsavedTextSentAsTypedScriptsAddedVerifiedRemo
               "<?php\nfunction qrb_test_function()\n{\n$b = 2; \necho $b;\n error_log(\"OK\", 0);\n}\n?>");
     EXPECT_TRUE(boxes.codes.empty());
     ClickPageRow(list, 1);
-    Press(PageButton(list, QStringLiteral("Verify (QRB)")));
+    // The form's caption of action 102.
+    Press(PageButton(list, QStringLiteral("Verify Override (QRB)")));
     EXPECT_EQ(ScriptPM(1)->GetPropertyUInt8(L"Tested", true), 1);
     EXPECT_EQ(Prop(ScriptPM(1), L"Status"), L"OK");
     ClickPageRow(list, 2);
