@@ -53,6 +53,8 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/Clipboard.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
@@ -1024,6 +1026,10 @@ TEST(MixplanToolWindows, TheNavigatorShowsRoutingsPotsResourcesAndVirtualKeys) {
     ASSERT_NE(resourceObject, nullptr);
     auto* resource = dynamic_cast<Mpd_ns::TGlobalResource*>(resourceObject->AsBO());
     ASSERT_NE(resource, nullptr);
+    // Mastered by the first device, whose logic space the subscribers' signals take.
+    auto* deviceItem = dynamic_cast<Bo_ns::IItemIDProviding*>(device);
+    ASSERT_NE(deviceItem, nullptr);
+    resource->SetPropertyUInt32(L"Master", deviceItem->GetItemIDProvider()->GetID());
     Mpd_ns::IMPObject* subscriberObject =
         dynamic_cast<Mpd_ns::TMPObjectVec*>(resource->GetSubscribers())->InsertNewObject(-1);
     undo->EndEdit(L"A global resource");
