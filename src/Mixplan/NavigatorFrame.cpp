@@ -667,7 +667,9 @@ void TNavigatorFrm::AddDestination(Bo_ns::IRegisteredValue* value, const std::ws
   if (!owner || ToolObjects::InProjectClipboard(value->GetOwner())) return;
   Bo_ns::IBlockObject* device = ToolObjects::DeviceOf(owner);
   std::wstring caption = ownerText.empty() ? ToolObjects::ObjectText(owner) : ownerText;
-  if (device && device != shownDevice_) caption = ToolObjects::ObjectText(device) + L"." + caption;
+  // A device's own reference names the device already.
+  if (device && device != shownDevice_ && device != owner)
+    caption = ToolObjects::ObjectText(device) + L"." + caption;
   AddRow(destinations_, caption, owner, image);
 }
 
