@@ -1050,6 +1050,11 @@ TEST(MixplanToolWindows, TheNavigatorShowsRoutingsPotsResourcesAndVirtualKeys) {
     EXPECT_EQ(nav->CenteredObject(), resourceObject->AsBO());
     EXPECT_TRUE(ToolWindowsHasRow(nav->DestListView(), second->AsMPO()->AsBO(), TNavigatorFrm::kImageLogic))
         << "the second device takes the resource";
+    for (int i = 0; i < nav->DestListView()->topLevelItemCount(); ++i) {
+      const std::wstring text = nav->DestListView()->topLevelItem(i)->text(0).toStdWString();
+      EXPECT_NE(text.rfind(ToolWindowsName(second->AsMPO()->AsBO()) + L".", 0), 0u)
+          << "the device's own reference names it once: " << Platform::ToUtf8(text);
+    }
     ToolWindowsSave(*nav, "toolwindows-navigator-resource");
 
     // A virtual key carrier shows its key; the carrier's trigger is a source.
