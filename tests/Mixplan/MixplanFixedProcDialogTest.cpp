@@ -75,6 +75,9 @@ Mpd_ns::TFixedProcFct* FpFunction(Mpd_ns::TFixedProc* chain, std::uint8_t type, 
   auto* function = chain ? dynamic_cast<Mpd_ns::TFixedProcFct*>(chain->Fcts().InsertNewObject(-1)) : nullptr;
   if (!function) return nullptr;
   function->SetPropertyUInt8(L"Type", type);
+  // A type the sample device's cost table does not carry gets the words the case gives.
+  for (std::uint32_t zero = 0; function->Params().Size() < words.size();)
+    function->Params().Insert(function->Params().Size(), &zero);
   for (std::uint32_t i = 0; i < words.size() && i < function->Params().Size(); ++i) function->Params()[i] = words[i];
   return function;
 }
@@ -131,9 +134,10 @@ int FpRowOf(QTreeView* tree, const QString& text) {
   return -1;
 }
 
-void FpClick(QPushButton* button) {
+void FpClick(Mixplan::TFixedProcFrm* frame, QPushButton* button) {
   ASSERT_NE(button, nullptr);
   QrbTest::Pump();
+  frame->UpdateActions();
   ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   QTest::mouseClick(button, Qt::LeftButton);
   QrbTest::Pump();
@@ -397,14 +401,14 @@ TEST(MixplanFixedProcDialog, TheFrameConfiguresAFunctionAsOneUndoStepSavedAndReo
     EXPECT_FALSE(frame->GroupBox2->isEnabled()) << "no chain selected";
     EXPECT_EQ(frame->UsedFcts->model()->rowCount(), 0);
 
-    FpClick(frame->Button2);
+    FpClick(frame, frame->Button2);
     ASSERT_NE(FpChain(form), nullptr) << "Add";
     FpClickRow(frame->VSTFixedFcts, 0);
     EXPECT_TRUE(frame->GroupBox2->isEnabled());
     const int eqRow = FpRowOf(frame->AvailFcts, QStringLiteral("EQ"));
     ASSERT_GE(eqRow, 0);
     FpClickRow(frame->AvailFcts, eqRow);
-    FpClick(frame->SpeedButton1);
+    FpClick(frame, frame->SpeedButton1);
     ASSERT_EQ(FpChain(form)->Fcts().Size(), 1u) << "EQ inserted";
     // Another available function with SpeedButton1.
     int other = -1;
@@ -415,7 +419,7 @@ TEST(MixplanFixedProcDialog, TheFrameConfiguresAFunctionAsOneUndoStepSavedAndReo
     }
     ASSERT_GE(other, 0);
     FpClickRow(frame->AvailFcts, other);
-    FpClick(frame->SpeedButton1);
+    FpClick(frame, frame->SpeedButton1);
     ASSERT_EQ(FpChain(form)->Fcts().Size(), 2u) << "another function inserted";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-fixed-proc-frame.png")));
 
@@ -436,7 +440,7 @@ TEST(MixplanFixedProcDialog, TheFrameConfiguresAFunctionAsOneUndoStepSavedAndReo
         dialog.EQGain->SetPosition(16);
         return 2;
       });
-      FpClick(frame->SpeedButton3);
+      FpClick(frame, frame->SpeedButton3);
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FpWords(eq), before) << "Cancel";
@@ -456,7 +460,7 @@ TEST(MixplanFixedProcDialog, TheFrameConfiguresAFunctionAsOneUndoStepSavedAndReo
         dialog.hide();
         return 1;
       });
-      FpClick(frame->SpeedButton3);
+      FpClick(frame, frame->SpeedButton3);
     }
     EXPECT_EQ(caption, QStringLiteral("EQ Parameters"));
     ASSERT_EQ(FpWords(eq).size(), 1u);
@@ -488,7 +492,7 @@ TEST(MixplanFixedProcDialog, TheFrameConfiguresAFunctionAsOneUndoStepSavedAndReo
         dialog.hide();
         return 1;
       });
-      FpClick(frame->SpeedButton3);
+      FpClick(frame, frame->SpeedButton3);
     }
     savedWord = FpWords(eq)[0];
     dialogs.names.push_back(file);
