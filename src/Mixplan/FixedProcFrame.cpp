@@ -264,6 +264,9 @@ void TFixedProcFrm::Arrange() {
   sides->addWidget(right);
   sides->setStretchFactor(0, 2);
   sides->setStretchFactor(1, 3);
+  // The chains' buttons and source field readable beside each other.
+  GroupBox1->setMinimumWidth(chains.widget->minimumSizeHint().width() + 24);
+  sides->setSizes({440, 760});
   delete besides;
 }
 
