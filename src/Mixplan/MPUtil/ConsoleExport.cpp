@@ -44,28 +44,28 @@ using Qrbinfo_ns::InfoFormatter;
 
 namespace {
 
-constexpr std::uint32_t kLogError = 0x2002;
-constexpr std::uint32_t kLogDebug = 0x2005;
-constexpr std::size_t kMaxPath = 2048;
-constexpr const char* kOutputFolderVariable = "QRB_MP_CONSOLE_EXPORT_HTML_DIR";
-constexpr const char* kStyleSheetVariable = "QRB_MP_CONSOLE_EXPORT_XSL";
-constexpr const wchar_t* kStyleSheetName = L"HwViewToConsoleHTML.xsl";
-constexpr const wchar_t* kOutputSwitch = L"-console_html_dir:";
-constexpr const wchar_t* kDocumentCopyName = L"Console_Export.xml";
+constexpr std::uint32_t kCELogError = 0x2002;
+constexpr std::uint32_t kCELogDebug = 0x2005;
+constexpr std::size_t kCEMaxPath = 2048;
+constexpr const char* kCEOutputFolderVariable = "QRB_MP_CONSOLE_EXPORT_HTML_DIR";
+constexpr const char* kCEStyleSheetVariable = "QRB_MP_CONSOLE_EXPORT_XSL";
+constexpr const wchar_t* kCEStyleSheetName = L"HwViewToConsoleHTML.xsl";
+constexpr const wchar_t* kCEOutputSwitch = L"-console_html_dir:";
+constexpr const wchar_t* kCEDocumentCopyName = L"Console_Export.xml";
 
-void Emit(const TConsoleExportMessage& messages, std::uint32_t level, const std::wstring& text) {
+void CEEmit(const TConsoleExportMessage& messages, std::uint32_t level, const std::wstring& text) {
   InfoFormatter().PrintMessage(level, L"%s", text.c_str());
   if (messages) messages(level, text);
 }
 
-std::wstring Trimmed(std::wstring text) {
+std::wstring CETrimmed(std::wstring text) {
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
     text.pop_back();
   return text;
 }
 
 // The line of the input an error points at, for the log.
-std::wstring SourceLine(const std::string& bytes, int line) {
+std::wstring CESourceLine(const std::string& bytes, int line) {
   if (line <= 0) return std::wstring();
   std::size_t start = 0;
   for (int i = 1; i < line && start != std::string::npos; ++i) {
@@ -79,7 +79,7 @@ std::wstring SourceLine(const std::string& bytes, int line) {
   return Platform::FromUtf8(std::string_view(bytes).substr(start, length));
 }
 
-struct TParseFailure {
+struct CETParseFailure {
   std::wstring Reason;
   unsigned Code = 0;
   int Line = 0;
@@ -87,7 +87,7 @@ struct TParseFailure {
   std::wstring Source;
 };
 
-xmlDocPtr ParseText(const std::string& bytes, const char* url, TParseFailure& failure) {
+xmlDocPtr CEParseText(const std::string& bytes, const char* url, CETParseFailure& failure) {
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
     failure.Reason = L"out of memory";
@@ -105,8 +105,8 @@ xmlDocPtr ParseText(const std::string& bytes, const char* url, TParseFailure& fa
                                         : static_cast<unsigned>(XML_ERR_INTERNAL_ERROR);
     failure.Line = error ? error->line : 0;
     failure.Column = error ? error->int2 : 0;
-    failure.Reason = Trimmed(error && error->message ? Platform::FromUtf8(error->message) : L"unknown");
-    failure.Source = SourceLine(bytes, failure.Line);
+    failure.Reason = CETrimmed(error && error->message ? Platform::FromUtf8(error->message) : L"unknown");
+    failure.Source = CESourceLine(bytes, failure.Line);
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
   }
@@ -115,7 +115,7 @@ xmlDocPtr ParseText(const std::string& bytes, const char* url, TParseFailure& fa
 }
 
 // Documents that a style sheet loads (document(), imports) are read as the inputs are.
-xmlDocPtr SafeDocLoader(const xmlChar* uri, xmlDictPtr dict, int options, void*, xsltLoadType) {
+xmlDocPtr CESafeDocLoader(const xmlChar* uri, xmlDictPtr dict, int options, void*, xsltLoadType) {
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return nullptr;
   if (dict) {
@@ -132,10 +132,10 @@ xmlDocPtr SafeDocLoader(const xmlChar* uri, xmlDictPtr dict, int options, void*,
 
 // The rules every transformation of the export runs under: it reads files, but writes none,
 // makes no folder and reaches no network.
-xsltSecurityPrefsPtr ExportSecurity() {
+xsltSecurityPrefsPtr CEExportSecurity() {
   static xsltSecurityPrefsPtr prefs = [] {
     exsltRegisterAll();
-    xsltSetLoaderFunc(SafeDocLoader);
+    xsltSetLoaderFunc(CESafeDocLoader);
     xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
     xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
@@ -148,12 +148,12 @@ xsltSecurityPrefsPtr ExportSecurity() {
 }
 
 // What libxslt reports during one export: messages of the sheet and errors.
-struct TXsltReport {
+struct CETXsltReport {
   std::string Text;
 };
 
-void CollectXslt(void* context, const char* format, ...) {
-  auto* report = static_cast<TXsltReport*>(context);
+void CECollectXslt(void* context, const char* format, ...) {
+  auto* report = static_cast<CETXsltReport*>(context);
   char buffer[2048];
   va_list args;
   va_start(args, format);
@@ -162,21 +162,21 @@ void CollectXslt(void* context, const char* format, ...) {
   if (n > 0 && report->Text.size() < 65536) report->Text.append(buffer, std::min<std::size_t>(n, sizeof buffer - 1));
 }
 
-class TXsltErrorScope {
+class CETXsltErrorScope {
  public:
-  explicit TXsltErrorScope(TXsltReport* report) {
-    xsltSetGenericErrorFunc(report, CollectXslt);
-    xmlSetGenericErrorFunc(report, CollectXslt);
+  explicit CETXsltErrorScope(CETXsltReport* report) {
+    xsltSetGenericErrorFunc(report, CECollectXslt);
+    xmlSetGenericErrorFunc(report, CECollectXslt);
   }
-  ~TXsltErrorScope() {
+  ~CETXsltErrorScope() {
     xsltSetGenericErrorFunc(nullptr, nullptr);
     xmlSetGenericErrorFunc(nullptr, nullptr);
   }
-  TXsltErrorScope(const TXsltErrorScope&) = delete;
-  TXsltErrorScope& operator=(const TXsltErrorScope&) = delete;
+  CETXsltErrorScope(const CETXsltErrorScope&) = delete;
+  CETXsltErrorScope& operator=(const CETXsltErrorScope&) = delete;
 };
 
-std::uint32_t NumberAt(xmlXPathContextPtr context, const char* expression) {
+std::uint32_t CENumberAt(xmlXPathContextPtr context, const char* expression) {
   xmlXPathObjectPtr value = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context);
   double number = value && value->type == XPATH_NUMBER ? value->floatval : 0;
   if (value) xmlXPathFreeObject(value);
@@ -184,7 +184,7 @@ std::uint32_t NumberAt(xmlXPathContextPtr context, const char* expression) {
   return static_cast<std::uint32_t>(number);
 }
 
-bool HasNode(xmlXPathContextPtr context, const char* expression) {
+bool CEHasNode(xmlXPathContextPtr context, const char* expression) {
   xmlXPathObjectPtr value = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context);
   const bool found = value && value->type == XPATH_NODESET && value->nodesetval &&
                      value->nodesetval->nodeNr > 0;
@@ -192,7 +192,7 @@ bool HasNode(xmlXPathContextPtr context, const char* expression) {
   return found;
 }
 
-fs::path FullPath(const fs::path& path) {
+fs::path CEFullPath(const fs::path& path) {
   std::error_code ec;
   fs::path full = fs::absolute(path, ec);
   if (ec) full = path;
@@ -202,20 +202,20 @@ fs::path FullPath(const fs::path& path) {
   return full;
 }
 
-bool FolderExists(const fs::path& path) {
+bool CEFolderExists(const fs::path& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-bool FileExists(const fs::path& path) {
+bool CEFileExists(const fs::path& path) {
   std::error_code ec;
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::wstring NativeText(const fs::path& path) { return Platform::FromUtf8(path.string()); }
-fs::path PathOf(const std::wstring& text) { return fs::path(Platform::ToUtf8(text)); }
+std::wstring CENativeText(const fs::path& path) { return Platform::FromUtf8(path.string()); }
+fs::path CEPathOf(const std::wstring& text) { return fs::path(Platform::ToUtf8(text)); }
 
-std::wstring ReadEnvironment(const char* name, std::size_t maxChars) {
+std::wstring CEReadEnvironment(const char* name, std::size_t maxChars) {
   const char* value = std::getenv(name);
   if (!value) return std::wstring();
   std::wstring text = Platform::FromUtf8(value);
@@ -241,7 +241,7 @@ std::wstring ConsoleProjectIDText(std::uint32_t id) {
 
 namespace {
 
-std::wstring ProjectIDOf(Mpd_ns::IMPProject* project) {
+std::wstring CEProjectIDOf(Mpd_ns::IMPProject* project) {
   Bo_ns::IQRBPropertyManager* props = project ? project->AsMPO()->AsPM() : nullptr;
   return props ? props->GetPropertyText(L"ProjectID", nullptr, L"") : std::wstring();
 }
@@ -252,14 +252,14 @@ std::wstring ConsoleProjectFragment(Mpd_ns::IMPProject* project) {
   const std::wstring label =
       project && project->AsMPO()->AsEO() ? project->AsMPO()->AsEO()->GetName() : std::wstring();
   return Platform::FormatW(L"\n<project_info pid=\"%s\" label=\"%s\"/>",
-                           XmlAttrEscape(ProjectIDOf(project)).c_str(), XmlAttrEscape(label).c_str());
+                           XmlAttrEscape(CEProjectIDOf(project)).c_str(), XmlAttrEscape(label).c_str());
 }
 
 std::wstring ConsoleNetworkFragment(Mpd_ns::IMPProject* project, const TConsoleDeviceLookup& lookup) {
   std::wstring text = L"\n<device_online_info>";
   Mpd_ns::TMPObjectVec* devices = project ? project->GetAllDevices() : nullptr;
   const std::uint32_t pid = project ? project->GetProjectIDNumber() : 0;
-  const std::wstring projectID = XmlAttrEscape(ProjectIDOf(project));
+  const std::wstring projectID = XmlAttrEscape(CEProjectIDOf(project));
   for (std::uint32_t i = 0, n = devices ? devices->Size() : 0; i < n; ++i) {
     auto* device = Qrbutil_ns::InterfaceCast<Mpd_ns::IBaseDevice>(devices->GetByIndex(i));
     if (!device) continue;
@@ -322,19 +322,19 @@ bool ExpandConsoleExportVariables(const std::wstring& text, std::wstring& out, s
 
 fs::path ConsoleExportOutputFolder(const std::vector<std::wstring>& arguments) {
   fs::path folder = ".";
-  const std::wstring variable = ReadEnvironment(kOutputFolderVariable, kMaxPath);
+  const std::wstring variable = CEReadEnvironment(kCEOutputFolderVariable, kCEMaxPath);
   std::wstring expanded;
   if (!variable.empty() && ExpandConsoleExportVariables(variable, expanded)) {
-    const fs::path full = FullPath(PathOf(expanded));
-    if (FolderExists(full)) folder = full;
+    const fs::path full = CEFullPath(CEPathOf(expanded));
+    if (CEFolderExists(full)) folder = full;
   }
-  const std::wstring switchText = kOutputSwitch;
+  const std::wstring switchText = kCEOutputSwitch;
   for (const std::wstring& argument : arguments) {
     std::wstring value = argument;
     if (ExpandConsoleExportVariables(argument, expanded)) value = expanded;
     if (value.compare(0, switchText.size(), switchText) != 0) continue;
-    const fs::path full = FullPath(PathOf(value.substr(switchText.size())));
-    if (value.size() > switchText.size() && FolderExists(full)) folder = full;
+    const fs::path full = CEFullPath(CEPathOf(value.substr(switchText.size())));
+    if (value.size() > switchText.size() && CEFolderExists(full)) folder = full;
     break;
   }
   return folder;
@@ -342,18 +342,18 @@ fs::path ConsoleExportOutputFolder(const std::vector<std::wstring>& arguments) {
 
 bool ConsoleExportExternalStyleSheet(fs::path& path, const fs::path& programFolder) {
   bool found = false;
-  const std::wstring variable = ReadEnvironment(kStyleSheetVariable, kMaxPath);
+  const std::wstring variable = CEReadEnvironment(kCEStyleSheetVariable, kCEMaxPath);
   std::wstring expanded;
   if (!variable.empty() && ExpandConsoleExportVariables(variable, expanded)) {
-    const fs::path full = FullPath(PathOf(expanded));
-    if (FileExists(full)) {
+    const fs::path full = CEFullPath(CEPathOf(expanded));
+    if (CEFileExists(full)) {
       path = full;
       found = true;
     }
   }
   if (!programFolder.empty()) {
-    const fs::path beside = FullPath(programFolder / PathOf(kStyleSheetName));
-    if (FileExists(beside)) {
+    const fs::path beside = CEFullPath(programFolder / CEPathOf(kCEStyleSheetName));
+    if (CEFileExists(beside)) {
       path = beside;
       found = true;
     }
@@ -380,7 +380,7 @@ bool ConsoleExportWriteTextFile(const fs::path& path, const std::wstring& text, 
   if (written) fs::rename(temporary, path, ec);
   if (!written || ec) {
     fs::remove(temporary, ec);
-    if (error) *error = L"cannot write the file " + NativeText(path);
+    if (error) *error = L"cannot write the file " + CENativeText(path);
     return false;
   }
   return true;
@@ -394,9 +394,9 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
   TConsoleExportResult result;
   static std::mutex transformLock;
   std::lock_guard<std::mutex> lock(transformLock);
-  ExportSecurity();
-  TXsltReport report;
-  TXsltErrorScope errors(&report);
+  CEExportSecurity();
+  CETXsltReport report;
+  CETXsltErrorScope errors(&report);
   xmlDocPtr input = nullptr;
   xmlDocPtr sheetDoc = nullptr;
   xsltStylesheetPtr sheet = nullptr;
@@ -410,15 +410,15 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
     if (input) xmlFreeDoc(input);
   };
   const auto fail = [&](const std::wstring& text) {
-    Emit(messages, kLogError, text);
+    CEEmit(messages, kCELogError, text);
     result.Error = text;
     cleanup();
     return result;
   };
   try {
     const std::string bytes = Platform::ToUtf8(document);
-    TParseFailure failure;
-    input = ParseText(bytes, "Console_Export.xml", failure);
+    CETParseFailure failure;
+    input = CEParseText(bytes, "Console_Export.xml", failure);
     if (!input)
       return fail(Platform::FormatW(
           L"Failed to export Console-HtmlView, error(%s) err-code(0x%08X) line(%i) column(%i)\n"
@@ -426,10 +426,10 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
           failure.Reason.c_str(), failure.Code, failure.Line, failure.Column, failure.Source.c_str()));
     xmlXPathContextPtr xpath = xmlXPathNewContext(input);
     if (!xpath) return fail(L"Console-HTML Export - Exception occured: Msg: out of memory");
-    const bool hasView = HasNode(xpath, "/qrb/project/hw_view[1]");
-    const std::uint32_t deviceID = NumberAt(xpath, "number(/qrb/project/hw_view[1]/device/@id)");
-    const std::uint32_t mixerID = NumberAt(xpath, "number(/qrb/project/hw_view[1]/mixer/@id)");
-    const std::uint32_t consoleID = NumberAt(xpath, "number(/qrb/project/hw_view[1]/iounit/@id)");
+    const bool hasView = CEHasNode(xpath, "/qrb/project/hw_view[1]");
+    const std::uint32_t deviceID = CENumberAt(xpath, "number(/qrb/project/hw_view[1]/device/@id)");
+    const std::uint32_t mixerID = CENumberAt(xpath, "number(/qrb/project/hw_view[1]/mixer/@id)");
+    const std::uint32_t consoleID = CENumberAt(xpath, "number(/qrb/project/hw_view[1]/iounit/@id)");
     xmlXPathFreeContext(xpath);
     if (!hasView) {
       result.Error = L"the document holds no console view";
@@ -442,16 +442,16 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
     std::string sheetText;
     std::string sheetURL = "IDH_CONSOLE_EXPORT_XSLT.xsl";
     if (useExternal) {
-      Emit(messages, kLogDebug,
+      CEEmit(messages, kCELogDebug,
            Platform::FormatW(L"Console HTML Export -> use external XSL for xml-transformation. Path: %s",
-                             NativeText(external).c_str()));
+                             CENativeText(external).c_str()));
       std::ifstream in(external, std::ios::binary);
       sheetText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       sheetURL = external.string();
     } else {
       sheetText = ConsoleExportEmbeddedStyleSheet();
     }
-    sheetDoc = ParseText(sheetText, sheetURL.c_str(), failure);
+    sheetDoc = CEParseText(sheetText, sheetURL.c_str(), failure);
     if (!sheetDoc)
       return fail(Platform::FormatW(
           L"Failed to load XSLT for Console-Xml2Html convert, error(%s) err-code(0x%08X) line(%i) "
@@ -462,13 +462,13 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
       return fail(Platform::FormatW(
           L"Failed to load XSLT for Console-Xml2Html convert, error(%s) err-code(0x%08X) line(%i) "
           L"column(%i)\nerr-source:\n%s",
-          Trimmed(Platform::FromUtf8(report.Text)).c_str(), 0u, 0, 0, L""));
+          CETrimmed(Platform::FromUtf8(report.Text)).c_str(), 0u, 0, 0, L""));
     sheetDoc = nullptr;
 
     context = xsltNewTransformContext(sheet, input);
     if (!context) return fail(L"Console-HTML Export - Exception occured: Msg: out of memory");
-    xsltSetCtxtSecurityPrefs(ExportSecurity(), context);
-    xsltSetTransformErrorFunc(context, &report, CollectXslt);
+    xsltSetCtxtSecurityPrefs(CEExportSecurity(), context);
+    xsltSetTransformErrorFunc(context, &report, CECollectXslt);
     const std::string device = std::to_string(deviceID), mixer = std::to_string(mixerID),
                       console = std::to_string(consoleID);
     const char* params[] = {"Scale", "0.47", "ScaleKey", "0.47", "DeviceID", device.c_str(),
@@ -477,12 +477,12 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
       return fail(L"Console-HTML Export - Exception occured on transform: Msg: the parameters were refused");
 
     const fs::path htmlPath =
-        FullPath(outputFolder) /
-        PathOf(Platform::FormatW(L"D%u_M%u_U%u_Console.html", deviceID, mixerID, consoleID));
+        CEFullPath(outputFolder) /
+        CEPathOf(Platform::FormatW(L"D%u_M%u_U%u_Console.html", deviceID, mixerID, consoleID));
     report.Text.clear();
     output = xsltApplyStylesheetUser(sheet, input, nullptr, nullptr, nullptr, context);
-    const std::wstring said = Trimmed(Platform::FromUtf8(report.Text));
-    if (!said.empty()) Emit(messages, kLogDebug, said);
+    const std::wstring said = CETrimmed(Platform::FromUtf8(report.Text));
+    if (!said.empty()) CEEmit(messages, kCELogDebug, said);
     if (!output || context->state != XSLT_STATE_OK)
       return fail(Platform::FormatW(L"Console-HTML Export - Exception occured on transform: Msg: %s",
                                     said.empty() ? L"the transformation failed" : said.c_str()));
@@ -495,11 +495,11 @@ TConsoleExportResult ConsoleExportTransform(const fs::path& outputFolder, const 
     std::wstring error;
     if (!ConsoleExportWriteTextFile(htmlPath, Platform::FromUtf8(htmlBytes), &error))
       return fail(Platform::FormatW(L"Console-HTML Export - Exception occured: Msg: %s", error.c_str()));
-    result.Path = NativeText(htmlPath);
+    result.Path = CENativeText(htmlPath);
     if (useExternal) {
-      const fs::path copy = FullPath(outputFolder) / PathOf(kDocumentCopyName);
+      const fs::path copy = CEFullPath(outputFolder) / CEPathOf(kCEDocumentCopyName);
       if (!ConsoleExportWriteTextFile(copy, document, &error))
-        Emit(messages, kLogError, Platform::FormatW(L"Console-HTML Export - Exception occured: Msg: %s", error.c_str()));
+        CEEmit(messages, kCELogError, Platform::FormatW(L"Console-HTML Export - Exception occured: Msg: %s", error.c_str()));
     }
   } catch (const std::exception& e) {
     result.Path.clear();

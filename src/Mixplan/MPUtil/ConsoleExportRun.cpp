@@ -23,12 +23,12 @@ using Qrbinfo_ns::InfoFormatter;
 
 namespace {
 
-constexpr std::uint32_t kLogError = 0x2002;
-constexpr std::uint32_t kDoneBox = 0x80020000;
+constexpr std::uint32_t kCRLogError = 0x2002;
+constexpr std::uint32_t kCRDoneBox = 0x80020000;
 // The view of the console drawing the export walks.
-constexpr std::uint32_t kConsoleView = 1;
+constexpr std::uint32_t kCRConsoleView = 1;
 
-Mpd_ns::IIOUnit* FindConsole(Mpd_ns::IMPProject* project, std::uint32_t deviceID,
+Mpd_ns::IIOUnit* CRFindConsole(Mpd_ns::IMPProject* project, std::uint32_t deviceID,
                              std::uint32_t unitID) {
   Mpd_ns::IBaseDevice* device = project ? project->GetDevice(deviceID) : nullptr;
   return device ? device->GetIOUnit(unitID) : nullptr;
@@ -54,18 +54,18 @@ TConsoleExportResult ExportConsoleHTML(Mpd_ns::IMPProject* project, std::uint32_
                                        const TConsoleDeviceLookup* lookup,
                                        const TConsoleExportPlaces* places) {
   TConsoleExportResult result;
-  Mpd_ns::IIOUnit* console = FindConsole(project, deviceID, consoleUnitID);
+  Mpd_ns::IIOUnit* console = CRFindConsole(project, deviceID, consoleUnitID);
   if (!console) {
     result.Error = Platform::FormatW(L"Console-HTML Export - no console unit %u in device %u",
                                      consoleUnitID, deviceID);
-    InfoFormatter().PrintMessage(kLogError, L"%s", result.Error.c_str());
-    if (messages) messages(kLogError, result.Error);
+    InfoFormatter().PrintMessage(kCRLogError, L"%s", result.Error.c_str());
+    if (messages) messages(kCRLogError, result.Error);
     return result;
   }
   TQrbHWViewVisiter writer(includeTFTElements);
   {
     Unitpainter_ns::TQRBUnitPainter painter;
-    painter.VisitUnitHWView(console->AsMPO()->AsBO(), kConsoleView, &writer);
+    painter.VisitUnitHWView(console->AsMPO()->AsBO(), kCRConsoleView, &writer);
   }
   std::wstring document;
   if (lookup) {
@@ -105,7 +105,7 @@ TConsoleExportResult RunConsoleExportCommand(Mpd_ns::IMPProject* project, std::u
                                              std::uint32_t consoleUnitID, bool includeTFTElements) {
   const TConsoleExportResult result =
       ExportConsoleHTML(project, deviceID, consoleUnitID, includeTFTElements, {});
-  InfoFormatter().ShowMessageBox(kDoneBox, ConsoleExportDoneText(includeTFTElements, result), L"O");
+  InfoFormatter().ShowMessageBox(kCRDoneBox, ConsoleExportDoneText(includeTFTElements, result), L"O");
   return result;
 }
 

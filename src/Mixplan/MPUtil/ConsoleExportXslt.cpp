@@ -21,7 +21,7 @@ namespace {
   "<xsl:comment><xsl:value-of select=\"@type\"/><xsl:text> </xsl:text>"            \
   "<xsl:value-of select=\"@id\"/></xsl:comment>\n"
 
-const char* const kStyleSheet =
+const char* const kCXStyleSheet =
     R"XSL(<?xml version="1.0" encoding="ISO-8859-1"?>
 <xsl:stylesheet version="1.0"
   xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -193,10 +193,14 @@ function OnBlur_EditIP_(sender) {
 </xsl:stylesheet>
 )XSL";
 
+#undef QRB_CTRL_VARS
+#undef QRB_BOX_STYLE
+#undef QRB_ITEM_COMMENT
+
 }  // namespace
 
 const std::string& ConsoleExportEmbeddedStyleSheet() {
-  static const std::string text(kStyleSheet);
+  static const std::string text(kCXStyleSheet);
   return text;
 }
 

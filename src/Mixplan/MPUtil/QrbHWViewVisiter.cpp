@@ -24,49 +24,49 @@ using Unitpainter_ns::TPaintCmd;
 
 namespace {
 
-constexpr const wchar_t* kKindNames[29] = {
+constexpr const wchar_t* kHVKindNames[29] = {
     L"NoCmd",   L"Sens",   L"Rect",       L"Line",         L"Elipse",   L"Slot",
     L"Hole",    L"Screw",  L"Bnc",        L"RJ45",         L"Madi",     L"Key",
     L"Display", L"Speaker", L"Text",      L"Encoder",      L"XLR3",     L"XLR4",
     L"Connector", L"TFT",  L"ToolLine",   L"ToolText",     L"NetConnection", L"Image",
     L"view",    L"Fader",  L"TextExport", L"FaderLED",     L"FaderLevel"};
-constexpr const wchar_t* kUnitClassNames[15] = {
+constexpr const wchar_t* kHVUnitClassNames[15] = {
     L"uctUnkown",  L"uctMUIFader", L"uctMUICentral", L"uctRouter",     L"uctIOModule",
     L"uctConsole", L"uctRackMount", L"uctSubPart",   L"uctController", L"uctHidden",
     L"uctPackage", L"uctDesk",     L"uctAdapter",    L"uctPowerSupply", L"uctMUICommon"};
-constexpr const wchar_t* kPotKindNames[17] = {
+constexpr const wchar_t* kHVPotKindNames[17] = {
     L"ptNone",      L"ptModule",    L"ptACI",         L"ptChannel",   L"ptCleanFeed",
     L"ptGlobal",    L"ptSoftware",  L"ptBalance1L",   L"ptBalance2L", L"ptBalance1R",
     L"ptBalance2R", L"ptMainEncoder", L"ptOBEncoder", L"ptFaderEncoder", L"ptUpDown",
     L"ptFader",     L"ptLFader"};
-constexpr const wchar_t* kAlignNames[3] = {L"Center", L"Left", L"Right"};
-constexpr std::uint32_t kDisplayWidths[5] = {0, 275, 210, 420, 840};
-constexpr std::uint32_t kDisplayHeights[5] = {0, 190, 105, 105, 105};
-constexpr std::uint32_t kEncoderSizes[7] = {0, 110, 85, 90, 65, 65, 0};
-constexpr std::uint32_t kEncoderInnerWidths[7] = {0, 110, 65, 90, 65, 65, 200};
-constexpr std::uint32_t kEncoderColors[10] = {0xFF0000FF, 0xFFFF0000, 0xFFFFFF00, 0xFF00FF00,
+constexpr const wchar_t* kHVAlignNames[3] = {L"Center", L"Left", L"Right"};
+constexpr std::uint32_t kHVDisplayWidths[5] = {0, 275, 210, 420, 840};
+constexpr std::uint32_t kHVDisplayHeights[5] = {0, 190, 105, 105, 105};
+constexpr std::uint32_t kHVEncoderSizes[7] = {0, 110, 85, 90, 65, 65, 0};
+constexpr std::uint32_t kHVEncoderInnerWidths[7] = {0, 110, 65, 90, 65, 65, 200};
+constexpr std::uint32_t kHVEncoderColors[10] = {0xFF0000FF, 0xFFFF0000, 0xFFFFFF00, 0xFF00FF00,
                                               0xFF00FFFF, 0xFFFF80FF, 0xFF808080, 0xFFFFFFFF,
                                               0xFFFFFFFF, 0xFFFFFFFF};
 
-Mpd_ns::IIOUnit* IOUnitOf(Bo_ns::IBlockObject* unit) { return dynamic_cast<Mpd_ns::IIOUnit*>(unit); }
+Mpd_ns::IIOUnit* HVIOUnitOf(Bo_ns::IBlockObject* unit) { return dynamic_cast<Mpd_ns::IIOUnit*>(unit); }
 
-std::wstring CaptionOf(Bo_ns::IQRBEditObject* object) {
+std::wstring HVCaptionOf(Bo_ns::IQRBEditObject* object) {
   return object ? object->GetName() : std::wstring();
 }
 
-std::uint32_t IDOf(Bo_ns::IBlockObject* object) { return object ? object->GetID() : 0; }
+std::uint32_t HVIDOf(Bo_ns::IBlockObject* object) { return object ? object->GetID() : 0; }
 
-Bo_ns::IQRBPropertyManager* HWProps(Hwinfo_ns::IHWInfo* info) {
+Bo_ns::IQRBPropertyManager* HVHWProps(Hwinfo_ns::IHWInfo* info) {
   return info ? info->GetPropertyManager() : nullptr;
 }
 
-std::uint8_t UnitUInt8(Mpd_ns::IIOUnit* unit, const wchar_t* name) {
+std::uint8_t HVUnitUInt8(Mpd_ns::IIOUnit* unit, const wchar_t* name) {
   Bo_ns::IQRBPropertyManager* props = unit ? unit->AsMPO()->AsPM() : nullptr;
   return props && props->HasProperty(name, false) ? props->GetPropertyUInt8(name) : 0;
 }
 
 // The key's text lines; a key without drawing data has its own text as its one line.
-std::vector<std::wstring> KeyLines(const TPaintCmd& command) {
+std::vector<std::wstring> HVKeyLines(const TPaintCmd& command) {
   std::vector<std::wstring> lines;
   if (const Unitpainter_ns::TKeyDrawInfo* info = command.GetKeyDrawInfo()) {
     for (std::int32_t i = 0; i < info->Text.GetCount(); ++i)
@@ -76,7 +76,7 @@ std::vector<std::wstring> KeyLines(const TPaintCmd& command) {
   return lines;
 }
 
-std::vector<std::wstring> SplitLines(const std::wstring& text) {
+std::vector<std::wstring> HVSplitLines(const std::wstring& text) {
   std::vector<std::wstring> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -94,26 +94,26 @@ std::vector<std::wstring> SplitLines(const std::wstring& text) {
 }  // namespace
 
 const wchar_t* HWViewKindName(std::uint32_t kind) {
-  if (kind < 29) return kKindNames[kind];
+  if (kind < 29) return kHVKindNames[kind];
   return kind <= 100 ? L"_NO_" : L"UNKNOWN";
 }
 const wchar_t* HWViewUnitClassName(std::uint32_t index) {
-  return index < 15 ? kUnitClassNames[index] : L"UNKNOWN";
+  return index < 15 ? kHVUnitClassNames[index] : L"UNKNOWN";
 }
 const wchar_t* HWViewPotKindName(std::uint32_t kind) {
-  return kind < 17 ? kPotKindNames[kind] : L"UNKNOWN_POT";
+  return kind < 17 ? kHVPotKindNames[kind] : L"UNKNOWN_POT";
 }
 const wchar_t* HWViewAlignName(std::uint32_t index) {
-  return index < 3 ? kAlignNames[index] : L"UNKNOWN_ALIGN";
+  return index < 3 ? kHVAlignNames[index] : L"UNKNOWN_ALIGN";
 }
-std::uint32_t HWViewDisplayWidth(std::uint32_t size) { return size < 5 ? kDisplayWidths[size] : 0; }
-std::uint32_t HWViewDisplayHeight(std::uint32_t size) { return size < 5 ? kDisplayHeights[size] : 0; }
-std::uint32_t HWViewEncoderSize(std::uint32_t kind) { return kind < 7 ? kEncoderSizes[kind] : 0; }
+std::uint32_t HWViewDisplayWidth(std::uint32_t size) { return size < 5 ? kHVDisplayWidths[size] : 0; }
+std::uint32_t HWViewDisplayHeight(std::uint32_t size) { return size < 5 ? kHVDisplayHeights[size] : 0; }
+std::uint32_t HWViewEncoderSize(std::uint32_t kind) { return kind < 7 ? kHVEncoderSizes[kind] : 0; }
 std::uint32_t HWViewEncoderInnerWidth(std::uint32_t kind) {
-  return kind < 7 ? kEncoderInnerWidths[kind] : 0;
+  return kind < 7 ? kHVEncoderInnerWidths[kind] : 0;
 }
 std::uint32_t HWViewEncoderColor(std::uint32_t index) {
-  return index < 10 ? kEncoderColors[index] : 0xFFFFFFFF;
+  return index < 10 ? kHVEncoderColors[index] : 0xFFFFFFFF;
 }
 
 std::wstring XmlAttrEscape(const std::wstring& text) {
@@ -168,18 +168,18 @@ void TQrbHWViewVisiter::VisitView(Hwinfo_ns::IHWPartView* view, Hwinfo_ns::IHWPa
       Reset();
       return;
     }
-    Mpd_ns::IIOUnit* ioUnit = IOUnitOf(unit);
+    Mpd_ns::IIOUnit* ioUnit = HVIOUnitOf(unit);
     Mpd_ns::IMPObject* object = ioUnit ? ioUnit->AsMPO() : nullptr;
-    const std::uint32_t unitID = IDOf(unit);
+    const std::uint32_t unitID = HVIDOf(unit);
     std::wstring partName, className;
     std::uint32_t partType = 0;
     if (part) {
-      Bo_ns::IQRBPropertyManager* props = HWProps(part->GetHWInfo());
+      Bo_ns::IQRBPropertyManager* props = HVHWProps(part->GetHWInfo());
       if (props) partName = props->GetPropertyValueText(L"Name", 0, std::wstring());
       partType = part->GetTypeID();
       className = HWViewUnitClassName(part->GetClass());
     }
-    Bo_ns::IQRBPropertyManager* viewProps = HWProps(view->GetInfo());
+    Bo_ns::IQRBPropertyManager* viewProps = HVHWProps(view->GetInfo());
     const std::uint32_t boxWidth = viewProps ? viewProps->GetPropertyUInt32(L"BBoxWidth") : 0;
     const std::uint32_t boxHeight = viewProps ? viewProps->GetPropertyUInt32(L"BBoxHeight") : 0;
     Mpd_ns::IBaseDevice* device = object ? object->GetDevice() : nullptr;
@@ -192,7 +192,7 @@ void TQrbHWViewVisiter::VisitView(Hwinfo_ns::IHWPartView* view, Hwinfo_ns::IHWPa
       Mpd_ns::IIOUnit* peer = nullptr;
       std::uint32_t peerPort = 0;
       if (ioUnit->GetNetSlotPeer(peer, peerPort) && peer && peer != ioUnit) {
-        controller = IDOf(peer->AsMPO()->AsBO());
+        controller = HVIDOf(peer->AsMPO()->AsBO());
         // The walk carries no stripe of its own: a controlled module's stripe is the slot it
         // takes at its controller, counted from 0.
         stripe = peerPort > 0 ? peerPort - 1 : 0;
@@ -205,12 +205,12 @@ void TQrbHWViewVisiter::VisitView(Hwinfo_ns::IHWPartView* view, Hwinfo_ns::IHWPa
         unitID, XmlAttrEscape(partName).c_str(), partType, className.c_str(),
         static_cast<std::int32_t>(Scaled(position.y)), static_cast<std::int32_t>(Scaled(position.x)),
         Scaled(boxWidth), Scaled(boxHeight),
-        XmlAttrEscape(device ? CaptionOf(device->AsMPO()->AsEO()) : std::wstring()).c_str(),
-        device ? IDOf(device->AsMPO()->AsBO()) : 0u,
-        XmlAttrEscape(mixer ? CaptionOf(dynamic_cast<Bo_ns::IQRBEditObject*>(mixer->AsBO()))
+        XmlAttrEscape(device ? HVCaptionOf(device->AsMPO()->AsEO()) : std::wstring()).c_str(),
+        device ? HVIDOf(device->AsMPO()->AsBO()) : 0u,
+        XmlAttrEscape(mixer ? HVCaptionOf(dynamic_cast<Bo_ns::IQRBEditObject*>(mixer->AsBO()))
                             : std::wstring()).c_str(),
-        mixer ? IDOf(mixer->AsBO()) : 0u, unitID,
-        XmlAttrEscape(object ? CaptionOf(object->AsEO()) : std::wstring()).c_str(), stripe,
+        mixer ? HVIDOf(mixer->AsBO()) : 0u, unitID,
+        XmlAttrEscape(object ? HVCaptionOf(object->AsEO()) : std::wstring()).c_str(), stripe,
         controller);
   } else if (phase & 4) {
     if (view) FData->Text += L"\n</hw_view>";
@@ -221,7 +221,7 @@ void TQrbHWViewVisiter::VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject* u
                                  TPaintCmd* command, const TEmbedOffsets* offsets, std::int32_t) {
   if (!command) return;
   TPaintCmd& c = *command;
-  Mpd_ns::IIOUnit* ioUnit = IOUnitOf(unit);
+  Mpd_ns::IIOUnit* ioUnit = HVIOUnitOf(unit);
   const wchar_t* type = HWViewKindName(c.Command);
   const std::uint32_t item = c.ItemIdent.port;
   const std::uint32_t kindByte = c.Options & 0xFF;
@@ -239,7 +239,7 @@ void TQrbHWViewVisiter::VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject* u
       const Unitpainter_ns::TKeyDrawInfo* info = c.GetKeyDrawInfo();
       const double w = info ? info->PKWidth : 0;
       const double h = info ? info->PKHeight : 0;
-      const std::vector<std::wstring> lines = KeyLines(c);
+      const std::vector<std::wstring> lines = HVKeyLines(c);
       std::wstring label;
       for (std::size_t i = 0; i < lines.size(); ++i) label += (i ? L"\\" : L"") + lines[i];
       text += Platform::FormatW(
@@ -290,14 +290,14 @@ void TQrbHWViewVisiter::VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject* u
           L"\n<draw_item type=\"%s\" id=\"%u\" id_unit=\"%u\" pfader=\"%hhu\" label=\"%s\" "
           L"top=\"%u\" left=\"%u\" width=\"%u\" height=\"%u\" grid_width=\"%u\" "
           L"grid_height=\"%u\" bcolor=\"%08x\" pcolor=\"%08x\">",
-          type, item, IDOf(unit), UnitUInt8(ioUnit, L"PFader"), XmlAttrEscape(c.Text).c_str(),
+          type, item, HVIDOf(unit), HVUnitUInt8(ioUnit, L"PFader"), XmlAttrEscape(c.Text).c_str(),
           Scaled(c.Y1), Scaled(c.X1), Scaled(c.X2), Scaled(c.Y2), gridX, gridY, c.BColor, c.PColor);
       if (FData->IncludeTFTElements) AppendTFTElements(unit);
       text += L"\n</draw_item>";
       break;
     }
     case 25:  // Fader
-      plain(UnitUInt8(ioUnit, L"PFader"), c.X1, c.Y1);
+      plain(HVUnitUInt8(ioUnit, L"PFader"), c.X1, c.Y1);
       break;
     case 26: {  // TextExport
       text += Platform::FormatW(
@@ -305,7 +305,7 @@ void TQrbHWViewVisiter::VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject* u
           L"height=\"%u\" bcolor=\"%08x\" pcolor=\"%08x\">",
           type, item, HWViewAlignName(static_cast<std::uint32_t>(c.Facing)), Scaled(c.Y1),
           Scaled(c.X1), Scaled(c.X2), Scaled(c.Y2), c.BColor, c.PColor);
-      for (const std::wstring& line : SplitLines(c.Text))
+      for (const std::wstring& line : HVSplitLines(c.Text))
         text += Platform::FormatW(L"\n<draw_item type=\"TextLine\" label=\"%s\"/>",
                                   XmlAttrEscape(line).c_str());
       text += L"\n</draw_item>";
@@ -320,7 +320,7 @@ void TQrbHWViewVisiter::VisitCmd(Hwinfo_ns::IHWPartView*, Bo_ns::IBlockObject* u
 }
 
 void TQrbHWViewVisiter::AppendTFTElements(Bo_ns::IBlockObject* unit) {
-  Mpd_ns::IIOUnit* ioUnit = IOUnitOf(unit);
+  Mpd_ns::IIOUnit* ioUnit = HVIOUnitOf(unit);
   Mpd_ns::IBaseDevice* device = ioUnit ? ioUnit->AsMPO()->GetDevice() : nullptr;
   Bo_ns::IQRBPropertyManager* props = ioUnit ? ioUnit->AsMPO()->AsPM() : nullptr;
   if (!device || !props || !props->HasProperty(L"DefaultView", false)) return;
@@ -335,7 +335,7 @@ void TQrbHWViewVisiter::AppendTFTElements(Bo_ns::IBlockObject* unit) {
         L"width=\"%u\" height=\"%u\" />",
         XmlAttrEscape(controlProps->GetPropertyValueText(L"ElemType", 0, std::wstring())).c_str(),
         control->GetID(),
-        XmlAttrEscape(CaptionOf(dynamic_cast<Bo_ns::IQRBEditObject*>(control))).c_str(),
+        XmlAttrEscape(HVCaptionOf(dynamic_cast<Bo_ns::IQRBEditObject*>(control))).c_str(),
         static_cast<std::uint32_t>(controlProps->GetPropertyUInt8(L"Top")),
         static_cast<std::uint32_t>(controlProps->GetPropertyUInt8(L"Left")),
         static_cast<std::uint32_t>(controlProps->GetPropertyUInt8(L"Width")),
