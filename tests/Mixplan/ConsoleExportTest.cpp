@@ -3,6 +3,10 @@
 // and the whole export of the sample console through its entry point.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
@@ -16,12 +20,18 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UPPaintCmd.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
 #include "Mixplan/MPUtil/ConsoleExport.h"
 #include "Mixplan/MPUtil/QrbHWViewVisiter.h"
+#include "Mixplan/TreeFrame.h"
+#include "MixplanTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBCSLib/DeviceAddr.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScratchFolder.h"
@@ -34,7 +44,7 @@ using Mixplan::TQrbHWViewVisiter;
 using Unitpainter_ns::TEmbedOffsets;
 using Unitpainter_ns::TPaintCmd;
 
-std::string Narrow(const std::wstring& text) { return Platform::ToUtf8(text); }
+std::string CENarrow(const std::wstring& text) { return Platform::ToUtf8(text); }
 
 // A view drawing without data: the writer reads its box through its info, which it has none of.
 struct CEBareView : Hwinfo_ns::IHWPartView {
@@ -64,7 +74,7 @@ class CEEnv {
   bool had_ = false;
 };
 
-bool XmlParses(const std::wstring& text) {
+bool CEXmlParses(const std::wstring& text) {
   const std::string bytes = Platform::ToUtf8(text);
   xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "t.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -73,7 +83,7 @@ bool XmlParses(const std::wstring& text) {
 }
 
 // The page read by libxml2's HTML parser: the number of errors it reported.
-int HtmlErrors(const fs::path& file) {
+int CEHtmlErrors(const fs::path& file) {
   htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
   htmlDocPtr doc = htmlCtxtReadFile(ctxt, file.string().c_str(), "UTF-8",
                                     HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
@@ -85,14 +95,14 @@ int HtmlErrors(const fs::path& file) {
   return errors;
 }
 
-std::string ReadFile(const fs::path& file) { return QrbTest::ReadWholeFile(file); }
+std::string CEReadFile(const fs::path& file) { return QrbTest::ReadWholeFile(file); }
 
-void WriteFile(const fs::path& file, const std::string& text) {
+void CEWriteFile(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
   out << text;
 }
 
-std::string MinimalSheet(const std::string& body) {
+std::string CEMinimalSheet(const std::string& body) {
   return "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" "
          "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
          "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">\n"
@@ -100,7 +110,7 @@ std::string MinimalSheet(const std::string& body) {
          body + "</xsl:template>\n</xsl:stylesheet>\n";
 }
 
-const std::wstring kSmallDocument =
+const std::wstring kCESmallDocument =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qrb>\n<project>\n"
     L"\n<hw_view id=\"17\" label=\"C\" type=\"1\" class=\"uctConsole\" top=\"0\" left=\"0\" "
     L"BBoxWidth=\"10\" BBoxHeight=\"10\">\n<device label=\"D\" id=\"1\"/>\n<mixer label=\"M\" "
@@ -169,8 +179,8 @@ TEST(ConsoleExportWriter, ARecordedWalkWritesKeysEncodersTFTsAndTheOtherKindsSca
     }
     writer.VisitView(&view, nullptr, nullptr, nullptr, 4, {0, 0});
     writer.VisitView(nullptr, nullptr, nullptr, nullptr, 4, {0, 0});
-    const std::string text = Narrow(writer.GetText());
-    EXPECT_TRUE(XmlParses(L"<r>" + writer.GetText() + L"</r>")) << text;
+    const std::string text = CENarrow(writer.GetText());
+    EXPECT_TRUE(CEXmlParses(L"<r>" + writer.GetText() + L"</r>")) << text;
     EXPECT_NE(text.find("<hw_view id=\"0\" label=\"\" type=\"0\" class=\"\" top=\"188\" left=\"377\" "
                         "BBoxWidth=\"0\" BBoxHeight=\"0\">\n<device label=\"\" id=\"0\"/>\n"
                         "<mixer label=\"\" id=\"0\" />\n<iounit id=\"0\" label=\"\" stripe=\"0\" id_ctrl=\"0\"/>"),
@@ -223,8 +233,8 @@ TEST(ConsoleExportDocument, ProjectIDsTurnIntoTextAndUnknownDevicesGetNoAddress)
     return true;
   };
   const std::wstring document = Mixplan::ConsoleExportDocument(project, lookup, L"");
-  const std::string text = Narrow(document);
-  EXPECT_TRUE(XmlParses(document)) << text;
+  const std::string text = CENarrow(document);
+  EXPECT_TRUE(CEXmlParses(document)) << text;
   EXPECT_EQ(asked, (std::vector<std::uint32_t>{hallID, foyerID}));
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qrb>\n<project>\n\n<project_info pid=\"QRBX\" label=\"", 0), 0u) << text;
   EXPECT_NE(text.find("\n<device_online id=\"" + std::to_string(hallID) +
@@ -275,9 +285,9 @@ TEST(ConsoleExportPlaces, OnlyTheNamedSheetOrTheProgramFoldersOneIsTakenNeverThe
                  out = scratch.Path() / "out";
   for (const fs::path& p : {program, current, out}) fs::create_directories(p);
   const fs::path named = scratch.Path() / "named.xsl";
-  const std::string marked = MinimalSheet("<p>named</p>");
-  WriteFile(named, marked);
-  WriteFile(current / "HwViewToConsoleHTML.xsl", MinimalSheet("<p>planted</p>"));
+  const std::string marked = CEMinimalSheet("<p>named</p>");
+  CEWriteFile(named, marked);
+  CEWriteFile(current / "HwViewToConsoleHTML.xsl", CEMinimalSheet("<p>planted</p>"));
   const fs::path previous = fs::current_path();
   fs::current_path(current);
   fs::path found;
@@ -291,19 +301,19 @@ TEST(ConsoleExportPlaces, OnlyTheNamedSheetOrTheProgramFoldersOneIsTakenNeverThe
   EXPECT_EQ(found, named);
   std::vector<std::wstring> said;
   const Mixplan::TConsoleExportMessage messages = [&](std::uint32_t, const std::wstring& t) { said.push_back(t); };
-  Mixplan::TConsoleExportResult r = Mixplan::ConsoleExportTransform(out, kSmallDocument, program, messages);
-  ASSERT_FALSE(r.Path.empty()) << Narrow(r.Error);
-  EXPECT_EQ(fs::path(Narrow(r.Path)), out / "D1_M2_U17_Console.html");
-  EXPECT_NE(ReadFile(out / "D1_M2_U17_Console.html").find("named"), std::string::npos);
-  EXPECT_EQ(ReadFile(out / "Console_Export.xml"), Platform::ToUtf8(kSmallDocument));
+  Mixplan::TConsoleExportResult r = Mixplan::ConsoleExportTransform(out, kCESmallDocument, program, messages);
+  ASSERT_FALSE(r.Path.empty()) << CENarrow(r.Error);
+  EXPECT_EQ(fs::path(CENarrow(r.Path)), out / "D1_M2_U17_Console.html");
+  EXPECT_NE(CEReadFile(out / "D1_M2_U17_Console.html").find("named"), std::string::npos);
+  EXPECT_EQ(CEReadFile(out / "Console_Export.xml"), Platform::ToUtf8(kCESmallDocument));
   ASSERT_FALSE(said.empty());
-  EXPECT_EQ(Narrow(said.front()), "Console HTML Export -> use external XSL for xml-transformation. Path: " + named.string());
+  EXPECT_EQ(CENarrow(said.front()), "Console HTML Export -> use external XSL for xml-transformation. Path: " + named.string());
   // The program folder's sheet overrides the named one.
-  WriteFile(program / "HwViewToConsoleHTML.xsl", MinimalSheet("<p>beside</p>"));
+  CEWriteFile(program / "HwViewToConsoleHTML.xsl", CEMinimalSheet("<p>beside</p>"));
   EXPECT_TRUE(Mixplan::ConsoleExportExternalStyleSheet(found, program));
   EXPECT_EQ(found, program / "HwViewToConsoleHTML.xsl");
-  r = Mixplan::ConsoleExportTransform(out, kSmallDocument, program, {});
-  EXPECT_NE(ReadFile(out / "D1_M2_U17_Console.html").find("beside"), std::string::npos);
+  r = Mixplan::ConsoleExportTransform(out, kCESmallDocument, program, {});
+  EXPECT_NE(CEReadFile(out / "D1_M2_U17_Console.html").find("beside"), std::string::npos);
   fs::current_path(previous);
 }
 
@@ -315,7 +325,7 @@ TEST(ConsoleExportTransform, HostileSheetsAndBrokenInputsFailWithoutWritingAndKe
   fs::create_directories(program);
   fs::create_directories(out);
   const fs::path page = out / "D1_M2_U17_Console.html";
-  WriteFile(page, "old page");
+  CEWriteFile(page, "old page");
   const fs::path planted = scratch.Path() / "planted.txt";
   const CEEnv env("QRB_MP_CONSOLE_EXPORT_XSL", nullptr);
   struct Row {
@@ -325,17 +335,17 @@ TEST(ConsoleExportTransform, HostileSheetsAndBrokenInputsFailWithoutWritingAndKe
     const char* logged;
   };
   const std::vector<Row> rows = {
-      {"a file write", MinimalSheet("<exsl:document href=\"" + planted.string() + "\">x</exsl:document><p/>"),
-       kSmallDocument, "Console-HTML Export - Exception occured on transform: Msg: "},
-      {"a network read", MinimalSheet("<p><xsl:value-of select=\"document('http://127.0.0.1:9/x.xml')\"/></p>"),
-       kSmallDocument, "Console-HTML Export - Exception occured on transform: Msg: "},
-      {"a broken sheet", "<xsl:stylesheet", kSmallDocument,
+      {"a file write", CEMinimalSheet("<exsl:document href=\"" + planted.string() + "\">x</exsl:document><p/>"),
+       kCESmallDocument, "Console-HTML Export - Exception occured on transform: Msg: "},
+      {"a network read", CEMinimalSheet("<p><xsl:value-of select=\"document('http://127.0.0.1:9/x.xml')\"/></p>"),
+       kCESmallDocument, "Console-HTML Export - Exception occured on transform: Msg: "},
+      {"a broken sheet", "<xsl:stylesheet", kCESmallDocument,
        "Failed to load XSLT for Console-Xml2Html convert, error("},
-      {"a broken document", MinimalSheet("<p/>"), L"<qrb><project>",
+      {"a broken document", CEMinimalSheet("<p/>"), L"<qrb><project>",
        "Failed to export Console-HtmlView, error("},
   };
   for (const Row& row : rows) {
-    WriteFile(program / "HwViewToConsoleHTML.xsl", row.sheet);
+    CEWriteFile(program / "HwViewToConsoleHTML.xsl", row.sheet);
     std::vector<std::wstring> said;
     const auto messages = [&](std::uint32_t level, const std::wstring& t) {
       if ((level & 0xF) == 2) said.push_back(t);
@@ -344,8 +354,8 @@ TEST(ConsoleExportTransform, HostileSheetsAndBrokenInputsFailWithoutWritingAndKe
     EXPECT_TRUE(r.Path.empty()) << row.what;
     EXPECT_FALSE(r.Error.empty()) << row.what;
     ASSERT_EQ(said.size(), 1u) << row.what;
-    EXPECT_EQ(Narrow(said[0]).rfind(row.logged, 0), 0u) << row.what << ": " << Narrow(said[0]);
-    EXPECT_EQ(ReadFile(page), "old page") << row.what;
+    EXPECT_EQ(CENarrow(said[0]).rfind(row.logged, 0), 0u) << row.what << ": " << CENarrow(said[0]);
+    EXPECT_EQ(CEReadFile(page), "old page") << row.what;
     EXPECT_FALSE(fs::exists(planted)) << row.what;
   }
   EXPECT_EQ(Mixplan::ConsoleExportDoneText(false, {}), L"Export HTML-Console done.\n\nPath: (failed, see the log)");
@@ -370,7 +380,7 @@ struct CESampleConsole {
   Mpd_ns::IIOUnit* console = nullptr;
 };
 
-const Mixplan::TConsoleDeviceLookup kNoServer = [](std::uint32_t, std::uint32_t, Qrbcslib_ns::TDeviceAddr&) {
+const Mixplan::TConsoleDeviceLookup kCENoServer = [](std::uint32_t, std::uint32_t, Qrbcslib_ns::TDeviceAddr&) {
   return false;
 };
 
@@ -382,9 +392,9 @@ TEST(ConsoleExportSample, TheSampleConsoleWalkNestsItsModulesAndTheirKeysInAVali
   TQrbHWViewVisiter writer(false);
   Unitpainter_ns::TQRBUnitPainter painter;
   painter.VisitUnitHWView(sample.console->AsMPO()->AsBO(), 1, &writer);
-  const std::wstring document = Mixplan::ConsoleExportDocument(sample.s.Project(), kNoServer, writer.GetText());
-  const std::string text = Narrow(document);
-  ASSERT_TRUE(XmlParses(document)) << text;
+  const std::wstring document = Mixplan::ConsoleExportDocument(sample.s.Project(), kCENoServer, writer.GetText());
+  const std::string text = CENarrow(document);
+  ASSERT_TRUE(CEXmlParses(document)) << text;
   EXPECT_NE(text.find("<hw_view id=\"20\""), std::string::npos) << text;
   EXPECT_NE(text.find("class=\"uctConsole\""), std::string::npos) << text;
   EXPECT_NE(text.find("<hw_view id=\"21\""), std::string::npos) << text;
@@ -409,14 +419,14 @@ TEST(ConsoleExportSample, TheEntryPointWritesAPageThatParsesEvenWithMarkupInLabe
   for (bool withTFT : {false, true}) {
     said.clear();
     const Mixplan::TConsoleExportResult r = Mixplan::ExportConsoleHTML(
-        sample.s.Project(), sample.device->GetID(), 20, withTFT, messages, &kNoServer, &places);
-    ASSERT_FALSE(r.Path.empty()) << Narrow(r.Error);
-    const fs::path file(Narrow(r.Path));
+        sample.s.Project(), sample.device->GetID(), 20, withTFT, messages, &kCENoServer, &places);
+    ASSERT_FALSE(r.Path.empty()) << CENarrow(r.Error);
+    const fs::path file(CENarrow(r.Path));
     EXPECT_EQ(file.parent_path(), scratch.Path());
     EXPECT_EQ(file.filename().string().rfind("D" + std::to_string(sample.device->GetID()) + "_M", 0), 0u);
     EXPECT_NE(file.filename().string().find("_U20_Console.html"), std::string::npos);
-    EXPECT_EQ(HtmlErrors(file), 0);
-    const std::string html = ReadFile(file);
+    EXPECT_EQ(CEHtmlErrors(file), 0);
+    const std::string html = CEReadFile(file);
     EXPECT_NE(html.rfind("\xEF\xBB\xBF", 0), 0u) << "no byte-order mark";
     EXPECT_NE(html.find("id=\"console20\""), std::string::npos);
     EXPECT_NE(html.find("id=\"module21\""), std::string::npos);
@@ -426,7 +436,7 @@ TEST(ConsoleExportSample, TheEntryPointWritesAPageThatParsesEvenWithMarkupInLabe
     for (const std::wstring& t : said) converted |= t.find(L"Convert XML to HTML for:  ") != std::wstring::npos;
     EXPECT_TRUE(converted);
   }
-  EXPECT_EQ(Mixplan::ExportConsoleHTML(sample.s.Project(), sample.device->GetID(), 999, false, {}, &kNoServer, &places).Path,
+  EXPECT_EQ(Mixplan::ExportConsoleHTML(sample.s.Project(), sample.device->GetID(), 999, false, {}, &kCENoServer, &places).Path,
             L"");
 }
 
@@ -440,8 +450,82 @@ TEST(ConsoleExportSample, TheCommandShowsItsBoxWithThePath) {
   QrbTest::MessageBoxRecorder boxes;
   const Mixplan::TConsoleExportResult r =
       Mixplan::RunConsoleExportCommand(sample.s.Project(), sample.device->GetID(), 20, true);
-  ASSERT_FALSE(r.Path.empty()) << Narrow(r.Error);
+  ASSERT_FALSE(r.Path.empty()) << CENarrow(r.Error);
   ASSERT_EQ(boxes.codes.size(), 1u);
   EXPECT_EQ(boxes.codes[0], 0x80020000u);
   EXPECT_EQ(boxes.texts[0], L"Export HTML-Console (incl. TFT Elements) done.\n\nPath: " + r.Path);
+}
+
+// ---- the running program
+
+namespace {
+
+Mpd_ns::IBaseDevice* CEProgramDevice(Mixplan::TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+}  // namespace
+
+// The program started with "-console_html_dir:": a console of sample modules is saved, its
+// module's label changed, undone and set again, saved and reopened; the export command writes
+// its page into the folder of the switch and shows its box with the path.
+TEST(ConsoleExportSample, TheRunningProgramExportsTheReopenedConsoleIntoTheSwitchsFolder) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerOk);
+  QrbTest::ScriptedDialogs dialogs;
+  const fs::path out = folders.File("html");
+  fs::create_directories(out);
+  const CEEnv xsl("QRB_MP_CONSOLE_EXPORT_XSL", nullptr);
+  const CEEnv dir("QRB_MP_CONSOLE_EXPORT_HTML_DIR", nullptr);
+  const std::wstring file = Platform::FromUtf8(folders.File("console-export.qp9").string());
+  const int exitCode = QrbTest::RunProgram({"-console_html_dir:" + out.string()}, [&](Mixplan::TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 3));
+    Mpd_ns::IBaseDevice* device = CEProgramDevice(form);
+    ASSERT_NE(device, nullptr);
+    Mpd_ns::IIOUnit* console = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFrame4, 17, L"Desk");
+    Mpd_ns::IIOUnit* module = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 21, L"Faders");
+    ASSERT_TRUE(console && module && console->ConnectPart(1, module, 1, false));
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+    const auto relabel = [&](const std::wstring& text) {
+      project->GetUndoManager()->BeginEdit();
+      device->GetIOUnit(21)->AsMPO()->AsEO()->SetLabel(text);
+      project->GetUndoManager()->EndEdit(L"Label");
+    };
+    relabel(L"A&B \"x\"");
+    project->GetUndoManager()->Undo();
+    EXPECT_EQ(device->GetIOUnit(21)->AsMPO()->AsEO()->GetName(), L"Faders");
+    relabel(L"A&B \"x\"");
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    project = form.App()->GetProjManager()->GetActiveProject();
+    device = CEProgramDevice(form);
+    ASSERT_TRUE(device && device->GetIOUnit(17) && device->GetIOUnit(21));
+    EXPECT_EQ(device->GetIOUnit(21)->AsMPO()->AsEO()->GetName(), L"A&B \"x\"");
+    boxes.Clear();
+    const Mixplan::TConsoleExportResult r =
+        Mixplan::RunConsoleExportCommand(project, device->AsMPO()->AsBO()->GetID(), 17, false);
+    ASSERT_FALSE(r.Path.empty()) << CENarrow(r.Error);
+    const fs::path page(CENarrow(r.Path));
+    EXPECT_EQ(page.parent_path(), out);
+    EXPECT_NE(page.filename().string().find("_U17_Console.html"), std::string::npos);
+    EXPECT_EQ(CEHtmlErrors(page), 0);
+    EXPECT_NE(CEReadFile(page).find("id=\"module21\""), std::string::npos);
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.codes.back(), 0x80020000u);
+    EXPECT_EQ(boxes.texts.back(), L"Export HTML-Console done.\n\nPath: " + r.Path);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-export-program.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
 }
