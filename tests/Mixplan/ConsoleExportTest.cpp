@@ -82,17 +82,25 @@ bool CEXmlParses(const std::wstring& text) {
   return doc != nullptr;
 }
 
-// The page read by libxml2's HTML parser: the number of errors it reported.
+// The errors libxml2's HTML parser reports on the page, but for ids that repeat: the style
+// sheet gives both top bars the id "panel_top_1" and each module's encoders their own numbers.
+void CECollectError(void* context, const xmlError* error) {
+  if (error && error->level >= XML_ERR_ERROR && error->code != XML_DTD_ID_REDEFINED)
+    static_cast<std::vector<std::string>*>(context)->push_back(
+        "line " + std::to_string(error->line) + ": " + (error->message ? error->message : ""));
+}
+
 int CEHtmlErrors(const fs::path& file) {
+  std::vector<std::string> errors;
   htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
-  htmlDocPtr doc = htmlCtxtReadFile(ctxt, file.string().c_str(), "UTF-8",
-                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-  int errors = doc ? 0 : 1;
-  if (const xmlError* error = xmlCtxtGetLastError(ctxt); error && error->level >= XML_ERR_ERROR)
-    ++errors;
+  xmlSetStructuredErrorFunc(&errors, reinterpret_cast<xmlStructuredErrorFunc>(CECollectError));
+  htmlDocPtr doc = htmlCtxtReadFile(ctxt, file.string().c_str(), "UTF-8", HTML_PARSE_NONET);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (!doc) errors.push_back("no document");
   if (doc) xmlFreeDoc(doc);
   htmlFreeParserCtxt(ctxt);
-  return errors;
+  for (const std::string& e : errors) ADD_FAILURE() << e;
+  return static_cast<int>(errors.size());
 }
 
 std::string CEReadFile(const fs::path& file) { return QrbTest::ReadWholeFile(file); }
@@ -243,7 +251,7 @@ TEST(ConsoleExportDocument, ProjectIDsTurnIntoTextAndUnknownDevicesGetNoAddress)
   EXPECT_NE(text.find("\n<device_online id=\"" + std::to_string(foyerID) +
                       "\" label=\"Foyer &lt;1&gt;\" ip=\"10.0.1.5\" pid=\"XY\" />"),
             std::string::npos) << text;
-  EXPECT_EQ(text.substr(text.size() - 39), "\n</device_online_info>\n</project>\n</qrb>");
+  EXPECT_TRUE(text.ends_with("\n</device_online_info>\n</project>\n</qrb>")) << text;
 }
 
 // ---- places
@@ -434,7 +442,9 @@ TEST(ConsoleExportSample, TheEntryPointWritesAPageThatParsesEvenWithMarkupInLabe
     EXPECT_NE(html.find("<title>Hall_F \"1\" &lt;&amp;&gt;</title>"), std::string::npos) << html.substr(0, 600);
     bool converted = false;
     for (const std::wstring& t : said) converted |= t.find(L"Convert XML to HTML for:  ") != std::wstring::npos;
-    EXPECT_TRUE(converted);
+    std::string all;
+    for (const std::wstring& t : said) all += CENarrow(t) + "\n";
+    EXPECT_TRUE(converted) << all;
   }
   EXPECT_EQ(Mixplan::ExportConsoleHTML(sample.s.Project(), sample.device->GetID(), 999, false, {}, &kCENoServer, &places).Path,
             L"");

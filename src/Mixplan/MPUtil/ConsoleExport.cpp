@@ -59,7 +59,7 @@ void CEEmit(const TConsoleExportMessage& messages, std::uint32_t level, const st
 }
 
 std::wstring CETrimmed(std::wstring text) {
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
     text.pop_back();
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include "Components/QRBMPControls/QRBUnitPainter/KeyDrawer.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UPPaintCmd.h"
+#include "HWDB/XMLParser/Parts/HWPartInfo.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Parts/HWPartView.h"
 #include "HWDB/XMLParser/Store/HWInfo.h"
@@ -174,8 +175,8 @@ void TQrbHWViewVisiter::VisitView(Hwinfo_ns::IHWPartView* view, Hwinfo_ns::IHWPa
     std::wstring partName, className;
     std::uint32_t partType = 0;
     if (part) {
-      Bo_ns::IQRBPropertyManager* props = HVHWProps(part->GetHWInfo());
-      if (props) partName = props->GetPropertyValueText(L"Name", 0, std::wstring());
+      if (auto* info = dynamic_cast<Hwinfo_ns::THWPartInfo*>(part)) partName = info->GetName();
+      if (partName.empty()) partName = part->GetDefaultLabel();
       partType = part->GetTypeID();
       className = HWViewUnitClassName(part->GetClass());
     }
