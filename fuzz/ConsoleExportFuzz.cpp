@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,15 +39,21 @@ bool CEParses(const std::wstring& text) {
   return doc != nullptr;
 }
 
+// A folder of this process for the pages, removed when the process ends (kept apart from the
+// static objects, which are gone by then).
 const std::filesystem::path& CEFuzzFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("qrb-console-export-fuzz-" + std::to_string(::getpid()));
+  static const std::filesystem::path* folder = [] {
+    auto* p = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("qrb-console-export-fuzz-" + std::to_string(::getpid())));
     std::error_code ec;
-    std::filesystem::create_directories(p, ec);
+    std::filesystem::create_directories(*p, ec);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
     return p;
   }();
-  return folder;
+  return *folder;
 }
 
 }  // namespace
