@@ -32,6 +32,7 @@
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScratchFolder.h"
@@ -538,4 +539,29 @@ TEST(ConsoleExportSample, TheRunningProgramExportsTheReopenedConsoleIntoTheSwitc
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-export-program.png")));
   });
   EXPECT_EQ(exitCode, 0);
+}
+
+// A TFT of a real module whose "DefaultView" names a TFT view of its device lists that view's
+// elements only when the writer was made to include them.
+TEST(ConsoleExportSample, ATFTListsItsDefaultViewsElementsOnlyWithTheFlag) {
+  CESampleConsole sample;
+  ASSERT_NE(sample.console, nullptr);
+  Mpd_ns::IIOUnit* module = sample.device->GetIOUnit(21);
+  ASSERT_NE(module, nullptr);
+  auto* view = dynamic_cast<Mpd_ns::TTFTView*>(sample.device->AddTFTView(5));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->AddControl(Mpd_ns::TFT_ELEM_BUTTON, Mpd_ns::TTFTRect{2, 3, 22, 13}, -1), nullptr);
+  ASSERT_TRUE(module->AsMPO()->AsPM()->HasProperty(L"DefaultView", false));
+  module->AsMPO()->AsPM()->SetPropertyUInt32(L"DefaultView", view->GetID());
+  CEBareView bare;
+  for (bool withTFT : {false, true}) {
+    TQrbHWViewVisiter writer(withTFT);
+    TPaintCmd tft(Unitpainter_ns::PCT_DRAWING);
+    tft.Command = 19;
+    writer.VisitCmd(&bare, module->AsMPO()->AsBO(), &tft, nullptr, 0);
+    const std::string text = CENarrow(writer.GetText());
+    EXPECT_TRUE(CEXmlParses(writer.GetText())) << text;
+    EXPECT_NE(text.find("id_unit=\"21\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("<draw_tft_elem ") != std::string::npos, withTFT) << text;
+  }
 }
