@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -83,6 +84,16 @@ Bo_ns::IQRBPropertyManager* PropertiesOf(Bo_ns::IQRBEditObject* element) {
 Qrbapp::IQRBEditorContainerProvider* SettingsEditorProvider() {
   Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp();
   return app ? app->GetEditorContainerProvider() : nullptr;
+}
+
+// The edit shows the element's own "Label", without the number its name starts with; an empty
+// one takes the focus when asked, so that a new element is named at once.
+void ShowOwnLabel(QLineEdit* edit, Bo_ns::IQRBPropertyManager* values, bool focus) {
+  if (!edit) return;
+  const QSignalBlocker blocker(edit);
+  const QString label = values ? QString::fromStdWString(values->GetPropertyText(L"Label", nullptr, L"")) : QString();
+  if (edit->text() != label) edit->setText(label);
+  if (focus && values && label.isEmpty() && edit->isVisible() && edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
 }
 
 QLabel* CaptionLabel(const char* text, QWidget* parent) {
@@ -265,10 +276,7 @@ void TGlobalLogicFrm::ShowLogic() {
   Bo_ns::IQRBEditObject* first = logics_->GetFirstSelected();
   auto* logic = first ? dynamic_cast<Mpd_ns::IGlobalLogicBase*>(first) : nullptr;
   Bo_ns::IQRBPropertyManager* values = logic && logic->AsMPO() ? logic->AsMPO()->AsPM() : nullptr;
-  {
-    const QSignalBlocker blocker(GLLabel);
-    Qrbobjedit::SetControlTextFromObject(GLLabel, logic ? first : nullptr, true);
-  }
+  ShowOwnLabel(GLLabel, values, true);
   Mpd_ns::TLogicID* source = values ? Mpd_ns::GetLogicIDProperty(values, L"Source") : nullptr;
   GLSource->SetLogicID(source);
   if (!source || !source->IsAssigned()) GLSource->setText(QStringLiteral("(not assigned)"));
@@ -467,12 +475,24 @@ void TGlobalResourcesFrm::ShowResource() {
     SetControlsEnabled(panel, resource != nullptr);
   SetControlsEnabled(PanelSubscribers, resource != nullptr && resource->GetSubscribers() != nullptr);
   {
+    // The edit shows the resource's own label, without the number its name starts with.
     const QSignalBlocker blocker(GRLabel);
-    Qrbobjedit::SetControlTextFromObject(GRLabel, resource ? first : nullptr, false);
-    // A new resource is named at once, unless its subscriber is being named.
-    if (resource && GRLabel->text().isEmpty() && GRLabel->isVisible() && GRLabel->isEnabled() &&
-        !(SubscriberEdit && SubscriberEdit->hasFocus()))
+    const QString label = values ? QString::fromStdWString(values->GetPropertyText(L"Label", nullptr, L"")) : QString();
+    if (GRLabel->text() != label) GRLabel->setText(label);
+    // A new resource is named at once, unless its subscriber is being named. The focus moves
+    // once the action that made the resource has ended, which may focus its list.
+    // Decided once per resource shown, not on each redraw of the list.
+    const bool subscriberFocused = (SubscriberEdit && SubscriberEdit->hasFocus()) || subscriberFocusLost_;
+    const bool newlyShown = resource != focusShown_;
+    focusShown_ = resource;
+    if (newlyShown) subscriberFocusLost_ = false;
+    if (newlyShown && resource && label.isEmpty() && GRLabel->isVisible() && GRLabel->isEnabled() &&
+        !subscriberFocused) {
       GRLabel->setFocus(Qt::OtherFocusReason);
+      QTimer::singleShot(0, GRLabel, [edit = QPointer<QLineEdit>(GRLabel)] {
+        if (edit && edit->isVisible() && edit->isEnabled() && edit->text().isEmpty()) edit->setFocus(Qt::OtherFocusReason);
+      });
+    }
   }
   Qrbapp::IQRBEditorContainerProvider* provider = SettingsEditorProvider();
   for (auto [box, property] : {std::pair<QComboBox*, const wchar_t*>{Master, L"Master"},
@@ -509,11 +529,12 @@ void TGlobalResourcesFrm::ShowSubscriber() {
   if (!subscribers_ || !SubscriberEdit) return;
   Bo_ns::IQRBEditObject* first = subscribers_->GetFirstSelected();
   auto* subscriber = first ? dynamic_cast<Mpd_ns::ISubscriber*>(first) : nullptr;
+  // Switched off while it has the focus: the resource shown next still counts it as focused.
+  if (!subscriber && SubscriberEdit->hasFocus()) subscriberFocusLost_ = true;
   SubscriberEdit->setEnabled(subscriber != nullptr);
   if (SubscriberLabel) SubscriberLabel->setEnabled(subscriber != nullptr);
   if (!subscriber) return;
-  const QSignalBlocker blocker(SubscriberEdit);
-  Qrbobjedit::SetControlTextFromObject(SubscriberEdit, first, true);
+  ShowOwnLabel(SubscriberEdit, PropertiesOf(first), true);
 }
 
 void TGlobalResourcesFrm::MasterChange(int index) {

@@ -24,6 +24,10 @@ namespace QRBLogicFrame {
 class TQRBLogicLink;
 }
 
+namespace Mpd_ns {
+class IGlobalResource;
+}
+
 namespace Qrbobjedit {
 class TEditControllerGlobalLogic;
 class TEditControllerGlobalRes;
@@ -144,6 +148,9 @@ class TGlobalResourcesFrm final : public TSettingsListFrm {
   Qrbobjedit::TEditControllerGlobalResSub* subscribers_ = nullptr;
   QButtonGroup* takeOverButtons_ = nullptr;
   bool showing_ = false;
+  bool subscriberFocusLost_ = false;
+  // The resource the focus rule was last applied for.
+  Mpd_ns::IGlobalResource* focusShown_ = nullptr;
 };
 
 class TGlobalPotFrm final : public TSettingsListFrm {
