@@ -378,7 +378,6 @@ void RegisterGeneralSettingsFrames() {
       colorPage.contextMasterPage = palettePage.contextMasterPage = -1;
       colorPage.follows = {TListPageFollow{1, 0x565, {1, 7}}};
       palettePage.follows.clear();
-      palettePage.caption = L"Color Schemes";
       palettePage.besidePrevious = true;
       palettePage.guiDefName = L"GUI_PALETTE_CONFIG";
       RegisterListPage(L"TColorCodeFrm", std::move(colorPage));

@@ -471,9 +471,11 @@ void TGlobalResourcesFrm::ShowResource() {
   auto* resource = first ? dynamic_cast<Mpd_ns::IGlobalResource*>(first) : nullptr;
   Bo_ns::IQRBPropertyManager* values = resource ? PropertiesOf(first) : nullptr;
   if (!values) resource = nullptr;
-  for (QWidget* panel : {PanelGRDetail, PanelGREdit, PanelStatusText, SelSubscribers})
+  for (QWidget* panel : {PanelGRDetail, PanelGREdit, PanelStatusText})
     SetControlsEnabled(panel, resource != nullptr);
-  SetControlsEnabled(PanelSubscribers, resource != nullptr && resource->GetSubscribers() != nullptr);
+  // The subscribers' buttons keep the states their actions give them.
+  SelSubscribers->setEnabled(resource != nullptr);
+  PanelSubscribers->setEnabled(resource != nullptr && resource->GetSubscribers() != nullptr);
   {
     // The edit shows the resource's own label, without the number its name starts with.
     const QSignalBlocker blocker(GRLabel);
