@@ -148,12 +148,12 @@ void TPGMRoutingFrm::Arrange() {
   bitsCaption->setGeometry(10, 58, 300, 18);
   bits_ = new Basecontrol::TQRBBitFieldEdit(Panel2);
   bits_->setObjectName(QStringLiteral("PGMBits"));
-  bits_->setGeometry(10, 80, 300, 300);
   bits_->SetColumns(4);
   bits_->SetUsedBits(kPGMBuses);
   bits_->BeginItemUpdate();
   for (std::int32_t bit = 0; bit < kPGMBuses; ++bit) bits_->SetBitText(bit, L"PGM" + std::to_wstring(bit + 1));
   bits_->EndItemUpdate();
+  bits_->setGeometry(10, 80, 300, 300);
 }
 
 void TPGMRoutingFrm::InitFrame() {
@@ -249,7 +249,9 @@ void TFixedInsertFrm::ShowInsert() {
   if (FixedInsertSource) {
     Mpd_ns::IMPObject* object = layer ? layer->AsMPO() : nullptr;
     Bo_ns::IQRBClass* value = object ? object->AsPM()->GetPropertyObject(L"InsertSource", true) : nullptr;
-    FixedInsertSource->SetAudioID(value ? dynamic_cast<Mpd_ns::IAudioID*>(value) : nullptr);
+    auto* source = value ? dynamic_cast<Mpd_ns::IAudioID*>(value) : nullptr;
+    FixedInsertSource->SetAudioID(source);
+    if (!source || source->GetValue() == 0) FixedInsertSource->setText(QStringLiteral("(not assigned)"));
   }
   showing_ = false;
 }

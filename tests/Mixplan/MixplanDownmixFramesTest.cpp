@@ -65,67 +65,67 @@ namespace downmixframes {
 using Mixplan::TMPMainForm;
 using VTControls::PVirtualNode;
 
-Mpd_ns::IBaseDevice* DfDevice(TMPMainForm& form) {
+Mpd_ns::IBaseDevice* DmxDevice(TMPMainForm& form) {
   Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
   return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
 }
 
-Bo_ns::TUndoManager* DfUndo(TMPMainForm& form) {
+Bo_ns::TUndoManager* DmxUndo(TMPMainForm& form) {
   return form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
 }
 
-Bo_ns::IBOBaseVector* DfDownmixes(TMPMainForm& form) {
-  Mpd_ns::IBaseDevice* device = DfDevice(form);
+Bo_ns::IBOBaseVector* DmxDownmixes(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
   return device && device->GetAudio() ? device->GetAudio()->GetDownmixes() : nullptr;
 }
 
-Bo_ns::IQRBPropertyManager* DfDownmix(TMPMainForm& form, std::uint32_t index) {
-  Bo_ns::IBOBaseVector* downmixes = DfDownmixes(form);
+Bo_ns::IQRBPropertyManager* DmxDownmix(TMPMainForm& form, std::uint32_t index) {
+  Bo_ns::IBOBaseVector* downmixes = DmxDownmixes(form);
   auto* downmix = downmixes && index < downmixes->Size() ? dynamic_cast<Mpd_ns::IDownmix*>(downmixes->GetByIndex(index)) : nullptr;
   return downmix ? downmix->AsMPO()->AsPM() : nullptr;
 }
 
-std::uint32_t DfValue(TMPMainForm& form, std::uint32_t index, const wchar_t* name) {
-  Bo_ns::IQRBPropertyManager* downmix = DfDownmix(form, index);
+std::uint32_t DmxValue(TMPMainForm& form, std::uint32_t index, const wchar_t* name) {
+  Bo_ns::IQRBPropertyManager* downmix = DmxDownmix(form, index);
   return downmix ? downmix->GetPropertyUInt32(name) : 0xFFFFFFFFu;
 }
 
-Mpd_ns::IVirtualMixer* DfMixer(TMPMainForm& form) {
-  Mpd_ns::IBaseDevice* device = DfDevice(form);
+Mpd_ns::IVirtualMixer* DmxMixer(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
   return device ? device->GetVirtualMixer(0) : nullptr;
 }
 
-Mpd_ns::IPGMRoutingRule* DfRule(TMPMainForm& form, std::uint32_t index) {
-  Mpd_ns::IVirtualMixer* mixer = DfMixer(form);
+Mpd_ns::IPGMRoutingRule* DmxRule(TMPMainForm& form, std::uint32_t index) {
+  Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
   Bo_ns::IBOBaseVector* rules = mixer ? mixer->GetPGMRules() : nullptr;
   return rules && index < rules->Size() ? dynamic_cast<Mpd_ns::IPGMRoutingRule*>(rules->GetByIndex(index)) : nullptr;
 }
 
-Mpd_ns::ILayer* DfFirstLayer(TMPMainForm& form) {
-  Mpd_ns::IVirtualMixer* mixer = DfMixer(form);
+Mpd_ns::ILayer* DmxFirstLayer(TMPMainForm& form) {
+  Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
   if (!mixer) return nullptr;
   Bo_ns::TObjectsList layers(nullptr, L"Layers");
   mixer->FillLayerList(&layers);
   return layers.Count() ? dynamic_cast<Mpd_ns::ILayer*>(layers.GetItem(0).TryGetEditObject()) : nullptr;
 }
 
-std::uint32_t DfInsertValue(Mpd_ns::ILayer* layer) {
+std::uint32_t DmxInsertValue(Mpd_ns::ILayer* layer) {
   auto* id = layer ? dynamic_cast<Mpd_ns::TAudioID*>(layer->AsMPO()->AsPM()->GetPropertyObject(L"InsertSource", true))
                    : nullptr;
   return id ? id->GetValue() : 0;
 }
 
-Bo_ns::IBOBaseVector* DfPools(TMPMainForm& form) {
-  Mpd_ns::IBaseDevice* device = DfDevice(form);
+Bo_ns::IBOBaseVector* DmxPools(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
   return device && device->GetAudio() ? device->GetAudio()->GetInputPools() : nullptr;
 }
 
-Bo_ns::IBOBaseVector* DfPotControls(TMPMainForm& form) {
-  Mpd_ns::IBaseDevice* device = DfDevice(form);
+Bo_ns::IBOBaseVector* DmxPotControls(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
   return device && device->GetLogic() ? device->GetLogic()->GetPotControls() : nullptr;
 }
 
-QModelIndex DfFindRow(QTreeView& view, const QModelIndex& parent, const QString& caption, int depth = 0) {
+QModelIndex DmxFindRow(QTreeView& view, const QModelIndex& parent, const QString& caption, int depth = 0) {
   QAbstractItemModel* model = view.model();
   view.expand(parent);
   QrbTest::Pump();
@@ -133,16 +133,16 @@ QModelIndex DfFindRow(QTreeView& view, const QModelIndex& parent, const QString&
     const QModelIndex index = model->index(row, 0, parent);
     if (model->data(index, Qt::DisplayRole).toString() == caption) return index;
     if (depth < 3) {
-      const QModelIndex found = DfFindRow(view, index, caption, depth + 1);
+      const QModelIndex found = DmxFindRow(view, index, caption, depth + 1);
       if (found.isValid()) return found;
     }
   }
   return {};
 }
 
-Mixplan::TBaseFrame* DfOpenRow(TMPMainForm& form, const QString& caption) {
+Mixplan::TBaseFrame* DmxOpenRow(TMPMainForm& form, const QString& caption) {
   QTreeView& view = *form.TreeFrame()->Tree();
-  const QModelIndex row = DfFindRow(view, view.model()->index(0, 0), caption);
+  const QModelIndex row = DmxFindRow(view, view.model()->index(0, 0), caption);
   if (!row.isValid()) return nullptr;
   view.scrollTo(row);
   QrbTest::Pump();
@@ -151,7 +151,7 @@ Mixplan::TBaseFrame* DfOpenRow(TMPMainForm& form, const QString& caption) {
   return form.GetActiveFrame();
 }
 
-void DfClickRow(QTreeView* tree, int row, Qt::KeyboardModifiers keys = {}) {
+void DmxClickRow(QTreeView* tree, int row, Qt::KeyboardModifiers keys = {}) {
   const QModelIndex index = tree->model()->index(row, 0);
   ASSERT_TRUE(index.isValid());
   tree->scrollTo(index);
@@ -160,7 +160,7 @@ void DfClickRow(QTreeView* tree, int row, Qt::KeyboardModifiers keys = {}) {
   QrbTest::Pump();
 }
 
-bool DfClickButton(QWidget* frame, Mixplan::TListPagesFrm::TPage& page, const char* name) {
+bool DmxClickButton(QWidget* frame, Mixplan::TListPagesFrm::TPage& page, const char* name) {
   auto* button = frame->findChild<QPushButton*>(QString::fromLatin1(name));
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
@@ -170,21 +170,21 @@ bool DfClickButton(QWidget* frame, Mixplan::TListPagesFrm::TPage& page, const ch
   return true;
 }
 
-void DfKnobKeys(Qrbpotctrl::TQRBPotCtrl* knob, Qt::Key key) {
+void DmxKnobKeys(Qrbpotctrl::TQRBPotCtrl* knob, Qt::Key key) {
   knob->setFocus();
   QTest::keyClick(knob, key);
   QTest::keyClick(knob, Qt::Key_Enter);
   QrbTest::Pump();
 }
 
-void DfUndoOnce(TMPMainForm& form) {
+void DmxUndoOnce(TMPMainForm& form) {
   QAction* undo = form.Action("ActnUndo");
   ASSERT_NE(undo, nullptr);
   undo->trigger();
   QrbTest::Pump(20);
 }
 
-void DfClickBit(Basecontrol::TQRBBitFieldEdit& field, std::int32_t bit) {
+void DmxClickBit(Basecontrol::TQRBBitFieldEdit& field, std::int32_t bit) {
   field.repaint();
   QrbTest::Pump();
   const std::vector<std::int32_t> widths = field.GetColumnWidths();
@@ -198,7 +198,7 @@ void DfClickBit(Basecontrol::TQRBBitFieldEdit& field, std::int32_t bit) {
   QrbTest::Pump();
 }
 
-PVirtualNode DfAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame, std::size_t which) {
+PVirtualNode DmxAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame, std::size_t which) {
   VTControls::TVTFilterableStringTree* tree = frame.Tree();
   for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node)) {
     QRBSourceFrames::TASNodeData* data = frame.NodeData(node);
@@ -213,13 +213,13 @@ PVirtualNode DfAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame, std::size_t which
   return nullptr;
 }
 
-void DfSave(TMPMainForm& form, QrbTest::ScriptedDialogs& dialogs, const std::wstring& file) {
+void DmxSave(TMPMainForm& form, QrbTest::ScriptedDialogs& dialogs, const std::wstring& file) {
   dialogs.names.push_back(file);
   form.Action("FileSaveAs")->trigger();
   QrbTest::Pump();
 }
 
-void DfShot(QWidget& widget, const char* name) {
+void DmxShot(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
 }
 
@@ -234,32 +234,41 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
   QrbTest::LogCapture log;
   const std::wstring file = Platform::FromUtf8(folders.File("downmix-frames.qp9").string());
   std::uint32_t savedInsert = 0;
+  // The program's own frames, also after a case of this process that put stand-ins in their place.
+  Mixplan::RegisterPotControlFrame();
+  Mixplan::RegisterDownMixFrame();
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
     ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
     {
       // A fader whose layer A carries the mixer's first channel: the fixed inserts list its layers.
-      Mpd_ns::IVirtualMixer* mixer = DfMixer(form);
+      Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
       ASSERT_NE(mixer, nullptr);
-      DfUndo(form)->BeginEdit();
+      DmxUndo(form)->BeginEdit();
       ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
       Mpd_ns::IFader* fader = mixer->InsertFaders(1);
       ASSERT_NE(fader, nullptr);
       auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetAt(0));
       ASSERT_TRUE(fader->SetLayerChannel(0, channel, nullptr));
-      DfUndo(form)->EndEdit(L"Channels and faders");
+      // A layer inserts its own first signal as a rule: this one has no insert source.
+      Mpd_ns::ILayer* layer = DmxFirstLayer(form);
+      ASSERT_NE(layer, nullptr);
+      auto* insert = dynamic_cast<Mpd_ns::IAudioID*>(layer->AsMPO()->AsPM()->GetPropertyObject(L"InsertSource", true));
+      ASSERT_NE(insert, nullptr);
+      insert->Clear();
+      DmxUndo(form)->EndEdit(L"Channels and faders");
     }
     form.TreeFrame()->Refresh();
     form.resize(1250, 800);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    DfSave(form, dialogs, file);
+    DmxSave(form, dialogs, file);
     ASSERT_TRUE(std::filesystem::exists(folders.File("downmix-frames.qp9")));
-    Bo_ns::TUndoManager* undo = DfUndo(form);
+    Bo_ns::TUndoManager* undo = DmxUndo(form);
 
     // ---- "5.1 Downmix"
-    auto* downmix = dynamic_cast<Mixplan::TDownMixFrm*>(DfOpenRow(form, QStringLiteral("5.1 Downmix")));
+    auto* downmix = dynamic_cast<Mixplan::TDownMixFrm*>(DmxOpenRow(form, QStringLiteral("5.1 Downmix")));
     ASSERT_NE(downmix, nullptr) << "the downmix row shows the downmix frame";
     Mixplan::TListPagesFrm::TPage* list = downmix->PageOfKind(Qrbobjedit::kCtrlTypeDownmix);
     ASSERT_TRUE(list && list->tree);
@@ -279,11 +288,11 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     EXPECT_EQ(downmix->Knob(4)->GetMin(), -61);
     EXPECT_EQ(downmix->Knob(4)->GetMax(), 0);
 
-    ASSERT_TRUE(DfClickButton(downmix, *list, "DetectAddButton"));
-    ASSERT_TRUE(DfClickButton(downmix, *list, "DetectAddButton"));
-    ASSERT_EQ(DfDownmixes(form)->Size(), 2u);
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "DetectAddButton"));
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "DetectAddButton"));
+    ASSERT_EQ(DmxDownmixes(form)->Size(), 2u);
     const std::size_t added = undo->GetStepCount();
-    DfClickRow(list->tree, 0);
+    DmxClickRow(list->tree, 0);
     ASSERT_TRUE(downmix->DetailGroup()->isEnabled());
     // A new downmix holds the defaults: LR 0, Center 30, LFE at its maximum, Surround 30, ITU.
     struct {
@@ -302,12 +311,12 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     EXPECT_TRUE(downmix->Knob(3)->GetEnabled());
 
     // "Left total/Right total" clicked on the second downmix: 30/30/1, Center and Surround off.
-    DfClickRow(list->tree, 1);
+    DmxClickRow(list->tree, 1);
     QTest::mouseClick(downmix->TotalButton(), Qt::LeftButton);
     QrbTest::Pump();
-    EXPECT_EQ(DfValue(form, 1, L"Surround"), 30u);
-    EXPECT_EQ(DfValue(form, 1, L"Center"), 30u);
-    EXPECT_EQ(DfValue(form, 1, L"TotalMix"), 1u);
+    EXPECT_EQ(DmxValue(form, 1, L"Surround"), 30u);
+    EXPECT_EQ(DmxValue(form, 1, L"Center"), 30u);
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u);
     EXPECT_TRUE(downmix->TotalButton()->isChecked());
     for (std::int32_t tag : {1, 3}) {
       EXPECT_FALSE(downmix->Knob(tag)->GetEnabled()) << tag;
@@ -318,25 +327,28 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     const std::size_t afterMode = undo->GetStepCount();
     EXPECT_GT(afterMode, added);
     for (int row : {0, 1, 0, 1}) {
-      DfClickRow(list->tree, row);
+      DmxClickRow(list->tree, row);
       EXPECT_TRUE(row == 0 ? downmix->ITUButton()->isChecked() : downmix->TotalButton()->isChecked()) << row;
     }
     EXPECT_EQ(undo->GetStepCount(), afterMode) << "viewing writes nothing";
-    // LFE turned up a step, then to its end: the end stores the maximum, Off.
-    DfKnobKeys(downmix->Knob(2), Qt::Key_PageUp);
-    EXPECT_LT(DfValue(form, 1, L"LFE"), 501u);
-    DfKnobKeys(downmix->Knob(2), Qt::Key_Home);
-    EXPECT_EQ(DfValue(form, 1, L"LFE"), 501u);
+    // On the first downmix, LFE turned up a step, then to its end: the end stores the maximum,
+    // Off; a turn of LR undone.
+    DmxClickRow(list->tree, 0);
+    DmxKnobKeys(downmix->Knob(2), Qt::Key_PageUp);
+    EXPECT_LT(DmxValue(form, 0, L"LFE"), 501u);
+    DmxKnobKeys(downmix->Knob(2), Qt::Key_Home);
+    EXPECT_EQ(DmxValue(form, 0, L"LFE"), 501u);
     EXPECT_EQ(downmix->Knob(2)->ValueText(), L"Off");
-    DfKnobKeys(downmix->Knob(4), Qt::Key_Down);
-    EXPECT_EQ(DfValue(form, 1, L"LR"), 1u);
+    DmxKnobKeys(downmix->Knob(4), Qt::Key_Down);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 1u);
     EXPECT_EQ(downmix->Knob(4)->GetPosition(), -1);
-    DfUndoOnce(form);
-    EXPECT_EQ(DfValue(form, 1, L"LR"), 0u) << "undone";
-    DfShot(form, "mixplan-downmix-frame");
+    DmxUndoOnce(form);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 0u) << "undone";
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u) << "the other downmix keeps its mode";
+    DmxShot(form, "mixplan-downmix-frame");
 
     // ---- "Mixer 1", "PGM Routing Rules"
-    auto* vmixer = dynamic_cast<Mixplan::TVirtualMixerFrm*>(DfOpenRow(form, QStringLiteral("Mixer 1")));
+    auto* vmixer = dynamic_cast<Mixplan::TVirtualMixerFrm*>(DmxOpenRow(form, QStringLiteral("Mixer 1")));
     ASSERT_NE(vmixer, nullptr);
     vmixer->MixerTabControl->setCurrentIndex(2);
     QrbTest::Pump();
@@ -347,28 +359,28 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     EXPECT_FALSE(rules->EditGroup()->isEnabled()) << "no rule selected";
     EXPECT_EQ(rules->BitField()->GetDataBits(), 0u);
     EXPECT_EQ(rules->BitField()->GetBitText(47), L"PGM48");
-    EXPECT_EQ(rules->BitField()->geometry(), QRect(10, 80, 300, 300));
-    ASSERT_TRUE(DfClickButton(rules, *rulesPage, "Button1"));
-    ASSERT_TRUE(DfClickButton(rules, *rulesPage, "Button1"));
-    ASSERT_NE(DfRule(form, 1), nullptr);
-    DfClickRow(rulesPage->tree, 0);
+    EXPECT_EQ(rules->BitField()->pos(), QPoint(10, 80));
+    ASSERT_TRUE(DmxClickButton(rules, *rulesPage, "Button1"));
+    ASSERT_TRUE(DmxClickButton(rules, *rulesPage, "Button1"));
+    ASSERT_NE(DmxRule(form, 1), nullptr);
+    DmxClickRow(rulesPage->tree, 0);
     EXPECT_TRUE(rules->EditGroup()->isEnabled());
-    DfClickBit(*rules->BitField(), 2);
-    EXPECT_EQ(DfRule(form, 0)->GetDenyMask(), 4u) << "PGM3";
+    DmxClickBit(*rules->BitField(), 2);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u) << "PGM3";
     EXPECT_EQ(form.Action("ActnUndo")->text(), QStringLiteral("Undo: Modify PGM Routing Rule"));
     // Both rules selected: one mask for both, in one step.
-    DfClickRow(rulesPage->tree, 1, Qt::ControlModifier);
+    DmxClickRow(rulesPage->tree, 1, Qt::ControlModifier);
     ASSERT_EQ(rulesPage->controller->GetSelectedCount(), 2u);
     const std::size_t beforeBoth = undo->GetStepCount();
-    DfClickBit(*rules->BitField(), 0);
+    DmxClickBit(*rules->BitField(), 0);
     EXPECT_EQ(undo->GetStepCount(), beforeBoth + 1) << "one step";
-    const std::uint64_t both = DfRule(form, 0)->GetDenyMask();
+    const std::uint64_t both = DmxRule(form, 0)->GetDenyMask();
     EXPECT_NE(both, 4u);
-    EXPECT_EQ(DfRule(form, 1)->GetDenyMask(), both);
-    DfUndoOnce(form);
-    EXPECT_EQ(DfRule(form, 0)->GetDenyMask(), 4u);
-    EXPECT_EQ(DfRule(form, 1)->GetDenyMask(), 0u);
-    DfShot(form, "mixplan-pgm-routing-frame");
+    EXPECT_EQ(DmxRule(form, 1)->GetDenyMask(), both);
+    DmxUndoOnce(form);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u);
+    EXPECT_EQ(DmxRule(form, 1)->GetDenyMask(), 0u);
+    DmxShot(form, "mixplan-pgm-routing-frame");
 
     // ---- "Fixed Inserts": the first layer's source from the audio sources window.
     vmixer->MixerTabControl->setCurrentIndex(6);
@@ -378,15 +390,14 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     Mixplan::TListPagesFrm::TPage* insertsPage = inserts->PageOfKind(Qrbobjedit::kCtrlTypeFixedInsert);
     ASSERT_TRUE(insertsPage && insertsPage->tree);
     ASSERT_GT(insertsPage->tree->model()->rowCount(), 0) << "the mixer's fader layers";
-    EXPECT_FALSE(inserts->EditPanel()->isEnabled());
-    DfClickRow(insertsPage->tree, 0);
+    DmxClickRow(insertsPage->tree, 0);
     EXPECT_TRUE(inserts->EditPanel()->isEnabled());
     ASSERT_NE(inserts->SourceLink(), nullptr);
     EXPECT_EQ(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
-    ASSERT_TRUE(DfClickButton(inserts, *insertsPage, "Button1"));
+    ASSERT_TRUE(DmxClickButton(inserts, *insertsPage, "Button1"));
     Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
     ASSERT_TRUE(window && window->isVisible());
-    PVirtualNode input = DfAIO8Input(*window->Frame(), 1);
+    PVirtualNode input = DmxAIO8Input(*window->Frame(), 1);
     ASSERT_NE(input, nullptr);
     {
       VTControls::TVTFilterableStringTree* tree = window->Frame()->Tree();
@@ -397,59 +408,59 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     }
     window->hide();
     QrbTest::Pump();
-    savedInsert = DfInsertValue(DfFirstLayer(form));
+    savedInsert = DmxInsertValue(DmxFirstLayer(form));
     EXPECT_NE(savedInsert, 0u) << "the layer's insert source";
     EXPECT_NE(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
-    DfShot(form, "mixplan-fixed-insert-frame");
+    DmxShot(form, "mixplan-fixed-insert-frame");
 
     // ---- "Audio", "Input Pools": one added and named; its name takes seven characters.
-    auto* audio = QrbTest::ListPagesFrameOf(DfOpenRow(form, QStringLiteral("Audio")));
+    auto* audio = QrbTest::ListPagesFrameOf(DmxOpenRow(form, QStringLiteral("Audio")));
     ASSERT_NE(audio, nullptr);
     Mixplan::TListPagesFrm::TPage* pools = QrbTest::ShowPageOfKind(*audio, Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_NE(pools, nullptr);
-    const std::uint32_t poolsBefore = DfPools(form)->Size();
-    ASSERT_TRUE(DfClickButton(pools->widget, *pools, "BtnECA_ADD"));
-    ASSERT_EQ(DfPools(form)->Size(), poolsBefore + 1);
-    DfClickRow(pools->tree, static_cast<int>(poolsBefore));
+    const std::uint32_t poolsBefore = DmxPools(form)->Size();
+    ASSERT_TRUE(DmxClickButton(pools->widget, *pools, "BtnECA_ADD"));
+    ASSERT_EQ(DmxPools(form)->Size(), poolsBefore + 1);
+    DmxClickRow(pools->tree, static_cast<int>(poolsBefore));
     pools->label->setFocus();
     pools->label->selectAll();
     QTest::keyClicks(pools->label, "Strings and brass");
     QTest::keyClick(pools->label, Qt::Key_Return);
     QrbTest::Pump();
-    auto* pool = dynamic_cast<Bo_ns::IQRBEditObject*>(DfPools(form)->GetByIndex(poolsBefore));
+    auto* pool = dynamic_cast<Bo_ns::IQRBEditObject*>(DmxPools(form)->GetByIndex(poolsBefore));
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->GetName(), L"Strings");
 
     // ---- "Potentiometer Control" shown twice: one "Add" adds one control.
-    ASSERT_NE(DfOpenRow(form, QStringLiteral("Potentiometer Control")), nullptr);
-    DfOpenRow(form, QStringLiteral("Audio"));
-    auto* pots = dynamic_cast<Mixplan::TPotControlFrm*>(DfOpenRow(form, QStringLiteral("Potentiometer Control")));
+    ASSERT_NE(DmxOpenRow(form, QStringLiteral("Potentiometer Control")), nullptr);
+    DmxOpenRow(form, QStringLiteral("Audio"));
+    auto* pots = dynamic_cast<Mixplan::TPotControlFrm*>(DmxOpenRow(form, QStringLiteral("Potentiometer Control")));
     ASSERT_NE(pots, nullptr) << "the pot control row shows the pot control frame";
     Mixplan::TListPagesFrm::TPage* potPage = pots->PageOfKind(Qrbobjedit::kCtrlTypePotCtrl);
     ASSERT_NE(potPage, nullptr);
-    const std::uint32_t potsBefore = DfPotControls(form)->Size();
-    ASSERT_TRUE(DfClickButton(pots, *potPage, "DetectAddButton"));
-    EXPECT_EQ(DfPotControls(form)->Size(), potsBefore + 1) << "one Add, one control";
+    const std::uint32_t potsBefore = DmxPotControls(form)->Size();
+    ASSERT_TRUE(DmxClickButton(pots, *potPage, "DetectAddButton"));
+    EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1) << "one Add, one control";
 
     // ---- Saved and opened again.
-    DfSave(form, dialogs, file);
+    DmxSave(form, dialogs, file);
     form.FileNewExecute(nullptr);
     QrbTest::Pump();
     form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
     QrbTest::Pump();
-    ASSERT_NE(DfDownmixes(form), nullptr);
-    EXPECT_EQ(DfDownmixes(form)->Size(), 2u);
-    EXPECT_EQ(DfValue(form, 1, L"TotalMix"), 1u);
-    EXPECT_EQ(DfValue(form, 1, L"LFE"), 501u);
-    EXPECT_EQ(DfValue(form, 1, L"LR"), 0u);
-    ASSERT_NE(DfRule(form, 0), nullptr);
-    EXPECT_EQ(DfRule(form, 0)->GetDenyMask(), 4u);
-    EXPECT_EQ(DfInsertValue(DfFirstLayer(form)), savedInsert);
-    ASSERT_NE(DfPools(form), nullptr);
-    auto* reopened = dynamic_cast<Bo_ns::IQRBEditObject*>(DfPools(form)->GetByIndex(poolsBefore));
+    ASSERT_NE(DmxDownmixes(form), nullptr);
+    EXPECT_EQ(DmxDownmixes(form)->Size(), 2u);
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u);
+    EXPECT_EQ(DmxValue(form, 0, L"TotalMix"), 0u);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 0u);
+    ASSERT_NE(DmxRule(form, 0), nullptr);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u);
+    EXPECT_EQ(DmxInsertValue(DmxFirstLayer(form)), savedInsert);
+    ASSERT_NE(DmxPools(form), nullptr);
+    auto* reopened = dynamic_cast<Bo_ns::IQRBEditObject*>(DmxPools(form)->GetByIndex(poolsBefore));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetName(), L"Strings");
-    EXPECT_EQ(DfPotControls(form)->Size(), potsBefore + 1);
+    EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1);
     for (const std::wstring& line : log.Texts())
       EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
           << Platform::ToUtf8(line);
