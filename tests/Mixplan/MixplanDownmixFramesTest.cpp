@@ -312,7 +312,8 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
 
     // "Left total/Right total" clicked on the second downmix: 30/30/1, Center and Surround off.
     DmxClickRow(list->tree, 1);
-    QTest::mouseClick(downmix->TotalButton(), Qt::LeftButton);
+    // On the button's indicator: a radio button takes a click on its circle and its text only.
+    QTest::mouseClick(downmix->TotalButton(), Qt::LeftButton, {}, QPoint(8, downmix->TotalButton()->height() / 2));
     QrbTest::Pump();
     EXPECT_EQ(DmxValue(form, 1, L"Surround"), 30u);
     EXPECT_EQ(DmxValue(form, 1, L"Center"), 30u);
