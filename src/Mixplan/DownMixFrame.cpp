@@ -107,9 +107,6 @@ void TDownMixFrm::Arrange() {
   list.tree->setObjectName(QStringLiteral("VSTDMX"));
   list.tree->header()->setFont(font());
   list.popup->setObjectName(QStringLiteral("DMXListPopup"));
-  const char* buttonNames[] = {"DetectAddButton", "DetectRemoveButton"};
-  for (std::size_t i = 0; i < list.buttons.size() && i < std::size(buttonNames); ++i)
-    list.buttons[i]->setObjectName(QString::fromLatin1(buttonNames[i]));
   // The menu's items under the form's names and captions.
   struct {
     std::uint32_t action;
@@ -189,7 +186,6 @@ void TDownMixFrm::Arrange() {
   if (auto* link = sources.widget->findChild<QWidget*>(QStringLiteral("AudioLinkDownmixSources")))
     link->setObjectName(QStringLiteral("MCAudioLink"));
   if (!sources.buttons.empty()) {
-    sources.buttons.front()->setObjectName(QStringLiteral("btnMCSource"));
     sources.buttons.front()->setText(QStringLiteral("Select ..."));
   }
   if (auto* caption = sources.widget->findChild<QLabel*>(QStringLiteral("LabelCaptionDownmixSources"))) caption->hide();

@@ -46,10 +46,6 @@ void TPotControlFrm::Arrange() {
   page.tree->setObjectName(QStringLiteral("VSTPCs"));
   page.tree->header()->setFont(font());
   page.popup->setObjectName(QStringLiteral("LVListPopup"));
-  for (QPushButton* button : page.buttons) {
-    if (button->objectName() == QStringLiteral("BtnECA_ADD")) button->setObjectName(QStringLiteral("DetectAddButton"));
-    else if (button->objectName() == QStringLiteral("BtnECA_DEL")) button->setObjectName(QStringLiteral("DetectRemoveButton"));
-  }
   struct {
     std::uint32_t action;
     const char* name;

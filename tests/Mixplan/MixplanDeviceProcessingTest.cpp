@@ -112,10 +112,6 @@ void DpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row, bool twice = f
 
 bool DpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  // The downmix frame's buttons carry the form's names.
-  const std::map<std::string, const char*> formNames{{"ECA_ADD", "DetectAddButton"}, {"ECA_SOURCE_SELECT", "btnMCSource"}};
-  if (auto named = formNames.find(action); !button && named != formNames.end())
-    button = page.widget->findChild<QPushButton*>(QString::fromLatin1(named->second));
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;

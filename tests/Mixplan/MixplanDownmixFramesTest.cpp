@@ -288,8 +288,8 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     EXPECT_EQ(downmix->Knob(4)->GetMin(), -61);
     EXPECT_EQ(downmix->Knob(4)->GetMax(), 0);
 
-    ASSERT_TRUE(DmxClickButton(downmix, *list, "DetectAddButton"));
-    ASSERT_TRUE(DmxClickButton(downmix, *list, "DetectAddButton"));
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "BtnECA_ADD"));
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "BtnECA_ADD"));
     ASSERT_EQ(DmxDownmixes(form)->Size(), 2u);
     const std::size_t added = undo->GetStepCount();
     DmxClickRow(list->tree, 0);
@@ -440,7 +440,7 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     Mixplan::TListPagesFrm::TPage* potPage = pots->PageOfKind(Qrbobjedit::kCtrlTypePotCtrl);
     ASSERT_NE(potPage, nullptr);
     const std::uint32_t potsBefore = DmxPotControls(form)->Size();
-    ASSERT_TRUE(DmxClickButton(pots, *potPage, "DetectAddButton"));
+    ASSERT_TRUE(DmxClickButton(pots, *potPage, "BtnECA_ADD"));
     EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1) << "one Add, one control";
 
     // ---- Saved and opened again.
