@@ -149,6 +149,8 @@ void TPGMRoutingFrm::Arrange() {
   bits_ = new Basecontrol::TQRBBitFieldEdit(Panel2);
   bits_->setObjectName(QStringLiteral("PGMBits"));
   bits_->SetColumns(4);
+  // Room between the columns, so that "PGM10" does not run into the next box.
+  bits_->SetSpacing(10);
   bits_->SetUsedBits(kPGMBuses);
   bits_->BeginItemUpdate();
   for (std::int32_t bit = 0; bit < kPGMBuses; ++bit) bits_->SetBitText(bit, L"PGM" + std::to_wstring(bit + 1));
