@@ -23,9 +23,12 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/DownMixFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
+#include "Mixplan/MixerListFrames.h"
 #include "Mixplan/OutputFctsFrame.h"
+#include "Mixplan/PotControlFrame.h"
 #include "Mixplan/ScriptFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -169,6 +172,11 @@ void RegisterMainListPages() {
   RegisterSelectorListPages();
   RegisterScriptListPages();
   RegisterProcessingListPages();
+  // The downmixes' frame over the pages just registered under its class.
+  RegisterDownMixFrame();
+  RegisterPotControlFrame();
+  // The virtual mixer's "PGM Routing Rules" and "Fixed Inserts" pages.
+  RegisterMixerListFrames();
   RegisterSnapshotListPages();
   RegisterOverrideListPages();
   RegisterDSPParamListPages();

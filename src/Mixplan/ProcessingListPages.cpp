@@ -125,7 +125,7 @@ void RegisterProcessingListPages() {
   downmixes.caption = L"5.1 Downmix";
   downmixes.name = L"Downmixes";
   downmixes.controllerKind = Qrbobjedit::kCtrlTypeDownmix;
-  downmixes.columns = {{L"No.", 50}, {L"Name", 180}};
+  downmixes.columns = {{L"#", 50}, {L"Label", 180}};
   downmixes.buttons = {1, 7};
   downmixes.contextOf = &DownmixesContextOf;
   RegisterListPage(kDownMixFrm, std::move(downmixes));
@@ -134,7 +134,7 @@ void RegisterProcessingListPages() {
   sources.caption = L"Multichannel Sources";
   sources.name = L"DownmixSources";
   sources.controllerKind = Qrbobjedit::kCtrlTypeAudioSourceMC;
-  sources.columns = {{L"Channel", 120}, {L"Signal", 220}};
+  sources.columns = {{L"Channel", 120}, {L"Source", 220}};
   sources.buttons = {101};
   sources.contextMasterPage = 0;
   sources.besidePrevious = true;

@@ -32,6 +32,7 @@
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/PotControlFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/QRBEditBitfield.h"
@@ -863,9 +864,7 @@ TEST(Review169EditorsProgram, ALevelDetectsModeAndAPotControlsKnobAreSetUndoneSa
   });
   // The program makes none of these frames itself: later cases of the process see the program's.
   Mixplan::RegisterFrameClass(L"TLevelDetectFrm", Mixplan::TFrameFactory{});
-  Mixplan::RegisterFrameClass(L"TPotControlFrm", [](QWidget* owner) -> Mixplan::TBaseFrame* {
-    return new Mixplan::TListPagesFrm(owner, L"TPotControlFrm");
-  });
+  Mixplan::RegisterPotControlFrame();
   EXPECT_EQ(exitCode, 0);
   for (const std::wstring& line : log.Texts()) EXPECT_EQ(line.find(L"NOT found"), std::wstring::npos) << Platform::ToUtf8(line);
 }

@@ -1,0 +1,470 @@
+// The downmix frame and the small audio frames in the running program, on a saved sample
+// project: the "5.1 Downmix" row lists its downmixes with the selected one's mode and knobs
+// (viewing writes nothing; a mode clicked sets its defaults; a knob turned to its end stores
+// Off; undone), the mixer's "PGM Routing Rules" tab sets a rule's denied buses in one step for
+// every selected rule, its "Fixed Inserts" tab gives a layer its insert source, the audio
+// system's "Input Pools" names a new pool, and the pot control frame shown twice adds one
+// control per "Add". Saved and opened again, the edits stay. The grabbed window is saved.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <string>
+
+#include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
+#include "Mixplan/DownMixFrame.h"
+#include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/MP5App.h"
+#include "Mixplan/MPMain.h"
+#include "Mixplan/MixerListFrames.h"
+#include "Mixplan/PotControlFrame.h"
+#include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/SubFrameManager.h"
+#include "Mixplan/TreeFrame.h"
+#include "Mixplan/VirtualMixerFrm.h"
+#include "MixplanTestSupport.h"
+#include "Platform/Text.h"
+#include "QRBData/BaseObjectVector.h"
+#include "QRBData/ObjectsList.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Logic/LogicIntf.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Mixer/PGMRoutingRule.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Project/MPProjectIntf.h"
+#include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlFixedInsert.h"
+#include "QRBMPLogic/CtrlFixedProc.h"
+#include "QRBMPLogic/CtrlNumberedLists.h"
+#include "QRBMPLogic/CtrlPots.h"
+#include "support/ListPageTabs.h"
+#include "support/LogCapture.h"
+
+namespace downmixframes {
+
+using Mixplan::TMPMainForm;
+using VTControls::PVirtualNode;
+
+Mpd_ns::IBaseDevice* DmxDevice(TMPMainForm& form) {
+  Mpd_ns::IMPProject* project = form.App()->GetProjManager()->GetActiveProject();
+  return project ? dynamic_cast<Mpd_ns::IBaseDevice*>(project->GetNetDevices()->GetByIndex(0)) : nullptr;
+}
+
+Bo_ns::TUndoManager* DmxUndo(TMPMainForm& form) {
+  return form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+}
+
+Bo_ns::IBOBaseVector* DmxDownmixes(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device && device->GetAudio() ? device->GetAudio()->GetDownmixes() : nullptr;
+}
+
+Bo_ns::IQRBPropertyManager* DmxDownmix(TMPMainForm& form, std::uint32_t index) {
+  Bo_ns::IBOBaseVector* downmixes = DmxDownmixes(form);
+  auto* downmix = downmixes && index < downmixes->Size() ? dynamic_cast<Mpd_ns::IDownmix*>(downmixes->GetByIndex(index)) : nullptr;
+  return downmix ? downmix->AsMPO()->AsPM() : nullptr;
+}
+
+std::uint32_t DmxValue(TMPMainForm& form, std::uint32_t index, const wchar_t* name) {
+  Bo_ns::IQRBPropertyManager* downmix = DmxDownmix(form, index);
+  return downmix ? downmix->GetPropertyUInt32(name) : 0xFFFFFFFFu;
+}
+
+Mpd_ns::IVirtualMixer* DmxMixer(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device ? device->GetVirtualMixer(0) : nullptr;
+}
+
+Mpd_ns::IPGMRoutingRule* DmxRule(TMPMainForm& form, std::uint32_t index) {
+  Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
+  Bo_ns::IBOBaseVector* rules = mixer ? mixer->GetPGMRules() : nullptr;
+  return rules && index < rules->Size() ? dynamic_cast<Mpd_ns::IPGMRoutingRule*>(rules->GetByIndex(index)) : nullptr;
+}
+
+Mpd_ns::ILayer* DmxFirstLayer(TMPMainForm& form) {
+  Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
+  if (!mixer) return nullptr;
+  Bo_ns::TObjectsList layers(nullptr, L"Layers");
+  mixer->FillLayerList(&layers);
+  return layers.Count() ? dynamic_cast<Mpd_ns::ILayer*>(layers.GetItem(0).TryGetEditObject()) : nullptr;
+}
+
+std::uint32_t DmxInsertValue(Mpd_ns::ILayer* layer) {
+  auto* id = layer ? dynamic_cast<Mpd_ns::TAudioID*>(layer->AsMPO()->AsPM()->GetPropertyObject(L"InsertSource", true))
+                   : nullptr;
+  return id ? id->GetValue() : 0;
+}
+
+Bo_ns::IBOBaseVector* DmxPools(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device && device->GetAudio() ? device->GetAudio()->GetInputPools() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* DmxPotControls(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device && device->GetLogic() ? device->GetLogic()->GetPotControls() : nullptr;
+}
+
+QModelIndex DmxFindRow(QTreeView& view, const QModelIndex& parent, const QString& caption, int depth = 0) {
+  QAbstractItemModel* model = view.model();
+  view.expand(parent);
+  QrbTest::Pump();
+  for (int row = 0; row < model->rowCount(parent); ++row) {
+    const QModelIndex index = model->index(row, 0, parent);
+    if (model->data(index, Qt::DisplayRole).toString() == caption) return index;
+    if (depth < 3) {
+      const QModelIndex found = DmxFindRow(view, index, caption, depth + 1);
+      if (found.isValid()) return found;
+    }
+  }
+  return {};
+}
+
+Mixplan::TBaseFrame* DmxOpenRow(TMPMainForm& form, const QString& caption) {
+  QTreeView& view = *form.TreeFrame()->Tree();
+  const QModelIndex row = DmxFindRow(view, view.model()->index(0, 0), caption);
+  if (!row.isValid()) return nullptr;
+  view.scrollTo(row);
+  QrbTest::Pump();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  QrbTest::Pump();
+  return form.GetActiveFrame();
+}
+
+void DmxClickRow(QTreeView* tree, int row, Qt::KeyboardModifiers keys = {}) {
+  const QModelIndex index = tree->model()->index(row, 0);
+  ASSERT_TRUE(index.isValid());
+  tree->scrollTo(index);
+  QrbTest::Pump();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualRect(index).center());
+  QrbTest::Pump();
+}
+
+bool DmxClickButton(QWidget* frame, Mixplan::TListPagesFrm::TPage& page, const char* name) {
+  auto* button = frame->findChild<QPushButton*>(QString::fromLatin1(name));
+  if (!button || !button->isVisible()) return false;
+  page.binder->Update();
+  if (!button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QrbTest::Pump();
+  return true;
+}
+
+void DmxKnobKeys(Qrbpotctrl::TQRBPotCtrl* knob, Qt::Key key) {
+  knob->setFocus();
+  QTest::keyClick(knob, key);
+  QTest::keyClick(knob, Qt::Key_Enter);
+  QrbTest::Pump();
+}
+
+void DmxUndoOnce(TMPMainForm& form) {
+  QAction* undo = form.Action("ActnUndo");
+  ASSERT_NE(undo, nullptr);
+  undo->trigger();
+  QrbTest::Pump(20);
+}
+
+void DmxClickBit(Basecontrol::TQRBBitFieldEdit& field, std::int32_t bit) {
+  field.repaint();
+  QrbTest::Pump();
+  const std::vector<std::int32_t> widths = field.GetColumnWidths();
+  ASSERT_FALSE(widths.empty());
+  const auto columns = static_cast<std::int32_t>(widths.size());
+  const std::int32_t margin = 3, box = field.GetBoxSize(), spacing = field.GetSpacing();
+  std::int32_t x = margin;
+  for (std::int32_t column = 0; column < bit % columns; ++column) x += widths[static_cast<std::size_t>(column)] + spacing;
+  const std::int32_t y = margin + (bit / columns) * (box + spacing);
+  QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(x + box / 2, y + box / 2));
+  QrbTest::Pump();
+}
+
+PVirtualNode DmxAIO8Input(QRBSourceFrames::TQRBAudioFrm& frame, std::size_t which) {
+  VTControls::TVTFilterableStringTree* tree = frame.Tree();
+  for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+    QRBSourceFrames::TASNodeData* data = frame.NodeData(node);
+    if (data->kind != QRBSourceFrames::kASKindIOUnit || data->text.find(L"AIO-8") == std::wstring::npos) continue;
+    tree->SetExpanded(node->Parent, true);
+    tree->SetExpanded(node, true);
+    if (node->Children.size() <= which) return nullptr;
+    PVirtualNode input = node->Children[which].get();
+    tree->ScrollIntoView(input, true);
+    return input;
+  }
+  return nullptr;
+}
+
+void DmxSave(TMPMainForm& form, QrbTest::ScriptedDialogs& dialogs, const std::wstring& file) {
+  dialogs.names.push_back(file);
+  form.Action("FileSaveAs")->trigger();
+  QrbTest::Pump();
+}
+
+void DmxShot(QWidget& widget, const char* name) {
+  EXPECT_TRUE(widget.grab().toImage().save(QString::fromLatin1(QRB_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name))));
+}
+
+}  // namespace downmixframes
+
+using namespace downmixframes;
+
+TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEditedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::wstring file = Platform::FromUtf8(folders.File("downmix-frames.qp9").string());
+  std::uint32_t savedInsert = 0;
+  // The program's own frames, also after a case of this process that put stand-ins in their place.
+  Mixplan::RegisterPotControlFrame();
+  Mixplan::RegisterDownMixFrame();
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    ASSERT_TRUE(QrbTest::BuildSampleProject(manager, 1, 1));
+    {
+      // A fader whose layer A carries the mixer's first channel: the fixed inserts list its layers.
+      Mpd_ns::IVirtualMixer* mixer = DmxMixer(form);
+      ASSERT_NE(mixer, nullptr);
+      DmxUndo(form)->BeginEdit();
+      ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
+      Mpd_ns::IFader* fader = mixer->InsertFaders(1);
+      ASSERT_NE(fader, nullptr);
+      auto* channel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetAt(0));
+      ASSERT_TRUE(fader->SetLayerChannel(0, channel, nullptr));
+      // A layer inserts its own first signal as a rule: this one has no insert source.
+      Mpd_ns::ILayer* layer = DmxFirstLayer(form);
+      ASSERT_NE(layer, nullptr);
+      auto* insert = dynamic_cast<Mpd_ns::IAudioID*>(layer->AsMPO()->AsPM()->GetPropertyObject(L"InsertSource", true));
+      ASSERT_NE(insert, nullptr);
+      insert->Clear();
+      DmxUndo(form)->EndEdit(L"Channels and faders");
+    }
+    form.TreeFrame()->Refresh();
+    form.resize(1250, 800);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    DmxSave(form, dialogs, file);
+    ASSERT_TRUE(std::filesystem::exists(folders.File("downmix-frames.qp9")));
+    Bo_ns::TUndoManager* undo = DmxUndo(form);
+
+    // ---- "5.1 Downmix"
+    auto* downmix = dynamic_cast<Mixplan::TDownMixFrm*>(DmxOpenRow(form, QStringLiteral("5.1 Downmix")));
+    ASSERT_NE(downmix, nullptr) << "the downmix row shows the downmix frame";
+    Mixplan::TListPagesFrm::TPage* list = downmix->PageOfKind(Qrbobjedit::kCtrlTypeDownmix);
+    ASSERT_TRUE(list && list->tree);
+    EXPECT_EQ(list->tree->objectName(), QStringLiteral("VSTDMX"));
+    EXPECT_EQ(list->tree->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
+    EXPECT_EQ(list->tree->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Label"));
+    // Nothing selected: the group is off, both modes clear, every knob at -3 dB.
+    EXPECT_FALSE(downmix->DetailGroup()->isEnabled());
+    EXPECT_FALSE(downmix->TotalButton()->isChecked());
+    EXPECT_FALSE(downmix->ITUButton()->isChecked());
+    for (std::int32_t tag = 1; tag <= 4; ++tag) EXPECT_EQ(downmix->Knob(tag)->GetPosition(), -30) << tag;
+    EXPECT_EQ(downmix->Knob(3)->ValueText(), L"-") << "Center without a downmix";
+    // The ranges: -(maximum) to the minimum of each record.
+    EXPECT_EQ(downmix->Knob(1)->GetMin(), -251);
+    EXPECT_EQ(downmix->Knob(2)->GetMin(), -501);
+    EXPECT_EQ(downmix->Knob(3)->GetMin(), -121);
+    EXPECT_EQ(downmix->Knob(4)->GetMin(), -61);
+    EXPECT_EQ(downmix->Knob(4)->GetMax(), 0);
+
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "BtnECA_ADD"));
+    ASSERT_TRUE(DmxClickButton(downmix, *list, "BtnECA_ADD"));
+    ASSERT_EQ(DmxDownmixes(form)->Size(), 2u);
+    const std::size_t added = undo->GetStepCount();
+    DmxClickRow(list->tree, 0);
+    ASSERT_TRUE(downmix->DetailGroup()->isEnabled());
+    // A new downmix holds the defaults: LR 0, Center 30, LFE at its maximum, Surround 30, ITU.
+    struct {
+      std::int32_t tag;
+      std::int32_t position;
+      const wchar_t* text;
+    } shown[] = {{4, 0, nullptr}, {3, -30, L"-3.0 dB"}, {2, -501, L"Off"}, {1, -30, L"-3.0 dB"}};
+    for (const auto& row : shown) {
+      EXPECT_EQ(downmix->Knob(row.tag)->GetPosition(), row.position) << row.tag;
+      if (row.text) {
+        EXPECT_EQ(downmix->Knob(row.tag)->ValueText(), row.text) << row.tag;
+      }
+    }
+    EXPECT_TRUE(downmix->ITUButton()->isChecked());
+    EXPECT_FALSE(downmix->TotalButton()->isChecked());
+    EXPECT_TRUE(downmix->Knob(3)->GetEnabled());
+
+    // "Left total/Right total" clicked on the second downmix: 30/30/1, Center and Surround off.
+    DmxClickRow(list->tree, 1);
+    // On the button's indicator: a radio button takes a click on its circle and its text only.
+    QTest::mouseClick(downmix->TotalButton(), Qt::LeftButton, {}, QPoint(8, downmix->TotalButton()->height() / 2));
+    QrbTest::Pump();
+    EXPECT_EQ(DmxValue(form, 1, L"Surround"), 30u);
+    EXPECT_EQ(DmxValue(form, 1, L"Center"), 30u);
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u);
+    EXPECT_TRUE(downmix->TotalButton()->isChecked());
+    for (std::int32_t tag : {1, 3}) {
+      EXPECT_FALSE(downmix->Knob(tag)->GetEnabled()) << tag;
+      EXPECT_EQ(downmix->Knob(tag)->ValueText(), L"-") << tag;
+    }
+    EXPECT_TRUE(downmix->Knob(2)->GetEnabled());
+    // Viewing downmixes of both modes writes nothing.
+    const std::size_t afterMode = undo->GetStepCount();
+    EXPECT_GT(afterMode, added);
+    for (int row : {0, 1, 0, 1}) {
+      DmxClickRow(list->tree, row);
+      EXPECT_TRUE(row == 0 ? downmix->ITUButton()->isChecked() : downmix->TotalButton()->isChecked()) << row;
+    }
+    EXPECT_EQ(undo->GetStepCount(), afterMode) << "viewing writes nothing";
+    // On the first downmix, LFE turned up a step, then to its end: the end stores the maximum,
+    // Off; a turn of LR undone.
+    DmxClickRow(list->tree, 0);
+    DmxKnobKeys(downmix->Knob(2), Qt::Key_PageUp);
+    EXPECT_LT(DmxValue(form, 0, L"LFE"), 501u);
+    DmxKnobKeys(downmix->Knob(2), Qt::Key_Home);
+    EXPECT_EQ(DmxValue(form, 0, L"LFE"), 501u);
+    EXPECT_EQ(downmix->Knob(2)->ValueText(), L"Off");
+    DmxKnobKeys(downmix->Knob(4), Qt::Key_Down);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 1u);
+    EXPECT_EQ(downmix->Knob(4)->GetPosition(), -1);
+    DmxUndoOnce(form);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 0u) << "undone";
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u) << "the other downmix keeps its mode";
+    DmxShot(form, "mixplan-downmix-frame");
+
+    // ---- "Mixer 1", "PGM Routing Rules"
+    auto* vmixer = dynamic_cast<Mixplan::TVirtualMixerFrm*>(DmxOpenRow(form, QStringLiteral("Mixer 1")));
+    ASSERT_NE(vmixer, nullptr);
+    vmixer->MixerTabControl->setCurrentIndex(2);
+    QrbTest::Pump();
+    auto* rules = dynamic_cast<Mixplan::TPGMRoutingFrm*>(vmixer->GetManager()->GetCurrentFrame());
+    ASSERT_NE(rules, nullptr) << "the mixer's third tab";
+    Mixplan::TListPagesFrm::TPage* rulesPage = rules->PageOfKind(Qrbobjedit::kCtrlTypePGMRules);
+    ASSERT_TRUE(rulesPage && rulesPage->controller);
+    EXPECT_FALSE(rules->EditGroup()->isEnabled()) << "no rule selected";
+    EXPECT_EQ(rules->BitField()->GetDataBits(), 0u);
+    EXPECT_EQ(rules->BitField()->GetBitText(47), L"PGM48");
+    EXPECT_EQ(rules->BitField()->pos(), QPoint(10, 80));
+    ASSERT_TRUE(DmxClickButton(rules, *rulesPage, "Button1"));
+    ASSERT_TRUE(DmxClickButton(rules, *rulesPage, "Button1"));
+    ASSERT_NE(DmxRule(form, 1), nullptr);
+    DmxClickRow(rulesPage->tree, 0);
+    EXPECT_TRUE(rules->EditGroup()->isEnabled());
+    DmxClickBit(*rules->BitField(), 2);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u) << "PGM3";
+    EXPECT_EQ(form.Action("ActnUndo")->text(), QStringLiteral("Undo: Modify PGM Routing Rule"));
+    // Both rules selected: one mask for both, in one step.
+    DmxClickRow(rulesPage->tree, 1, Qt::ControlModifier);
+    ASSERT_EQ(rulesPage->controller->GetSelectedCount(), 2u);
+    const std::size_t beforeBoth = undo->GetStepCount();
+    DmxClickBit(*rules->BitField(), 0);
+    EXPECT_EQ(undo->GetStepCount(), beforeBoth + 1) << "one step";
+    const std::uint64_t both = DmxRule(form, 0)->GetDenyMask();
+    EXPECT_NE(both, 4u);
+    EXPECT_EQ(DmxRule(form, 1)->GetDenyMask(), both);
+    DmxUndoOnce(form);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u);
+    EXPECT_EQ(DmxRule(form, 1)->GetDenyMask(), 0u);
+    DmxShot(form, "mixplan-pgm-routing-frame");
+
+    // ---- "Fixed Inserts": the first layer's source from the audio sources window.
+    vmixer->MixerTabControl->setCurrentIndex(6);
+    QrbTest::Pump();
+    auto* inserts = dynamic_cast<Mixplan::TFixedInsertFrm*>(vmixer->GetManager()->GetCurrentFrame());
+    ASSERT_NE(inserts, nullptr) << "the mixer's seventh tab";
+    Mixplan::TListPagesFrm::TPage* insertsPage = inserts->PageOfKind(Qrbobjedit::kCtrlTypeFixedInsert);
+    ASSERT_TRUE(insertsPage && insertsPage->tree);
+    ASSERT_GT(insertsPage->tree->model()->rowCount(), 0) << "the mixer's fader layers";
+    DmxClickRow(insertsPage->tree, 0);
+    EXPECT_TRUE(inserts->EditPanel()->isEnabled());
+    ASSERT_NE(inserts->SourceLink(), nullptr);
+    EXPECT_EQ(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
+    ASSERT_TRUE(DmxClickButton(inserts, *insertsPage, "Button1"));
+    Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
+    ASSERT_TRUE(window && window->isVisible());
+    PVirtualNode input = DmxAIO8Input(*window->Frame(), 1);
+    ASSERT_NE(input, nullptr);
+    {
+      VTControls::TVTFilterableStringTree* tree = window->Frame()->Tree();
+      const QRect rect = tree->visualRect(tree->IndexOf(input));
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+      QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+      QrbTest::Pump();
+    }
+    window->hide();
+    QrbTest::Pump();
+    savedInsert = DmxInsertValue(DmxFirstLayer(form));
+    EXPECT_NE(savedInsert, 0u) << "the layer's insert source";
+    EXPECT_NE(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
+    DmxShot(form, "mixplan-fixed-insert-frame");
+
+    // ---- "Audio", "Input Pools": one added and named; its name takes seven characters.
+    auto* audio = QrbTest::ListPagesFrameOf(DmxOpenRow(form, QStringLiteral("Audio")));
+    ASSERT_NE(audio, nullptr);
+    Mixplan::TListPagesFrm::TPage* pools = QrbTest::ShowPageOfKind(*audio, Qrbobjedit::kCtrlTypeInputPool);
+    ASSERT_NE(pools, nullptr);
+    const std::uint32_t poolsBefore = DmxPools(form)->Size();
+    ASSERT_TRUE(DmxClickButton(pools->widget, *pools, "BtnECA_ADD"));
+    ASSERT_EQ(DmxPools(form)->Size(), poolsBefore + 1);
+    DmxClickRow(pools->tree, static_cast<int>(poolsBefore));
+    pools->label->setFocus();
+    pools->label->selectAll();
+    QTest::keyClicks(pools->label, "Strings and brass");
+    QTest::keyClick(pools->label, Qt::Key_Return);
+    QrbTest::Pump();
+    auto* pool = dynamic_cast<Bo_ns::IQRBEditObject*>(DmxPools(form)->GetByIndex(poolsBefore));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->GetName(), L"Strings");
+
+    // ---- "Potentiometer Control" shown twice: one "Add" adds one control.
+    ASSERT_NE(DmxOpenRow(form, QStringLiteral("Potentiometer Control")), nullptr);
+    DmxOpenRow(form, QStringLiteral("Audio"));
+    auto* pots = dynamic_cast<Mixplan::TPotControlFrm*>(DmxOpenRow(form, QStringLiteral("Potentiometer Control")));
+    ASSERT_NE(pots, nullptr) << "the pot control row shows the pot control frame";
+    Mixplan::TListPagesFrm::TPage* potPage = pots->PageOfKind(Qrbobjedit::kCtrlTypePotCtrl);
+    ASSERT_NE(potPage, nullptr);
+    const std::uint32_t potsBefore = DmxPotControls(form)->Size();
+    ASSERT_TRUE(DmxClickButton(pots, *potPage, "BtnECA_ADD"));
+    EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1) << "one Add, one control";
+
+    // ---- Saved and opened again.
+    DmxSave(form, dialogs, file);
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    QrbTest::Pump();
+    ASSERT_NE(DmxDownmixes(form), nullptr);
+    EXPECT_EQ(DmxDownmixes(form)->Size(), 2u);
+    EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u);
+    EXPECT_EQ(DmxValue(form, 0, L"TotalMix"), 0u);
+    EXPECT_EQ(DmxValue(form, 0, L"LR"), 0u);
+    ASSERT_NE(DmxRule(form, 0), nullptr);
+    EXPECT_EQ(DmxRule(form, 0)->GetDenyMask(), 4u);
+    EXPECT_EQ(DmxInsertValue(DmxFirstLayer(form)), savedInsert);
+    ASSERT_NE(DmxPools(form), nullptr);
+    auto* reopened = dynamic_cast<Bo_ns::IQRBEditObject*>(DmxPools(form)->GetByIndex(poolsBefore));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetName(), L"Strings");
+    EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1);
+    for (const std::wstring& line : log.Texts())
+      EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
+          << Platform::ToUtf8(line);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
