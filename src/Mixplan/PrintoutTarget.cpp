@@ -89,6 +89,24 @@ void TPainterPrintTarget::Text(int x, int y, const std::wstring& text, const TPr
   painter_->drawText(QPoint(x, y + metrics.ascent()), shown);
 }
 
+void TPainterPrintTarget::TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text,
+                                   const TPrintFont& font, std::uint32_t color, std::uint32_t fill) {
+  if (!painter_) return;
+  const QRect cell(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+  painter_->fillRect(cell, PrintTargetColor(fill));
+  if (text.empty()) return;
+  QFont face(QString::fromStdWString(font.face));
+  face.setPixelSize(std::max(1, font.height));
+  face.setBold(font.bold);
+  painter_->save();
+  painter_->setClipRect(cell);
+  painter_->setFont(face);
+  painter_->setPen(PrintTargetColor(color));
+  const QFontMetrics metrics(face, painter_->device());
+  painter_->drawText(QPoint(x, y + metrics.ascent()), QString::fromStdWString(text));
+  painter_->restore();
+}
+
 // ---- system printer
 
 TQtPrintTarget::TQtPrintTarget() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {

@@ -24,6 +24,8 @@ class TPainterPrintTarget : public IPrintTarget {
   void Rectangle(int x1, int y1, int x2, int y2, const TPrintPen& pen, const TPrintBrush& brush) override;
   void Text(int x, int y, const std::wstring& text, const TPrintFont& font, std::uint32_t color,
             int maxWidth = 0) override;
+  void TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text, const TPrintFont& font,
+                std::uint32_t color, std::uint32_t fill) override;
   void SetTitle(const std::wstring& title) override { title_ = title; }
   std::wstring Title() override { return title_; }
 
