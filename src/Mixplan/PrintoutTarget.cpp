@@ -47,6 +47,7 @@ bool TPainterPrintTarget::BeginPainting(QPaintDevice* device) {
   if (!device || !painter->begin(device)) return false;
   painter->setBackgroundMode(transparent_ ? Qt::TransparentMode : Qt::OpaqueMode);
   painter_ = std::move(painter);
+  cellFont_.reset();
   return true;
 }
 
@@ -95,16 +96,19 @@ void TPainterPrintTarget::TextRect(int x1, int y1, int x2, int y2, int x, int y,
   const QRect cell(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
   painter_->fillRect(cell, PrintTargetColor(fill));
   if (text.empty()) return;
-  QFont face(QString::fromStdWString(font.face));
-  face.setPixelSize(std::max(1, font.height));
-  face.setBold(font.bold);
-  painter_->save();
+  if (!cellFont_ || cellFontOf_.face != font.face || cellFontOf_.height != font.height ||
+      cellFontOf_.bold != font.bold) {
+    cellFont_ = std::make_unique<QFont>(QString::fromStdWString(font.face));
+    cellFont_->setPixelSize(std::max(1, font.height));
+    cellFont_->setBold(font.bold);
+    cellFontOf_ = font;
+    cellAscent_ = QFontMetrics(*cellFont_, painter_->device()).ascent();
+  }
   painter_->setClipRect(cell);
-  painter_->setFont(face);
+  painter_->setFont(*cellFont_);
   painter_->setPen(PrintTargetColor(color));
-  const QFontMetrics metrics(face, painter_->device());
-  painter_->drawText(QPoint(x, y + metrics.ascent()), QString::fromStdWString(text));
-  painter_->restore();
+  painter_->drawText(QPoint(x, y + cellAscent_), QString::fromStdWString(text));
+  painter_->setClipping(false);
 }
 
 // ---- system printer

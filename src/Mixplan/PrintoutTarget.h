@@ -8,6 +8,7 @@
 
 #include "Mixplan/Printout.h"
 
+class QFont;
 class QPainter;
 class QPaintDevice;
 
@@ -39,6 +40,11 @@ class TPainterPrintTarget : public IPrintTarget {
   std::unique_ptr<QPainter> painter_;
   std::wstring title_;
   bool transparent_ = false;
+  // The font of the last cell text and its ascent on the job's device, made again when a cell
+  // asks for another font or a new job starts.
+  std::unique_ptr<QFont> cellFont_;
+  TPrintFont cellFontOf_;
+  int cellAscent_ = 0;
 };
 
 // The system printer, or PDF files named after the chosen file ("name-1.pdf", "name-2.pdf" ...)
