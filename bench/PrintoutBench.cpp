@@ -1,5 +1,7 @@
 // The print-out engine writing PDF through Qt's printer: the talkback matrix of 64 members on
 // one landscape page, and 100 framed pages in one job. Goal: each under a second.
+// The audio table of a device of 250 and 500 AIO-16 units. Goal: 500 units under 3 s, and
+// linear (250 units within 0.55 of that time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "Mixplan/Printout.h"
+#include "Mixplan/TableDrawer.h"
 #include "Mixplan/PrintoutTarget.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
@@ -87,5 +90,31 @@ void BM_HundredFramedPagesInOnePDF(benchmark::State& state) {
   if (pdf.target.JobFiles().empty()) state.SkipWithError("no PDF written");
 }
 BENCHMARK(BM_HundredFramedPagesInOnePDF)->Unit(benchmark::kMillisecond);
+
+void BM_AudioTableOfAIO16Units(benchmark::State& state) {
+  PdfScope pdf;
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  const auto units = static_cast<std::uint32_t>(state.range(0));
+  for (std::uint32_t i = 0; i < units; ++i)
+    if (!QrbTest::InsertSampleUnit(device, 1102, 100 + i, L"AIO " + std::to_wstring(i + 1)))
+      return state.SkipWithError("no unit made");
+  const Mixplan::TPrintoutDef* audio = nullptr;
+  const Mixplan::TPrintoutDef& root = Mixplan::PrintoutCatalogue();
+  for (std::int32_t g = 0; g < root.kind; ++g)
+    for (std::int32_t i = 0; i < root.children[g].kind && root.children[g].children; ++i)
+      if (std::wstring(root.children[g].children[i].name) == L"Audio Configuration") audio = &root.children[g].children[i];
+  if (!audio) return state.SkipWithError("no audio table");
+  Mpd_ns::TMPObjectVec devices(&Mpd_ns::CLSID_TBaseDevice, nullptr, 0, L"Vector", 0);
+  devices.InsertElem(static_cast<std::uint32_t>(-1), device, false);
+  for (auto _ : state) {
+    Mixplan::TPrintout engine(pdf.target, scope.Project(), &devices, {*audio});
+    engine.Print();
+  }
+  if (pdf.target.JobFiles().empty()) state.SkipWithError("no PDF written");
+  devices.Clear();
+}
+BENCHMARK(BM_AudioTableOfAIO16Units)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

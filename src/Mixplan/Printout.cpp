@@ -1,8 +1,13 @@
 #include "Mixplan/Printout.h"
 
+#include "Mixplan/TableDrawer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <vector>
 
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Fitter/UnitPortManager.h"
@@ -13,8 +18,10 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
+#include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/TalkbackIntf.h"
@@ -31,12 +38,22 @@ namespace {
 
 constexpr std::uint32_t kPrintoutDebugLevel = 0x405;
 
+// The column tables of the I/O configuration print-outs.
+const TPrintoutColumnDef kNetworkColumns[] = {{300, L"Port"}, {300, L"Connected Unit"}, {300, L"Location"}};
+const TPrintoutColumnDef kAudioColumns[] = {
+    {60, L"#"},     {200, L"Original Label"}, {300, L"Label"}, {100, L"Format"}, {280, L"Level Adjust"},
+    {80, L"SRC"},   {90, L"Dither"},          {130, L"Mode"},  {90, L"Mute"},    {320, L"Source"}};
+const TPrintoutColumnDef kMadiColumns[] = {{60, L"#"},      {200, L"Original Label"}, {300, L"Label"},
+                                           {100, L"Format"}, {280, L"Level Adjust"},  {90, L"Mute"},
+                                           {320, L"Source"}};
+const TPrintoutColumnDef kGpioColumns[] = {{60, L"#"}, {200, L"Original Label"}, {500, L"Label"}, {520, L"Source"}};
+
 const TPrintoutDef kCorePrintouts[] = {
     {L"Talkback Matrix", 12, 0, nullptr, 1, nullptr, 0, L""},
-    {L"DSP Core", 1, 1, nullptr, 0, nullptr, 3, L"PRINT_UNITS_NETWORK"},
-    {L"Audio Configuration", 2, 1, nullptr, 0, nullptr, 10, L"PRINT_UNITS_AUDIO"},
-    {L"MADI/Interlink Configuration", 3, 1, nullptr, 0, nullptr, 7, L"PRINT_UNITS_MADI"},
-    {L"GPIO Configuration", 4, 1, nullptr, 0, nullptr, 4, L"PRINT_UNITS_GPIO"},
+    {L"DSP Core", 1, 1, nullptr, 0, kNetworkColumns, 3, L"PRINT_UNITS_NETWORK"},
+    {L"Audio Configuration", 2, 1, nullptr, 0, kAudioColumns, 10, L"PRINT_UNITS_AUDIO"},
+    {L"MADI/Interlink Configuration", 3, 1, nullptr, 0, kMadiColumns, 7, L"PRINT_UNITS_MADI"},
+    {L"GPIO Configuration", 4, 1, nullptr, 0, kGpioColumns, 4, L"PRINT_UNITS_GPIO"},
     {L"I/O Module Pin Description", 9, 1, nullptr, 1, nullptr, 0, L"PRINT_UNITS_PINS"},
 };
 const TPrintoutDef kConsolePrintouts[] = {
@@ -406,6 +423,331 @@ void TPrintout::SelectUnits(const std::wstring& unitsKey) {
   }
   if (!chosen.empty()) std::stable_sort(chosen.begin(), chosen.end(), SortIOPrint());
   for (Mpd_ns::IIOUnit* unit : chosen) units_.Add(unit);
+}
+
+}  // namespace Mixplan
+
+namespace Mixplan {
+
+void IPrintTarget::TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text,
+                            const TPrintFont& font, std::uint32_t color, std::uint32_t fill) {
+  Rectangle(x1, y1, x2, y2, TPrintPen{1, fill}, TPrintBrush{true, fill});
+  Text(x, y, text, font, color, std::max(1, x2 - x));
+}
+
+namespace {
+
+enum class NetDevTable { None, Core, Audio, Madi, Gpio };
+
+constexpr std::uint8_t kOptionSRC = 1;
+constexpr std::uint8_t kOptionDither = 2;
+constexpr std::uint8_t kOptionMode = 4;
+constexpr std::uint8_t kOptionMute = 8;
+constexpr std::uint32_t kShadedRow = 0xEEEEEE;
+constexpr std::uint32_t kPlainRow = 0xFFFFFF;
+
+const std::set<std::uint8_t>& NetDevChannelFilter() {
+  static const std::set<std::uint8_t> filter = {2, 3};
+  return filter;
+}
+
+// The built-in column table of a table kind, and its column count.
+const TPrintoutColumnDef* NetDevColumnsOfKind(std::int32_t kind, std::int32_t& count) {
+  switch (kind) {
+    case 1:
+      count = static_cast<std::int32_t>(std::size(kNetworkColumns));
+      return kNetworkColumns;
+    case 2:
+      count = static_cast<std::int32_t>(std::size(kAudioColumns));
+      return kAudioColumns;
+    case 3:
+      count = static_cast<std::int32_t>(std::size(kMadiColumns));
+      return kMadiColumns;
+    case 4:
+      count = static_cast<std::int32_t>(std::size(kGpioColumns));
+      return kGpioColumns;
+    default:
+      count = 0;
+      return nullptr;
+  }
+}
+
+// Which table the columns stand for: the built-in tables by themselves, any other table by the
+// kind of the print-out being printed.
+NetDevTable NetDevTableOf(const TPrintoutColumnDef* columns, TPrintout* engine) {
+  if (columns == kNetworkColumns) return NetDevTable::Core;
+  if (columns == kAudioColumns) return NetDevTable::Audio;
+  if (columns == kMadiColumns) return NetDevTable::Madi;
+  if (columns == kGpioColumns) return NetDevTable::Gpio;
+  switch (engine && engine->CurrentPrintout() ? engine->CurrentPrintout()->kind : 0) {
+    case 1:
+      return NetDevTable::Core;
+    case 2:
+      return NetDevTable::Audio;
+    case 3:
+      return NetDevTable::Madi;
+    case 4:
+      return NetDevTable::Gpio;
+    default:
+      return NetDevTable::None;
+  }
+}
+
+Mpd_ns::IIOUnit* NetDevUnitOf(void* object) {
+  return object ? dynamic_cast<Mpd_ns::IIOUnit*>(static_cast<Mpd_ns::IMPObject*>(object)) : nullptr;
+}
+
+std::wstring NetDevText(Mpd_ns::IMPObject* object, const wchar_t* property) {
+  Bo_ns::IQRBPropertyManager* properties = object ? object->AsPM() : nullptr;
+  return properties ? properties->GetPropertyText(property, nullptr, L"") : std::wstring();
+}
+
+// A unit's description; with its parent path where the unit has one.
+std::wstring NetDevDescription(Mpd_ns::IIOUnit* unit, bool withPath) {
+  Mpd_ns::IMPObject* object = unit ? unit->AsMPO() : nullptr;
+  if (!object) return std::wstring();
+  if (withPath)
+    if (auto* model = dynamic_cast<Mpd_ns::TIOUnit*>(object)) return model->GetDescriptionText(true);
+  return object->GetDescriptionText();
+}
+
+// The unit's port connections in the order of their port numbers.
+std::vector<std::uint32_t> NetDevPorts(Mpd_ns::IIOUnit* unit) {
+  std::vector<std::uint32_t> ports;
+  Bo_ns::IBOBaseVector* connections = unit->GetPortConnections();
+  const std::uint32_t n = connections ? connections->Size() : 0;
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (Bo_ns::IBlockObject* connection = connections->GetByIndex(i)) ports.push_back(connection->GetID());
+  std::stable_sort(ports.begin(), ports.end());
+  return ports;
+}
+
+// The database text of the define of a group that a channel's property holds.
+std::wstring NetDevDefineText(Mpd_ns::IMPObject* channel, const wchar_t* group, const wchar_t* property) {
+  Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB();
+  Bo_ns::IQRBPropertyManager* properties = channel ? channel->AsPM() : nullptr;
+  if (!db || !properties) return std::wstring();
+  return db->GetText(db->GetDefineName(group, properties->GetPropertyUInt8(property)));
+}
+
+}  // namespace
+
+void TPrintout::PrintNetDevIO() {
+  if (!currentDevice_ || !currentPrintout_) return;
+  const std::wstring key = currentPrintout_->unitsKey ? currentPrintout_->unitsKey : L"";
+  SelectUnits(key);
+  Bo_ns::TObjectsList terms;
+  if (Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB(); db && !key.empty()) db->ListKeyTerms(key, terms, nullptr);
+  Qrbinfo_ns::InfoFormatter().PrintMessage(kPrintoutDebugLevel, L"PrintNetDevIO Units: %s", terms.GetAsText(L", "));
+  if (units_.Count() == 0) return;
+
+  // A record without a column table prints the built-in table of its kind.
+  const TPrintoutColumnDef* columns = currentPrintout_->columns;
+  std::int32_t count = currentPrintout_->columnCount;
+  if (!columns) columns = NetDevColumnsOfKind(currentPrintout_->kind, count);
+  ioTypeOptions_.clear();
+
+  const std::wstring name = currentPrintout_->name ? currentPrintout_->name : L"";
+  PrintoutJobGuard guard(*this);
+  BeginDoc(currentPrintout_->landscape != 0, name);
+  DrawPageFrame(name);
+  const TPrinterCaps caps = printer_.Caps();
+  const double s = scale_;
+  const int originX = Px(200 + 30);
+  const int originY = Px(50 + 30);
+  const int maxWidth = static_cast<int>(caps.horzRes - (200 + 50) * s);
+  // The last row may reach one row past the maximum height; that row still ends above the
+  // title block.
+  const int maxHeight = static_cast<int>(caps.vertRes - (150 + 50 + 50 + 60) * s);
+  TTableDrawer drawer(&printer_, static_cast<float>(s), maxWidth, maxHeight, columns,
+                      static_cast<std::uint32_t>(std::max<std::int32_t>(0, count)), name);
+  drawer.SetRowTextCallback(&TPrintout::NetDevIOCellText, this);
+  drawer.SetNewPageCallback(&TPrintout::NetDevIONewPage, this);
+  drawer.SetCellColorCallback(&TPrintout::NetDevIOCellColor, this);
+  for (Mpd_ns::IIOUnit* unit : units_) drawer.Draw(unit->AsMPO(), originX, originY);
+}
+
+int TPrintout::NetDevIOCellText(void* data, void* object, int row, const TPrintoutColumnDef* columns,
+                                std::wstring& text, int column) {
+  auto* engine = static_cast<TPrintout*>(data);
+  Mpd_ns::IIOUnit* unit = NetDevUnitOf(object);
+  if (!unit) return 1;
+  const NetDevTable table = NetDevTableOf(columns, engine);
+  if (column < 0) {
+    text = column == -2 ? L"Continued: " : L"";
+    Mpd_ns::IIOUnit* parent = table == NetDevTable::Audio ? unit->GetParentUnit() : nullptr;
+    if (parent)
+      text += Platform::FormatW(L"Module \"%s.%s\"", NetDevDescription(parent, false).c_str(),
+                                NetDevDescription(unit, false).c_str());
+    else
+      text += Platform::FormatW(L"Module \"%s\"", NetDevDescription(unit, false).c_str());
+    Bo_ns::IQRBPropertyManager* properties = unit->AsMPO()->AsPM();
+    if (properties && properties->GetPropertyUInt16(L"LocationID") > 0)
+      text += Platform::FormatW(L", located at %s", NetDevText(unit->AsMPO(), L"LocationID").c_str());
+    return 0;
+  }
+  switch (table) {
+    case NetDevTable::Audio:
+    case NetDevTable::Madi: {
+      Mpd_ns::IMPChannel* channel = unit->GetChannelByFilter(static_cast<std::uint32_t>(row), NetDevChannelFilter());
+      Mpd_ns::IMPObject* object = channel ? channel->AsMPO() : nullptr;
+      if (!object) return 1;
+      // The MADI table's columns are the audio table's without SRC, dither and mode.
+      int what = column;
+      if (table == NetDevTable::Madi && column >= 5) what = column + 3;
+      std::uint8_t options = 0;
+      if (what >= 5 && what <= 8 && channel->GetChannelInfo(false)) {
+        const std::int32_t ioType = channel->GetIOType();
+        auto found = engine->ioTypeOptions_.find(ioType);
+        if (found == engine->ioTypeOptions_.end()) {
+          Bo_ns::TObjectsList terms;
+          if (Hwinfo_ns::IHWInfoDB* db = Mpd_ns::GetModelHWInfoDB())
+            db->ListKeyTerms(db->GetDefineName(L"IOTYPE", static_cast<std::uint32_t>(ioType)), terms, nullptr);
+          std::uint8_t bits = 0;
+          if (terms.ContainsCaption(L"IO_OPTIONS.IOP_SRC")) bits |= kOptionSRC;
+          if (terms.ContainsCaption(L"IO_OPTIONS.IOP_DITHER")) bits |= kOptionDither;
+          if (terms.ContainsCaption(L"IO_OPTIONS.IOP_DIGIOUTMODE")) bits |= kOptionMode;
+          if (terms.ContainsCaption(L"IO_OPTIONS.IOP_MUTELOGIC")) bits |= kOptionMute;
+          found = engine->ioTypeOptions_.emplace(ioType, bits).first;
+        }
+        options = found->second;
+      }
+      switch (what) {
+        case 0:
+          text = std::to_wstring(row + 1);
+          break;
+        case 1:
+          text = object->GetHWLabel();
+          break;
+        case 2:
+          text = NetDevText(object, L"Label");
+          break;
+        case 3:
+          text = NetDevText(object, L"Format");
+          break;
+        case 4: {
+          Bo_ns::IQRBPropertyManager* properties = object->AsPM();
+          text = unit->GetLevelText(object, properties ? properties->GetPropertyInt8(L"Headroom") : 0);
+          break;
+        }
+        case 5:
+          if (options & kOptionSRC) text = NetDevDefineText(object, L"IOP_SRC", L"SRC");
+          break;
+        case 6:
+          if (options & kOptionDither) text = NetDevDefineText(object, L"IOP_Dither", L"Dither");
+          break;
+        case 7:
+          if (options & kOptionMode) text = NetDevDefineText(object, L"IOP_OM", L"OutputMode");
+          break;
+        case 8: {
+          bool hasSource = false;
+          if ((options & kOptionMute) && channel->GetMuteLogics(hasSource) > 0) text = L"X";
+          break;
+        }
+        case 9:
+          text = NetDevText(object, L"Source");
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case NetDevTable::Gpio: {
+      Bo_ns::IBOBaseVector* gpis = unit->GetGPIs();
+      Bo_ns::IBOBaseVector* gpos = unit->GetGPOs();
+      const std::uint32_t inputs = gpis ? gpis->Size() : 0;
+      const std::uint32_t outputs = gpos ? gpos->Size() : 0;
+      const auto r = static_cast<std::uint32_t>(row);
+      Bo_ns::IBlockObject* line = nullptr;
+      if (r < inputs) line = gpis->GetByIndex(r);
+      else if (r - inputs < outputs) line = gpos->GetByIndex(r - inputs);
+      else return 1;
+      auto* object = dynamic_cast<Mpd_ns::IMPObject*>(line);
+      switch (column) {
+        case 0:
+          text = std::to_wstring(row + 1);
+          break;
+        case 1:
+          text = object ? object->GetHWLabel() : std::wstring();
+          break;
+        case 2:
+          text = NetDevText(object, L"Label");
+          break;
+        case 3:
+          if (object && object->AsPM() && object->AsPM()->HasProperty(L"Source", false))
+            text = NetDevText(object, L"Source");
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case NetDevTable::Core: {
+      const std::vector<std::uint32_t> ports = NetDevPorts(unit);
+      if (static_cast<std::uint32_t>(row) >= ports.size()) return 1;
+      const std::uint32_t port = ports[static_cast<std::uint32_t>(row)];
+      Mpd_ns::IIOUnit* connected = unit->GetUnitAtPort(port);
+      switch (column) {
+        case 0:
+          text = unit->GetInterfaceName(port);
+          if (text.empty()) text = L"(unknown ifc)";
+          break;
+        case 1:
+          text = connected ? NetDevDescription(connected, true) : L"-";
+          break;
+        case 2:
+          text = connected ? NetDevText(connected->AsMPO(), L"LocationID") : L"-";
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case NetDevTable::None:
+      break;
+  }
+  return 1;
+}
+
+int TPrintout::NetDevIONewPage(void* data, const std::wstring& heading) {
+  auto* engine = static_cast<TPrintout*>(data);
+  engine->printer_.NewPage();
+  engine->DrawPageFrame(heading);
+  return 0;
+}
+
+int TPrintout::NetDevIOCellColor(void* data, void* object, int row, const TPrintoutColumnDef* columns,
+                                 std::uint32_t& color, int /*column*/) {
+  auto* engine = static_cast<TPrintout*>(data);
+  Mpd_ns::IIOUnit* unit = NetDevUnitOf(object);
+  if (!unit || row < 0) return 0;
+  switch (NetDevTableOf(columns, engine)) {
+    case NetDevTable::Audio:
+    case NetDevTable::Madi: {
+      Mpd_ns::IMPChannel* channel = unit->GetChannelByFilter(static_cast<std::uint32_t>(row), NetDevChannelFilter());
+      if (!channel) break;
+      Mpd_ns::ISignalProvidingObject* providing = channel->AsSignalProvidingObject();
+      Mpd_ns::IAudioIDProvider* provider = providing ? providing->GetAudioIDProvider(0) : nullptr;
+      color = provider && provider->IsOutput() ? kShadedRow : kPlainRow;
+      break;
+    }
+    case NetDevTable::Gpio: {
+      Bo_ns::IBOBaseVector* gpis = unit->GetGPIs();
+      Bo_ns::IBOBaseVector* gpos = unit->GetGPOs();
+      const std::uint32_t inputs = gpis ? gpis->Size() : 0;
+      const std::uint32_t outputs = gpos ? gpos->Size() : 0;
+      const auto r = static_cast<std::uint32_t>(row);
+      if (r < inputs) color = kPlainRow;
+      else if (r - inputs < outputs) color = kShadedRow;
+      break;
+    }
+    case NetDevTable::Core:
+      color = kPlainRow;
+      break;
+    case NetDevTable::None:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace Mixplan

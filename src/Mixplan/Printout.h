@@ -7,6 +7,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class IBOBaseVector;
 namespace Mpd_ns {
 class IBaseDevice;
 class IIOUnit;
+class IMPObject;
 class IMPProject;
 }  // namespace Mpd_ns
 
@@ -97,6 +99,10 @@ class IPrintTarget {
   // A text wider than a positive maxWidth is cut with an ellipsis.
   virtual void Text(int x, int y, const std::wstring& text, const TPrintFont& font, std::uint32_t color,
                     int maxWidth = 0) = 0;
+  // A text in a rectangle: the rectangle (x2, y2 outside it) filled with the fill colour, the
+  // text's top left corner at (x, y), the text clipped to the rectangle.
+  virtual void TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text,
+                        const TPrintFont& font, std::uint32_t color, std::uint32_t fill);
 };
 
 // The application's printer; null restores the program's own. Returns the one installed before.
@@ -156,6 +162,18 @@ class TPrintout {
   void DrawPageFrame(const std::wstring& heading);
   void PrintTalkbackMatrix();
   void PrintTestPage();
+  // The I/O configuration tables of the current device ("DSP Core", "Audio Configuration",
+  // "MADI/Interlink Configuration", "GPIO Configuration"), one table per selected unit, told
+  // apart by the current print-out's column table.
+  void PrintNetDevIO();
+  // The table drawer's callbacks with the engine as their data and the unit's model object
+  // (IMPObject) as the object: a cell's text (1: no such row), a new page with its frame, a
+  // cell's fill colour.
+  static int NetDevIOCellText(void* engine, void* unit, int row, const TPrintoutColumnDef* columns,
+                              std::wstring& text, int column);
+  static int NetDevIONewPage(void* engine, const std::wstring& heading);
+  static int NetDevIOCellColor(void* engine, void* unit, int row, const TPrintoutColumnDef* columns,
+                               std::uint32_t& color, int column);
   // Fills the unit queue with the current device's units whose types the key's terms list.
   void SelectUnits(const std::wstring& unitsKey);
 
@@ -170,8 +188,9 @@ class TPrintout {
   int Px(double units) const { return static_cast<int>(units * scale_); }
 
  protected:
-  // The print-outs of the kinds that are drawn elsewhere; they print nothing here.
-  virtual void PrintIOTables() {}
+  // The print-outs of the kinds that are drawn elsewhere; they print nothing here, the I/O
+  // tables excepted.
+  virtual void PrintIOTables() { PrintNetDevIO(); }
   virtual void PrintLayoutOverview() {}
   virtual void PrintModulesLayout() {}
   virtual void PrintKeyLabels() {}
@@ -200,6 +219,9 @@ class TPrintout {
   double vertPixelDensity_ = 0;
   TPrintOutData units_;
   std::function<std::time_t()> clock_;
+  // The I/O tables' option columns per I/O type: bit 0 SRC, 1 dither, 2 output mode, 3 mute
+  // logic; found once per print-out.
+  std::map<std::int32_t, std::uint8_t> ioTypeOptions_;
 
   TPrintPen pen_;
   TPrintBrush brush_;

@@ -47,6 +47,7 @@ bool TPainterPrintTarget::BeginPainting(QPaintDevice* device) {
   if (!device || !painter->begin(device)) return false;
   painter->setBackgroundMode(transparent_ ? Qt::TransparentMode : Qt::OpaqueMode);
   painter_ = std::move(painter);
+  cellFont_.reset();
   return true;
 }
 
@@ -87,6 +88,27 @@ void TPainterPrintTarget::Text(int x, int y, const std::wstring& text, const TPr
   QString shown = QString::fromStdWString(text);
   if (maxWidth > 0) shown = metrics.elidedText(shown, Qt::ElideRight, maxWidth);
   painter_->drawText(QPoint(x, y + metrics.ascent()), shown);
+}
+
+void TPainterPrintTarget::TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text,
+                                   const TPrintFont& font, std::uint32_t color, std::uint32_t fill) {
+  if (!painter_) return;
+  const QRect cell(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+  painter_->fillRect(cell, PrintTargetColor(fill));
+  if (text.empty()) return;
+  if (!cellFont_ || cellFontOf_.face != font.face || cellFontOf_.height != font.height ||
+      cellFontOf_.bold != font.bold) {
+    cellFont_ = std::make_unique<QFont>(QString::fromStdWString(font.face));
+    cellFont_->setPixelSize(std::max(1, font.height));
+    cellFont_->setBold(font.bold);
+    cellFontOf_ = font;
+    cellAscent_ = QFontMetrics(*cellFont_, painter_->device()).ascent();
+  }
+  painter_->setClipRect(cell);
+  painter_->setFont(*cellFont_);
+  painter_->setPen(PrintTargetColor(color));
+  painter_->drawText(QPoint(x, y + cellAscent_), QString::fromStdWString(text));
+  painter_->setClipping(false);
 }
 
 // ---- system printer

@@ -8,6 +8,7 @@
 
 #include "Mixplan/Printout.h"
 
+class QFont;
 class QPainter;
 class QPaintDevice;
 
@@ -24,6 +25,8 @@ class TPainterPrintTarget : public IPrintTarget {
   void Rectangle(int x1, int y1, int x2, int y2, const TPrintPen& pen, const TPrintBrush& brush) override;
   void Text(int x, int y, const std::wstring& text, const TPrintFont& font, std::uint32_t color,
             int maxWidth = 0) override;
+  void TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text, const TPrintFont& font,
+                std::uint32_t color, std::uint32_t fill) override;
   void SetTitle(const std::wstring& title) override { title_ = title; }
   std::wstring Title() override { return title_; }
 
@@ -37,6 +40,11 @@ class TPainterPrintTarget : public IPrintTarget {
   std::unique_ptr<QPainter> painter_;
   std::wstring title_;
   bool transparent_ = false;
+  // The font of the last cell text and its ascent on the job's device, made again when a cell
+  // asks for another font or a new job starts.
+  std::unique_ptr<QFont> cellFont_;
+  TPrintFont cellFontOf_;
+  int cellAscent_ = 0;
 };
 
 // The system printer, or PDF files named after the chosen file ("name-1.pdf", "name-2.pdf" ...)

@@ -1,7 +1,8 @@
 // Project > Print ... in the running program: the "Print" dialog's trees of devices and
 // print-outs with their group ticks, its two messages and the error of a failed run, the stored
 // scale offset outside developer mode, "Save Offset" kept over a restart, and a saved project
-// with three talkback members printed to a PDF with one landscape "Talkback Matrix" page.
+// with three talkback members printed to a PDF with one landscape "Talkback Matrix" page; the
+// I/O configuration tables of a reopened device of forty units, one job per table.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -39,6 +40,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "services/MPConfig.h"
 #include "support/RecordingPrintTarget.h"
+#include "support/SampleNetDevice.h"
 
 namespace {
 
@@ -234,9 +236,13 @@ TEST(MixplanPrint, TheDialogsTreesTickByGroupKeepTheirOrderAndReportWhatIsMissin
       QTest::mouseClick(dialog.Print, Qt::LeftButton);
       EXPECT_FALSE(dialog.isVisible()) << "printing closes the dialog";
     });
-    // The matrix of the first device only, at the stored offset.
-    ASSERT_EQ(printer.jobTitles.size(), 1u);
+    // The matrix of the first device only, at the stored offset; the devices' I/O tables print
+    // jobs of their own.
+    ASSERT_GE(printer.jobTitles.size(), 1u);
     EXPECT_NE(printer.jobTitles[0].find(first + L" - Talkback Matrix"), std::wstring::npos);
+    EXPECT_EQ(std::count_if(printer.jobTitles.begin(), printer.jobTitles.end(),
+                            [](const std::wstring& title) { return title.find(L"Talkback Matrix") != std::wstring::npos; }),
+              1);
     const double s = 4960.0 / 2100 * 1.015;
     ASSERT_EQ(printer.Texts(L"Talkback Matrix").size(), 1u);
     EXPECT_EQ(printer.Texts(L"Talkback Matrix")[0].fontHeight, static_cast<int>(35 * s));
@@ -300,10 +306,10 @@ TEST(MixplanPrint, ASavedProjectPrintsOneLandscapeTalkbackMatrixPageToPDFAndStay
     });
     EXPECT_TRUE(boxes.codes.empty());
     EXPECT_FALSE(form.App()->GetProjManager()->IsModified()) << "printing changes nothing";
-    // One job, one landscape page.
+    // The matrix is the first job, one landscape page; the I/O tables follow in jobs of their own.
     const std::filesystem::path job = folders.File("matrix-1.pdf");
     ASSERT_TRUE(std::filesystem::exists(job));
-    EXPECT_FALSE(std::filesystem::exists(folders.File("matrix-2.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(folders.File("matrix-2.pdf")));
     QFile in(QString::fromStdString(job.string()));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString bytes = QString::fromLatin1(in.readAll());
@@ -320,7 +326,9 @@ TEST(MixplanPrint, ASavedProjectPrintsOneLandscapeTalkbackMatrixPageToPDFAndStay
       PrTick(dialog.Devices, PrNode(dialog.Devices, dialog.Devices->RootNode(), PrDevice(form, 0)->AsMPO()->GetDescriptionText()), true);
       QTest::mouseClick(dialog.Print, Qt::LeftButton);
     });
-    ASSERT_EQ(pages.pages.size(), 1u);
+    ASSERT_GE(pages.pages.size(), 1u);
+    EXPECT_EQ(pages.jobPageCounts[0], 1);
+    EXPECT_GT(pages.pages[0].width(), pages.pages[0].height()) << "the matrix page";
     EXPECT_TRUE(pages.pages[0].save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-print-matrix.png")));
     std::filesystem::copy_file(job, std::filesystem::path(QRB_TEST_OUTPUT_DIR) / "mixplan-print-matrix.pdf",
                                std::filesystem::copy_options::overwrite_existing);
@@ -365,6 +373,78 @@ TEST(MixplanPrint, InDeveloperModeSaveOffsetKeepsFifteenOverARestart) {
       EXPECT_FALSE(dialog.SpedtPrinterScaleOfst->isVisible());
       EXPECT_EQ(dialog.SpedtPrinterScaleOfst->value(), 15) << "read from the settings on showing";
     });
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MixplanPrint, TheIOTablesOfAReopenedDeviceOfFortyUnitsPrintOneJobEachInOrderAndChangeNothing) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  PrintDialogs dialogs;
+  const std::wstring file = Platform::FromUtf8(folders.File("tables.qp9").string());
+  QrbTest::RecordingPrintTarget printer(210, 297, 150, true, true);
+  PrinterScope installed(&printer);
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    Mpd_ns::IBaseDevice* device = PrDevice(form, 0);
+    const std::uint32_t types[] = {1101, 1102, 1201, 1301};
+    for (std::uint32_t i = 0; i < 40; ++i)
+      ASSERT_NE(QrbTest::InsertSampleUnit(device, types[i / 10], 100 + i, L"Unit " + std::to_wstring(i + 1)), nullptr);
+    // The core with two units on its network ports.
+    Mpd_ns::IIOUnit* core = device->GetIOUnit(1);
+    ASSERT_NE(core, nullptr);
+    int connected = 0;
+    for (std::uint32_t i : {120u, 110u})
+      if (device->GetIOUnit(i)->ConnectPart(1, core, 2 + static_cast<std::uint32_t>(connected), false)) ++connected;
+    EXPECT_GE(connected, 1);
+    Mpd_ns::IMPChannel* channel = device->GetIOUnit(120)->GetChannelByFilter(0, {2, 3});
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(channel->SetLabel(L"Desk feed", false));
+    form.TreeFrame()->Refresh();
+    PrStart(form);
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    QrbTest::Pump();
+    ASSERT_FALSE(form.App()->GetProjManager()->IsModified());
+    const std::wstring name = PrDevice(form, 0)->AsMPO()->GetDescriptionText();
+    PrRunPrint(form, [&](TPrintoutDlg& dialog) {
+      PVirtualNode root = dialog.Printouts->RootNode()->Children[0].get();
+      PrTick(dialog.Printouts, PrNode(dialog.Printouts, root, L"Core"), true);
+      PrTick(dialog.Devices, PrNode(dialog.Devices, dialog.Devices->RootNode(), name), true);
+      QTest::mouseClick(dialog.Print, Qt::LeftButton);
+      EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(boxes.codes.empty());
+    EXPECT_FALSE(form.App()->GetProjManager()->IsModified()) << "printing changes nothing";
+    const std::vector<std::wstring> tables = {L"DSP Core", L"Audio Configuration", L"MADI/Interlink Configuration",
+                                              L"GPIO Configuration"};
+    ASSERT_EQ(printer.jobTitles.size(), tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i)
+      EXPECT_EQ(printer.jobTitles[i], PrProject(form)->AsMPO()->GetLabel()->GetText() + L" - " + name + L" - " + tables[i]);
+    EXPECT_GT(printer.jobPageCounts[1], 1) << "thirty audio units run over pages";
+    EXPECT_FALSE(printer.TextsStarting(L"Continued: Module \"").empty());
+    ASSERT_EQ(printer.Texts(L"Desk feed").size(), 1u) << "the label set before the save";
+    EXPECT_EQ(printer.Texts(L"Desk feed")[0].job, 1);
+    // Every page has its frame with the table's name.
+    int page = 0;
+    for (std::size_t job = 0; job < tables.size(); ++job)
+      for (int p = 0; p < printer.jobPageCounts[job]; ++p, ++page) {
+        int headings = 0;
+        for (const QrbTest::PrintOp& op : printer.ops)
+          if (op.page == page && op.kind == 'T' && op.text == tables[job]) ++headings;
+        EXPECT_EQ(headings, 1) << "page " << page;
+      }
+    const int audioFirst = printer.jobPageCounts[0];
+    ASSERT_GT(static_cast<int>(printer.pages.size()), audioFirst + 1);
+    EXPECT_TRUE(printer.pages[static_cast<std::size_t>(audioFirst)].save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-print-audio-1.png")));
+    EXPECT_TRUE(printer.pages[static_cast<std::size_t>(audioFirst + 1)].save(
+        QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-print-audio-2.png")));
   });
   EXPECT_EQ(exitCode, 0);
 }

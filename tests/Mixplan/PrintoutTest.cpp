@@ -252,7 +252,10 @@ TEST(Printout, UnitSelectionTakesTheKeysTypesAndPutsUnlistedTypesFirst) {
   auto devices = t.Devices({t.first});
   TPrintout engine(printer, t.s.Project(), devices.get(), {kPoTable});
   engine.Print();
-  EXPECT_TRUE(printer.jobTitles.empty()) << "the tables print nothing yet";
+  // A record without a column table prints its kind's built-in table: the core and the three
+  // AIO-8 units in one job.
+  ASSERT_EQ(printer.jobTitles.size(), 1u);
+  EXPECT_EQ(printer.TextsStarting(L"Module \"").size(), 4u) << "the core and three AIO-8 units";
   ASSERT_EQ(engine.CurrentDevice(), t.first);
   engine.SelectUnits(L"PRINT_UNITS_GPIO");
   std::vector<std::uint32_t> types;

@@ -866,12 +866,18 @@ TEST(ReviewPrintoutProgram, PrintFromTheProjectMenuPrintsTheMatrixOnceAndLeavesT
       EXPECT_FALSE(dialog.isVisible()) << "printing closes the dialog";
     });
     EXPECT_TRUE(boxes.codes.empty());
-    ASSERT_EQ(printer.jobTitles.size(), 1u) << "only the matrix prints today, once, for device 1";
+    // The matrix once, for device 1, first; the devices' I/O tables follow in jobs of their own.
+    ASSERT_GE(printer.jobTitles.size(), 1u);
     EXPECT_EQ(printer.jobTitles[0], RvpProject(form)->AsMPO()->GetLabel()->GetText() + L" - " + first +
                                         L" - Talkback Matrix");
-    ASSERT_EQ(printer.pages.size(), 1u);
+    EXPECT_EQ(std::count_if(printer.jobTitles.begin(), printer.jobTitles.end(),
+                            [](const std::wstring& title) { return title.find(L"Talkback Matrix") != std::wstring::npos; }),
+              1);
+    ASSERT_GE(printer.pages.size(), 1u);
+    EXPECT_EQ(printer.jobPageCounts[0], 1);
     EXPECT_GT(printer.pages[0].width(), printer.pages[0].height()) << "landscape";
-    EXPECT_EQ(printer.Texts(L"File:   review-print.qp9").size(), 1u) << "the file name without its folder";
+    EXPECT_EQ(printer.Texts(L"File:   review-print.qp9").size(), printer.pages.size())
+        << "the file name without its folder, on every page";
     EXPECT_EQ(printer.Texts(L"Director").size(), 2u);
     EXPECT_EQ(printer.Texts(L"ALLOW (!)").size(), 1u);
     EXPECT_TRUE(printer.pages[0].save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-print-matrix.png")));

@@ -1,5 +1,5 @@
 #pragma once
-// A print target that keeps every line, rectangle and text the engine draws, with its job and
+// A print target that keeps every line, rectangle, text and text in a cell the engine draws, with its job and
 // page, on a paper of a given size and resolution; it paints the pages too when asked (for a
 // look at them), else it only counts them.
 //   QrbTest::RecordingPrintTarget printer(210, 297, 600);   // A4 at 600 dpi
@@ -22,6 +22,9 @@ struct PrintOp {
   bool bold = false;
   int job = -1;  // index into jobTitles
   int page = -1;
+  // A text in a filled rectangle ('C'): where its text starts and the fill colour.
+  int textX = 0, textY = 0;
+  std::uint32_t fill = 0;
 };
 
 class RecordingPrintTarget : public Mixplan::TImagePrintTarget {
@@ -44,6 +47,13 @@ class RecordingPrintTarget : public Mixplan::TImagePrintTarget {
     ops.push_back(Op('T', x, y, x + maxWidth, y, 0, text, font.height, font.bold));
     TImagePrintTarget::Text(x, y, text, font, color, maxWidth);
   }
+  void TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text, const Mixplan::TPrintFont& font,
+                std::uint32_t color, std::uint32_t fill) override {
+    PrintOp op = Op('C', x1, y1, x2, y2, 0, text, font.height, font.bold);
+    op.textX = x, op.textY = y, op.fill = fill;
+    ops.push_back(op);
+    TImagePrintTarget::TextRect(x1, y1, x2, y2, x, y, text, font, color, fill);
+  }
   void Abort() override {
     ++aborts;
     TImagePrintTarget::Abort();
@@ -57,14 +67,14 @@ class RecordingPrintTarget : public Mixplan::TImagePrintTarget {
   std::vector<PrintOp> Texts(const std::wstring& text) const {
     std::vector<PrintOp> found;
     for (const PrintOp& op : ops)
-      if (op.kind == 'T' && op.text == text) found.push_back(op);
+      if ((op.kind == 'T' || op.kind == 'C') && op.text == text) found.push_back(op);
     return found;
   }
   // The texts that start with the part.
   std::vector<PrintOp> TextsStarting(const std::wstring& part) const {
     std::vector<PrintOp> found;
     for (const PrintOp& op : ops)
-      if (op.kind == 'T' && op.text.rfind(part, 0) == 0) found.push_back(op);
+      if ((op.kind == 'T' || op.kind == 'C') && op.text.rfind(part, 0) == 0) found.push_back(op);
     return found;
   }
 

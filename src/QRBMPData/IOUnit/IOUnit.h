@@ -466,6 +466,7 @@ class TIOUnit : public TMPXMLObject,
   std::uint32_t ListChannelAudioIDs(const TChannelListFilter& filter);
   std::uint32_t GetChannelAudioID(std::uint32_t index, const TChannelListFilter& filter);
   std::int32_t FindChannelAudioID(std::uint32_t audioID, const TChannelListFilter& filter);
+  IMPChannel* GetChannelByFilter(std::uint32_t index, const std::set<std::uint8_t>& filterSet) override;
   IMPChannel* FindChannelByProvider(std::uint32_t providerID, std::uint32_t number);
   IMPChannel* GetPortChannel(std::uint32_t port, std::uint32_t index,
                              const std::set<std::uint32_t>& ioTypes, std::uint32_t filter);

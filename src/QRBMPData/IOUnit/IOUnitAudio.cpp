@@ -49,6 +49,10 @@ std::int32_t TIOUnit::GetChannelIndex(IMPObject* channel) {
   return channel ? channels_.GetIndexOf(channel->AsBO()) : -1;
 }
 
-void TIOUnit::InvalidateChannelList() { Carried().channelListStale = true; }
+void TIOUnit::InvalidateChannelList() {
+  TUnitCarried& carried = Carried();
+  carried.channelListStale = true;
+  carried.channelFilterStale = true;
+}
 
 }  // namespace Mpd_ns

@@ -33,6 +33,12 @@ struct TUnitCarried {
   // The first audio IDs of the channels under the filter of the last list.
   std::vector<std::uint32_t> channelAudioIDs;
   std::set<std::uint8_t> channelListFilter;
+  // The positions in the channel vector of the channels under the filter of the last channel
+  // list, with the vector's size when it was made.
+  bool channelFilterStale = true;
+  std::vector<std::uint32_t> channelFilterIndices;
+  std::set<std::uint8_t> channelFilterSet;
+  std::uint32_t channelFilterSize = 0;
   // The signature of the part's signals that the channels were built from.
   std::uint32_t signalSignature = 0;
   bool hasSignalSignature = false;

@@ -39,6 +39,7 @@ class IFaderEncoder;
 class IKey;
 class IKeyCarrier;
 class IKeyCarrierAssistant;
+class IMPChannel;
 class IMPObject;
 class IPotID;
 class ITFTView;
@@ -308,6 +309,17 @@ class IIOUnit {
   // The parent part's sub-part combination that made this unit; null without parent unit.
   virtual Hwinfo_ns::IHWPartCombi* GetSubPartCombi() { return nullptr; }
   virtual std::uint32_t GetTypeID() { return 0; }
+  // The index-th of the unit's channels that the filter set admits (2 inputs, 3 outputs, the
+  // further members as the channel audio-ID lists take them), in channel order; null past the
+  // end. The admitted channels are kept until the set or the channels change.
+  virtual IMPChannel* GetChannelByFilter(std::uint32_t /*index*/,
+                                         const std::set<std::uint8_t>& /*filterSet*/) {
+    return nullptr;
+  }
+  // The unit's port connections (elements IIOUnitPortConnect).
+  virtual Bo_ns::IBOBaseVector* GetPortConnections() { return GetConnections(); }
+  // The unit type number of the unit's hardware-part link.
+  virtual std::uint32_t GetUnitType() { return GetTypeID(); }
   // A TFT unit takes the first free TFT view group.
   virtual void AssignTFTGroup(Hwinfo_ns::IHWPartInfo* /*part*/) {}
   virtual IKeyCarrierAssistant* GetKeyCarrierAssistant() { return nullptr; }

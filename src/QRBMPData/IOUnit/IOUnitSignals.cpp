@@ -589,29 +589,57 @@ bool TIOUnit::SetChannelStereo(IMPChannel*& channel, bool stereo) {
 
 // ---- lookups
 
+namespace {
+
+// How often a channel stands in a channel list under the filter: 0 not, 1, or 2 for a stereo
+// channel taken as two; the channel's first audio ID goes to id.
+int ChannelFilterAdmits(IMPChannel* channel, const std::set<std::uint8_t>& filter, IAudioID*& id) {
+  IAudioIDProvider* range = FirstProviderOf(channel);
+  id = range ? range->GetAudioID(0) : nullptr;
+  if (!id) return 0;
+  auto has = [&filter](std::uint8_t n) { return filter.count(n) != 0; };
+  const std::uint32_t ioType = static_cast<std::uint32_t>(channel->GetIOType());
+  const bool option = ioType == kIOTypeAudioOption && id->GetProviderType() == AUDIO_PROVIDER_CARD_IO;
+  if (!has(10) && option) return 0;
+  if (id->IsOutput() ? !(has(3) || has(10)) : !has(2)) return 0;
+  if (has(9) != (ioType == kIOTypeTalkback)) return 0;
+  return has(1) && id->GetFormat() == AUDIOFMT_STEREO && !option ? 2 : 1;
+}
+
+}  // namespace
+
 std::uint32_t TIOUnit::ListChannelAudioIDs(const TChannelListFilter& filter) {
   TUnitCarried& carried = Carried();
   if (!carried.channelListStale && carried.channelListFilter == filter)
     return static_cast<std::uint32_t>(carried.channelAudioIDs.size());
   carried.channelListFilter = filter;
   carried.channelAudioIDs.clear();
-  auto has = [&filter](std::uint8_t n) { return filter.count(n) != 0; };
   for (std::uint32_t i = 0; i < channels_.Size(); ++i) {
-    IMPChannel* channel = SignalChannelAt(channels_, i);
-    IAudioIDProvider* range = FirstProviderOf(channel);
-    IAudioID* id = range ? range->GetAudioID(0) : nullptr;
-    if (!id) continue;
-    const std::uint32_t ioType = static_cast<std::uint32_t>(channel->GetIOType());
-    const bool option = ioType == kIOTypeAudioOption && id->GetProviderType() == AUDIO_PROVIDER_CARD_IO;
-    if (!has(10) && option) continue;
-    if (id->IsOutput() ? !(has(3) || has(10)) : !has(2)) continue;
-    if (has(9) != (ioType == kIOTypeTalkback)) continue;
-    carried.channelAudioIDs.push_back(id->GetValue());
-    if (has(1) && id->GetFormat() == AUDIOFMT_STEREO && !option)
-      carried.channelAudioIDs.push_back(id->GetValue());
+    IAudioID* id = nullptr;
+    const int times = ChannelFilterAdmits(SignalChannelAt(channels_, i), filter, id);
+    for (int k = 0; k < times; ++k) carried.channelAudioIDs.push_back(id->GetValue());
   }
   carried.channelListStale = false;
   return static_cast<std::uint32_t>(carried.channelAudioIDs.size());
+}
+
+IMPChannel* TIOUnit::GetChannelByFilter(std::uint32_t index, const std::set<std::uint8_t>& filterSet) {
+  TUnitCarried& carried = Carried();
+  const std::uint32_t size = channels_.Size();
+  if (carried.channelFilterStale || carried.channelFilterSet != filterSet || carried.channelFilterSize != size) {
+    carried.channelFilterSet = filterSet;
+    carried.channelFilterIndices.clear();
+    for (std::uint32_t i = 0; i < size; ++i) {
+      IAudioID* id = nullptr;
+      const int times = ChannelFilterAdmits(SignalChannelAt(channels_, i), filterSet, id);
+      for (int k = 0; k < times; ++k) carried.channelFilterIndices.push_back(i);
+    }
+    carried.channelFilterSize = size;
+    carried.channelFilterStale = false;
+  }
+  if (index >= carried.channelFilterIndices.size()) return nullptr;
+  // The channel is taken from the vector as it stands, never from the list.
+  return SignalChannelAt(channels_, carried.channelFilterIndices[index]);
 }
 
 std::uint32_t TIOUnit::GetChannelAudioID(std::uint32_t index, const TChannelListFilter& filter) {
