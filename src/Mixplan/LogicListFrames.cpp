@@ -524,52 +524,53 @@ void TTimerFrm::ExitFrame() {
 // ---- registration
 
 void RegisterLogicListFrames() {
+  // The frame classes again on every call: a caller may have given a class other frames.
   static bool done = false;
-  if (done) return;
-  done = true;
-  (void)Qrbobjedit::RegisterSelectorControllers();
-  (void)Qrbobjedit::RegisterSnapshotLogicControllers();
-  (void)Qrbobjedit::RegisterLogicListControllers();
+  if (!done) {
+    done = true;
+    (void)Qrbobjedit::RegisterSelectorControllers();
+    (void)Qrbobjedit::RegisterSnapshotLogicControllers();
+    (void)Qrbobjedit::RegisterLogicListControllers();
 
-  TListPageDef mutes = LogicListPageDef(L"Mute Logics", L"MuteLogics", Qrbobjedit::kCtrlTypeMuteLogic, L"Label");
-  mutes.listOnly = true;
-  mutes.labelMaxLength = kLogicListLabelLength;
-  mutes.contextOf = &MuteLogicsOf;
-  mutes.make = LogicListMake<Qrbobjedit::TEditControllerMuteLogic>();
-  RegisterListPage(L"TMuteLogicFrm", std::move(mutes));
+    TListPageDef mutes = LogicListPageDef(L"Mute Logics", L"MuteLogics", Qrbobjedit::kCtrlTypeMuteLogic, L"Label");
+    mutes.listOnly = true;
+    mutes.labelMaxLength = kLogicListLabelLength;
+    mutes.contextOf = &MuteLogicsOf;
+    mutes.make = LogicListMake<Qrbobjedit::TEditControllerMuteLogic>();
+    RegisterListPage(L"TMuteLogicFrm", std::move(mutes));
 
-  TListPageDef combined =
-      LogicListPageDef(L"Combined Logics", L"CombinedLogics", Qrbobjedit::kCtrlTypeCombiLogic, L"Label");
-  combined.listOnly = true;
-  combined.labelMaxLength = kLogicListLabelLength;
-  combined.contextOf = &CombinedLogicsOf;
-  combined.make = LogicListMake<Qrbobjedit::TEditControllerCombiLogic>();
-  RegisterListPage(L"TCombiLogicFrm", std::move(combined));
+    TListPageDef combined =
+        LogicListPageDef(L"Combined Logics", L"CombinedLogics", Qrbobjedit::kCtrlTypeCombiLogic, L"Label");
+    combined.listOnly = true;
+    combined.labelMaxLength = kLogicListLabelLength;
+    combined.contextOf = &CombinedLogicsOf;
+    combined.make = LogicListMake<Qrbobjedit::TEditControllerCombiLogic>();
+    RegisterListPage(L"TCombiLogicFrm", std::move(combined));
 
-  TListPageDef snapshots =
-      LogicListPageDef(L"Snapshot Logics", L"SnapshotLogics", Qrbobjedit::kCtrlTypeSnapshotLogic, L"Label");
-  snapshots.buttons = {1, 7};
-  snapshots.guiDefName = L"GENERIC_GUI_FRAME";
-  snapshots.nameField = false;
-  snapshots.contextOf = &SnapshotLogicsOf;
-  snapshots.make = LogicListMake<Qrbobjedit::TEditControllerSnapshotLogic>();
-  RegisterListPage(L"TSnapshotLogicFrm", std::move(snapshots));
+    TListPageDef snapshots =
+        LogicListPageDef(L"Snapshot Logics", L"SnapshotLogics", Qrbobjedit::kCtrlTypeSnapshotLogic, L"Label");
+    snapshots.buttons = {1, 7};
+    snapshots.guiDefName = L"GENERIC_GUI_FRAME";
+    snapshots.nameField = false;
+    snapshots.contextOf = &SnapshotLogicsOf;
+    snapshots.make = LogicListMake<Qrbobjedit::TEditControllerSnapshotLogic>();
+    RegisterListPage(L"TSnapshotLogicFrm", std::move(snapshots));
 
-  TListPageDef selectors = LogicListPageDef(L"Selectors", L"Selectors", Qrbobjedit::kCtrlTypeSelector, L"Selector");
-  selectors.buttons = {1, 7};
-  selectors.guiDefName = L"GENERIC_GUI_FRAME";
-  selectors.nameField = false;
-  selectors.contextOf = &SelectorsOf;
-  selectors.make = LogicListMake<Qrbobjedit::TEditControllerSelector>();
-  RegisterListPage(L"TMonitorFunctionsFrm", std::move(selectors));
+    TListPageDef selectors = LogicListPageDef(L"Selectors", L"Selectors", Qrbobjedit::kCtrlTypeSelector, L"Selector");
+    selectors.buttons = {1, 7};
+    selectors.guiDefName = L"GENERIC_GUI_FRAME";
+    selectors.nameField = false;
+    selectors.contextOf = &SelectorsOf;
+    selectors.make = LogicListMake<Qrbobjedit::TEditControllerSelector>();
+    RegisterListPage(L"TMonitorFunctionsFrm", std::move(selectors));
 
-  TListPageDef timers = LogicListPageDef(L"Timers", L"Timers", Qrbobjedit::kCtrlTypeTimer, L"Label");
-  timers.guiDefName = L"GUI_TIMER_LOGIC";
-  timers.nameField = false;
-  timers.contextOf = &TimersOf;
-  timers.make = LogicListMake<Qrbobjedit::TEditControllerTimer>();
-  RegisterListPage(L"TTimerFrm", std::move(timers));
-
+    TListPageDef timers = LogicListPageDef(L"Timers", L"Timers", Qrbobjedit::kCtrlTypeTimer, L"Label");
+    timers.guiDefName = L"GUI_TIMER_LOGIC";
+    timers.nameField = false;
+    timers.contextOf = &TimersOf;
+    timers.make = LogicListMake<Qrbobjedit::TEditControllerTimer>();
+    RegisterListPage(L"TTimerFrm", std::move(timers));
+  }
   RegisterFrameClass(L"TMuteLogicFrm", [](QWidget* owner) -> TBaseFrame* { return new TMuteLogicFrm(owner); });
   RegisterFrameClass(L"TCombiLogicFrm", [](QWidget* owner) -> TBaseFrame* { return new TCombiLogicFrm(owner); });
   RegisterFrameClass(L"TSnapshotLogicFrm",

@@ -186,7 +186,9 @@ void TSelectorLogicFrm::Arrange() {
     }
     auto* button = new QPushButton(QStringLiteral("Select ..."), detail_);
     button->setObjectName(QString::fromLatin1(side.button));
-    SelectorFollowAction(button, page.binder ? page.binder->ActionOf(side.action) : nullptr);
+    QAction* action = page.binder ? page.binder->ActionOf(side.action) : nullptr;
+    SelectorFollowAction(button, action);
+    if (action) followers_.emplace_back(button, action);
     grid->addWidget(button, row, 2);
     ++row;
   }
@@ -206,6 +208,8 @@ void TSelectorLogicFrm::ShowLogic() {
   Bo_ns::IQRBEditObject* first = controller->GetSelectedCount() > 0 ? controller->GetFirstSelected() : nullptr;
   Bo_ns::IQRBPropertyManager* properties = SelectorLogicPropertiesOf(first);
   SetControlsEnabled(detail_, properties != nullptr);
+  // The group's buttons keep their actions' states.
+  for (const auto& [button, action] : followers_) button->setEnabled(properties && action->isEnabled());
   if (!(label_->hasFocus() && label_->isModified() && properties))
     Qrbobjedit::SetControlTextFromObject(label_, properties ? first : nullptr, true);
   if (left_) left_->SetAudioID(SelectorAudioIDOf(properties, L"Left"));
@@ -277,13 +281,12 @@ TSelectorSourceListFrm::TSelectorSourceListFrm(QWidget* owner) : TListPagesFrm(o
     ShowList();
   };
   // The entries of the list selected above; none without one.
-  entries->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+  entries->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase* self, Qrbobjedit::TQRBEditControllerBase* remote,
                                  Bo_ns::IBlockObject*& out) {
     Qrbobjedit::TQRBEditControllerBase* master = lists_ ? lists_->controller : nullptr;
-    Bo_ns::IQRBEditObject* first = master && master->GetSelectedCount() > 0 ? master->GetFirstSelected() : nullptr;
-    auto* list = first ? dynamic_cast<Mpd_ns::ISelSourceList*>(first) : nullptr;
-    Bo_ns::IBOBaseVector* sources = list ? list->GetSources() : nullptr;
-    out = sources ? sources->GetBlockObject() : nullptr;
+    auto* items = dynamic_cast<Qrbobjedit::TEditControllerSelSourceItems*>(self);
+    out = nullptr;
+    if (items && master && master->GetSelectedCount() > 0) items->GetContextFromMaster(remote ? remote : master, out);
     return true;
   };
   entries->FOnMultiSelect = [this](const Bo_ns::TObjectsList&) { UpdateEntryCount(); };
@@ -390,12 +393,19 @@ void TSelectorSourceListFrm::Arrange() {
     const char* name;
     const char* caption;
   } entryButtons[] = {{1, "btnAddEntry", "Add Entry"}, {2, "btnInsertEntry", "Insert Entry"}, {7, "btnDelEntry", "Remove Entry"}};
-  for (QPushButton* own : entries_->buttons) own->hide();
+  // The page's own buttons stay hidden, their states still their actions'.
+  for (std::size_t i = 0; i < entries_->buttons.size(); ++i) {
+    entries_->buttons[i]->hide();
+    QAction* action = entries_->binder && i < entries_->def.buttons.size() ? entries_->binder->ActionOf(entries_->def.buttons[i]) : nullptr;
+    if (action) followers_.emplace_back(entries_->buttons[i], action);
+  }
   for (const auto& entry : entryButtons) {
     auto* button = new QPushButton(QString::fromLatin1(entry.caption), bar);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setEnabled(false);
-    SelectorFollowAction(button, entries_->binder ? entries_->binder->ActionOf(entry.action) : nullptr);
+    QAction* action = entries_->binder ? entries_->binder->ActionOf(entry.action) : nullptr;
+    SelectorFollowAction(button, action);
+    if (action) followers_.emplace_back(button, action);
     barLayout->addWidget(button);
   }
   panelLayout->addWidget(bar);
@@ -405,7 +415,13 @@ void TSelectorSourceListFrm::Arrange() {
   upper->setMinimumHeight(kSelSourceSplitMinimum);
   lower->setMinimumHeight(kSelSourceSplitMinimum);
   splitter_->setStretchFactor(0, 1);
-  splitter_->setStretchFactor(1, 2);
+  splitter_->setStretchFactor(1, 1);
+  // The form's lists have no filter field: the rows keep the room.
+  for (TPage* page : {lists_, entries_}) {
+    page->filter->hide();
+    if (auto* caption = page->widget->findChild<QLabel*>(QStringLiteral("FilterCaption") + QString::fromStdWString(page->def.name)))
+      caption->hide();
+  }
   if (besides && besides != this && besides->layout() == nullptr && besides->children().isEmpty()) besides->deleteLater();
   else if (besides && besides != this) besides->hide();
 }
@@ -418,6 +434,8 @@ void TSelectorSourceListFrm::ShowList() {
   if (!(lists_->label->hasFocus() && lists_->label->isModified() && list))
     Qrbobjedit::SetControlTextFromObject(lists_->label, list ? first : nullptr, true);
   SetControlsEnabled(panel4_, list);
+  // The entry buttons keep their actions' states.
+  for (const auto& [button, action] : followers_) button->setEnabled(list && action->isEnabled());
   UpdateEntryCount();
 }
 
@@ -467,48 +485,49 @@ void TSelectorSourceListFrm::ExitFrame() {
 }
 
 void RegisterSelectorFrames() {
+  // The frame classes again on every call: a caller may have given a class other frames.
   static bool done = false;
-  if (done) return;
-  done = true;
-  (void)Qrbobjedit::RegisterSelectorControllers();
+  if (!done) {
+    done = true;
+    (void)Qrbobjedit::RegisterSelectorControllers();
 
-  TListPageDef lists;
-  lists.caption = L"Selector Source Lists";
-  lists.name = L"SelSourceLists";
-  lists.controllerKind = Qrbobjedit::kCtrlTypeSelSrcList;
-  lists.columns = {{L"#", kSelectorNumberWidth}, {L"Label", 160}, {L"# Entries", 90}};
-  lists.buttons = {1, 7};
-  lists.listOnly = true;
-  lists.labelMaxLength = kSelectorLabelLength;
-  lists.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
-    Mpd_ns::IAudio* audio = SelectorFramesAudioOf(object);
-    Bo_ns::IBOBaseVector* vector = audio ? audio->GetSelSourceLists() : nullptr;
-    return vector ? vector->GetBlockObject() : nullptr;
-  };
-  lists.make = [](Qrbobjedit::IQRBEC_Container* container,
-                  Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
-    return new Qrbobjedit::TEditControllerSelSrcList(container, init);
-  };
-  RegisterListPage(L"TSelectorSourceListFrm", std::move(lists));
-
-  TListPageDef entries;
-  entries.caption = L"Edit Source List";
-  entries.name = L"SelSources";
-  entries.controllerKind = Qrbobjedit::kCtrlTypeSelSourceItems;
-  entries.columns = {{L"#", kSelectorNumberWidth}, {L"Display Text", 140}, {L"Left Source", 150}, {L"Right Source", 150}};
-  entries.buttons = {1, 2, 7};
-  entries.contextMasterPage = 0;
-  entries.besidePrevious = true;
-  entries.nameField = false;
-  entries.guiDefName = L"GUI_SELSOURCEITEM";
-  // A page-break row twice as high, its texts drawn by the controller in the lower half.
-  entries.viewOptions = Qrbobjedit::kViewDrawText | Qrbobjedit::kViewMeasureItems;
-  entries.make = [](Qrbobjedit::IQRBEC_Container* container,
+    TListPageDef lists;
+    lists.caption = L"Selector Source Lists";
+    lists.name = L"SelSourceLists";
+    lists.controllerKind = Qrbobjedit::kCtrlTypeSelSrcList;
+    lists.columns = {{L"#", kSelectorNumberWidth}, {L"Label", 160}, {L"# Entries", 90}};
+    lists.buttons = {1, 7};
+    lists.listOnly = true;
+    lists.labelMaxLength = kSelectorLabelLength;
+    lists.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
+      Mpd_ns::IAudio* audio = SelectorFramesAudioOf(object);
+      Bo_ns::IBOBaseVector* vector = audio ? audio->GetSelSourceLists() : nullptr;
+      return vector ? vector->GetBlockObject() : nullptr;
+    };
+    lists.make = [](Qrbobjedit::IQRBEC_Container* container,
                     Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
-    return new Qrbobjedit::TEditControllerSelSourceItems(container, init);
-  };
-  RegisterListPage(L"TSelectorSourceListFrm", std::move(entries));
+      return new Qrbobjedit::TEditControllerSelSrcList(container, init);
+    };
+    RegisterListPage(L"TSelectorSourceListFrm", std::move(lists));
 
+    TListPageDef entries;
+    entries.caption = L"Edit Source List";
+    entries.name = L"SelSources";
+    entries.controllerKind = Qrbobjedit::kCtrlTypeSelSourceItems;
+    entries.columns = {{L"#", kSelectorNumberWidth}, {L"Display Text", 140}, {L"Left Source", 150}, {L"Right Source", 150}};
+    entries.buttons = {1, 2, 7};
+    entries.contextMasterPage = 0;
+    entries.besidePrevious = true;
+    entries.nameField = false;
+    entries.guiDefName = L"GUI_SELSOURCEITEM";
+    // A page-break row twice as high, its texts drawn by the controller in the lower half.
+    entries.viewOptions = Qrbobjedit::kViewDrawText | Qrbobjedit::kViewMeasureItems;
+    entries.make = [](Qrbobjedit::IQRBEC_Container* container,
+                      Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
+      return new Qrbobjedit::TEditControllerSelSourceItems(container, init);
+    };
+    RegisterListPage(L"TSelectorSourceListFrm", std::move(entries));
+  }
   RegisterFrameClass(L"TSelectorSourceListFrm",
                      [](QWidget* owner) -> TBaseFrame* { return new TSelectorSourceListFrm(owner); });
   RegisterFrameClass(L"TSelectorLogicFrm", [](QWidget* owner) -> TBaseFrame* { return new TSelectorLogicFrm(owner); });

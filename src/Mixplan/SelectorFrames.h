@@ -6,9 +6,12 @@
 // device still takes. Both lists are list pages registered under the frames' classes.
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "Mixplan/ListPagesFrame.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -51,6 +54,8 @@ class TSelectorLogicFrm final : public TListPagesFrm {
   void ShowLogic();
 
   TPage* page_ = nullptr;
+  // The buttons that follow a controller action's enabled state.
+  std::vector<std::pair<QPushButton*, QAction*>> followers_;
   QGroupBox* detail_ = nullptr;
   QLineEdit* label_ = nullptr;
   QComboBox* selectorBox_ = nullptr;
@@ -84,6 +89,7 @@ class TSelectorSourceListFrm final : public TListPagesFrm {
 
   TPage* lists_ = nullptr;
   TPage* entries_ = nullptr;
+  std::vector<std::pair<QPushButton*, QAction*>> followers_;
   QSplitter* splitter_ = nullptr;
   QWidget* panel4_ = nullptr;
   QLabel* countLabel_ = nullptr;

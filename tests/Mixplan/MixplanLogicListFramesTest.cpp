@@ -465,6 +465,7 @@ TEST(MixplanLogicListFrames, SourceListEntryAddedTypedUndoneTwiceSavedAndReopene
     EXPECT_EQ(frame->ListsPage()->tree->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("# Entries"));
     EXPECT_EQ(frame->EntriesPage()->tree->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Display Text"));
     EXPECT_EQ(frame->Splitter()->widget(0)->minimumHeight(), 100);
+    EXPECT_GE(frame->ListsPage()->tree->height(), 60) << "the lists stay readable";
     ClickRow(frame->ListsPage()->tree, 0);
     ASSERT_TRUE(frame->ListPanel()->isEnabled());
     ASSERT_NE(frame->RememberedAudio(), nullptr);

@@ -131,9 +131,9 @@ void SlpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 bool SlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
   // The source lists frame's buttons carry the form's names.
-  if (!button)
-    if (QWidget* frame = page.widget->window())
-      button = frame->findChild<QPushButton*>(QString::fromLatin1(action));
+  QWidget* frame = page.widget;
+  while (frame && !dynamic_cast<Mixplan::TListPagesFrm*>(frame)) frame = frame->parentWidget();
+  if (!button && frame) button = frame->findChild<QPushButton*>(QString::fromLatin1(action));
   if (!button) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
