@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/AudioSystem.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
