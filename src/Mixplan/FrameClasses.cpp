@@ -9,8 +9,10 @@
 #include "Mixplan/HWDefFrame.h"
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/LogicListFrames.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ProjectFrame.h"
+#include "Mixplan/SelectorFrames.h"
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
@@ -136,6 +138,9 @@ const std::vector<TFrameTableRow>& GetFrameTable() {
 
 void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterMainListPages();
+  // The logic list and selector frames on every start, after the list pages they build on.
+  RegisterLogicListFrames();
+  RegisterSelectorFrames();
   RegisterWizardFrames();
   RegisterIOConfigFrame();
   RegisterVirtualMixerFrames();

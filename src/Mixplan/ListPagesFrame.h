@@ -149,8 +149,8 @@ void RegisterOutputFctListPages();
 // The faders and unassigned fader channels of a mixer with a layer's plug-in chain, under
 // "TChannelAssignmentFrm".
 void RegisterChannelAssignmentPages();
-// The logic delays, clock logics and selector logics of a device, the combined logics of a
-// mixer beside its fader channels and the mute logics of an audio system.
+// The logic delays, clock logics and selector logics of a device and the combined logics of a
+// mixer beside its fader channels.
 void RegisterLogicListsPages();
 // The control links of a device with the conditions of the selected one, and the project's
 // device links.
@@ -159,8 +159,7 @@ void RegisterLinkListPages();
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
-// The selectors and selector source lists with their entries under "TAudioSystemFrm", a
-// mixer's snapshot logics and timers beside its fader channels.
+// A mixer's snapshot logics and timers beside its fader channels.
 void RegisterSelectorListPages();
 // The scripts of a device under "TScriptFrm"; its Lua custom functions with their trigger table
 // under "TScriptLUAFrm".

@@ -18,6 +18,8 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBlockValue.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/LogicListFrames.h"
+#include "Mixplan/SelectorFrames.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Logic/LogicID.h"
@@ -300,6 +302,8 @@ void RegisterLogicEditFrames() {
   RegisterFrameClass(L"TLogicFctsFrm", [](QWidget* owner) -> TBaseFrame* { return new TLogicFctsFrm(owner); });
   RegisterLogicDelayFrame();
   RegisterClockLogicFrame();
+  RegisterLogicListFrames();
+  RegisterSelectorFrames();
 }
 
 }  // namespace Mixplan

@@ -67,9 +67,14 @@ void RegisterLogicListPages() {
   detects.caption = L"Level Detects";
   detects.name = L"Detects";
   detects.controllerKind = Qrbobjedit::kCtrlTypeLevelDetect;
-  detects.columns = {{L"No.", 50}, {L"Name", 270}};
+  detects.columns = {{L"#", 30}, {L"Label", 270}};
   detects.buttons = {1, 7};
   detects.contextOf = &LevelDetectsContextOf;
+  detects.nameField = false;
+  detects.make = [](Qrbobjedit::IQRBEC_Container* container,
+                    Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
+    return new Qrbobjedit::TEditControllerLevelDetect(container, init);
+  };
   RegisterListPage(L"TLevelDetectFrm", std::move(detects));
 
   // The sources of the function selected on the first page, beside it.

@@ -2,9 +2,8 @@
 // Sources" window on the selected delay's source), clock logics ("Clock Logics") and selector
 // logics ("Selector Logics", with a left and a right source field; "Source..." or a click on a
 // field opens the "Audio Sources" window on that side's source), each added within the device's
-// limit and removed; and the fixed lists of a mixer's combined logics ("Combined Logics", a tab
-// beside the mixer's fader channels) and of the audio system's mute logics ("Mute Logics", a tab
-// of the audio system's row), relabelled in the name field. The level detects' page is in
+// limit and removed; and the fixed list of a mixer's combined logics ("Combined Logics", a tab
+// beside the mixer's fader channels), relabelled in the name field. The level detects' page is in
 // LogicListPages.cpp.
 #include <QEvent>
 #include <QHBoxLayout>
@@ -93,8 +92,15 @@ class TLogicListsLinkField final : public QObject, public Qrbobjedit::IQRBAudioS
         if (page.widget && page.widget->isAncestorOf(field_))
           return dynamic_cast<Qrbobjedit::TEditControllerSelLogic*>(page.controller);
       }
-      return nullptr;
+      break;
     }
+    // A field the frame placed in its own edit group: the frame's selector-logic page.
+    for (QWidget* at = field_->parentWidget(); at; at = at->parentWidget())
+      if (auto* frame = dynamic_cast<TListPagesFrm*>(at)) {
+        for (std::size_t i = 0; i < frame->PageCount(); ++i)
+          if (auto* own = dynamic_cast<Qrbobjedit::TEditControllerSelLogic*>(frame->Page(i).controller)) return own;
+        return nullptr;
+      }
     return nullptr;
   }
 
@@ -174,16 +180,6 @@ Bo_ns::IBlockObject* LogicListsCombinedOf(Bo_ns::IBlockObject* object) {
   return logics ? logics->GetBlockObject() : nullptr;
 }
 
-// The mute logics of the audio system the row shows.
-Bo_ns::IBlockObject* LogicListsMutesOf(Bo_ns::IBlockObject* object) {
-  for (Bo_ns::IBlockObject* at = object; at; at = at->GetParent())
-    if (auto* audio = dynamic_cast<Mpd_ns::IAudio*>(at)) {
-      Bo_ns::IBOBaseVector* logics = audio->GetMuteLogics();
-      return logics ? logics->GetBlockObject() : nullptr;
-    }
-  return nullptr;
-}
-
 TListPageDef LogicListsPage(const wchar_t* caption, const wchar_t* name, std::uint32_t kind) {
   TListPageDef page;
   page.caption = caption;
@@ -222,7 +218,15 @@ void RegisterLogicListsPages() {
 
   TListPageDef selectors =
       LogicListsPage(L"Selector Logics", L"SelectorLogics", Qrbobjedit::kCtrlTypeSelLogic);
-  selectors.buttons = {1, 7, 100, 101};
+  // The frame's edit group shows the logic's label, selector and sources.
+  selectors.columns = {{L"#", 30}, {L"Label", 270}};
+  selectors.buttons = {1, 7};
+  selectors.listOnly = true;
+  selectors.labelMaxLength = kLogicListsLabelLength;
+  selectors.make = [](Qrbobjedit::IQRBEC_Container* container,
+                      Qrbobjedit::TQRBEditCtrlBaseInit* init) -> Qrbobjedit::TQRBEditControllerBase* {
+    return new Qrbobjedit::TEditControllerSelLogic(container, init);
+  };
   selectors.contextOf = &LogicListsSelectorsOf;
   selectors.makeInit = []() -> std::unique_ptr<Qrbobjedit::TQRBEditCtrlBaseInit> {
     auto init = std::make_unique<Qrbobjedit::TQRBEditCtrlInitSelLogic>();
@@ -240,13 +244,6 @@ void RegisterLogicListsPages() {
   combined.trailing = true;
   // Beside the mixer's fader channels: the mixer's own row keeps its property page.
   RegisterListPage(L"TFaderChannelFrm", std::move(combined));
-
-  TListPageDef mutes = LogicListsPage(L"Mute Logics", L"MuteLogics", Qrbobjedit::kCtrlTypeMuteLogic);
-  mutes.buttons = {};
-  mutes.contextOf = &LogicListsMutesOf;
-  mutes.labelMaxLength = kLogicListsLabelLength;
-  mutes.trailing = true;
-  RegisterListPage(L"TAudioSystemFrm", std::move(mutes));
 }
 
 }  // namespace Mixplan

@@ -110,6 +110,11 @@ void LlpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 // A click on the page's button of the action; false when it is missing or off.
 bool LlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  // A frame's own buttons carry the form's names: found by the action they are bound to.
+  const std::string name(action);
+  const std::uint32_t id = name == "ECA_ADD" ? 1 : name == "ECA_DEL" ? 7 : 0;
+  for (std::size_t i = 0; !button && id && i < page.buttons.size() && i < page.def.buttons.size(); ++i)
+    if (page.def.buttons[i] == id) button = page.buttons[i];
   if (!button) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
@@ -217,7 +222,7 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     ASSERT_TRUE(LlpClick(*selectors, "ECA_ADD"));
     ASSERT_EQ(LlpDevice(form)->GetLogic()->GetSelectorLogics()->Size(), 1u);
     if (selectors->controller->GetSelectedCount() == 0) LlpClickRow(*selectors, 0);
-    auto* right = selectors->widget->findChild<QLineEdit*>(QStringLiteral("AudioLinkRight"));
+    auto* right = frame->findChild<QLineEdit*>(QStringLiteral("SourceRight"));
     ASSERT_NE(right, nullptr);
     EXPECT_GE(right->width(), 100) << "the field is wide enough to read";
     QTest::mouseClick(right, Qt::LeftButton);
@@ -292,7 +297,8 @@ TEST(MixplanLogicLists, DetectsAddedAndRemovedADelaysSourceOpenedACombinedLogicR
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-logiclists-combined.png")));
 
     // "Audio": the audio system's mute logics on their tab, numbered and named.
-    frame = LlpOpenRow(form, QStringLiteral("Audio"));
+    (void)LlpOpenRow(form, QStringLiteral("Audio"));
+    frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Mute Logics"));
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* mutes = frame->PageOfKind(Qrbobjedit::kCtrlTypeMuteLogic);
     ASSERT_TRUE(mutes && mutes->controller);

@@ -204,7 +204,13 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     // "Audio", "Input Pools": one added with "Add", renamed in the name field.
     Mixplan::TListPagesFrm* frame = NlpOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr) << "the audio system's row shows its list pages";
-    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeMuteLogic), nullptr) << "the mute logics stay";
+    {
+      // The mute logics stay, on their own tab.
+      bool muteTab = false;
+      for (QTabBar* bar : form.GetActiveFrame()->findChildren<QTabBar*>())
+        for (int tab = 0; tab < bar->count(); ++tab) muteTab = muteTab || bar->tabText(tab) == QStringLiteral("Mute Logics");
+      ASSERT_TRUE(muteTab) << "the mute logics stay";
+    }
     Mixplan::TListPagesFrm::TPage* pools = NlpShowTab(*frame, Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_TRUE(pools && pools->controller);
     EXPECT_EQ(frame->Tabs()->tabText(frame->Tabs()->currentIndex()), QStringLiteral("Input Pools"));

@@ -130,6 +130,10 @@ void SlpClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 
 bool SlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  // The source lists frame's buttons carry the form's names.
+  QWidget* frame = page.widget;
+  while (frame && !dynamic_cast<Mixplan::TListPagesFrm*>(frame)) frame = frame->parentWidget();
+  if (!button && frame) button = frame->findChild<QPushButton*>(QString::fromLatin1(action));
   if (!button) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
@@ -170,18 +174,17 @@ TEST(MixplanSelectorLists, ASourceListItsEntriesAndASnapshotLogicEditedUndoneSav
     QTreeView& view = *form.TreeFrame()->Tree();
 
     // "Audio", "Selector Source Lists": a list added, one step.
-    Mixplan::TListPagesFrm* frame = SlpOpen(form, SlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    (void)SlpOpen(form, SlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    Mixplan::TListPagesFrm* frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Selector Source Lists"));
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* lists = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSrcList);
     Mixplan::TListPagesFrm::TPage* entries = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSourceItems);
     ASSERT_TRUE(lists && lists->controller && entries && entries->controller);
-    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeSelector), nullptr);
-    SlpShowTab(*frame, *lists);
     ASSERT_TRUE(lists->tree->isVisible());
-    ASSERT_TRUE(entries->tree->isVisible()) << "the entries stand beside the lists";
+    ASSERT_TRUE(entries->tree->isVisible()) << "the entries stand below the lists";
     ASSERT_EQ(SlpLists(form)->Size(), 0u);
     std::size_t steps = SlpSteps(form);
-    ASSERT_TRUE(SlpClick(*lists, "ECA_ADD"));
+    ASSERT_TRUE(SlpClick(*lists, "btnAddList"));
     ASSERT_EQ(SlpLists(form)->Size(), 1u);
     EXPECT_EQ(SlpSteps(form), steps + 1);
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
@@ -191,7 +194,7 @@ TEST(MixplanSelectorLists, ASourceListItsEntriesAndASnapshotLogicEditedUndoneSav
     // An entry added: the "Audio Sources" window opens for its left source.
     ASSERT_NE(entries->controller->GetContext(), nullptr) << "the selected list's entries";
     steps = SlpSteps(form);
-    ASSERT_TRUE(SlpClick(*entries, "ECA_SRCADD"));
+    ASSERT_TRUE(SlpClick(*entries, "btnAddEntry"));
     ASSERT_EQ(SlpEntries(form)->Size(), 1u);
     EXPECT_EQ(SlpSteps(form), steps + 1);
     ASSERT_NE(Mixplan::GetAudioSources(), nullptr);
@@ -205,7 +208,7 @@ TEST(MixplanSelectorLists, ASourceListItsEntriesAndASnapshotLogicEditedUndoneSav
     SlpClickRow(*entries, 0);
     ASSERT_EQ(entries->controller->GetSelectedCount(), 1u);
     steps = SlpSteps(form);
-    ASSERT_TRUE(SlpClick(*entries, "ECA_SRCINSERT"));
+    ASSERT_TRUE(SlpClick(*entries, "btnInsertEntry"));
     Mixplan::GetAudioSources()->hide();
     QrbTest::Pump();
     ASSERT_EQ(SlpEntries(form)->Size(), 2u);
@@ -276,7 +279,8 @@ TEST(MixplanSelectorLists, ASourceListItsEntriesAndASnapshotLogicEditedUndoneSav
     ASSERT_EQ(SlpLists(form)->Size(), 1u);
     ASSERT_EQ(SlpEntries(form)->Size(), 2u);
     EXPECT_EQ(SlpMixer(form)->GetSnapshotLogics()->Size(), 1u);
-    frame = SlpOpen(form, SlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    (void)SlpOpen(form, SlpFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Selector Source Lists"));
     ASSERT_NE(frame, nullptr);
     lists = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSrcList);
     ASSERT_TRUE(lists && lists->controller);

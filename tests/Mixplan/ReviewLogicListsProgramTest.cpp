@@ -232,7 +232,8 @@ TEST(ReviewLogicListsProgram, ClockLogicsCopiedWithKeysADelaysSourceWindowAndRel
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/review-logiclists-combined.png")));
 
     // "Audio", "Mute Logics": the second row relabelled in the label field.
-    frame = RllpOpen(form, view.model()->index(0, 0), QStringLiteral("Audio"));
+    (void)RllpOpen(form, view.model()->index(0, 0), QStringLiteral("Audio"));
+    frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Mute Logics"));
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* mutes = frame->PageOfKind(Qrbobjedit::kCtrlTypeMuteLogic);
     ASSERT_TRUE(mutes && mutes->controller && mutes->label);

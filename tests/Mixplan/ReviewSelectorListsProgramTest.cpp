@@ -118,6 +118,8 @@ Mixplan::TListPagesFrm* RslOpen(TMPMainForm& form, const QModelIndex& row) {
 }
 
 void RslShowTab(Mixplan::TListPagesFrm& frame, Mixplan::TListPagesFrm::TPage& page) {
+  // A frame of its own on the host's tab shows all its lists at once.
+  if (!frame.Tabs() && frame.isVisible()) return;
   ASSERT_NE(frame.Tabs(), nullptr);
   int tab = frame.Tabs()->indexOf(page.widget);
   for (QWidget* at = page.widget; tab < 0 && at; at = at->parentWidget()) tab = frame.Tabs()->indexOf(at);
@@ -137,6 +139,14 @@ void RslClickRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 
 QPushButton* RslButton(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  // The source lists frame's buttons carry the form's names.
+  const std::string name(action);
+  const char* own = name == "ECA_SRCADD" ? "btnAddEntry" : name == "ECA_SRCINSERT" ? "btnInsertEntry"
+                    : name == "ECA_ADD"  ? "btnAddList"
+                                         : nullptr;
+  QWidget* frame = page.widget;
+  while (frame && !dynamic_cast<Mixplan::TListPagesFrm*>(frame)) frame = frame->parentWidget();
+  if (!button && own && frame) button = frame->findChild<QPushButton*>(QString::fromLatin1(own));
   page.binder->Update();
   return button;
 }
@@ -203,7 +213,8 @@ TEST(ReviewSelectorListsProgram, TheSharedEntryLimitADropBelowTheLastRowAndTheMi
     QrbTest::Pump();
     QTreeView& view = *form.TreeFrame()->Tree();
 
-    Mixplan::TListPagesFrm* frame = RslOpen(form, RslFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    (void)RslOpen(form, RslFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    Mixplan::TListPagesFrm* frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Selector Source Lists"));
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* lists = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSrcList);
     Mixplan::TListPagesFrm::TPage* entries = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSourceItems);
@@ -293,7 +304,8 @@ TEST(ReviewSelectorListsProgram, TheSharedEntryLimitADropBelowTheLastRowAndTheMi
     ASSERT_EQ(RslEntries(form, 1)->Size(), 1u);
     EXPECT_EQ(RslRightOf(RslEntries(form, 1)->GetByIndex(0)), input.GetValue()) << "the dropped source kept";
     EXPECT_EQ(RslMixer(form)->GetSnapshotLogics()->Size(), 2u);
-    frame = RslOpen(form, RslFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    (void)RslOpen(form, RslFindRow(view, view.model()->index(0, 0), QStringLiteral("Audio")));
+    frame = QrbTest::HostTabFrame(form.GetActiveFrame(), QStringLiteral("Selector Source Lists"));
     ASSERT_NE(frame, nullptr);
     lists = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSrcList);
     entries = frame->PageOfKind(Qrbobjedit::kCtrlTypeSelSourceItems);

@@ -19,6 +19,22 @@ inline Mixplan::TListPagesFrm* ListPagesFrameOf(QWidget* frame) {
   return frame ? frame->findChild<Mixplan::TListPagesFrm*>() : nullptr;
 }
 
+// The list frame a tab host (an audio system's or a mixer's frame) shows on the tab with the
+// caption, the tab clicked first: the page frame of the tab, or the list pages kept beside the
+// host's own pages; null when the host has no such tab.
+inline Mixplan::TListPagesFrm* HostTabFrame(QWidget* host, const QString& caption) {
+  if (!host) return nullptr;
+  for (QTabBar* bar : host->findChildren<QTabBar*>())
+    for (int tab = 0; tab < bar->count(); ++tab) {
+      if (bar->tabText(tab) != caption) continue;
+      bar->setCurrentIndex(tab);
+      for (Mixplan::TListPagesFrm* frame : host->findChildren<Mixplan::TListPagesFrm*>())
+        if (frame->isVisible() && frame->PageCount() > 0) return frame;
+      return nullptr;
+    }
+  return nullptr;
+}
+
 // The list frame a frame shows, brought to the front: a host that keeps the list pages beside
 // tabs of its own (a device's hardware frame) shows the tab of the list frame's current page.
 inline Mixplan::TListPagesFrm* ShownListPagesOf(QWidget* frame) {
