@@ -655,7 +655,10 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     const QModelIndex mixerRowAgain = ChildNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1");
     ASSERT_TRUE(mixerRowAgain.isValid());
     Click(*tree, mixerRowAgain);
-    auto* dangling = Control<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox");
+    // The page's editors are made anew on the idle pass after the click, which a loaded machine
+    // may take a while to reach.
+    QComboBox* dangling = nullptr;
+    WaitFor([&] { return (dangling = Control<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox")) != nullptr; });
     ASSERT_NE(dangling, nullptr);
     ASSERT_GE(dangling->count(), 1);
     EXPECT_EQ(dangling->itemText(0), QStringLiteral("(unknown_ref)"));
