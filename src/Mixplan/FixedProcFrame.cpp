@@ -217,13 +217,28 @@ void TFixedProcFrm::Arrange() {
   right->setObjectName(QStringLiteral("FixedProcRight"));
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  // The chain's basic properties above its functions.
-  if (QScrollArea* host = chains.editors ? chains.editors->GetHostFrame() : nullptr) {
-    host->setObjectName(QStringLiteral("PanelFPEditBasics"));
-    host->setMinimumHeight(120);
-    rightLayout->addWidget(host, 2);
-    PanelFPEditBasics = host;
+  // The chain's basic properties above its functions: its name, then the editors the
+  // container builds for it.
+  auto* basics = new QWidget(right);
+  basics->setObjectName(QStringLiteral("PanelFPEditBasics"));
+  auto* basicsLayout = new QVBoxLayout(basics);
+  basicsLayout->setContentsMargins(4, 4, 4, 4);
+  if (chains.label) {
+    auto* nameRow = new QHBoxLayout;
+    for (QLabel* caption : chains.widget->findChildren<QLabel*>())
+      if (caption->objectName().startsWith(QStringLiteral("LabelCaption"))) nameRow->addWidget(caption);
+    nameRow->addWidget(chains.label, 1);
+    basicsLayout->addLayout(nameRow);
   }
+  if (chains.editors) {
+    chains.editors->SetParentControl(basics);
+    if (QScrollArea* host = chains.editors->GetHostFrame()) {
+      host->setMinimumHeight(80);
+      basicsLayout->addWidget(host, 1);
+    }
+  }
+  rightLayout->addWidget(basics, 1);
+  PanelFPEditBasics = basics;
 
   GroupBox2 = FixedProcGroup(right, "GroupBox2", "Edit Fixed Processing", nullptr);
   auto* functions = new QSplitter(Qt::Horizontal, GroupBox2);
@@ -233,7 +248,7 @@ void TFixedProcFrm::Arrange() {
   GroupBox4 = FixedProcGroup(functions, "GroupBox4", "Available Functions", available.widget);
   functions->addWidget(GroupBox3);
   functions->addWidget(GroupBox4);
-  rightLayout->addWidget(GroupBox2, 3);
+  rightLayout->addWidget(GroupBox2, 4);
   UsedFcts = used.tree;
   UsedFcts->setObjectName(QStringLiteral("UsedFcts"));
   AvailFcts = available.tree;
@@ -248,7 +263,7 @@ void TFixedProcFrm::Arrange() {
   FixedProcListOnly(available);
   FixedProcColumns(used, 0);
   FixedProcColumns(available, 0);
-  AvailFcts->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  AvailFcts->SetColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
 
   // Both function lists draw their icons from the masked list.
   const auto masked = [this](std::int32_t index) {

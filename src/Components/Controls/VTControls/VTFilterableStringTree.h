@@ -161,6 +161,8 @@ class TVTFilterableStringTree : public QTreeView, protected IVTNodeHost {
   void Clear();
   void SetColumns(const QStringList& titles);
   void SetColumnTitle(int column, const QString& title);
+  // A column's text alignment, in its cells and its header.
+  void SetColumnAlignment(int column, Qt::Alignment alignment) { FModel->SetColumnAlignment(column, alignment); }
   int ColumnCount() const { return static_cast<int>(FModel->Columns().size()); }
   PVirtualNode GetFirst() const;
   PVirtualNode GetNext(PVirtualNode node) const;

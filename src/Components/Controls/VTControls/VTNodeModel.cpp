@@ -180,13 +180,39 @@ QVariant TVTNodeModel::data(const QModelIndex& index, int role) const {
     return QString::fromStdWString(host_.NodeText(node, column));
   if (role == Qt::CheckStateRole)
     return node->CheckType != 0 && index.column() == 0 ? QVariant(node->CheckState) : QVariant();
-  return host_.NodeData(node, column, role);
+  QVariant data = host_.NodeData(node, column, role);
+  if (role == Qt::TextAlignmentRole && !data.isValid()) {
+    const Qt::Alignment alignment = ColumnAlignment(index.column());
+    if (alignment) data = static_cast<int>(alignment);
+  }
+  return data;
 }
 
 QVariant TVTNodeModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
     return columns_[section];
+  if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+    const Qt::Alignment alignment = ColumnAlignment(section);
+    if (alignment) return static_cast<int>(alignment);
+  }
   return {};
+}
+
+void TVTNodeModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  if (column < 0) return;
+  if (static_cast<std::size_t>(column) >= alignments_.size()) alignments_.resize(static_cast<std::size_t>(column) + 1);
+  if (alignments_[static_cast<std::size_t>(column)] == alignment) return;
+  alignments_[static_cast<std::size_t>(column)] = alignment;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+  if (rowCount(QModelIndex()) > 0)
+    emit dataChanged(index(0, column, QModelIndex()), index(rowCount(QModelIndex()) - 1, column, QModelIndex()),
+                     {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment TVTNodeModel::ColumnAlignment(int column) const {
+  return column >= 0 && static_cast<std::size_t>(column) < alignments_.size()
+             ? alignments_[static_cast<std::size_t>(column)]
+             : Qt::Alignment();
 }
 
 Qt::ItemFlags TVTNodeModel::flags(const QModelIndex& index) const {

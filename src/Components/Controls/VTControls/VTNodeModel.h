@@ -70,6 +70,9 @@ class TVTNodeModel : public QAbstractItemModel {
   // One column's title; the rows and the selection stay.
   void SetColumnTitle(int column, const QString& title);
   const QStringList& Columns() const { return columns_; }
+  // A column's alignment for its cells and its header; none set leaves both to the view.
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
+  Qt::Alignment ColumnAlignment(int column) const;
   void NodeChanged(PVirtualNode node);
   void AllChanged();
 
@@ -105,6 +108,7 @@ class TVTNodeModel : public QAbstractItemModel {
   IVTNodeHost& host_;
   std::unique_ptr<TVirtualNode> root_;
   QStringList columns_;
+  std::vector<Qt::Alignment> alignments_;
 };
 
 }  // namespace VTControls
