@@ -794,13 +794,15 @@ void TNavigatorFrm::AddProviderToClipboard(const TProvided& provided) {
   Mpd_ns::IMPProject* project = mpo ? mpo->GetProject() : nullptr;
   Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
   if (!clipboard || !undo || InClipboard(provided)) return;
-  std::vector<Mpd_ns::TAudioID*> audio;
+  // The provider answers every index with one shared audio ID, so each channel's ID is copied
+  // before the next one is asked for.
+  std::vector<std::unique_ptr<Mpd_ns::TAudioID>> audio;
   Mpd_ns::ILogicID* first = nullptr;
   if (provided.kind == 1) {
     const std::uint32_t channels = NavigatorProviderChannels(provided.audio);
     for (std::uint32_t i = 0; i < channels; ++i)
       if (auto* id = dynamic_cast<Mpd_ns::TAudioID*>(provided.audio->GetAudioID(i)))
-        if (id->IsAssigned()) audio.push_back(id);
+        if (id->IsAssigned()) audio.push_back(std::make_unique<Mpd_ns::TAudioID>(id));
     if (audio.empty()) return;
   } else {
     first = provided.logic ? provided.logic->GetFirstLogicID() : nullptr;
@@ -813,7 +815,7 @@ void TNavigatorFrm::AddProviderToClipboard(const TProvided& provided) {
     const Mpd_ns::TLogicID value(first->GetValue(), 0);
     clipboard->LogicIDs().Insert(static_cast<std::uint32_t>(-1), &value);
   }
-  for (Mpd_ns::TAudioID* id : audio) clipboard->AudioIDs().Insert(static_cast<std::uint32_t>(-1), id);
+  for (const auto& id : audio) clipboard->AudioIDs().Insert(static_cast<std::uint32_t>(-1), id.get());
   undo->EndEdit(L"Add to Clipboard");
   UpdateControls();
   if (OnClipboardChanged) OnClipboardChanged();
