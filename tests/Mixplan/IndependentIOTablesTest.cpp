@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>

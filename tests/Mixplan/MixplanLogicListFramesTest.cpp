@@ -50,6 +50,7 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 
 namespace LogicListFramesCase {
 

@@ -49,6 +49,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlPropMan.h"
+#include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
 
@@ -293,7 +294,12 @@ TEST(ReviewProjectStatistics, SixtyFourDevicesWithFourMixersEachFillUnderATenthO
   window.SetProject(s.Project());
   const qint64 elapsed = clock.elapsed();
   EXPECT_EQ(window.List->columnCount(), 1 + 64 * 4);
-  EXPECT_LT(elapsed, 100) << elapsed << " ms";
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr qint64 kStatsTimeScale = 10;  // the instrumented builds run several times slower
+#else
+  constexpr qint64 kStatsTimeScale = 1;
+#endif
+  EXPECT_LT(elapsed, 100 * kStatsTimeScale) << elapsed << " ms";
 }
 
 // The update rule: shown only for a type-7 device whose "WizType" is not 1; state 3 full and

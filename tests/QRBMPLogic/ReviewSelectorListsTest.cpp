@@ -534,5 +534,10 @@ TEST(ReviewSelectorListsTiming, TheCheckStatesOf1000TagObjectsIn100GroupsAreQuic
     if (s.groups->GetElementCheckState(group) == 4) ++some;
   const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(some, static_cast<std::int32_t>(count)) << "every group on some of them";
-  EXPECT_LT(took, 20.0) << "milliseconds for all check states";
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr double kCheckStateTimeScale = 10.0;  // the instrumented builds run several times slower
+#else
+  constexpr double kCheckStateTimeScale = 1.0;
+#endif
+  EXPECT_LT(took, 20.0 * kCheckStateTimeScale) << "milliseconds for all check states";
 }
