@@ -457,8 +457,9 @@ void TConsoleNetFrm::BuildControllers() {
   painterSetup_ = std::make_unique<TConsoleNetFrmPainterSetup>(painter_);
   typeBox_ = std::make_unique<TConsUnitComboBox>(cbConsoleType);
   sizeBox_ = std::make_unique<TConsUnitComboBox>(cbConsoleSize);
+  // The executors are made when the console unit controller's work asks for one; no thread
+  // runs for a frame that is only shown.
   asynch_ = std::make_unique<TQRBAsynchServiceBase>();
-  asynch_->SetThreadCount(1, 3);
 
   encoders_ = std::make_unique<Qrbobjedit::TEditControllerEncoders>(nullptr, nullptr);
   encoders_->Initialize();
