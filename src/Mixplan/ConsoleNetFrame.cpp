@@ -672,14 +672,28 @@ void TConsoleNetFrm::SelectObject(Bo_ns::IBlockObject* object) {
     consoles_->Select(element, true);
   }
   ConsoleListSelectionChanged();
-  // A unit or key shown selects itself in the drawing.
+  // A unit shown selects itself in the drawing.
   Mpd_ns::IIOUnit* module = dynamic_cast<Mpd_ns::IIOUnit*>(object);
-  if (module && module != console->GetConsoleUnit()) {
-    if (Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = unit_->GetConsoleEditController())
-      edit->SetSelectedIdent(Mpd_ns::TBUnitItemIdent(ConsUnitNumber(module), 0, Mpd_ns::UNIT_ITEM_UNIT_OR_PORT,
-                                                     nullptr, ConsDeviceNumber(GetDevice())),
-                             true);
+  if (module && module != console->GetConsoleUnit()) SelectItem(ConsUnitNumber(module), 0, Mpd_ns::UNIT_ITEM_UNIT_OR_PORT);
+}
+
+bool TConsoleNetFrm::SelectItem(std::uint16_t unit, std::uint16_t index, std::uint16_t type) {
+  std::vector<Bo_ns::TObjectsList*> lists{unit_->GetRootList()};
+  for (std::size_t at = 0; at < lists.size() && at < 4096; ++at) {
+    Bo_ns::TObjectsList* list = lists[at];
+    for (std::uint32_t i = 0; list && i < list->Count(); ++i) {
+      Bo_ns::IQRBEditObject* element = list->GetItem(i).TryGetEditObject();
+      Mpd_ns::TBUnitItemIdent* ident = Qrbobjedit::UnitItemIdentOf(element);
+      // A module's entry names the port it is mounted with: a unit is found by its number.
+      const bool unitEntry = type == Mpd_ns::UNIT_ITEM_UNIT_OR_PORT && index == 0;
+      if (ident && ident->GetUnit() == unit && ident->GetType() == type && (unitEntry || ident->GetPort() == index)) {
+        unit_->ClearSelection(false);
+        return unit_->Select(element, true);
+      }
+      if (Bo_ns::TObjectsList* below = element ? unit_->GetChildList(element, nullptr) : nullptr) lists.push_back(below);
+    }
   }
+  return false;
 }
 
 void TConsoleNetFrm::ConsoleListSelectionChanged() {

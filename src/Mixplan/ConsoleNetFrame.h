@@ -117,6 +117,10 @@ class TConsoleNetFrm : public TBaseFrame {
   // The painter's double click.
   void PainterDblClick();
 
+  // Selects the item of the drawing (a unit with index 0 and type 1, or a key, display or
+  // encoder of a unit by its index from 1) as the only selection; false when the console lists
+  // no such item.
+  bool SelectItem(std::uint16_t unit, std::uint16_t index, std::uint16_t type);
   // The controlling unit of the module; fills the blink set. Null when none is found.
   Mpd_ns::IIOUnit* FindControllingUnit(std::uint32_t moduleNumber);
 
