@@ -201,6 +201,7 @@ TEST(ConsoleNetFrame, TheConsolesRowShowsTheDrawingAFaderIsChosenUndoneTheConsol
     ASSERT_EQ(frame->ConsViewTC->count(), 1);
     EXPECT_EQ(frame->ConsViewTC->tabText(0), QStringLiteral("Hall frame"));
     EXPECT_EQ(CnDrawnGroups(*frame->Painter(), 21), 1u) << "the mounted fader module is drawn";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame-shown.png")));
     EXPECT_EQ(QString::fromStdWString(frame->GetFrameCaption()).endsWith(QStringLiteral(" Console Configuration")), true)
         << Platform::ToUtf8(frame->GetFrameCaption());
     EXPECT_NE(frame->GetFrameCaption().find(L"\"Hall frame\", "), std::wstring::npos);
