@@ -322,6 +322,10 @@ TEST(ConsoleNetFrame, TheConsolesRowShowsTheDrawingAFaderIsChosenUndoneTheConsol
     device = CnDevice(form);
     EXPECT_EQ(device->GetIOUnit(added), nullptr);
 
+    frame = CnShowConsoles(form);
+    ASSERT_NE(frame, nullptr);
+    frame->ConsoleModTabsChange(0);
+    QrbTest::Pump(100);
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame.png")));
     EXPECT_TRUE(manager->SaveProject(Platform::FromUtf8(file.string()), false, false));
   });
