@@ -15,6 +15,7 @@
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
+#include "Mixplan/GlobalControlFrm.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -149,6 +150,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterDeviceLinkFrame();
   // The consoles of a device.
   RegisterConsoleNetFrame();
+  // The project's settings frames, after the list pages they take the place of.
+  RegisterProjectSettingsFrames();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

@@ -29,12 +29,21 @@
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/ObjectIDSchema.h"
+#include "QRBData/RegisteredValues.h"
+#include "QRBMPData/Audio/AudioID.h"
+#include "QRBMPData/Audio/AudioIDVector.h"
 #include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/Clipboard.h"
+#include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBUtil/CallTrace.h"
@@ -68,10 +77,30 @@ const std::set<std::wstring>& NavigatorFollowedClasses() {
 
 // The classes with a rule of their own.
 const std::set<std::wstring>& NavigatorRuledClasses() {
-  static const std::set<std::wstring> classes{L"TNetDevice", L"TCloneDevice", L"TLogicFct",
-                                              L"TOutputFct", L"TOFCondition", L"TSuperOutputFct",
-                                              L"TSOFSources", L"TSOFSource"};
+  static const std::set<std::wstring> classes{
+      L"TNetDevice", L"TCloneDevice", L"TLogicFct", L"TOutputFct", L"TOFCondition",
+      L"TSuperOutputFct", L"TSOFSources", L"TSOFSource", L"TGlobalResource", L"TFader",
+      L"TIOChannel", L"TOutputRouting", L"TTFTControl", L"TPot", L"TVirtualKeysCarrier"};
   return classes;
+}
+
+// The item-ID types the navigator lists; the developer sees 37 as well.
+constexpr std::uint16_t kNavigatorItemTypes[] = {39, 12, 11, 10, 30, 88, 89, 97,
+                                                 50, 110, 34, 87, 101, 93, 27, 127};
+constexpr std::uint16_t kNavigatorDeveloperItemType = 37;
+
+// The audio IDs a provider's format carries: mono 1, stereo 2, 5.1 six.
+std::uint32_t NavigatorProviderChannels(Mpd_ns::IAudioIDProvider* provider) {
+  switch (provider ? provider->GetFormat() : 0u) {
+    case 1: return 2;
+    case 2: return 6;
+    default: return 1;
+  }
+}
+
+std::int32_t NavigatorItemType(Bo_ns::IItemIDProvider* provider) {
+  Bo_ns::TObjectIDSchema* schema = provider ? provider->GetSchema() : nullptr;
+  return schema ? schema->key : -1;
 }
 
 QPixmap NavigatorImage(int image) {
@@ -103,12 +132,17 @@ TNavigatorFrm::TNavigatorFrm(QWidget* owner) : TBaseFrame(owner) {
   BuildControls();
   if (Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App())
     developer_ = app->AsMP5App()->GetQRBMode() != 0;
+  itemTypes_ = std::make_unique<Bo_ns::TIDBitmap>(512);
+  for (std::uint16_t type : kNavigatorItemTypes) itemTypes_->Set(type);
+  if (developer_) itemTypes_->Set(kNavigatorDeveloperItemType);
   if (auto* action = findChild<QAction*>(QStringLiteral("InspectXMLBtnAction"))) action->setVisible(developer_);
   SetGotoCaption(L"(nothing selected)");
   UpdateControls();
 }
 
 TNavigatorFrm::~TNavigatorFrm() = default;
+
+bool TNavigatorFrm::ShowsItemType(std::uint16_t type) const { return itemTypes_ && itemTypes_->Test(type); }
 
 void TNavigatorFrm::BuildControls() {
   auto* layout = new QVBoxLayout(this);
@@ -332,11 +366,12 @@ bool TNavigatorFrm::CenterObject(Bo_ns::IBlockObject* object, int how) {
   sources_->clear();
   destinations_->clear();
   Bo_ns::IBlockObject* found = nullptr;
-  for (Bo_ns::IBlockObject* walk = object; walk && !found; walk = walk->GetParent()) {
+  for (Bo_ns::IBlockObject* walk = object; walk; walk = walk->GetParent()) {
     Qrbinfo_ns::InfoFormatter().PrintMessage(0x1FF, L"TNavigatorFrm::CenterObject: %s",
                                              ToolObjects::ObjectText(walk).c_str());
-    if (!ShowByClass(walk)) continue;
-    if (!found) found = walk;
+    bool matched = false;
+    found = ShowByClass(walk, matched);
+    if (matched) break;
   }
   destinations_->setSortingEnabled(true);
   sources_->setUpdatesEnabled(true);
@@ -384,21 +419,33 @@ bool TNavigatorFrm::CenterObject(Bo_ns::IBlockObject* object, int how) {
 
 void TNavigatorFrm::RefreshView() { CenterObject(centered_, 5); }
 
-bool TNavigatorFrm::ShowByClass(Bo_ns::IBlockObject* object) {
+Bo_ns::IBlockObject* TNavigatorFrm::ShowByClass(Bo_ns::IBlockObject* object, bool& matched) {
   const std::wstring name = ToolObjects::ClassNameOf(object);
   shownDevice_ = ToolObjects::DeviceOf(object);
+  matched = true;
+  auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
+  if (name == L"TGlobalResource") {
+    SetGotoCaption(ToolObjects::ObjectText(object));
+    if (auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(object))
+      AddItemDestinations(providing->GetItemIDProvider());
+    // The devices take the resource through its subscribers' logic signals.
+    if (auto* resource = dynamic_cast<Mpd_ns::IGlobalResource*>(object))
+      if (Bo_ns::IBOBaseVector* subscribers = resource->GetSubscribers())
+        for (std::uint32_t i = 0; i < subscribers->Size(); ++i)
+          AddLogicDestinations(subscribers->GetByIndex(i));
+    return object;
+  }
   if (name == L"TNetDevice" || name == L"TCloneDevice") {
     SetGotoCaption(ToolObjects::ObjectText(object));
-    auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
     if (mpo && mpo->AsPM())
       AddLogicSource(Mpd_ns::GetILogicIDProperty(mpo->AsPM(), L"PrepWithFaderLogicID"));
-    return true;
+    return object;
   }
   if (name == L"TLogicFct" || name == L"TOutputFct" || name == L"TSuperOutputFct") {
     SetGotoCaption(ToolObjects::ObjectText(object));
     AddPropertySources(object, true);
     AddSignalDestinations(object);
-    return true;
+    return object;
   }
   if (name == L"TOFCondition" || name == L"TSOFSource" || name == L"TSOFSources") {
     // Shown with the function they belong to, whose signals they decide.
@@ -409,19 +456,84 @@ bool TNavigatorFrm::ShowByClass(Bo_ns::IBlockObject* object) {
     SetGotoCaption(ToolObjects::ObjectText(function ? function : object));
     AddPropertySources(object, name == L"TSOFSources");
     if (function) AddSignalDestinations(function);
-    return true;
+    return object;
+  }
+  if (name == L"TFader") {
+    SetGotoCaption(ToolObjects::ObjectText(object));
+    if (auto* fader = dynamic_cast<Mpd_ns::IFader*>(object))
+      if (Bo_ns::IBOBaseVector* layers = fader->GetLayers())
+        for (std::uint32_t i = 0; i < layers->Size(); ++i)
+          if (Bo_ns::IBlockObject* layer = layers->GetByIndex(i)) AddPropertySources(layer, false);
+    if (auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(object))
+      AddItemDestinations(providing->GetItemIDProvider());
+    return object;
+  }
+  if (name == L"TIOChannel") {
+    if (ShowChannel(dynamic_cast<Mpd_ns::IMPChannel*>(object))) return object;
+    ShowGeneric(object);
+    return object;
+  }
+  if (name == L"TOutputRouting") {
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(shownDevice_);
+    Mpd_ns::IAudio* audio = device ? device->GetAudio() : nullptr;
+    Mpd_ns::IMPChannel* channel = audio ? audio->GetOutputRoutingChannel(object) : nullptr;
+    if (channel && ShowChannel(channel)) return channel->AsMPO()->AsBO();
+    // A routing of no channel: the walk goes on with its parent.
+    matched = false;
+    return nullptr;
+  }
+  if (name == L"TTFTControl") {
+    // A button shows the key it carries.
+    auto* control = dynamic_cast<Mpd_ns::ITFTControl*>(object);
+    Mpd_ns::IKey* key = control && control->GetElemType() == Mpd_ns::TFT_ELEM_BUTTON ? control->GetKey() : nullptr;
+    Mpd_ns::IMPObject* keyObject = key ? key->AsMPO() : nullptr;
+    ShowGeneric(keyObject ? keyObject->AsBO() : object);
+    return object;
+  }
+  if (name == L"TPot") {
+    SetGotoCaption(ToolObjects::ObjectText(object));
+    AddPropertySources(object, false);
+    AddPotDestinations(object, dynamic_cast<Mpd_ns::IEncoder*>(object));
+    return object;
+  }
+  if (name == L"TVirtualKeysCarrier") {
+    auto* carrier = dynamic_cast<Mpd_ns::IKeyCarrier*>(object);
+    Mpd_ns::IKey* key = carrier ? carrier->GetKeyByID(1) : nullptr;
+    Bo_ns::IBlockObject* keyObject = key && key->AsMPO() ? key->AsMPO()->AsBO() : nullptr;
+    if (keyObject) ShowGeneric(keyObject);
+    else SetGotoCaption(ToolObjects::ObjectText(object));
+    if (mpo && mpo->AsPM() && mpo->AsPM()->HasProperty(L"TriggerLogicID", false))
+      AddLogicSource(Mpd_ns::GetILogicIDProperty(mpo->AsPM(), L"TriggerLogicID"));
+    return keyObject;
   }
   if (NavigatorFollowedClasses().count(name) || (developer_ && name == L"TColorCode")) {
     ShowGeneric(object);
-    return true;
+    return object;
   }
-  return false;
+  matched = false;
+  return nullptr;
 }
 
 void TNavigatorFrm::ShowGeneric(Bo_ns::IBlockObject* object) {
   SetGotoCaption(ToolObjects::ObjectText(object));
   AddPropertySources(object, false);
   AddSignalDestinations(object);
+  AddPotDestinations(object, nullptr);
+  if (developer_)
+    if (auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(object))
+      AddItemDestinations(providing->GetItemIDProvider());
+}
+
+// A channel shows the sources of its output routings when its first sub-channel is routed: a
+// stereo channel both sides' routings, a mono one the routing of its own side.
+bool TNavigatorFrm::ShowChannel(Mpd_ns::IMPChannel* channel) {
+  if (!channel || !channel->HasOutputRouting()) return false;
+  SetGotoCaption(ToolObjects::ObjectText(channel->AsMPO()->AsBO()));
+  const bool stereo = channel->GetAudioID(0).GetFormat() == Mpd_ns::AUDIOFMT_STEREO;
+  for (std::uint32_t sub = 0; sub < (stereo ? 2u : 1u); ++sub)
+    if (Mpd_ns::IOutputRouting* routing = channel->GetSubChannelOutputRouting(sub, -1))
+      AddAudioSource(routing->GetSource(), false);
+  return true;
 }
 
 // The registered IDs whose owner is the object, or, deep, lies anywhere below it; an owner
@@ -452,12 +564,56 @@ void TNavigatorFrm::AddPropertySources(Bo_ns::IBlockObject* object, bool deep) {
     for (Bo_ns::IRegisteredValue* value : *registry)
       if (auto* id = dynamic_cast<Mpd_ns::IAudioID*>(value))
         if (belongs(value->GetOwner())) audio.push_back(id);
+  std::vector<Mpd_ns::IPotID*> pots;
+  if (Mpd_ns::TValueRegistry* registry = project->GetValueRegistry(3))
+    for (Bo_ns::IRegisteredValue* value : *registry)
+      if (auto* id = dynamic_cast<Mpd_ns::IPotID*>(value))
+        if (belongs(value->GetOwner())) pots.push_back(id);
   // An object whose "Stereo" is on takes its audio sources as pairs.
   Bo_ns::IQRBPropertyManager* properties = mpo->AsPM();
   const bool stereo = properties && properties->GetProperty(L"Stereo", true) &&
                       properties->GetPropertyUInt8(L"Stereo") != 0;
   for (Mpd_ns::ILogicID* id : logic) AddLogicSource(id);
   for (Mpd_ns::IAudioID* id : audio) AddAudioSource(id, stereo);
+  for (Mpd_ns::IPotID* id : pots) AddPotSource(id);
+  if (developer_) AddItemSources(object);
+}
+
+// The developer's rows of the item IDs the object's properties hold.
+void TNavigatorFrm::AddItemSources(Bo_ns::IBlockObject* object) {
+  auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
+  Bo_ns::IQRBPropertyManager* properties = mpo ? mpo->AsPM() : nullptr;
+  if (!properties) return;
+  std::vector<Bo_ns::IQRBProperty*> list;
+  properties->ListStreamedProperties(list);
+  for (Bo_ns::IQRBProperty* property : list) {
+    const std::wstring name = property->GetName();
+    auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(properties->GetPropertyObject(name));
+    if (!reference || !reference->IsSet()) continue;
+    Bo_ns::IItemIDProvider* provider = reference->GetProvider(nullptr);
+    if (!provider) {
+      AddRow(sources_, L"(unknown)", nullptr, kImageUnknown);
+      continue;
+    }
+    const std::int32_t type = NavigatorItemType(provider);
+    if (type < 0 || !ShowsItemType(static_cast<std::uint16_t>(type))) continue;
+    AddRow(sources_, name + L": " + provider->GetIDText(nullptr), provider->GetOwner(), kImageItem);
+  }
+}
+
+void TNavigatorFrm::AddPotSource(Mpd_ns::IPotID* id) {
+  if (!id || !id->IsAssigned()) return;
+  Mpd_ns::IMPObject* provider = id->HasProvider() ? id->GetProviderObject() : nullptr;
+  if (!provider) {
+    AddRow(sources_, L"(unknown)", nullptr, kImageUnknown);
+    return;
+  }
+  const bool prefix = ToolObjects::DeviceOf(provider->AsBO()) != shownDevice_;
+  const std::wstring text = id->GetDisplayName(0, prefix);
+  auto* named = dynamic_cast<Bo_ns::INamedDataSink*>(id);
+  const std::wstring label = named ? named->GetName() : std::wstring();
+  AddRow(sources_, label.empty() || label == text ? text : label + L": " + text, provider->AsBO(),
+         kImagePot);
 }
 
 void TNavigatorFrm::AddLogicSource(Mpd_ns::ILogicID* id) {
@@ -495,28 +651,77 @@ void TNavigatorFrm::AddSignalDestinations(Bo_ns::IBlockObject* object) {
   auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
   Mpd_ns::IMPProject* project = mpo ? mpo->GetProject() : nullptr;
   if (!project) return;
-  auto destination = [&](Bo_ns::IRegisteredValue* value, const std::wstring& ownerText, int image) {
-    Bo_ns::IBlockObject* owner = ToolObjects::ModelOwner(value->GetOwner());
-    if (!owner || ToolObjects::InProjectClipboard(value->GetOwner())) return;
-    Bo_ns::IBlockObject* device = ToolObjects::DeviceOf(owner);
-    std::wstring caption = ownerText.empty() ? ToolObjects::ObjectText(owner) : ownerText;
-    if (device && device != shownDevice_) caption = ToolObjects::ObjectText(device) + L"." + caption;
-    AddRow(destinations_, caption, owner, image);
-  };
-  if (Mpd_ns::TValueRegistry* registry = project->GetValueRegistry(1))
-    for (Bo_ns::IRegisteredValue* value : *registry)
-      if (auto* id = Qrbutil_ns::InterfaceCast<Mpd_ns::ILogicID>(value))
-        if (id->IsAssigned() && id->HasProvider() && id->GetProviderObject() &&
-            id->GetProviderObject()->AsBO() == object &&
-            ToolObjects::ModelOwner(value->GetOwner()) != object)
-          destination(value, id->GetOwnerText(), kImageLogic);
+  AddLogicDestinations(object);
   if (Mpd_ns::TValueRegistry* registry = project->GetValueRegistry(2))
     for (Bo_ns::IRegisteredValue* value : *registry)
       if (auto* id = dynamic_cast<Mpd_ns::IAudioID*>(value))
         if (id->IsAssigned() && id->GetProviderObject() == object &&
             !(id->GetProviderType() == 63 && ToolObjects::ModelOwner(value->GetOwner()) == object) &&
             ToolObjects::ModelOwner(value->GetOwner()) != object)
-          destination(value, std::wstring(), kImageAudio);
+          AddDestination(value, std::wstring(), kImageAudio);
+}
+
+void TNavigatorFrm::AddDestination(Bo_ns::IRegisteredValue* value, const std::wstring& ownerText,
+                                   int image) {
+  Bo_ns::IBlockObject* owner = ToolObjects::ModelOwner(value->GetOwner());
+  if (!owner || ToolObjects::InProjectClipboard(value->GetOwner())) return;
+  Bo_ns::IBlockObject* device = ToolObjects::DeviceOf(owner);
+  std::wstring caption = ownerText.empty() ? ToolObjects::ObjectText(owner) : ownerText;
+  // A device's own reference names the device already.
+  if (device && device != shownDevice_ && device != owner)
+    caption = ToolObjects::ObjectText(device) + L"." + caption;
+  AddRow(destinations_, caption, owner, image);
+}
+
+void TNavigatorFrm::AddLogicDestinations(Bo_ns::IBlockObject* object) {
+  auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
+  Mpd_ns::IMPProject* project = mpo ? mpo->GetProject() : nullptr;
+  Mpd_ns::TValueRegistry* registry = project ? project->GetValueRegistry(1) : nullptr;
+  if (!registry) return;
+  for (Bo_ns::IRegisteredValue* value : *registry)
+    if (auto* id = Qrbutil_ns::InterfaceCast<Mpd_ns::ILogicID>(value))
+      if (id->IsAssigned() && id->HasProvider() && id->GetProviderObject() &&
+          id->GetProviderObject()->AsBO() == object &&
+          ToolObjects::ModelOwner(value->GetOwner()) != object)
+        AddDestination(value, id->GetOwnerText(), kImageLogic);
+}
+
+void TNavigatorFrm::AddPotDestinations(Bo_ns::IBlockObject* object, Mpd_ns::IEncoder* pot) {
+  auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(object);
+  Mpd_ns::IMPProject* project = mpo ? mpo->GetProject() : nullptr;
+  Mpd_ns::TValueRegistry* registry = project ? project->GetValueRegistry(3) : nullptr;
+  // Only an object that provides pots, or a pot, has pot users.
+  if (!registry || (!pot && !dynamic_cast<Mpd_ns::IPotIDProviding*>(object))) return;
+  for (Bo_ns::IRegisteredValue* value : *registry) {
+    auto* id = dynamic_cast<Mpd_ns::IPotID*>(value);
+    if (!id || !id->IsAssigned() || ToolObjects::ModelOwner(value->GetOwner()) == object) continue;
+    bool uses = false;
+    if (pot) {
+      uses = id->GetEncoder() == pot;
+    } else {
+      Mpd_ns::IMPObject* provider = id->HasProvider() ? id->GetProviderObject() : nullptr;
+      uses = provider && provider->AsBO() == object;
+    }
+    if (uses) AddDestination(value, id->GetOwnerText(), kImagePot);
+  }
+}
+
+// The references to the provider's item, when its type is listed.
+void TNavigatorFrm::AddItemDestinations(Bo_ns::IItemIDProvider* provider) {
+  const std::int32_t type = NavigatorItemType(provider);
+  if (type < 0 || !ShowsItemType(static_cast<std::uint16_t>(type))) return;
+  Bo_ns::TRegisteredValues references;
+  provider->GetReferences(references, nullptr);
+  Bo_ns::IBlockObject* own = provider->GetOwner();
+  for (Bo_ns::IRegisteredValue* value : references) {
+    if (!value || ToolObjects::ModelOwner(value->GetOwner()) == own) continue;
+    std::wstring text;
+    if (auto* reference = Qrbutil_ns::InterfaceCast<Bo_ns::IItemIDRefBase>(value))
+      if (Bo_ns::INamedDataSink* named = reference->AsNamedDataSink())
+        if (!named->GetName().empty())
+          text = ToolObjects::ObjectText(ToolObjects::ModelOwner(value->GetOwner())) + L"." + named->GetName();
+    AddDestination(value, text, kImageItem);
+  }
 }
 
 void TNavigatorFrm::RefreshProvidedObjects() {
@@ -525,14 +730,22 @@ void TNavigatorFrm::RefreshProvidedObjects() {
     centered_ = nullptr;
     return;
   }
+  if (auto* carrier = dynamic_cast<Mpd_ns::ISignalProvidingObject*>(centered_)) {
+    const std::uint32_t count = carrier->GetAudioIDProviderCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (Mpd_ns::IAudioIDProvider* provider = carrier->GetAudioIDProvider(i))
+        if (provider->GetCount() > 0 && provider->GetAudioID(0) && provider->GetAudioID(0)->IsAssigned())
+          provided_.push_back({1, provider, nullptr});
+  }
   if (auto* providing = dynamic_cast<Mpd_ns::ILogicIDProviding*>(centered_)) {
     const std::uint32_t count = providing->GetLogicProviderCount(0);
     for (std::uint32_t i = 0; i < count; ++i)
       if (Mpd_ns::ILogicProviderID* provider = providing->GetLogicProvider(i, 0))
         if (provider->GetFirstLogicID() && provider->GetFirstLogicID()->IsAssigned())
-          provided_.push_back(provider);
+          provided_.push_back({3, nullptr, provider});
   }
 }
+
 
 void TNavigatorFrm::UpdateControls() {
   const bool on = centered_ != nullptr;
@@ -553,10 +766,20 @@ void TNavigatorFrm::UpdateControls() {
                           : QStringLiteral("Show Element as XML"));
 }
 
-bool TNavigatorFrm::InClipboard(Mpd_ns::ILogicProviderID* provider) {
+bool TNavigatorFrm::InClipboard(const TProvided& provided) {
   Mpd_ns::TClipboard* clipboard = ToolObjects::ProjectClipboard(centered_);
-  Mpd_ns::ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
-  return !clipboard || !first || clipboard->HasLogicID(first->GetValue());
+  if (!clipboard) return true;
+  if (provided.kind == 1) {
+    // Any channel already there keeps the provider off.
+    const std::uint32_t channels = NavigatorProviderChannels(provided.audio);
+    for (std::uint32_t i = 0; i < channels; ++i) {
+      Mpd_ns::IAudioID* id = provided.audio->GetAudioID(i);
+      if (id && clipboard->HasAudioID(id->GetValue())) return true;
+    }
+    return false;
+  }
+  Mpd_ns::ILogicID* first = provided.logic ? provided.logic->GetFirstLogicID() : nullptr;
+  return !first || clipboard->HasLogicID(first->GetValue());
 }
 
 bool TNavigatorFrm::CanAddToClipboard() {
@@ -565,17 +788,32 @@ bool TNavigatorFrm::CanAddToClipboard() {
   return provided_.size() == 1 && !InClipboard(provided_.front());
 }
 
-void TNavigatorFrm::AddProviderToClipboard(Mpd_ns::ILogicProviderID* provider) {
+void TNavigatorFrm::AddProviderToClipboard(const TProvided& provided) {
   Mpd_ns::TClipboard* clipboard = ToolObjects::ProjectClipboard(centered_);
-  Mpd_ns::ILogicID* first = provider ? provider->GetFirstLogicID() : nullptr;
   auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(centered_);
   Mpd_ns::IMPProject* project = mpo ? mpo->GetProject() : nullptr;
   Bo_ns::TUndoManager* undo = project ? project->GetUndoManager() : nullptr;
-  if (!clipboard || !first || !undo || clipboard->HasLogicID(first->GetValue())) return;
+  if (!clipboard || !undo || InClipboard(provided)) return;
+  std::vector<Mpd_ns::TAudioID*> audio;
+  Mpd_ns::ILogicID* first = nullptr;
+  if (provided.kind == 1) {
+    const std::uint32_t channels = NavigatorProviderChannels(provided.audio);
+    for (std::uint32_t i = 0; i < channels; ++i)
+      if (auto* id = dynamic_cast<Mpd_ns::TAudioID*>(provided.audio->GetAudioID(i)))
+        if (id->IsAssigned()) audio.push_back(id);
+    if (audio.empty()) return;
+  } else {
+    first = provided.logic ? provided.logic->GetFirstLogicID() : nullptr;
+    if (!first) return;
+  }
   undo->BeginEdit();
-  undo->SaveObject(clipboard, L"Add to Clipboard", L"", first->GetDisplayName(true, false));
-  const Mpd_ns::TLogicID value(first->GetValue(), 0);
-  clipboard->LogicIDs().Insert(static_cast<std::uint32_t>(-1), &value);
+  undo->SaveObject(clipboard, L"Add to Clipboard", L"",
+                   first ? first->GetDisplayName(true, false) : audio.front()->GetName(1, 1, 0, 0));
+  if (first) {
+    const Mpd_ns::TLogicID value(first->GetValue(), 0);
+    clipboard->LogicIDs().Insert(static_cast<std::uint32_t>(-1), &value);
+  }
+  for (Mpd_ns::TAudioID* id : audio) clipboard->AudioIDs().Insert(static_cast<std::uint32_t>(-1), id);
   undo->EndEdit(L"Add to Clipboard");
   UpdateControls();
   if (OnClipboardChanged) OnClipboardChanged();
@@ -588,11 +826,12 @@ void TNavigatorFrm::FavClick() {
     return;
   }
   bookmarkMenu_->clear();
-  for (Mpd_ns::ILogicProviderID* provider : provided_) {
-    QAction* entry = bookmarkMenu_->addAction(NavigatorImage(kImageLogic),
-                                              NavQ(provider->GetText(false)));
-    entry->setEnabled(!InClipboard(provider));
-    connect(entry, &QAction::triggered, this, [this, provider] { AddProviderToClipboard(provider); });
+  for (const TProvided& provided : provided_) {
+    const bool audio = provided.kind == 1;
+    const std::wstring text = audio ? provided.audio->GetName(0) : provided.logic->GetText(false);
+    QAction* entry = bookmarkMenu_->addAction(NavigatorImage(audio ? kImageAudio : kImageLogic), NavQ(text));
+    entry->setEnabled(!InClipboard(provided));
+    connect(entry, &QAction::triggered, this, [this, provided] { AddProviderToClipboard(provided); });
   }
   bookmarkMenu_->popup(favourite_->mapToGlobal(QPoint(0, favourite_->height())));
 }

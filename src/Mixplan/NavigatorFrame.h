@@ -3,10 +3,11 @@
 // where the object's signals come from (Sources) and where the signals it provides go to
 // (Destinations); a double click on a row centres the row's object, Back and Forward walk the
 // jumps made (at most 10 each), the Goto button selects the centred object in the project tree
-// and "Add to Clipboard" puts the object's logic signals on the project clipboard as one undo
-// step.
+// and "Add to Clipboard" puts the object's logic or audio signals on the project clipboard as one
+// undo step. Rows lead to logic, audio, pot and item-ID users and providers.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,7 +24,10 @@ class QTreeWidgetItem;
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class IItemIDProvider;
+class IRegisteredValue;
+class TIDBitmap;
+}  // namespace Bo_ns
 namespace Qrbobjedit {
 class TQRBEditCtrlDragObject;
 }
@@ -31,6 +35,10 @@ class TQRBEditCtrlDragObject;
 namespace Mpd_ns {
 class ILogicID;
 class IAudioID;
+class IAudioIDProvider;
+class IEncoder;
+class IMPChannel;
+class IPotID;
 class ILogicProviderID;
 }  // namespace Mpd_ns
 
@@ -83,6 +91,11 @@ class TNavigatorFrm : public TBaseFrame {
   const std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>>& ForwardHistory() const {
     return forwardHistory_;
   }
+  // Whether item IDs of that type are listed.
+  bool ShowsItemType(std::uint16_t type) const;
+  // The providers "Add to Clipboard" offers: 1 audio, 3 logic.
+  std::size_t ProvidedCount() const { return provided_.size(); }
+  int ProvidedKind(std::size_t index) const { return provided_.at(index).kind; }
   // The hint Back or Forward shows: the top entry's caption or "(not available)".
   std::wstring HistoryHint(bool back) const;
 
@@ -103,11 +116,31 @@ class TNavigatorFrm : public TBaseFrame {
 
  private:
   void BuildControls();
-  // The rules of the object's class; false when none matches (the walk goes on with the parent).
-  bool ShowByClass(Bo_ns::IBlockObject* object);
+  // One provider the clipboard may take.
+  struct TProvided {
+    int kind = 0;
+    Mpd_ns::IAudioIDProvider* audio = nullptr;
+    Mpd_ns::ILogicProviderID* logic = nullptr;
+  };
+
+  // The rules of the object's class: the object found (a carrier's key may stand for it), or
+  // null when the walk ends without one; matched is false when no rule matches (the walk goes on
+  // with the parent).
+  Bo_ns::IBlockObject* ShowByClass(Bo_ns::IBlockObject* object, bool& matched);
   void ShowGeneric(Bo_ns::IBlockObject* object);
+  // The I/O channel view; false when the channel's routing is not shown.
+  bool ShowChannel(Mpd_ns::IMPChannel* channel);
   void AddPropertySources(Bo_ns::IBlockObject* object, bool deep);
   void AddSignalDestinations(Bo_ns::IBlockObject* object);
+  void AddLogicDestinations(Bo_ns::IBlockObject* object);
+  // A row for the ID's owner; the caption given, or the owner's name, with the device's name in
+  // front when the owner lies in another device.
+  void AddDestination(Bo_ns::IRegisteredValue* value, const std::wstring& ownerText, int image);
+  // Users of the pot IDs the object provides; with a pot, the users of that pot's ID.
+  void AddPotDestinations(Bo_ns::IBlockObject* object, Mpd_ns::IEncoder* pot);
+  void AddItemDestinations(Bo_ns::IItemIDProvider* provider);
+  void AddItemSources(Bo_ns::IBlockObject* object);
+  void AddPotSource(Mpd_ns::IPotID* id);
   void AddLogicSource(Mpd_ns::ILogicID* id);
   // A stereo source shows its pair's text.
   void AddAudioSource(Mpd_ns::IAudioID* id, bool stereo = false);
@@ -124,9 +157,10 @@ class TNavigatorFrm : public TBaseFrame {
   void RebuildHistoryMenus();
   void RowActivated(QTreeWidgetItem* item, int how);
   bool FollowNavigator() const;
-  // Adds the provider's first logic ID to the project clipboard as one undo step.
-  void AddProviderToClipboard(Mpd_ns::ILogicProviderID* provider);
-  bool InClipboard(Mpd_ns::ILogicProviderID* provider);
+  // Adds the provider's first logic ID, or its channels' audio IDs, to the project clipboard as
+  // one undo step.
+  void AddProviderToClipboard(const TProvided& provided);
+  bool InClipboard(const TProvided& provided);
 
   QWidget* content_ = nullptr;
   QTreeWidget* sources_ = nullptr;
@@ -146,8 +180,9 @@ class TNavigatorFrm : public TBaseFrame {
   Bo_ns::IBlockObject* previous_ = nullptr;
   std::wstring previousCaption_;
   std::wstring gotoCaption_;
-  // The logic-ID providers of the centred object.
-  std::vector<Mpd_ns::ILogicProviderID*> provided_;
+  // The audio- and logic-ID providers of the centred object.
+  std::vector<TProvided> provided_;
+  std::unique_ptr<Bo_ns::TIDBitmap> itemTypes_;
   std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>> backHistory_;
   std::vector<std::pair<Bo_ns::IBlockObject*, std::wstring>> forwardHistory_;
   // The device of the object shown: IDs of other devices carry their device's prefix.

@@ -73,6 +73,10 @@ class TEditControllerFixedProcFct : public TEditControllerMPBOBase {
 
   void SetPendingFunction(const Dspfunctions_ns::TDSPFunction* entry) { pending_ = entry; }
   const Dspfunctions_ns::TDSPFunction* GetPendingFunction() const { return pending_; }
+  // The function that Insert adds, as the list of available functions hands it over.
+  void SetInsertFunction(const Dspfunctions_ns::TDSPFunction* entry) { SetPendingFunction(entry); }
+  // Whether the function may join the chain (the available list's check of a row).
+  bool CheckInsert(const Dspfunctions_ns::TDSPFunction* entry) { return CanAddFunction(entry); }
   void CanAddFunction(const Dspfunctions_ns::TDSPFunction* entry, bool& allowed);
   bool CanAddFunction(const Dspfunctions_ns::TDSPFunction* entry) {
     bool allowed = true;

@@ -31,6 +31,7 @@
 #include "Mixplan/QRBAudioSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
@@ -110,8 +111,20 @@ void DpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row, bool twice = f
   QrbTest::Pump();
 }
 
+// The page's button of the record: by its list-page name, or (a frame that names its buttons
+// itself) the button the page made for the record.
+QPushButton* DpButton(Mixplan::TListPagesFrm::TPage& page, const char* record) {
+  if (auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(record)))
+    return button;
+  Qrbobjedit::TQRBECActionList* records = page.controller ? page.controller->GetActionList() : nullptr;
+  for (std::size_t i = 0; records && i < page.def.buttons.size() && i < page.buttons.size(); ++i)
+    if (Qrbobjedit::TQRBECAction* at = records->Find(page.def.buttons[i]); at && at->Name == Platform::FromUtf8(record))
+      return page.buttons[i];
+  return nullptr;
+}
+
 bool DpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  QPushButton* button = DpButton(page, action);
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
@@ -248,11 +261,11 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
     EXPECT_EQ(fcts->tree->model()->rowCount(), 1);
     EXPECT_EQ(DpFixedProc(form)->CountFctsOfType(10), 1u);
     EXPECT_FALSE(fcts->tree->model()->data(fcts->tree->model()->index(0, 0)).toString().isEmpty());
-    // The function's parameters have no editor here: Configure stays off.
-    auto* configure = fcts->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_CONFIGURE"));
+    // The new function is selected: "Configure..." opens its parameters.
+    QPushButton* configure = DpButton(*fcts, "ECA_CONFIGURE");
     ASSERT_NE(configure, nullptr);
     fcts->binder->Update();
-    EXPECT_FALSE(configure->isEnabled());
+    EXPECT_TRUE(configure->isEnabled());
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-fixed-processing.png")));
     // Ctrl+Z takes the function back, whole; the fixed processing stays.
     QApplication::setActiveWindow(&form);

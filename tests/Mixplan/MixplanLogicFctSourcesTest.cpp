@@ -26,6 +26,7 @@
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
@@ -242,7 +243,8 @@ TEST(MixplanLogicFctSources, ASourceChosenInTheWindowAndAGlobalLogicLabelAreUndo
     // "Global Logics" of the global data node: row 5 labelled in the name field.
     const QModelIndex global = FindRow(*tree, model.index(0, 0), L"Global Control", 1);
     ASSERT_TRUE(global.isValid());
-    Mixplan::TListPagesFrm* globals = ShowRow(form, global);
+    ShowRow(form, global);
+    Mixplan::TListPagesFrm* globals = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Logics");
     ASSERT_NE(globals, nullptr);
     Mixplan::TListPagesFrm::TPage* logics = globals->PageOfKind(Qrbobjedit::kCtrlTypeGlobalLogic);
     ASSERT_NE(logics, nullptr);

@@ -26,6 +26,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -140,6 +141,9 @@ void NlpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 // A click on the page's button of the action; false when it is missing or off.
 bool NlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
   auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  // The global resources' page names its buttons as its form does.
+  if (!button && page.def.controllerKind == Qrbobjedit::kCtrlTypeGlobalRes)
+    button = page.widget->findChild<QPushButton*>(QString::fromLatin1(std::string(action) == "ECA_ADD" ? "FctAddBtn" : "FctRemoveBtn"));
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
@@ -275,15 +279,18 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     // "Global Control", "Global Resources": one added; the device named its master, a
     // subscriber added on the list beside it.
     frame = NlpOpenRow(form, QStringLiteral("Global Control"));
+    // The global control frame's "Logic" and "Resources" tabs.
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Logics");
+    ASSERT_NE(frame, nullptr) << "the global logics stay";
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Resources");
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalLogic), nullptr) << "the global logics stay";
-    Mixplan::TListPagesFrm::TPage* resources = NlpShowTab(*frame, Qrbobjedit::kCtrlTypeGlobalRes);
+    Mixplan::TListPagesFrm::TPage* resources = frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalRes);
     ASSERT_TRUE(resources && resources->controller);
     Mixplan::TListPagesFrm::TPage* subscribers = frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalResSub);
     ASSERT_TRUE(subscribers && subscribers->controller);
     EXPECT_EQ(QrbTest::TabOfPage(*frame, *subscribers), QrbTest::TabOfPage(*frame, *resources)) << "on one tab";
     ASSERT_EQ(NlpResources(form)->Size(), 0u);
-    auto* addResource = resources->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    auto* addResource = resources->widget->findChild<QPushButton*>(QStringLiteral("FctAddBtn"));
     ASSERT_NE(addResource, nullptr);
     EXPECT_TRUE(addResource->isVisible()) << "the resources beside their subscribers can be read";
     EXPECT_TRUE(subscribers->tree->isVisible());
@@ -333,9 +340,10 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
     EXPECT_EQ(NlpName(NlpResources(form), 0), L"Talkback");
     EXPECT_EQ(NlpResource(form, 0)->GetMaster(), NlpDevice(form));
     EXPECT_EQ(NlpResource(form, 0)->GetSubscribers()->Size(), 1u);
-    frame = NlpOpenRow(form, QStringLiteral("Global Control"));
+    NlpOpenRow(form, QStringLiteral("Global Control"));
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Resources");
     ASSERT_NE(frame, nullptr);
-    resources = NlpShowTab(*frame, Qrbobjedit::kCtrlTypeGlobalRes);
+    resources = frame->PageOfKind(Qrbobjedit::kCtrlTypeGlobalRes);
     ASSERT_TRUE(resources && resources->controller);
     EXPECT_EQ(resources->tree->model()->rowCount(), 1);
     NlpClickListRow(*resources, 0);

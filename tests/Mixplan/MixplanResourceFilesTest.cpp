@@ -24,6 +24,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "TFTDesignerProgramSupport.h"
 #include "Components/QRBMPControls/QRBTFTGui/TFTConfigCtrl.h"
 #include "Platform/Text.h"
@@ -79,7 +80,8 @@ std::uint32_t ColorCodeCount() {
 }
 
 // The general settings' row: the first below the project.
-Mixplan::TListPagesFrm* OpenGeneralRow(Mixplan::TMPMainForm& form) {
+// The general settings frame's page that holds the list page of the caption, its tab shown.
+Mixplan::TListPagesFrm* OpenGeneralRow(Mixplan::TMPMainForm& form, const std::wstring& page = L"Resource Files") {
   QTreeView& view = *form.TreeFrame()->Tree();
   QAbstractItemModel* model = view.model();
   view.expand(model->index(0, 0));
@@ -90,7 +92,7 @@ Mixplan::TListPagesFrm* OpenGeneralRow(Mixplan::TMPMainForm& form) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(general).center());
   QrbTest::Pump();
-  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+  return QrbTest::ListFrameWithPage(form.GetActiveFrame(), page);
 }
 
 bool ClickButton(Mixplan::TListPagesFrm::TPage& page, const char* name) {
@@ -188,19 +190,23 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     EXPECT_TRUE(fontLabel->text().contains(QString::fromStdWString(UserFontName())));
 
     // A colour code.
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Color Codes");
+    ASSERT_NE(frame, nullptr) << "the general settings' tab \"Colors\"";
     Mixplan::TListPagesFrm::TPage* colorsPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeColorCodes);
     ASSERT_NE(colorsPage, nullptr);
     QrbTest::Pump();
     codes = ColorCodeCount();
     ASSERT_GT(codes, 0u);
     const int rows = colorsPage->tree->model()->rowCount();
-    ASSERT_TRUE(ClickButton(*colorsPage, "BtnECA_ADD"));
+    ASSERT_TRUE(ClickButton(*colorsPage, "btnAdd")) << "the colours' \"Add\"";
     EXPECT_EQ(ColorCodeCount(), codes + 1);
     ++codes;
     EXPECT_GE(colorsPage->tree->model()->columnCount(), 4) << "#, Name and one column per scheme";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-color-codes.png")));
     (void)rows;
 
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Font Types");
+    ASSERT_NE(frame, nullptr) << "the general settings' tab \"Fonts\"";
     Mixplan::TListPagesFrm::TPage* fontsPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeFontTypes);
     ASSERT_NE(fontsPage, nullptr);
     QrbTest::Pump();

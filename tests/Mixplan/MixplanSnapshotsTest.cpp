@@ -29,6 +29,8 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "Mixplan/GlobalControlFrm.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -200,11 +202,16 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     Bo_ns::TUndoManager* undo = SnpProject(form)->GetUndoManager();
 
     // "Global Control", "Channel Snapshot Types": "(default)"; a type added; a group ticked.
-    Mixplan::TListPagesFrm* frame = SnpOpenRow(form, QStringLiteral("Global Control"));
+    // The global control frame's tab "Channel Snapshot Types".
+    SnpOpenRow(form, QStringLiteral("Global Control"));
+    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Channel Snapshot Types");
     ASSERT_NE(frame, nullptr);
-    Mixplan::TListPagesFrm::TPage* types = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
+    Mixplan::TListPagesFrm::TPage* types = SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap);
     ASSERT_TRUE(types && types->controller);
-    EXPECT_EQ(frame->Tabs()->tabText(frame->Tabs()->currentIndex()), QStringLiteral("Channel Snapshot Types"));
+    auto* host = dynamic_cast<Mixplan::TGlobalControlFrm*>(form.GetActiveFrame());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GlobalTabControl->tabText(host->GlobalTabControl->currentIndex()),
+              QStringLiteral("Channel Snapshot Types"));
     ASSERT_EQ(types->tree->model()->rowCount(), 1);
     EXPECT_EQ(SnpCell(*types, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(SnpCell(*types, 0, 1), QStringLiteral("(default)"));

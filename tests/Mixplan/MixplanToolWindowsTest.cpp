@@ -53,9 +53,15 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Global/Clipboard.h"
 #include "QRBMPData/Global/GlobalIntf.h"
+#include "QRBData/BlockFilterRefSystem.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBMPData/Global/GlobalResource.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Panel/PotID.h"
+#include "QRBMPData/Panel/VirtualKeysCarrier.h"
 #include "QRBMPData/Logic/LogicIDVector.h"
 #include "QRBMPData/Logic/LogicIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
@@ -892,6 +898,227 @@ TEST(MixplanToolWindows, TheGotoButtonTakesADroppedSignalAndCentresItsProvider) 
     EXPECT_FALSE(nav->GotoDragOver(nullptr));
     audio.AddSrcObject(input.AsEditObject(), false, nullptr);
     EXPECT_FALSE(nav->GotoDragOver(&audio));
+    form.FileExitExecute(nullptr);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+namespace {
+
+// The rows of a list as (object, image) pairs.
+std::vector<std::pair<Bo_ns::IBlockObject*, int>> ToolWindowsRows(QTreeWidget* list) {
+  std::vector<std::pair<Bo_ns::IBlockObject*, int>> rows;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    rows.emplace_back(ToolWindowsRowObject(list, i),
+                      list->topLevelItem(i)->data(0, TNavigatorFrm::kRoleImage).toInt());
+  return rows;
+}
+
+bool ToolWindowsHasRow(QTreeWidget* list, Bo_ns::IBlockObject* object, int image) {
+  for (const auto& row : ToolWindowsRows(list))
+    if (row.first == object && row.second == image) return true;
+  return false;
+}
+
+}  // namespace
+
+// The navigator's own views over the sample's objects: an output channel lists the sources of its
+// routings and its routing shows the channel; a pot control's pot ID leads to the soft pot that
+// provides it and back; a global resource lists the device that takes its subscriber's signal; a
+// virtual key carrier shows its key with the carrier's trigger as source; an input channel's
+// signal goes to the clipboard through "Add to Clipboard", one undo step.
+TEST(MixplanToolWindows, TheNavigatorShowsRoutingsPotsResourcesAndVirtualKeys) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    const TToolWindowsProject built = ToolWindowsBuild(form);
+    ASSERT_NE(built.gpi, nullptr);
+    TNavigatorFrm* nav = form.Navigator();
+    Bo_ns::TUndoManager* undo = built.project->GetUndoManager();
+    Bo_ns::IBlockObject* device = built.device->AsMPO()->AsBO();
+
+    // The item-ID types listed outside developer mode.
+    struct ItemCase {
+      std::uint16_t type;
+      bool shown;
+    };
+    for (const ItemCase& c : {ItemCase{39, true}, ItemCase{12, true}, ItemCase{127, true}, ItemCase{93, true},
+                              ItemCase{37, false}, ItemCase{38, false}, ItemCase{0, false}})
+      EXPECT_EQ(nav->ShowsItemType(c.type), c.shown) << c.type;
+
+    // An output channel of the unit routed from one of its inputs.
+    Mpd_ns::TAudioID input = ToolWindowsUnitInput(built);
+    ASSERT_TRUE(input.IsAssigned());
+    Mpd_ns::IMPChannel* output = nullptr;
+    Mpd_ns::IMPChannel* inputChannel = nullptr;
+    Bo_ns::IBOBaseVector* channels = built.unit->GetChannels();
+    for (std::uint32_t i = 0; i < channels->Size(); ++i)
+      if (auto* channel = dynamic_cast<Mpd_ns::IMPChannel*>(channels->GetByIndex(i))) {
+        Mpd_ns::TAudioID first = channel->GetAudioID(0);
+        if (first.IsOutput() && !output) output = channel;
+        if (!first.IsOutput() && first.GetValue() == input.GetValue()) inputChannel = channel;
+      }
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(inputChannel, nullptr);
+    Bo_ns::IBlockObject* outputBlock = output->AsMPO()->AsBO();
+    EXPECT_TRUE(nav->CenterObject(outputBlock, 0));
+    EXPECT_FALSE(ToolWindowsHasRow(nav->SourceListView(), input.GetProviderObject(), TNavigatorFrm::kImageAudio));
+    undo->BeginEdit();
+    ASSERT_TRUE(output->SetSubChannelSource(&input, 0));
+    undo->EndEdit(L"Route the output");
+    ASSERT_TRUE(nav->CenterObject(outputBlock, 0));
+    EXPECT_EQ(nav->CenteredObject(), outputBlock);
+    EXPECT_EQ(nav->GotoButton()->text().toStdWString(), ToolWindowsName(outputBlock));
+    EXPECT_TRUE(ToolWindowsHasRow(nav->SourceListView(), input.GetProviderObject(), TNavigatorFrm::kImageAudio))
+        << "the routing's source";
+    ToolWindowsSave(*nav, "toolwindows-navigator-routing");
+    Mpd_ns::IOutputRouting* routing = output->GetSubChannelOutputRouting(0, -1);
+    ASSERT_NE(routing, nullptr);
+    ASSERT_TRUE(nav->CenterObject(routing->AsBO(), 0));
+    EXPECT_EQ(nav->CenteredObject(), outputBlock) << "a routing shows its channel";
+
+    // A pot control on a soft pot's pot ID.
+    undo->BeginEdit();
+    Mpd_ns::IEncoder* soft = built.device->GetAudio()->AddSoftPot();
+    Bo_ns::IBlockObject* control = built.device->GetLogic()->GetPotControls()->InsertNew(-1);
+    undo->EndEdit(L"A pot control");
+    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(control, nullptr);
+    Mpd_ns::IPotProviderID* potProvider = soft->GetPotProvider();
+    ASSERT_NE(potProvider, nullptr);
+    ASSERT_NE(potProvider->GetFirstPotID(), nullptr);
+    const std::uint32_t potValue = potProvider->GetFirstPotID()->GetValue();
+    auto* controlPot = dynamic_cast<Mpd_ns::TPotID*>(
+        dynamic_cast<Mpd_ns::IMPObject*>(control)->AsPM()->GetPropertyObject(L"PotID"));
+    ASSERT_NE(controlPot, nullptr);
+    undo->BeginEdit();
+    undo->SaveObject(control, L"Set", L"PotID", L"");
+    controlPot->SetValue(potValue);
+    undo->EndEdit(L"Set Potentiometer");
+    ASSERT_TRUE(controlPot->IsAssigned());
+    ASSERT_TRUE(nav->CenterObject(control, 0));
+    Bo_ns::IBlockObject* softBlock = soft->AsMPObject()->AsBO();
+    EXPECT_TRUE(ToolWindowsHasRow(nav->SourceListView(), softBlock, TNavigatorFrm::kImagePot))
+        << "the pot ID's provider is the source";
+    ASSERT_TRUE(nav->CenterObject(softBlock, 1));
+    EXPECT_TRUE(ToolWindowsHasRow(nav->DestListView(), control, TNavigatorFrm::kImagePot))
+        << "the pot control takes the soft pot";
+    // Held by the clipboard as well, the pot ID is no destination of its own.
+    if (Mpd_ns::TClipboard* clipboard = Mixplan::ToolObjects::ProjectClipboard(built.project)) {
+      undo->BeginEdit();
+      undo->SaveObject(clipboard, L"Add to Clipboard", L"", L"");
+      const Mpd_ns::TPotID kept(potValue);
+      clipboard->PotIDs().Insert(static_cast<std::uint32_t>(-1), &kept);
+      undo->EndEdit(L"Add to Clipboard");
+      nav->RefreshView();
+      EXPECT_EQ(ToolWindowsRows(nav->DestListView()).size(), 1u);
+      undo->Undo();
+    }
+
+    // A global resource whose subscriber's signal the device takes.
+    auto* global = built.project->GetGlobalData();
+    ASSERT_NE(global, nullptr);
+    undo->BeginEdit();
+    auto* resources = dynamic_cast<Mpd_ns::TMPObjectVec*>(global->GetGlobalResources());
+    ASSERT_NE(resources, nullptr);
+    Mpd_ns::IMPObject* resourceObject = resources->InsertNewObject(-1);
+    ASSERT_NE(resourceObject, nullptr);
+    auto* resource = dynamic_cast<Mpd_ns::TGlobalResource*>(resourceObject->AsBO());
+    ASSERT_NE(resource, nullptr);
+    // Mastered by the first device, whose logic space the subscribers' signals take.
+    auto* deviceItem = dynamic_cast<Bo_ns::IItemIDProviding*>(device);
+    ASSERT_NE(deviceItem, nullptr);
+    resource->SetPropertyUInt32(L"Master", deviceItem->GetItemIDProvider()->GetID());
+    Mpd_ns::IMPObject* subscriberObject =
+        dynamic_cast<Mpd_ns::TMPObjectVec*>(resource->GetSubscribers())->InsertNewObject(-1);
+    undo->EndEdit(L"A global resource");
+    ASSERT_NE(subscriberObject, nullptr);
+    auto* subscriber = dynamic_cast<Mpd_ns::ILogicIDProviding*>(subscriberObject->AsBO());
+    ASSERT_NE(subscriber, nullptr);
+    Mpd_ns::ILogicProviderID* subscriberIDs = subscriber->GetLogicProvider(0, 0);
+    ASSERT_NE(subscriberIDs, nullptr);
+    ASSERT_NE(subscriberIDs->GetFirstLogicID(), nullptr);
+    const std::uint32_t subscriberValue = subscriberIDs->GetFirstLogicID()->GetValue();
+    auto* second = dynamic_cast<Mpd_ns::IBaseDevice*>(built.project->GetNetDevices()->GetByIndex(1));
+    ASSERT_NE(second, nullptr);
+    undo->BeginEdit();
+    undo->SaveObject(second->AsMPO()->AsBO(), L"Set", L"PrepWithFaderLogicID", L"");
+    Mpd_ns::GetLogicIDProperty(second->AsMPO()->AsPM(), L"PrepWithFaderLogicID")->SetValue(subscriberValue);
+    undo->EndEdit(L"Take the resource");
+    ASSERT_TRUE(nav->CenterObject(resourceObject->AsBO(), 0));
+    EXPECT_EQ(nav->CenteredObject(), resourceObject->AsBO());
+    EXPECT_TRUE(ToolWindowsHasRow(nav->DestListView(), second->AsMPO()->AsBO(), TNavigatorFrm::kImageLogic))
+        << "the second device takes the resource";
+    for (int i = 0; i < nav->DestListView()->topLevelItemCount(); ++i) {
+      const std::wstring text = nav->DestListView()->topLevelItem(i)->text(0).toStdWString();
+      EXPECT_NE(text.rfind(ToolWindowsName(second->AsMPO()->AsBO()) + L".", 0), 0u)
+          << "the device's own reference names it once: " << Platform::ToUtf8(text);
+    }
+    ToolWindowsSave(*nav, "toolwindows-navigator-resource");
+
+    // A virtual key carrier shows its key; the carrier's trigger is a source.
+    undo->BeginEdit();
+    auto* carrier = dynamic_cast<Mpd_ns::TVirtualKeysCarrier*>(built.device->GetVirtualKeys()->InsertNew(-1));
+    ASSERT_NE(carrier, nullptr);
+    auto* carrierObject = dynamic_cast<Mpd_ns::IMPObject*>(carrier);
+    Mpd_ns::IKey* key = carrier->GetKeyByID(1) ? carrier->GetKeyByID(1) : carrier->InsertKey();
+    if (Mpd_ns::TLogicID* trigger = Mpd_ns::GetLogicIDProperty(carrierObject->AsPM(), L"TriggerLogicID"))
+      trigger->SetValue(built.gpiValue);
+    undo->EndEdit(L"A virtual key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(nav->CenterObject(carrierObject->AsBO(), 0));
+    EXPECT_EQ(nav->CenteredObject(), key->AsMPO()->AsBO()) << "the carrier's key is centred";
+    if (carrierObject->AsPM()->HasProperty(L"TriggerLogicID", false)) {
+      EXPECT_TRUE(ToolWindowsHasRow(nav->SourceListView(), built.gpi, TNavigatorFrm::kImageLogic));
+    }
+
+    // A fader with a fader channel on its first layer: the layer shows the fader.
+    undo->BeginEdit();
+    auto* fader = dynamic_cast<Mpd_ns::IFader*>(built.device->GetAudio()->GetFaders()->InsertNew(-1));
+    ASSERT_NE(fader, nullptr);
+    fader->AsVirtualMixerVirtualChild()->SetMixerNumber(0);
+    Mpd_ns::IVirtualMixer* mixer = built.device->GetVirtualMixer(0);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_NE(mixer->InsertFaderChannel(-1), nullptr);
+    auto* faderChannel = dynamic_cast<Mpd_ns::IFaderCh*>(mixer->GetFaderChannels()->GetAt(0));
+    ASSERT_NE(faderChannel, nullptr);
+    const bool placed = fader->SetLayerChannel(0, faderChannel, nullptr);
+    undo->EndEdit(L"A fader");
+    ASSERT_TRUE(placed);
+    Bo_ns::IBlockObject* faderBlock = fader->AsMPO()->AsBO();
+    ASSERT_TRUE(nav->CenterObject(faderBlock, 0));
+    EXPECT_EQ(nav->GotoButton()->text().toStdWString(), ToolWindowsName(faderBlock));
+    Bo_ns::IBlockObject* layer = fader->GetLayers()->GetByIndex(0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(nav->CenterObject(layer, 0));
+    EXPECT_EQ(nav->CenteredObject(), faderBlock) << "a layer shows its fader";
+
+    // The input channel's signal onto the clipboard, and off again with the undo.
+    Bo_ns::IBlockObject* inputBlock = inputChannel->AsMPO()->AsBO();
+    ASSERT_TRUE(nav->CenterObject(inputBlock, 0));
+    ASSERT_GE(nav->ProvidedCount(), 1u);
+    EXPECT_EQ(nav->ProvidedKind(0), 1) << "an audio-ID provider";
+    Mpd_ns::TClipboard* clipboard = Mixplan::ToolObjects::ProjectClipboard(built.project);
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_FALSE(clipboard->HasAudioID(input.GetValue()));
+    ASSERT_TRUE(nav->FavBtn()->isEnabled());
+    ASSERT_EQ(nav->ProvidedCount(), 1u);
+    {
+      QTest::mouseClick(nav->FavBtn(), Qt::LeftButton);
+      QrbTest::Pump();
+      clipboard = Mixplan::ToolObjects::ProjectClipboard(built.project);
+      EXPECT_TRUE(clipboard->HasAudioID(input.GetValue()));
+      EXPECT_FALSE(nav->FavBtn()->isEnabled()) << "its signal is on the clipboard";
+      ASSERT_NE(undo->GetLastUndoStep(), nullptr);
+      EXPECT_EQ(undo->GetLastUndoStep()->GetName(), L"Add to Clipboard");
+      EXPECT_GE(form.ClipBoardFrame()->Tree()->topLevelItemCount(), 1);
+      undo->Undo();
+      QrbTest::Pump();
+      clipboard = Mixplan::ToolObjects::ProjectClipboard(built.project);
+      EXPECT_FALSE(clipboard->HasAudioID(input.GetValue()));
+    }
+    (void)device;
     form.FileExitExecute(nullptr);
   });
   EXPECT_EQ(exitCode, 0);

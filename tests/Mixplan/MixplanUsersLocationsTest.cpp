@@ -25,6 +25,7 @@
 #include "Mixplan/SubFrameManager.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
@@ -146,7 +147,8 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     QrbTest::Pump();
 
     // "Administration", "User Accounts": Add, then Copy Token of the new user.
-    Mixplan::TListPagesFrm* admin = UlOpenRow(form, QStringLiteral("Administration"));
+    UlOpenRow(form, QStringLiteral("Administration"));
+    Mixplan::TListPagesFrm* admin = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"User Accounts");
     ASSERT_NE(admin, nullptr) << "the administration's row shows its pages";
     Mixplan::TListPagesFrm::TPage* users = QrbTest::ShowPageOfKind(*admin, Qrbobjedit::kCtrlTypeUser);
     ASSERT_NE(users, nullptr);
@@ -175,14 +177,18 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-user-accounts.png")));
 
     // "General", "Locations": Add, named "Rack 1".
-    Mixplan::TListPagesFrm* general = UlOpenRow(form, QStringLiteral("General"));
+    UlOpenRow(form, QStringLiteral("General"));
+    Mixplan::TListPagesFrm* general = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Locations");
     ASSERT_NE(general, nullptr) << "the general data's row shows its pages";
     Mixplan::TListPagesFrm::TPage* locations = QrbTest::PageCaptioned(*general, L"Locations");
     Mixplan::TListPagesFrm::TPage* located = QrbTest::PageCaptioned(*general, L"Units located here");
     Mixplan::TListPagesFrm::TPage* unlocated = QrbTest::PageCaptioned(*general, L"Units without specified location");
     ASSERT_TRUE(locations && located && unlocated);
-    EXPECT_NE(QrbTest::PageCaptioned(*general, L"Colors"), nullptr);
-    general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *locations));
+    // The colours on a tab of their own beside it.
+    auto* settingTabs = form.GetActiveFrame()->findChild<QTabBar*>(QStringLiteral("GeneralSettingTabControl"));
+    ASSERT_NE(settingTabs, nullptr);
+    EXPECT_EQ(settingTabs->tabText(1), QStringLiteral("Colors"));
+    if (general->Tabs()) general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *locations));
     QrbTest::Pump();
     UlPress(UlButton(*locations, QStringLiteral("BtnECA_ADD")));
     Bo_ns::IBOBaseVector* names = UlProject()->GetLocationNames();
@@ -330,15 +336,16 @@ TEST(MixplanUsersLocations, TheContainerTypesFrameAndTheColorsPageAddAsOneStep) 
     EXPECT_EQ(types->Size(), before);
 
     // The general data's "Colors": "+" adds a palette within the limit, Ctrl+Z takes it back.
-    Mixplan::TListPagesFrm* general = UlOpenRow(form, QStringLiteral("General"));
+    UlOpenRow(form, QStringLiteral("General"));
+    Mixplan::TListPagesFrm* general = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Colors");
     ASSERT_NE(general, nullptr);
     Mixplan::TListPagesFrm::TPage* colors = QrbTest::PageCaptioned(*general, L"Colors");
     ASSERT_NE(colors, nullptr);
-    general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *colors));
+    if (general->Tabs()) general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *colors));
     QrbTest::Pump();
     Bo_ns::IBOBaseVector* palettes = UlProject()->GetGlobalData()->GetColorPalettes();
     const std::uint32_t palettesBefore = palettes->Size();
-    QPushButton* plus = UlButton(*colors, QStringLiteral("BtnECA_ADD"));
+    QPushButton* plus = UlButton(*colors, QStringLiteral("btnAddPal"));
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->text(), QStringLiteral("+"));
     UlPress(plus);

@@ -406,6 +406,8 @@ bool WaitFor(const std::function<bool()>& condition) {
 }
 
 void Click(Mixplan::TTreeFrm& tree, const QModelIndex& index) {
+  // A row under a folded parent has no place on the screen to click: its parents are unfolded.
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree.Tree()->expand(parent);
   tree.Tree()->scrollTo(index);
   QrbTest::Pump();
   QTest::mouseClick(tree.Tree()->viewport(), Qt::LeftButton, {}, tree.Tree()->visualRect(index).center());

@@ -24,6 +24,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/PropertyManager.h"
@@ -105,9 +106,21 @@ void RdpClickRow(Mixplan::TListPagesFrm::TPage& page, int row, bool twice = fals
   QrbTest::Pump();
 }
 
+// The page's button of the record: by its list-page name, or (a frame that names its buttons
+// itself) the button the page made for the record.
+QPushButton* RdpPageButton(Mixplan::TListPagesFrm::TPage& page, const char* record) {
+  if (auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(record)))
+    return button;
+  Qrbobjedit::TQRBECActionList* records = page.controller ? page.controller->GetActionList() : nullptr;
+  for (std::size_t i = 0; records && i < page.def.buttons.size() && i < page.buttons.size(); ++i)
+    if (Qrbobjedit::TQRBECAction* at = records->Find(page.def.buttons[i]); at && at->Name == Platform::FromUtf8(record))
+      return page.buttons[i];
+  return nullptr;
+}
+
 // Clicks the page's button of the record; false when it is missing or off.
 bool RdpButton(Mixplan::TListPagesFrm::TPage& page, const char* record) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(record));
+  QPushButton* button = RdpPageButton(page, record);
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;

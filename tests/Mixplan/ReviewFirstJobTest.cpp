@@ -242,9 +242,9 @@ TEST(ReviewFirstJobTree, TheDataRowsAndTheTopicReadTheirNames) {
         {"general data", model.ObjectOf(model.index(0, 0, root)), L"General", false},
         // The global data's frame, its global logics, has a caption of its own.
         {"global data", model.ObjectOf(model.index(1, 0, root)), L"Global Control", false},
-        // The administration's frame shows its "User Accounts" page.
+        // The administration's frame names itself.
         {"administration", dynamic_cast<Mpd_ns::IMPObject*>(global->GetAdministration()),
-         L"Administration", true, L"User Accounts"},
+         L"Administration", true, L"Administration"},
         {"talkback system", dynamic_cast<Mpd_ns::IMPObject*>(global->GetTalkbackSystem()),
          L"Talkback System", true},
         {"I/O configuration", device->GetIOConfig() ? device->GetIOConfig()->AsMPO() : nullptr,

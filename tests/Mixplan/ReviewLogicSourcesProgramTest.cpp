@@ -26,6 +26,7 @@
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
@@ -254,7 +255,8 @@ TEST(ReviewLogicSourceListsProgram, SignalAssignedUndoneAgainAndAGlobalLabelSurv
     // "Global Control", page "Global Logics": row 5 labelled.
     const QModelIndex globalRow = RlspFind(view, view.model()->index(0, 0), QStringLiteral("Global Control"));
     ASSERT_TRUE(globalRow.isValid()) << "the \"Global Control\" row";
-    Mixplan::TListPagesFrm* global = RlspShow(form, globalRow);
+    RlspShow(form, globalRow);
+    Mixplan::TListPagesFrm* global = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Logics");
     ASSERT_NE(global, nullptr);
     Mixplan::TListPagesFrm::TPage* logics = global->PageOfKind(Qrbobjedit::kCtrlTypeGlobalLogic);
     ASSERT_NE(logics, nullptr) << "a \"Global Logics\" page";
@@ -297,7 +299,8 @@ TEST(ReviewLogicSourceListsProgram, SignalAssignedUndoneAgainAndAGlobalLabelSurv
     EXPECT_EQ(five->GetName(), L"Studio red light");
     const QModelIndex globalAgain = RlspFind(view, view.model()->index(0, 0), QStringLiteral("Global Control"));
     ASSERT_TRUE(globalAgain.isValid());
-    Mixplan::TListPagesFrm* shown = RlspShow(form, globalAgain);
+    RlspShow(form, globalAgain);
+    Mixplan::TListPagesFrm* shown = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Global Logics");
     ASSERT_NE(shown, nullptr);
     Mixplan::TListPagesFrm::TPage* logicsAgain = shown->PageOfKind(Qrbobjedit::kCtrlTypeGlobalLogic);
     ASSERT_NE(logicsAgain, nullptr);

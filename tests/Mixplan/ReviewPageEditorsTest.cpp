@@ -860,7 +860,9 @@ TEST(ReviewPageEditorsProgram, AColourCodesDialogColourAndWhiteButtonAreOneUndoS
     form.App()->SetDisplayScale(1.25);
     ASSERT_TRUE(form.ShowFrame(code->AsBO()));
     QrbTest::Pump();
-    Mixplan::ObjectPropertiesView& view = *form.PropertiesView();
+    // A colour code's row shows the colours' frame, whose editors edit the code.
+    ASSERT_NE(form.GetActiveFrame(), nullptr);
+    QWidget& view = *form.GetActiveFrame();
     auto* select = view.findChild<QPushButton*>(QStringLiteral("EditorColorSelect"));
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->size(), QSize(75, 25)) << "the select button is not scaled";

@@ -31,6 +31,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -507,7 +508,7 @@ Mixplan::TListPagesFrm* ReviewOpenGeneralRow(Mixplan::TMPMainForm& form) {
   QrbTest::Pump();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(general).center());
   QrbTest::Pump();
-  return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+  return QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Resource Files");
 }
 
 TEST(ReviewResourceFilesProgram, AFileDroppedOnTheGridIsRemovedWithDeleteAndBackWithCtrlZ) {
@@ -531,9 +532,12 @@ TEST(ReviewResourceFilesProgram, AFileDroppedOnTheGridIsRemovedWithDeleteAndBack
 
     Mixplan::TListPagesFrm* frame = ReviewOpenGeneralRow(form);
     ASSERT_NE(frame, nullptr);
+    // The general settings frame's tabs "Colors", "Fonts" and "Resource Files".
+    EXPECT_NE(QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Color Codes"), nullptr);
+    EXPECT_NE(QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Font Types"), nullptr);
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Resource Files");
+    ASSERT_NE(frame, nullptr);
     EXPECT_NE(QrbTest::PageCaptioned(*frame, L"Resource Files"), nullptr);
-    EXPECT_NE(QrbTest::PageCaptioned(*frame, L"Color Codes"), nullptr);
-    EXPECT_NE(QrbTest::PageCaptioned(*frame, L"Font Types"), nullptr);
     Mixplan::TListPagesFrm::TPage* page = QrbTest::ShowPageOfKind(*frame, kCtrlTypeFiles);
     ASSERT_NE(page, nullptr);
     QrbTest::Pump();
@@ -599,6 +603,8 @@ TEST(ReviewResourceFilesProgram, AFileDroppedOnTheGridIsRemovedWithDeleteAndBack
               L"(None)");
 
     // The colour-code grid's header: "#", "Name", then the schemes' names.
+    frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Color Codes");
+    ASSERT_NE(frame, nullptr) << "the general settings' tab \"Colors\"";
     Mixplan::TListPagesFrm::TPage* colors = QrbTest::ShowPageOfKind(*frame, kCtrlTypeColorCodes);
     ASSERT_NE(colors, nullptr);
     QrbTest::Pump();

@@ -24,6 +24,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -195,9 +196,11 @@ TEST(ReviewSnapshotPagesProgram, BuiltInTypeStaysSelectedBoxesTickTogetherLabelH
     Bo_ns::TUndoManager* undo = RvsProject(form)->GetUndoManager();
 
     // "Global Control", "Channel Snapshot Types": two types added; type 1 never removable.
-    Mixplan::TListPagesFrm* frame = RvsOpenRow(form, QStringLiteral("Global Control"));
+    // The global control frame's tab of that name.
+    RvsOpenRow(form, QStringLiteral("Global Control"));
+    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Channel Snapshot Types");
     ASSERT_NE(frame, nullptr);
-    RvsPage* types = RvsShowTab(*frame, Qrbobjedit::kCtrlTypeChSnap);
+    RvsPage* types = RvsPageOf(*frame, Qrbobjedit::kCtrlTypeChSnap);
     ASSERT_TRUE(types && types->controller);
     ASSERT_TRUE(RvsPress(*types, "ECA_ADD"));
     ASSERT_TRUE(RvsPress(*types, "ECA_ADD"));

@@ -23,6 +23,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
@@ -510,7 +511,7 @@ TEST(ReviewUsersLocationsProgram, RemovingALocationWithItsButtonFreesItsUnitsAnd
     const QModelIndex general = RvFind(tree, QStringLiteral("General"));
     ASSERT_TRUE(general.isValid());
     RvClick(tree, general);
-    Mixplan::TListPagesFrm* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Locations");
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* locations = QrbTest::PageCaptioned(*frame, L"Locations");
     Mixplan::TListPagesFrm::TPage* unlocated = QrbTest::PageCaptioned(*frame, L"Units without specified location");
@@ -602,7 +603,7 @@ TEST(ReviewUsersLocationsProgram, TwoSelectedUsersRenewTogetherOneCopiesItsToken
     const QModelIndex admin = RvFind(tree, QStringLiteral("Administration"));
     ASSERT_TRUE(admin.isValid());
     RvClick(tree, admin);
-    Mixplan::TListPagesFrm* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
+    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"User Accounts");
     ASSERT_NE(frame, nullptr);
     Mixplan::TListPagesFrm::TPage* page = QrbTest::ShowPageOfKind(*frame, kCtrlTypeUser);
     ASSERT_NE(page, nullptr);

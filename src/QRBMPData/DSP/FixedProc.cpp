@@ -125,7 +125,10 @@ void TFixedProcFct::ApplyTypeDefaults() {
   // Outside a device there is no plug-in mask to look the defaults up with.
   if (!device) return;
   IFittingProcessor* fitter = device->GetFittingProcessor();
-  const std::uint32_t mask = fitter ? fitter->GetDSPPluginMask() : 0;
+  std::uint32_t mask = fitter ? fitter->GetDSPPluginMask() : 0;
+  // A device not fitted since it was made or read: the mask its fitting will read.
+  if (mask == 0 && device->AsMPO())
+    mask = static_cast<std::uint32_t>(device->AsMPO()->GetConst(L"RESOURCE.DSP_PLUGIN_MASK"));
   const Dspfunctions_ns::TDSPFunction* function =
       Dspfunctions_ns::DSPFunctionsInfo().FindFunction(type_, mask);
   params_.Clear();
