@@ -33,6 +33,7 @@
 #include "Mixplan/DisplayFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/MPUtil/ConsoleExport.h"
 #include "Mixplan/MainFormDialogs.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Platform/Format.h"
@@ -82,11 +83,6 @@ constexpr std::uint32_t kConsQuestionLevel = 0x60020000;
 IQRBCommunicationClient*& DeviceClientSlot() {
   static IQRBCommunicationClient* client = nullptr;
   return client;
-}
-
-TConsoleNetFrm::THTMLExport& HTMLExportSlot() {
-  static TConsoleNetFrm::THTMLExport exporter;
-  return exporter;
 }
 
 std::uint32_t ConsBigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int count) {
@@ -176,7 +172,6 @@ class TConsoleNetFrmPainterSetup final : public Qrbobjedit::IConsUnitPainterSetu
 };
 
 void TConsoleNetFrm::SetDeviceClient(IQRBCommunicationClient* client) { DeviceClientSlot() = client; }
-void TConsoleNetFrm::SetHTMLExport(THTMLExport exporter) { HTMLExportSlot() = std::move(exporter); }
 
 TConsoleNetFrm::TConsoleNetFrm(QWidget* owner) : TBaseFrame(owner) {
   setObjectName(QStringLiteral("ConsoleNetFrm"));
@@ -1113,13 +1108,18 @@ void TConsoleNetFrm::LblOptionDialogClick() {
   Qrbapp::SendWindowMessage(GetMainWindowHandle(), 1133, reinterpret_cast<Platform::WParam>(text.c_str()), 0);
 }
 
-void TConsoleNetFrm::ToolButton8Click() {
-  if (GetConsole() && HTMLExportSlot()) HTMLExportSlot()(this, false);
+void TConsoleNetFrm::ExportConsole(bool withTFT) {
+  Mpd_ns::IConsoleNet* console = GetConsole();
+  Mpd_ns::IIOUnit* desk = console ? console->GetConsoleUnit() : nullptr;
+  Mpd_ns::IBaseDevice* device = GetDevice();
+  if (!desk || !device) return;
+  RunConsoleExportCommand(device->AsMPO()->GetProject(), device->AsMPO()->AsBO()->GetID(),
+                          desk->AsMPO()->AsBO()->GetID(), withTFT);
 }
 
-void TConsoleNetFrm::ToolButton9Click() {
-  if (GetConsole() && HTMLExportSlot()) HTMLExportSlot()(this, true);
-}
+void TConsoleNetFrm::ToolButton8Click() { ExportConsole(false); }
+
+void TConsoleNetFrm::ToolButton9Click() { ExportConsole(true); }
 
 void RegisterConsoleNetFrame() { RegisterFrameClass<TConsoleNetFrm>(L"TConsoleNetFrm"); }
 

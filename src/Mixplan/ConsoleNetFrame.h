@@ -114,6 +114,8 @@ class TConsoleNetFrm : public TBaseFrame {
   void LblOptionDialogClick();
   void ToolButton8Click();
   void ToolButton9Click();
+  // The shown console's drawing as an HTML page, with or without its TFT elements, and the box.
+  void ExportConsole(bool withTFT);
   // The painter's double click.
   void PainterDblClick();
 
@@ -126,10 +128,6 @@ class TConsoleNetFrm : public TBaseFrame {
 
   // The client the assignment and calibration go through; null: the application's own.
   static void SetDeviceClient(IQRBCommunicationClient* client);
-  // The console HTML export: called with the frame and the TFT flag. Empty: the buttons do
-  // nothing.
-  using THTMLExport = std::function<void(TConsoleNetFrm* frame, bool withTFT)>;
-  static void SetHTMLExport(THTMLExport exporter);
 
   // ---- state, for the frame's own tests and the main window
   std::int32_t GetRightTab() const { return rightTab_; }

@@ -12,8 +12,14 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +159,15 @@ std::size_t CnDrawnGroups(Unitpainter_ns::TQRBUnitPainter& painter, std::uint32_
   for (const auto& [key, group] : painter.GetStorage().ByOwner)
     if (group.ElemID.unit == unitID && !group.Cmds.empty()) ++count;
   return count;
+}
+
+// The number of colours of the picture, counted up to the limit.
+std::size_t CnColours(const QImage& image, std::size_t limit = 8) {
+  std::vector<QRgb> seen;
+  for (int y = 0; y < image.height() && seen.size() < limit; y += 2)
+    for (int x = 0; x < image.width() && seen.size() < limit; x += 2)
+      if (std::find(seen.begin(), seen.end(), image.pixel(x, y)) == seen.end()) seen.push_back(image.pixel(x, y));
+  return seen.size();
 }
 
 std::filesystem::path CnProject(QrbTest::ProgramFolders& folders, const char* name) {
@@ -462,6 +477,56 @@ TEST(ConsoleNetFrame, WithoutControllerNothingIsSentAndTheDevicesAnswerWithUnitZ
             }),
             0);
   TConsoleNetFrm::SetDeviceClient(nullptr);
+}
+
+// The two hidden "Creat HTML" buttons export the shown console into the export folder, without
+// and with its TFT elements, and each shows its done box with the written path.
+TEST(ConsoleNetFrame, TheHiddenHTMLButtonsExportTheShownConsoleAndShowTheirBoxes) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = CnProject(folders, "console-net-html.qp9");
+  const std::filesystem::path out = folders.File("html");
+  std::filesystem::create_directories(out);
+  ::unsetenv("QRB_MP_CONSOLE_EXPORT_XSL");
+  ::setenv("QRB_MP_CONSOLE_EXPORT_HTML_DIR", out.string().c_str(), 1);
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              form.resize(1400, 850);
+              form.show();
+              QrbTest::Pump();
+              TConsoleNetFrm* frame = CnShowConsoles(form);
+              ASSERT_NE(frame, nullptr);
+              EXPECT_FALSE(frame->ToolButton8->isVisible());
+              EXPECT_FALSE(frame->ToolButton9->isVisible());
+              const struct {
+                QToolButton* button;
+                const wchar_t* done;
+              } cases[] = {
+                  {frame->ToolButton8, L"Export HTML-Console done.\n\nPath: "},
+                  {frame->ToolButton9, L"Export HTML-Console (incl. TFT Elements) done.\n\nPath: "},
+              };
+              for (const auto& c : cases) {
+                SCOPED_TRACE(Platform::ToUtf8(c.done));
+                std::filesystem::remove_all(out);
+                std::filesystem::create_directories(out);
+                boxes.Clear();
+                c.button->click();
+                QrbTest::Pump(30);
+                ASSERT_EQ(boxes.codes.size(), 1u);
+                EXPECT_EQ(boxes.codes[0], 0x80020000u);
+                const std::wstring& text = boxes.texts[0];
+                ASSERT_EQ(text.rfind(c.done, 0), 0u) << Platform::ToUtf8(text);
+                const std::filesystem::path page(Platform::ToUtf8(text.substr(std::wcslen(c.done))));
+                EXPECT_EQ(page.parent_path(), out);
+                EXPECT_NE(page.filename().string().find("_U20_Console.html"), std::string::npos) << page;
+                std::ifstream in(page, std::ios::binary);
+                const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                EXPECT_NE(html.find("id=\"console20\""), std::string::npos);
+                EXPECT_NE(html.find("id=\"module21\""), std::string::npos);
+              }
+            }),
+            0);
+  ::unsetenv("QRB_MP_CONSOLE_EXPORT_HTML_DIR");
 }
 
 }  // namespace
