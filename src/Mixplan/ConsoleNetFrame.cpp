@@ -622,6 +622,7 @@ void TConsoleNetFrm::InitFrame() {
   const std::int32_t tab = ConsoleModTabs->currentIndex();
   rightTab_ = -2;
   SetRightTab(tab);
+  AttachPainter();
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   Mpd_ns::TMP5App* mp5 = app ? app->AsMP5App() : nullptr;
   Bo_ns::IBlockObject* current = mp5 ? mp5->GetCurrentObject(0) : nullptr;
@@ -699,14 +700,30 @@ void TConsoleNetFrm::ConsoleListSelectionChanged() {
       unit_->SetEditMode(Qrbobjedit::cmEdit);
       unit_->SetContext(desk->AsMPO()->AsBO(), true, nullptr);
     }
-    if (Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = unit_->GetConsoleEditController()) {
-      painter_->SetEditController(edit);
-      edit->SetItemStatusMask(1);
-    }
+    AttachPainter();
   }
   SetRightTab(unit_->GetMountedModuleCount() == 0 ? 1 : 0);
   if (!HasViewOfContext()) FitAndCenter();
   UpdateCaption();
+}
+
+void TConsoleNetFrm::AttachPainter() {
+  if (!unit_->GetIOUnit() || unit_->GetEditMode() == Qrbobjedit::cmOff) return;
+  Qrbconsoleeditctrlr_ns::TQRBConsoleEditCtrlr* edit = unit_->GetConsoleEditController();
+  if (!edit) return;
+  edit->SetItemStatusMask(1);
+  if (painter_->GetEditController() == edit) return;
+  const bool renewed = painter_->GetEditController() == nullptr && painted_;
+  // The shut-down edit controller cleared the painter, its hardware database with it.
+  if (!painter_->GetDataBase()) painter_->SetDataBase(Mpd_ns::GetModelHWInfoDB());
+  painter_->SetEditController(edit);
+  painted_ = true;
+  // The view drawn in between had no database to draw the console's parts from.
+  if (renewed) {
+    unit_->UpdateObjectsList();
+    // The clearing also forgot zoom and position: the whole console is shown again.
+    FitAndCenter();
+  }
 }
 
 void TConsoleNetFrm::UpdateCaption() {

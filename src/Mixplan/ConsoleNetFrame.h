@@ -218,6 +218,10 @@ class TConsoleNetFrm : public TBaseFrame {
   void FitAndCenter();
   void UpdateCaption();
   void ConsoleListSelectionChanged();
+  // Hands the painter the console-unit controller's console edit controller; a painter that
+  // lost its edit controller (the controller renews it when it is switched off, as an undo or
+  // leaving the frame does) gets its database back and its view drawn again.
+  void AttachPainter();
   void ConsoleUnitSelectionChanged();
   void PartsTreeEditModeChanged();
   void KeysActionState(std::uint32_t actionID, std::uint32_t state,
@@ -232,6 +236,8 @@ class TConsoleNetFrm : public TBaseFrame {
   Unitpainter_ns::TQRBUnitPainter* painter_ = nullptr;
   std::int32_t rightTab_ = -1;
   bool zoomFlag_ = false;
+  // The painter had an edit controller once: a later one draws the view again.
+  bool painted_ = false;
   std::int32_t lastZoomed_ = -1;
   Mpd_ns::IIOUnit* selectedModule_ = nullptr;
   std::uint16_t selectedKind_ = 0;

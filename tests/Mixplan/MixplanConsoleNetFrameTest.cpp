@@ -341,6 +341,11 @@ TEST(ConsoleNetFrame, TheConsolesRowShowsTheDrawingAFaderIsChosenUndoneTheConsol
     ASSERT_NE(frame, nullptr);
     frame->ConsoleModTabsChange(0);
     QrbTest::Pump(100);
+    // After the undone mount the drawing is drawn again: the console and its modules.
+    EXPECT_EQ(CnDrawnGroups(*frame->Painter(), 21), 1u) << "the fader module is drawn after the undo";
+    const QImage drawing = frame->Painter()->grab().toImage();
+    EXPECT_TRUE(drawing.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame-after-undo.png")));
+    EXPECT_GE(CnColours(drawing), 3u) << "the drawing after the undo is not all one colour";
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame.png")));
     EXPECT_TRUE(manager->SaveProject(Platform::FromUtf8(file.string()), false, false));
   });

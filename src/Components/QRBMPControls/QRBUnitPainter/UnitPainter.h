@@ -397,6 +397,8 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
 
   // ---- TQRBUnitsEditViewInterf
   bool SetEditController(TQRBUnitsEditViewCBInterf* controller) override;
+  // The edit controller the painter draws for; null after it shut down. Main thread only.
+  TQRBUnitsEditViewCBInterf* GetEditController() const { return FEditController; }
   void OnEditControllerShutdown() override;
   void OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) override;
   void GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) override;
