@@ -100,6 +100,20 @@ void CnSelect(TConsoleNetFrm& frame, std::uint16_t unit, std::uint16_t index = 0
   QrbTest::Pump(30);
 }
 
+// The console-unit controller's entry of the item, or null.
+Bo_ns::IQRBEditObject* CnElement(TConsoleNetFrm& frame, std::uint16_t unit, std::uint16_t index, std::uint16_t type) {
+  Qrbobjedit::TEditControllerConsoleUnit& controller = *frame.ConsoleUnitController();
+  std::vector<Bo_ns::TObjectsList*> lists{controller.GetRootList()};
+  for (std::size_t at = 0; at < lists.size(); ++at)
+    for (std::uint32_t i = 0; lists[at] && i < lists[at]->Count(); ++i) {
+      Bo_ns::IQRBEditObject* element = lists[at]->GetItem(i).TryGetEditObject();
+      Mpd_ns::TBUnitItemIdent* ident = Qrbobjedit::UnitItemIdentOf(element);
+      if (ident && ident->GetUnit() == unit && ident->GetType() == type && ident->GetPort() == index) return element;
+      if (Bo_ns::TObjectsList* below = element ? controller.GetChildList(element, nullptr) : nullptr) lists.push_back(below);
+    }
+  return nullptr;
+}
+
 struct CnItem {
   std::string caption;
   std::string name;
@@ -378,20 +392,38 @@ TEST(ConsoleNetFrame, TheSelectionDecidesTheEditorsAndTheTabsTheActiveController
                 std::uint16_t kind;
                 bool editors;
                 bool display;
+                std::uint16_t alsoType;  // a second item of the same unit joins the selection
+                bool unique;
               } cases[] = {
-                  {"a module", 21, 0, 1, 1, true, false},
+                  {"a module", 21, 0, 1, 1, true, false, 0, true},
+                  {"a key", 21, 1, 2, 2, true, false, 0, true},
+                  {"two keys", 21, 1, 2, 2, true, false, 2, true},
+                  {"a display", 21, 1, 4, 4, false, true, 0, true},
+                  {"an encoder", 21, 1, 8, 8, true, false, 0, true},
+                  {"a module and a key", 21, 0, 1, 0, false, false, 2, false},
+                  {"a key and a display", 21, 1, 2, 0, false, false, 4, false},
               };
               for (const auto& c : cases) {
                 SCOPED_TRACE(c.what);
                 CnSelect(*frame, c.unit, c.index, c.type);
+                if (c.alsoType != 0) {
+                  Bo_ns::IQRBEditObject* second = CnElement(*frame, c.unit, 2, c.alsoType);
+                  ASSERT_NE(second, nullptr);
+                  frame->ConsoleUnitController()->Select(second, true);
+                  QrbTest::Pump(30);
+                  ASSERT_EQ(frame->ConsoleUnitController()->GetSelectedCount(), 2u);
+                }
                 const auto at = std::chrono::steady_clock::now();
                 frame->CONC_OnSelectChanged(frame->ConsoleUnitController()->GetSelectedList());
                 EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at)
                               .count(),
                           200);
                 EXPECT_EQ(frame->GetSelectedKind(), c.kind);
+                EXPECT_EQ(frame->GetSelectedModule(), CnDevice(form)->GetIOUnit(c.unit));
                 EXPECT_EQ(frame->EditorContainer()->IsActive(), c.editors);
                 EXPECT_EQ(frame->DisplaySubFrame()->isVisible(), c.display);
+                EXPECT_EQ(frame->PanelOptionsCaption->text() == QStringLiteral("Please select one ore more unique elements!"),
+                          !c.unique);
                 EXPECT_EQ(frame->GetRightTab(), 0);
               }
               // SetRightTab: -1 switches both off, 1 the parts tree on.
