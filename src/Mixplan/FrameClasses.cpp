@@ -6,6 +6,7 @@
 #include "Mixplan/BaseFrame.h"
 #include "Mixplan/DeviceFrame.h"
 #include "Mixplan/DeviceLinkFrame.h"
+#include "Mixplan/ConsoleNetFrame.h"
 #include "Mixplan/HWDefFrame.h"
 #include "Mixplan/IOConfigFrm.h"
 #include "Mixplan/ListPagesFrame.h"
@@ -152,6 +153,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   // A device's hardware, after the list pages it hosts.
   RegisterHWDefFrame();
   RegisterDeviceLinkFrame();
+  // The consoles of a device.
+  RegisterConsoleNetFrame();
   // The project's settings frames, after the list pages they take the place of.
   RegisterProjectSettingsFrames();
   for (const TFrameTableRow& row : GetFrameTable())

@@ -48,7 +48,9 @@
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/ZiverezSplitter.h"
 #include "Platform/Format.h"
+#include "QRBCSLib/UDPMsgV6.h"
 #include "QRBData/AnalyseFilter.h"
+#include "QRBData/BlockStream.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "Mixplan/MP5AppECC.h"
@@ -447,6 +449,16 @@ void TMPMainForm::StartMixplan() {
   FMP5App->SetMainForm(this);
   FMP5App->SetCommandLine(commandLine_);
   FMP5App->OnStartup = [this](void*) { MP5APP_HandleStartup(); };
+  // The device messages of the module assignment reach the active editor frame.
+  FMP5App->OnCommUDPReceived = [this](TQRBCommunicationClient*, Qrbcslib_ns::IUDPMsgV6* message) {
+    Bo_ns::TQRBMemoryStream* stream = message ? message->GetDataStream() : nullptr;
+    if (!stream || stream->Size() < 4 || !stream->Memory() || !ActiveFrame) return;
+    const std::uint8_t* bytes = stream->Memory();
+    const std::uint32_t code = static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+                               static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+    if (code != 0xFE000003u && code != 0xFE000004u && code != 0xFE000008u) return;
+    ActiveFrame->HandleDeviceMessage(std::vector<std::uint8_t>(bytes, bytes + stream->Size()));
+  };
   FMP5App->OnDevicesChange = [this] { DevicesChange(); };
   FMP5App->OnShowSelection = [this](void*) {
     ShowFrame(treeFrame_ ? treeFrame_->GetSelectedObject() : nullptr);

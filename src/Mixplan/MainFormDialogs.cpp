@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -69,6 +70,17 @@ bool IMainFormDialogs::ExecuteFolder(QWidget* owner, const std::wstring& title, 
 bool IMainFormDialogs::ExecutePrint(QWidget* owner, QPrinter& printer) {
   QPrintDialog dialog(&printer, owner);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool IMainFormDialogs::ExecuteInput(QWidget* owner, const std::wstring& title, const std::wstring& prompt,
+                                    std::wstring& text) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(ToQ(title));
+  dialog.setLabelText(ToQ(prompt));
+  dialog.setTextValue(ToQ(text));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = dialog.textValue().toStdWString();
+  return true;
 }
 
 IMainFormDialogs* SetMainFormDialogs(IMainFormDialogs* dialogs) {

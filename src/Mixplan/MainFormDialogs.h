@@ -32,6 +32,10 @@ class IMainFormDialogs {
                              std::wstring& folder);
   // Runs the system print dialog on the printer; true when it ends with OK.
   virtual bool ExecutePrint(QWidget* owner, QPrinter& printer);
+  // Runs a one-line input box with the title and prompt, pre-filled with the text; true with the
+  // entered text when it ends with OK (the text untouched otherwise).
+  virtual bool ExecuteInput(QWidget* owner, const std::wstring& title, const std::wstring& prompt,
+                            std::wstring& text);
 };
 
 // The dialogs in use; null restores the program's own. Returns the ones installed before.

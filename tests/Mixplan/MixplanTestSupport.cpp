@@ -62,6 +62,15 @@ bool ScriptedDialogs::ExecuteColor(QWidget*, std::uint32_t& rgb) {
   return true;
 }
 
+bool ScriptedDialogs::ExecuteInput(QWidget*, const std::wstring& title, const std::wstring& prompt,
+                                   std::wstring& text) {
+  inputsAsked.push_back(title + L"|" + prompt + L"|" + text);
+  if (inputs.empty()) return false;
+  text = inputs.front();
+  inputs.pop_front();
+  return true;
+}
+
 bool BuildSampleProject(Mpd_ns::TMPProjectManager& manager, int devices, int unitsPerDevice) {
   // The sample's analogue and digital I/O parts, alternately.
   constexpr std::uint32_t kParts[] = {1101, 1102, 1201};

@@ -73,6 +73,10 @@ class ScriptedDialogs : public Mixplan::IMainFormDialogs {
   bool ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
   // The colour dialog answers with the next queued colour (0x00RRGGBB), or cancels.
   bool ExecuteColor(QWidget*, std::uint32_t& rgb) override;
+  // The input box answers with the next queued text, or cancels; the prompts asked are kept.
+  bool ExecuteInput(QWidget*, const std::wstring& title, const std::wstring& prompt, std::wstring& text) override;
+  std::deque<std::wstring> inputs;
+  std::vector<std::wstring> inputsAsked;
 
   std::deque<std::wstring> names;
   std::deque<std::uint32_t> colors;

@@ -310,7 +310,9 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
   bool DoSelect(TPaintCmd* command, bool notify);
   bool DoReSelect(TPaintCmd* command, bool notify);
   bool SetSelectedCmd(TPaintCmd* command);
-  bool SetSelectedUnitPort(const Mpd_ns::TUnitItemIdent& ident);
+  // Selects the first selectable command of the ident; with a type, one of that category when
+  // the ident has one (a key, display or encoder shares its ident with a port of the unit).
+  bool SetSelectedUnitPort(const Mpd_ns::TUnitItemIdent& ident, std::uint32_t type = 0);
   bool SetDestDragged(TPaintCmd* command);
   void ResetDragDestCmdChanged() { FDragDestCmdChanged = false; }
   TQrbUPDataNode* GetDragOverHitNode();
@@ -397,8 +399,11 @@ class TQRBUnitPainter : public Basecontrol::TQRBBaseControl,
 
   // ---- TQRBUnitsEditViewInterf
   bool SetEditController(TQRBUnitsEditViewCBInterf* controller) override;
+  // The edit controller the painter draws for; null after it shut down. Main thread only.
+  TQRBUnitsEditViewCBInterf* GetEditController() const { return FEditController; }
   void OnEditControllerShutdown() override;
   void OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) override;
+  void OnSelectedItemChanged(const Mpd_ns::TUnitItemIdent& ident, std::uint32_t type) override;
   void GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) override;
   std::uint32_t GetSelectedType() override;
   Mpd_ns::TUnitItemIdent GetDestDraggedID() override;

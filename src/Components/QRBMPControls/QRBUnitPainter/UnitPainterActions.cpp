@@ -327,7 +327,7 @@ bool TQRBUnitPainter::DoReSelect(TPaintCmd* command, bool notify) {
   return DoSelect(command, notify);
 }
 
-bool TQRBUnitPainter::SetSelectedUnitPort(const TUnitItemIdent& ident) {
+bool TQRBUnitPainter::SetSelectedUnitPort(const TUnitItemIdent& ident, std::uint32_t type) {
   if (FDragging) return false;
   bool result = false;
   if (!IsEmptyIdent(ident)) {
@@ -341,8 +341,11 @@ bool TQRBUnitPainter::SetSelectedUnitPort(const TUnitItemIdent& ident) {
         }
         for (TPaintCmd* command : group->Cmds)
           if ((command->Category & FSelectableTypes) && command->ItemIdent == ident) {
-            found = command;
-            break;
+            if (!found) found = command;
+            if (type == 0 || (command->Category & type) != 0) {
+              found = command;
+              break;
+            }
           }
       }
     }
@@ -495,6 +498,14 @@ void TQRBUnitPainter::OnSelectedUnitPortChanged(const TUnitItemIdent& ident) {
     if (FSelectedCmd->ItemIdent == ident) return;
   }
   SetSelectedUnitPort(ident);
+}
+
+void TQRBUnitPainter::OnSelectedItemChanged(const TUnitItemIdent& ident, std::uint32_t type) {
+  {
+    UP_LOCK("OnSelectedItemChanged", false);
+    if (FSelectedCmd->ItemIdent == ident && (type == 0 || (FSelectedCmd->Category & type) != 0)) return;
+  }
+  SetSelectedUnitPort(ident, type);
 }
 
 void TQRBUnitPainter::GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) {

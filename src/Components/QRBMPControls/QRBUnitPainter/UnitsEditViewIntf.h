@@ -72,6 +72,11 @@ class TQRBUnitsEditViewInterf {
   virtual bool SetEditController(TQRBUnitsEditViewCBInterf* controller) = 0;
   virtual void OnEditControllerShutdown() = 0;
   virtual void OnSelectedUnitPortChanged(const Mpd_ns::TUnitItemIdent& ident) = 0;
+  // The selected item with its type (1 a unit or port, 2 a key, 4 a display, 8 an encoder): a
+  // view that draws several items under one ident selects the one of that type.
+  virtual void OnSelectedItemChanged(const Mpd_ns::TUnitItemIdent& ident, std::uint32_t /*type*/) {
+    OnSelectedUnitPortChanged(ident);
+  }
   virtual void GetSelectedIdent(std::uint16_t& unit, std::uint16_t& item) = 0;
   virtual std::uint32_t GetSelectedType() = 0;
   virtual Mpd_ns::TUnitItemIdent GetDestDraggedID() = 0;

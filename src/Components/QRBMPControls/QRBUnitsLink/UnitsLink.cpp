@@ -132,7 +132,7 @@ void TQRBUnitEditController::SetSelectedIdent(const TBUnitItemIdent& ident, bool
   const TUnitItemIdent portIdent(next.device, next.unit, next.index);
   // A copy: a view may leave the list while it is told.
   const std::vector<TQRBUnitsEditViewInterf*> views = views_;
-  for (TQRBUnitsEditViewInterf* view : views) view->OnSelectedUnitPortChanged(portIdent);
+  for (TQRBUnitsEditViewInterf* view : views) view->OnSelectedItemChanged(portIdent, next.type);
   if (OnSelect) {
     bool result = false;
     OnSelect(this, selectedIdent_, result);

@@ -113,10 +113,11 @@ TEST(UnitPainterProgram, SelectingAConsoleShowsItsDeskInThePainter) {
             0);
   ASSERT_TRUE(std::filesystem::exists(file));
 
-  Mixplan::RegisterFrameClass<TConsoleStandInFrm>(L"TConsoleNetFrm");
   QrbTest::LogCapture log;
   QrbTest::ProtocolMask mask;
   const int exitCode = QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+    // After the program's start, which registers the console frame of its own.
+    Mixplan::RegisterFrameClass<TConsoleStandInFrm>(L"TConsoleNetFrm");
     form.resize(1100, 700);
     form.show();
     QrbTest::Pump();
