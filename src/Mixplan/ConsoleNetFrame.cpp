@@ -48,6 +48,7 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPLogic/CtrlConsoleUnit.h"
@@ -769,7 +770,9 @@ void TConsoleNetFrm::UpdateCaption() {
   // The device's type name and number, its label quoted, then the console.
   const std::wstring name = console->AsMPO()->AsEO()->GetName();
   Bo_ns::TBBaseStringIntf* label = deviceObject->GetLabel();
-  SetFrameCaption(deviceObject->GetTypeName() + L" " + std::to_wstring(deviceObject->AsBO()->GetID()) + L" \"" +
+  auto* numbered = dynamic_cast<Mpd_ns::TMPObject*>(deviceObject);
+  const std::uint32_t number = numbered ? numbered->GetDisplayNumber() : deviceObject->AsBO()->GetID();
+  SetFrameCaption(deviceObject->GetTypeName() + L" " + std::to_wstring(number) + L" \"" +
                   (label ? label->GetText() : std::wstring()) + L"\", " + name + L" Console Configuration");
 }
 

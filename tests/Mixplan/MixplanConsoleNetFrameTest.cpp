@@ -43,6 +43,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -206,9 +207,13 @@ TEST(ConsoleNetFrame, TheConsolesRowShowsTheDrawingAFaderIsChosenUndoneTheConsol
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame-shown.png")));
     EXPECT_EQ(QString::fromStdWString(frame->GetFrameCaption()).endsWith(QStringLiteral(" Console Configuration")), true)
         << Platform::ToUtf8(frame->GetFrameCaption());
-    // The device's type name and number, its label quoted, then the console's name.
-    EXPECT_EQ(frame->GetFrameCaption(), L"Device " + std::to_wstring(device->AsMPO()->AsBO()->GetID()) +
-                                            L" \"Hall\", Hall frame Console Configuration");
+    // The device's type name and number as the project tree shows them, its label quoted, then
+    // the console's name.
+    EXPECT_EQ(frame->GetFrameCaption(),
+              L"Device " + std::to_wstring(dynamic_cast<Mpd_ns::TMPObject*>(device->AsMPO())->GetDisplayNumber()) +
+                  L" \"Hall\", Hall frame Console Configuration");
+    EXPECT_EQ(device->AsMPO()->GetDescription(0).rfind(L"Device " + std::to_wstring(
+                  dynamic_cast<Mpd_ns::TMPObject*>(device->AsMPO())->GetDisplayNumber()) + L" ", 0), 0u);
 
     // The fader menu of the three kinds of module.
     CnSelect(*frame, 21);
