@@ -49,6 +49,7 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPHWDB.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPLogic/CtrlConsoleUnit.h"
@@ -126,6 +127,44 @@ QToolButton* ConsToolButton(QWidget* parent, QLayout* layout, const char* name) 
   return button;
 }
 
+// The menu item bound to the binder's action keeps the caption given; it follows the action's
+// enabled and checked states.
+void ConsFixedCaption(Qrb_ctrls::TECActionBinder& binder, std::uint32_t actionID, QAction* item,
+                      const QString& caption) {
+  QAction* action = binder.ActionOf(actionID);
+  if (!action || !item) return;
+  QObject::disconnect(action, &QAction::changed, item, nullptr);
+  const auto follow = [item, action] {
+    item->setEnabled(action->isEnabled());
+    if (item->isCheckable()) item->setChecked(action->isChecked());
+  };
+  QObject::connect(action, &QAction::changed, item, follow);
+  item->setText(caption);
+  follow();
+}
+
+// The button bound to the binder's action keeps the caption given; it follows the action's
+// enabled and checked states and triggers it.
+void ConsFixedCaption(Qrb_ctrls::TECActionBinder& binder, std::uint32_t actionID, QAbstractButton* button,
+                      const QString& caption) {
+  QAction* action = binder.ActionOf(actionID);
+  if (!action || !button) return;
+  auto* tool = qobject_cast<QToolButton*>(button);
+  if (tool && tool->defaultAction() == action) {
+    // A tool button takes its text from its default action: it triggers the action instead.
+    tool->removeAction(action);
+    QObject::connect(tool, &QAbstractButton::clicked, action, &QAction::trigger);
+  }
+  QObject::disconnect(action, &QAction::changed, button, nullptr);
+  const auto follow = [button, action] {
+    button->setEnabled(action->isEnabled());
+    if (button->isCheckable()) button->setChecked(action->isChecked());
+  };
+  QObject::connect(action, &QAction::changed, button, follow);
+  button->setText(caption);
+  follow();
+}
+
 // The console of an object the main window shows: a console, the mixer's console list (its
 // first console), a unit on a console, or a key on such a unit.
 Mpd_ns::IConsoleNet* ConsoleOfShown(Bo_ns::IBlockObject* object) {
@@ -154,7 +193,10 @@ class TConsoleNetFrmPainterSetup final : public Qrbobjedit::IConsUnitPainterSetu
   explicit TConsoleNetFrmPainterSetup(Unitpainter_ns::TQRBUnitPainter* painter) : painter_(painter) {}
   void SetSelectableTypes(std::uint32_t types) override { painter_->SetSelectableTypes(types); }
   void SetEnabledModes(std::uint32_t modes) override { painter_->SetEnabledPainterModes(modes); }
-  void SetActiveModes(std::uint32_t modes) override { painter_->SetActivePainterModes(modes); }
+  // The centre view is the frame's own setting: a new mode word keeps it.
+  void SetActiveModes(std::uint32_t modes) override {
+    painter_->SetActivePainterModes(painter_->GetCenterViewOn() ? modes | Unitpainter_ns::upeAutoCenter : modes);
+  }
   void SetCmdFlagBrushColor(std::uint32_t flag, std::uint32_t color) override {
     painter_->SetCmdFlagBrushColor(flag, color);
   }
@@ -479,7 +521,9 @@ void TConsoleNetFrm::BuildControllers() {
   if (auto* visualizer = dynamic_cast<Qrbobjedit::TVSTVisualizer*>(tree_->GetVisualizer()); visualizer && thumbnails)
     visualizer->SetImageList([thumbnails](std::int32_t index) { return thumbnails->GetIcon(index); });
   tree_->Initialize();
-  VST_HWPARTS->SetColumnTitle(0, QStringLiteral("Available parts for mounting (Use Drag&Drop)"));
+  const Qrbobjedit::TVSTVisualizer::TColumnDescriptor partsColumn[] = {
+      {L"Available parts for mounting (Use Drag&Drop)", 280}};
+  Qrbobjedit::TVSTVisualizer::SetTreeColumns(VST_HWPARTS, partsColumn, 1);
 
   keys_ = std::make_unique<Qrbobjedit::TEditControllerKeys>(nullptr, nullptr);
   keys_->Initialize();
@@ -556,15 +600,16 @@ void TConsoleNetFrm::BindControllers() {
   optFilterCompat->setChecked(tree_->GetShowCompatibleOnly());
   optShowDescr->setCheckable(true);
   optShowDescr->setChecked(tree_->GetShowDescriptions());
-  // The texts of the form stay on the buttons and items.
-  ToolButton6->setText(QStringLiteral("Show Controller Assignment"));
-  BtnAddConsole->setText(QStringLiteral("Add"));
-  BtnRemoveConsole->setText(QStringLiteral("Remove"));
-  Delete2->setText(QStringLiteral("Delete Module(s)"));
-  AddConsole1->setText(QStringLiteral("Add Console"));
-  Rename1->setText(QStringLiteral("Rename Console ..."));
-  RemoveConsole1->setText(QStringLiteral("Remove Console"));
-  ShowControllerassignment1->setText(QStringLiteral("Show Controller assignment"));
+  // The texts of the form stay on the buttons and items; the controllers' updates change only
+  // their states.
+  ConsFixedCaption(*unitBinder_, 150, ToolButton6, QStringLiteral("Show Controller Assignment"));
+  ConsFixedCaption(*consolesBinder_, 1, BtnAddConsole, QStringLiteral("Add"));
+  ConsFixedCaption(*consolesBinder_, 7, BtnRemoveConsole, QStringLiteral("Remove"));
+  ConsFixedCaption(*unitBinder_, 7, Delete2, QStringLiteral("Delete Module(s)"));
+  ConsFixedCaption(*consolesBinder_, 1, AddConsole1, QStringLiteral("Add Console"));
+  ConsFixedCaption(*consolesBinder_, 8, Rename1, QStringLiteral("Rename Console ..."));
+  ConsFixedCaption(*consolesBinder_, 7, RemoveConsole1, QStringLiteral("Remove Console"));
+  ConsFixedCaption(*unitBinder_, 150, ShowControllerassignment1, QStringLiteral("Show Controller assignment"));
 
   // The links between the controllers.
   encoders_->SetContextMaster(unit_.get());
@@ -588,7 +633,7 @@ void TConsoleNetFrm::SetupPainter() {
   painter_->setVisible(true);
   painter_->SetSelectableTypes(kConsSelectableTypes);
   painter_->SetEnabledPainterModes(kConsEnabledModes);
-  painter_->SetActivePainterModes(kConsActiveModes);
+  painterSetup_->SetActiveModes(kConsActiveModes);
   painter_->SetCmdFlagBrushColor(Qrbobjedit::kConsUnitPaintCmdFlag, Qrbobjedit::kConsUnitFlagBrush);
   painter_->SetCmdFlagPenColor(Qrbobjedit::kConsUnitPaintCmdFlag, Qrbobjedit::kConsUnitFlagPen);
   painter_->SetFitToView(true);
@@ -728,14 +773,19 @@ void TConsoleNetFrm::AttachPainter() {
 
 void TConsoleNetFrm::UpdateCaption() {
   Mpd_ns::IConsoleNet* console = GetConsole();
-  Mpd_ns::IIOUnit* desk = console ? console->GetConsoleUnit() : nullptr;
-  if (!desk) {
+  Mpd_ns::IBaseDevice* device = GetDevice();
+  Mpd_ns::IMPObject* deviceObject = device ? device->AsMPO() : nullptr;
+  if (!deviceObject) {
     SetFrameCaption(std::wstring());
     return;
   }
+  // The device's type name and number, its label quoted, then the console.
   const std::wstring name = console->AsMPO()->AsEO()->GetName();
-  SetFrameCaption(desk->AsMPO()->GetTypeName() + L" " + std::to_wstring(ConsUnitNumber(desk)) + L" \"" +
-                  desk->GetLabelText() + L"\", " + name + L" Console Configuration");
+  Bo_ns::TBBaseStringIntf* label = deviceObject->GetLabel();
+  auto* numbered = dynamic_cast<Mpd_ns::TMPObject*>(deviceObject);
+  const std::uint32_t number = numbered ? numbered->GetDisplayNumber() : deviceObject->AsBO()->GetID();
+  SetFrameCaption(deviceObject->GetTypeName() + L" " + std::to_wstring(number) + L" \"" +
+                  (label ? label->GetText() : std::wstring()) + L"\", " + name + L" Console Configuration");
 }
 
 void TConsoleNetFrm::SetRightTab(std::int32_t index) {
@@ -980,8 +1030,13 @@ void TConsoleNetFrm::FaderPopupPopup(bool onPainter) {
 
 void TConsoleNetFrm::OnSetFaderClick(QAction* item) {
   if (!selectedModule_ || !item) return;
+  Mpd_ns::IIOUnit* module = selectedModule_;
+  const std::uint16_t number = ConsUnitNumber(module);
   const auto value = static_cast<std::uint8_t>(item->data().toUInt());
   unit_->SetProperty<std::uint8_t>(value, L"PFader", this, L"");
+  // The change redraws the console and may drop the drawing's selection: the module is
+  // selected again, as a module.
+  if (unit_->GetCurrentIOUnit() != module) SelectItem(number, 0, Mpd_ns::UNIT_ITEM_UNIT_OR_PORT);
   CONC_OnSelectChanged(unit_->GetSelectedList());
   DoSelect(1, nullptr);
 }

@@ -22,6 +22,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
+#include "QRBMPData/Device/ConsoleNet.h"
 #include "QRBMPData/Global/GlobalIntf.h"
 #include "QRBMPData/Device/DeviceClassIDs.h"
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
@@ -59,6 +60,15 @@ const Bo_ns::TQRBClassID& ClassIDOf(Bo_ns::IBlockObject* object) {
 }
 
 const Qrbapp::FrameClass* ClassNamed(const wchar_t* name) { return FindFrameClass(name); }
+
+// A unit mounted in another unit: a sub-unit, or a module mounted in a console (a unit of the
+// console that is not the console's own unit).
+bool IsMountedUnit(Mpd_ns::IIOUnit* unit) {
+  if (!unit) return false;
+  if (unit->GetParentUnit()) return true;
+  Mpd_ns::IConsoleNet* console = unit->GetConsoleNet();
+  return console && console->GetConsoleUnit() != unit;
+}
 
 }  // namespace
 
@@ -110,7 +120,7 @@ bool TMPMainForm::ShowFrame(Bo_ns::IBlockObject* object) {
         if (id == Mpd_ns::CLSID_TIOUnit) {
           auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(step);
           if (unit && unit->GetUnitKind() == 4) frameClass = BuiltFrameClass(ClassNamed(L"TIOConfigFrm"));
-          else if (unit && unit->GetParentUnit()) frameClass = BuiltFrameClass(ClassNamed(L"TConsoleNetFrm"));
+          else if (IsMountedUnit(unit)) frameClass = BuiltFrameClass(ClassNamed(L"TConsoleNetFrm"));
         } else if (id == Mpd_ns::CLSID_TNetDevice) {
           auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(step);
           const wchar_t* deviceFrame = device && device->IsWizTypeOne() ? L"TWizardFrm" : L"TDeviceFrm";

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -47,6 +48,7 @@
 #include "QRBMPData/IOUnit/IOUnitIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/VirtualMixer.h"
+#include "QRBMPData/Project/MPObject.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
@@ -233,7 +235,13 @@ TEST(ConsoleNetFrame, TheConsolesRowShowsTheDrawingAFaderIsChosenUndoneTheConsol
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame-shown.png")));
     EXPECT_EQ(QString::fromStdWString(frame->GetFrameCaption()).endsWith(QStringLiteral(" Console Configuration")), true)
         << Platform::ToUtf8(frame->GetFrameCaption());
-    EXPECT_NE(frame->GetFrameCaption().find(L"\"Hall frame\", "), std::wstring::npos);
+    // The device's type name and number as the project tree shows them, its label quoted, then
+    // the console's name.
+    EXPECT_EQ(frame->GetFrameCaption(),
+              L"Device " + std::to_wstring(dynamic_cast<Mpd_ns::TMPObject*>(device->AsMPO())->GetDisplayNumber()) +
+                  L" \"Hall\", Hall frame Console Configuration");
+    EXPECT_EQ(device->AsMPO()->GetDescription(0).rfind(L"Device " + std::to_wstring(
+                  dynamic_cast<Mpd_ns::TMPObject*>(device->AsMPO())->GetDisplayNumber()) + L" ", 0), 0u);
 
     // The fader menu of the three kinds of module.
     CnSelect(*frame, 21);
@@ -564,6 +572,111 @@ TEST(ConsoleNetFrame, TheHiddenHTMLButtonsExportTheShownConsoleAndShowTheirBoxes
             }),
             0);
   ::unsetenv("QRB_MP_CONSOLE_EXPORT_HTML_DIR");
+}
+
+// A mounted module shows the console frame with the module selected. The form's captions stay
+// on the bound items when the controllers update their actions, and the bound buttons still act;
+// the parts tree shows its column title; the centre view stays on when the special painter mode
+// is left; a fader chosen keeps the module selected as a module.
+TEST(ConsoleNetFrame, AMountedModuleShowsTheFrameTheFormsCaptionsStayAndAFaderChosenKeepsTheModule) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = CnProject(folders, "console-net-captions.qp9");
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              form.resize(1400, 850);
+              form.show();
+              QrbTest::Pump();
+              TConsoleNetFrm* frame = CnShowConsoles(form);
+              ASSERT_NE(frame, nullptr);
+              Mpd_ns::IBaseDevice* device = CnDevice(form);
+              Mpd_ns::IIOUnit* strip = device->GetIOUnit(kCnStripUnit);
+
+              // The strip mounted in the desk, reached as a row of its own.
+              form.ShowFrame(strip->AsMPO());
+              QrbTest::Pump(50);
+              ASSERT_EQ(form.GetActiveFrame(), frame)
+                  << (form.GetActiveFrame() ? form.GetActiveFrame()->metaObject()->className() : "nothing");
+              EXPECT_EQ(frame->GetSelectedModule(), strip) << "the module shown is selected in the drawing";
+              EXPECT_EQ(frame->GetSelectedKind(), 1);
+
+              // The controllers' updates with the delete enabled and disabled: the captions stay.
+              const auto captionsStay = [&](const char* when) {
+                SCOPED_TRACE(when);
+                const struct {
+                  QString shown;
+                  const char* expected;
+                } captions[] = {
+                    {frame->Delete2->text(), "Delete Module(s)"},
+                    {frame->ToolButton6->text(), "Show Controller Assignment"},
+                    {frame->ShowControllerassignment1->text(), "Show Controller assignment"},
+                    {frame->BtnAddConsole->text(), "Add"},
+                    {frame->BtnRemoveConsole->text(), "Remove"},
+                    {frame->AddConsole1->text(), "Add Console"},
+                    {frame->Rename1->text(), "Rename Console ..."},
+                    {frame->RemoveConsole1->text(), "Remove Console"},
+                };
+                for (const auto& c : captions) EXPECT_EQ(c.shown.toStdString(), c.expected);
+              };
+              frame->UnitBinder()->Update();
+              frame->ConsolesBinder()->Update();
+              EXPECT_TRUE(frame->Delete2->isEnabled());
+              captionsStay("a module selected");
+              frame->ConsoleUnitController()->ClearSelection(true);
+              QrbTest::Pump(30);
+              frame->UnitBinder()->Update();
+              EXPECT_FALSE(frame->Delete2->isEnabled()) << "the item follows the action's state";
+              QrbTest::Pump(300);
+              captionsStay("nothing selected, after the idle update");
+
+              // "Show Controller Assignment" still switches the controller's assignment view.
+              ASSERT_FALSE(frame->ConsoleUnitController()->GetShowControllerAssignment());
+              frame->UnitBinder()->Update();
+              ASSERT_TRUE(frame->ToolButton6->isEnabled());
+              QTest::mouseClick(frame->ToolButton6, Qt::LeftButton);
+              QrbTest::Pump(30);
+              EXPECT_TRUE(frame->ConsoleUnitController()->GetShowControllerAssignment());
+              EXPECT_TRUE(frame->ToolButton6->isChecked());
+              EXPECT_TRUE(frame->ShowControllerassignment1->isChecked());
+              QTest::mouseClick(frame->ToolButton6, Qt::LeftButton);
+              QrbTest::Pump(30);
+              EXPECT_FALSE(frame->ConsoleUnitController()->GetShowControllerAssignment());
+              EXPECT_FALSE(frame->ToolButton6->isChecked());
+              captionsStay("after the assignment view");
+
+              // The parts tree's column, shown.
+              frame->ConsoleModTabsChange(1);
+              QrbTest::Pump(30);
+              ASSERT_NE(frame->VST_HWPARTS->model(), nullptr);
+              EXPECT_EQ(frame->VST_HWPARTS->model()->headerData(0, Qt::Horizontal).toString(),
+                        QStringLiteral("Available parts for mounting (Use Drag&Drop)"));
+              EXPECT_EQ(frame->VST_HWPARTS->ColumnCount(), 1);
+              EXPECT_TRUE(frame->VST_HWPARTS->HeaderVisible());
+              frame->ConsoleModTabsChange(0);
+
+              // The centre view stays on through the special painter mode.
+              EXPECT_TRUE(frame->Painter()->GetCenterViewOn());
+              frame->ConsoleUnitController()->SetPainterEditMode(true);
+              frame->ConsoleUnitController()->SetPainterEditMode(false);
+              EXPECT_TRUE(frame->Painter()->GetCenterViewOn());
+
+              // A fader chosen: the module stays selected, as a module, in the drawing too.
+              CnSelect(*frame, kCnStripUnit);
+              ASSERT_EQ(frame->GetSelectedModule(), strip);
+              CnFaderMenu(*frame);
+              QAction* fader = nullptr;
+              for (QAction* item : frame->ModuleMode->actions())
+                if (!item->isSeparator() && item->data().toUInt() == 10) fader = item;
+              ASSERT_NE(fader, nullptr);
+              fader->trigger();
+              QrbTest::Pump(40);
+              EXPECT_EQ(CnPFader(strip), 10);
+              EXPECT_EQ(frame->GetSelectedModule(), strip);
+              EXPECT_EQ(frame->GetSelectedKind(), 1);
+              EXPECT_EQ(frame->ConsoleUnitController()->GetCurrentIOUnit(), strip);
+              EXPECT_EQ(frame->GetModuleFlags() & 2, 2);
+            }),
+            0);
 }
 
 }  // namespace

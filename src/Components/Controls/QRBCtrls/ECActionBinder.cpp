@@ -37,8 +37,10 @@ QAction* TECActionBinder::ActionOf(std::uint32_t actionID) {
   action->setObjectName(QString::fromStdWString(record->Name));
   if (!record->ShortCut.empty())
     action->setShortcut(QKeySequence(QString::fromStdWString(record->ShortCut)));
-  connect(action, &QAction::triggered, this, [this, actionID] {
+  connect(action, &QAction::triggered, this, [this, actionID, action] {
     if (Qrbobjedit::TQRBECAction* current = controller_->GetActionList()->Find(actionID)) {
+      // A checking record takes the state its action was switched to before it runs.
+      if (current->AutoCheck) current->SetChecked(action->isChecked());
       current->Execute();
       Update();
     }
