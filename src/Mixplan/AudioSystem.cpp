@@ -103,7 +103,13 @@ void TAudioSystemFrm::SelectObject(Bo_ns::IBlockObject* object) {
                                            edit ? edit->GetName().c_str() : L"");
   if (lists_) lists_->SelectObject(object);
   const int page = PageOfClass(ClassIDOfObject(object));
-  if (page >= 0 && manager_) manager_->ShowPage(page);
+  if (page >= 0 && manager_) {
+    manager_->ShowPage(page);
+    // A source list or one of its entries: the source lists page chooses that list, also when
+    // the page was shown already.
+    if (page == 1)
+      if (TBaseFrame* shown = manager_->GetCurrentFrame()) shown->SelectObject(object);
+  }
 }
 
 void TAudioSystemFrm::GetSubFrames(Bo_ns::TObjectsList& list) {

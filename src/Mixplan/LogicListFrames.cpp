@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,8 +196,10 @@ void TLogicListFrm::Arrange() {
     for (const auto& [id, name] : shape_.buttons)
       if (id == page.def.buttons[i]) page.buttons[i]->setObjectName(QString::fromLatin1(name));
   for (const auto& [id, name] : shape_.menu)
-    if (QAction* action = page.binder ? page.binder->ActionOf(id) : nullptr)
+    if (QAction* action = page.binder ? page.binder->ActionOf(id) : nullptr) {
       action->setObjectName(QString::fromLatin1(name));
+      if (id == 7 && shape_.removeOnDel) action->setShortcut(QKeySequence(Qt::Key_Delete));
+    }
 
   const QString stem = QString::fromStdWString(page.def.name);
   if (shape_.labelEdit) {
@@ -368,6 +371,7 @@ TLogicListFrm::TShape SelectorShape() {
   shape.editorPanel = "Panel4";
   shape.buttons = {{1, "btnAdd"}, {7, "btnDel"}};
   shape.menu = {{1, "Add1"}, {7, "Remove1"}, {5, "Cut1"}, {3, "Copy1"}, {4, "Paste1"}};
+  shape.removeOnDel = true;
   shape.captionOnInit = true;
   shape.exit = TLogicListFrm::TExit::kDeactivate;
   shape.contextOf = &SelectorsOf;

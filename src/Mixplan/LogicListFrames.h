@@ -49,6 +49,8 @@ class TLogicListFrm : public TListPagesFrm {
     const char* labelEdit = nullptr;
     std::vector<std::pair<std::uint32_t, const char*>> buttons;
     std::vector<std::pair<std::uint32_t, const char*>> menu;
+    // The Remove item (action 7) answers the Del key.
+    bool removeOnDel = false;
     bool captionOnInit = false;
     TExit exit = TExit::kNothing;
     // The list's context for the application's current object; null when there is none.

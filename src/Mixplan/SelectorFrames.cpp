@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,10 +83,14 @@ void SelectorFollowAction(QPushButton* button, QAction* action) {
   QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
 }
 
-void SelectorNameActions(TListPagesFrm::TPage& page, const std::vector<std::pair<std::uint32_t, const char*>>& names) {
+void SelectorNameActions(TListPagesFrm::TPage& page, const std::vector<std::pair<std::uint32_t, const char*>>& names,
+                         bool removeOnDel = false) {
   for (const auto& [id, name] : names)
-    if (QAction* action = page.binder ? page.binder->ActionOf(id) : nullptr)
+    if (QAction* action = page.binder ? page.binder->ActionOf(id) : nullptr) {
       action->setObjectName(QString::fromLatin1(name));
+      // The Remove item answers the Del key; the key then reaches the list no more.
+      if (id == 7 && removeOnDel) action->setShortcut(QKeySequence(Qt::Key_Delete));
+    }
 }
 
 void SelectorNameButtons(TListPagesFrm::TPage& page, const std::vector<std::pair<std::uint32_t, const char*>>& names) {
@@ -144,7 +149,7 @@ void TSelectorLogicFrm::Arrange() {
   page.tree->header()->resizeSection(0, kSelectorNumberWidth);
   if (page.popup) page.popup->setObjectName(QStringLiteral("LVListPopup"));
   SelectorNameButtons(page, {{1, "btnAdd"}, {7, "btnDelete"}});
-  SelectorNameActions(page, {{1, "mnuAdd"}, {7, "mnuDelete"}, {5, "Cut1"}, {3, "Copy1"}, {4, "Paste1"}});
+  SelectorNameActions(page, {{1, "mnuAdd"}, {7, "mnuDelete"}, {5, "Cut1"}, {3, "Copy1"}, {4, "Paste1"}}, true);
 
   detail_ = new QGroupBox(QStringLiteral("Edit Selector Logic"), this);
   detail_->setObjectName(QStringLiteral("GroupBoxLVDetail"));
@@ -371,7 +376,8 @@ void TSelectorSourceListFrm::Arrange() {
   entries_->tree->header()->resizeSection(0, kSelectorNumberWidth);
   if (entries_->popup) entries_->popup->setObjectName(QStringLiteral("PopupMenu1"));
   SelectorNameActions(*entries_, {{1, "mnuAddEntry"}, {2, "mnuInsertEntry"}, {7, "mnuRemoveEntry"},
-                                  {5, "mnuCutEntry"}, {3, "mnuCopyEntry"}, {4, "mnuPasteEntry"}});
+                                  {5, "mnuCutEntry"}, {3, "mnuCopyEntry"}, {4, "mnuPasteEntry"}},
+                      true);
   auto* editPanel = new QWidget(panel4_);
   editPanel->setObjectName(QStringLiteral("EditItemPanel"));
   auto* editLayout = new QVBoxLayout(editPanel);
@@ -459,11 +465,7 @@ void TSelectorSourceListFrm::InitFrame() {
   Bo_ns::IBlockObject* context = vector ? vector->GetBlockObject() : nullptr;
   Qrbobjedit::TQRBEditControllerBase* lists = lists_->controller;
   if (context) {
-    // An entry stands for the list that holds it.
-    Bo_ns::IBlockObject* shown = current;
-    if (current && dynamic_cast<Mpd_ns::ISelSource*>(current) && current->GetParent())
-      shown = current->GetParent()->GetParent() ? current->GetParent()->GetParent() : current;
-    TListPagesFrm::SelectObject(shown);
+    SelectObject(current);
   } else {
     if (lists->GetEditMode() != Qrbobjedit::cmEdit) lists->SetEditMode(Qrbobjedit::cmEdit);
     if (lists->GetContext()) lists->SetContext(nullptr, true, nullptr);
@@ -476,6 +478,16 @@ void TSelectorSourceListFrm::InitFrame() {
     splitter_->setProperty("MinSize", kSelSourceSplitMinimum);
     for (int i = 0; i < splitter_->count(); ++i) splitter_->widget(i)->setMinimumHeight(kSelSourceSplitMinimum);
   }
+  ShowList();
+}
+
+void TSelectorSourceListFrm::SelectObject(Bo_ns::IBlockObject* object) {
+  // An entry stands for the list that holds it: the entries vector's owner.
+  Bo_ns::IBlockObject* shown = object;
+  if (object && dynamic_cast<Mpd_ns::ISelSource*>(object))
+    if (Bo_ns::IBlockObject* vector = object->GetParent())
+      if (Bo_ns::IBlockObject* list = vector->GetParent()) shown = list;
+  TListPagesFrm::SelectObject(shown);
   ShowList();
 }
 

@@ -73,6 +73,8 @@ class TSelectorSourceListFrm final : public TListPagesFrm {
 
   void InitFrame() override;
   void ExitFrame() override;
+  // An entry (ISelSource) selects the list that holds it.
+  void SelectObject(Bo_ns::IBlockObject* object) override;
 
   TPage* ListsPage() const { return lists_; }
   TPage* EntriesPage() const { return entries_; }
