@@ -606,9 +606,9 @@ TEST(IndependentConsoleFrame, TheSelectionDecidesEditorsSubFramesAndActions) {
 // through the frame's controller, and the sent bytes are the golden message (project "QRB9" as
 // 0x51524239); cancel sends unit 0; the calibrations their own IDs. The device's answers reach
 // the frame through the main window: unit 0 for this project and device stops the blinking.
-// Off for now: in the sample database the console frame's controller is a sub-part of the frame,
-// not a unit of the device, so the assignment finds no controlling unit, shows 0xA002005C and
-// sends nothing; the case stays as written for the day the sample holds such a controller unit.
+// Disabled: in the sample database the console frame's controller is a sub-part of the frame, not
+// a unit of the device, so the assignment finds no controlling unit, shows 0xA002005C and sends
+// nothing, and this case's golden message is never sent.
 TEST(IndependentConsoleFrame, DISABLED_AssignmentSendsTheGoldenMessageAndTheDevicesAnswerStopsTheBlinking) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes;
