@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +105,8 @@ QLabel* CaptionLabel(const char* text, QWidget* parent) {
 
 }  // namespace
 
-void CopyListPages(const std::wstring& from, const std::wstring& to, const std::vector<std::wstring>& captions) {
+void CopyListPages(const std::wstring& from, const std::wstring& to, const std::vector<std::wstring>& captions,
+                   const std::function<void(TListPageDef&)>& adjust) {
   const std::vector<TListPageDef>* defs = ListPagesOf(from);
   if (!defs) return;
   // Per page of the source, its place among the copies; -1 when not copied.
@@ -128,6 +131,7 @@ void CopyListPages(const std::wstring& from, const std::wstring& to, const std::
     }
     copy.follows = std::move(follows);
     copy.trailing = false;
+    if (adjust) adjust(copy);
     RegisterListPage(to, std::move(copy));
   }
 }
@@ -307,7 +311,8 @@ TGlobalResourcesFrm::TGlobalResourcesFrm(QWidget* owner) : TSettingsListFrm(owne
   auto* box = dynamic_cast<QVBoxLayout*>(layout());
   QWidget* lists = box && box->count() > 0 ? box->itemAt(0)->widget() : nullptr;
   if (!lists) return;
-  auto* sides = new QSplitter(Qt::Vertical, this);
+  // The list beside the edit group, as on the logic page: it has the page's whole height.
+  auto* sides = new QSplitter(Qt::Horizontal, this);
   sides->setObjectName(QStringLiteral("GlobalResourcesSides"));
   delete box->replaceWidget(lists, sides);
   auto* group = new QGroupBox(QStringLiteral("Global Resources"), sides);
@@ -320,6 +325,9 @@ TGlobalResourcesFrm::TGlobalResourcesFrm(QWidget* owner) : TSettingsListFrm(owne
   resourcePage->widget->show();
   GlobalResources = resourcePage->tree;
   GlobalResources->setObjectName(QStringLiteral("GlobalResources"));
+  // At least eight rows of resources stay readable.
+  GlobalResources->setMinimumHeight(resourcePage->tree->header()->sizeHint().height() +
+                                    8 * (QFontMetrics(GlobalResources->font()).height() + 4));
   const char* resourceButtons[] = {"FctAddBtn", "FctRemoveBtn"};
   for (std::size_t i = 0; i < resourcePage->buttons.size() && i < 2; ++i)
     resourcePage->buttons[i]->setObjectName(QString::fromLatin1(resourceButtons[i]));
@@ -420,8 +428,8 @@ TGlobalResourcesFrm::TGlobalResourcesFrm(QWidget* owner) : TSettingsListFrm(owne
   SubscriberLabel = subscriberPage->widget->findChild<QLabel*>(QStringLiteral("LabelCaptionResourceSubscribers"));
   editLayout->addWidget(PanelSubscribers, 1);
   sides->addWidget(edit);
-  sides->setStretchFactor(0, 2);
-  sides->setStretchFactor(1, 3);
+  sides->setStretchFactor(0, 1);
+  sides->setStretchFactor(1, 2);
 
   resources_->FOnMultiSelect = [this](const Bo_ns::TObjectsList&) { ShowResource(); };
   auto previous = std::move(resources_->OnBeforeGUIUpdate);
@@ -616,7 +624,10 @@ namespace {
 
 void RegisterGlobalControlPages() {
   CopyListPages(L"TGlobalControlFrm", L"TGlobalLogicFrm", {L"Global Logics"});
-  CopyListPages(L"TGlobalControlFrm", L"TGlobalResourcesFrm", {L"Global Resources", L"Resource Subscribers"});
+  // The resource's details are the frame's own controls: the lists carry no property editors
+  // and the resources' list has the whole of its group.
+  CopyListPages(L"TGlobalControlFrm", L"TGlobalResourcesFrm", {L"Global Resources", L"Resource Subscribers"},
+                [](TListPageDef& page) { page.listOnly = true; });
   CopyListPages(L"TGlobalControlFrm", L"TChannelSetupFrm", {L"Channel Snapshot Types"});
   if (const std::vector<TListPageDef>* setup = ListPagesOf(L"TChannelSetupFrm"); setup && !setup->empty()) {
     // The user groups beside the types, as the global data's list showed them.

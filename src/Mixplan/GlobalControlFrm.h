@@ -4,6 +4,7 @@
 // and state texts, the global potentiometers, the channel snapshot types and the global
 // labels. Each page is a list frame of its own over the list pages registered under its class.
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,8 @@ class TGLabelFrm final : public TSettingsListFrm {
 void RegisterProjectSettingsFrames();
 // Copies the pages of one frame class that have these captions, in their order, to another
 // class; a copied page's links to pages not copied are dropped.
-void CopyListPages(const std::wstring& from, const std::wstring& to, const std::vector<std::wstring>& captions);
+// The copies may be adjusted before they are registered.
+void CopyListPages(const std::wstring& from, const std::wstring& to, const std::vector<std::wstring>& captions,
+                   const std::function<void(TListPageDef&)>& adjust = {});
 
 }  // namespace Mixplan

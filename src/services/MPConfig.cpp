@@ -1,6 +1,8 @@
 #include "services/MPConfig.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "Platform/SettingsStore.h"
 #include "Platform/Text.h"
@@ -60,6 +62,30 @@ class SettingsIniFile {
     if (value && value->kind == Platform::SettingsValueKind::String)
       store_.WriteString(Key(section), name, std::to_wstring(number));
     else store_.WriteNumber(Key(section), name, static_cast<std::uint32_t>(number));
+  }
+  // Several numbers of one section in one change of the store, each kept as WriteInteger keeps
+  // it; values already stored as they are are not written again, and nothing is written when
+  // none changed.
+  void WriteIntegers(const std::wstring& section,
+                     const std::vector<std::pair<std::wstring, std::int32_t>>& numbers) {
+    std::vector<std::pair<std::wstring, Platform::SettingsValue>> changed;
+    for (const auto& [name, number] : numbers) {
+      auto value = store_.ReadValue(Key(section), name);
+      Platform::SettingsValue next =
+          value && value->kind == Platform::SettingsValueKind::String
+              ? Platform::SettingsValue::FromString(std::to_wstring(number))
+              : Platform::SettingsValue::FromNumber(static_cast<std::uint32_t>(number));
+      if (value && *value == next) continue;
+      changed.emplace_back(name, std::move(next));
+    }
+    if (!changed.empty()) store_.WriteValues(Key(section), changed);
+  }
+  // A text already stored as it is is not written again.
+  void WriteChangedString(const std::wstring& section, const std::wstring& name,
+                          const std::wstring& text) {
+    auto value = store_.ReadValue(Key(section), name);
+    if (value && value->kind == Platform::SettingsValueKind::String && value->text == text) return;
+    store_.WriteString(Key(section), name, text);
   }
   std::wstring ReadString(const std::wstring& section, const std::wstring& name,
                           const std::wstring& fallback) {
@@ -340,7 +366,7 @@ void TMPConfig::StoreColumns(const std::wstring& name, IMPConfigTreeView* tree) 
     if (i) text += L';';
     text += std::to_wstring(tree->GetColumnWidth(i));
   }
-  ini_->WriteString(L"SColumns8", ColumnsName(name, tree), text);
+  ini_->WriteChangedString(L"SColumns8", ColumnsName(name, tree), text);
 }
 
 void TMPConfig::RestoreColumns(const std::wstring& name, IMPConfigTreeView* tree) {
@@ -387,12 +413,15 @@ std::vector<std::pair<IMPConfigControl*, std::wstring>> SplitControls(const std:
 
 void TMPConfig::StoreSplitter(const std::wstring& prefix, IMPConfigControl* control) {
   if (!ini_ || !control) return;
+  // All bounds in one change of the settings file: a frame left stores many splitters.
+  std::vector<std::pair<std::wstring, std::int32_t>> bounds;
   for (const auto& [item, name] : SplitControls(prefix, control)) {
-    ini_->WriteInteger(L"ViewSplit8", name + L".L", item->GetLeft());
-    ini_->WriteInteger(L"ViewSplit8", name + L".W", item->GetWidth());
-    ini_->WriteInteger(L"ViewSplit8", name + L".T", item->GetTop());
-    ini_->WriteInteger(L"ViewSplit8", name + L".H", item->GetHeight());
+    bounds.emplace_back(name + L".L", item->GetLeft());
+    bounds.emplace_back(name + L".W", item->GetWidth());
+    bounds.emplace_back(name + L".T", item->GetTop());
+    bounds.emplace_back(name + L".H", item->GetHeight());
   }
+  ini_->WriteIntegers(L"ViewSplit8", bounds);
 }
 
 void TMPConfig::RestoreSplitter(const std::wstring& prefix, IMPConfigControl* control) {

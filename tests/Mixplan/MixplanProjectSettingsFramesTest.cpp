@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -242,6 +243,11 @@ TEST(MixplanProjectSettingsFrames, GlobalControlResourceNamedTakeOverAndBusyText
     EXPECT_EQ(studio->GetStateText(2), L"Busy");
     EXPECT_EQ(PsUndoCount(form), steps + 1);
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-globalcontrol-resources.png")));
+    // The resources' list shows eight rows or more beside the edit group.
+    if (auto* list = qobject_cast<QTreeView*>(page->GlobalResources)) {
+      const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height());
+      EXPECT_GE(list->viewport()->height(), 8 * row) << "row " << row;
+    }
     PsControlZ(form, page->GlobalResources);
     studio = PsResource(form, before);
     ASSERT_NE(studio, nullptr);
