@@ -176,6 +176,9 @@ void TDownMixFrm::Arrange() {
       if (sender->GetPosition() == sender->GetMin()) text = L"Off";
       else if (info_ && tag < info_->ParamCount)
         text = Qrbdspinfo_ns::FormatDSPParamValue(info_->Params[tag], -sender->GetPosition(), false, false);
+      // A value of 0 scaled by a negative factor would read "-0.0 dB".
+      if (text.size() > 1 && text[0] == L'-' && text.find_first_of(L"123456789") == std::wstring::npos)
+        text.erase(0, 1);
     };
     knobs_[static_cast<std::size_t>(pot.tag)] = knob;
     grid->addWidget(knob, pot.row, pot.column, 1, 2);

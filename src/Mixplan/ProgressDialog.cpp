@@ -1,12 +1,14 @@
 #include "Mixplan/ProgressDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdint>
 #include <string>
 
@@ -86,7 +88,13 @@ void TProgressFrm::showEvent(QShowEvent* event) {
 }
 
 void TProgressFrm::hideEvent(QHideEvent* event) {
+  // Hidden while it held the keyboard, the form hands the activation back to the window it
+  // belongs to: else the main window's shortcuts (Ctrl+Z) stay dead until the user clicks it.
+  QWindow* own = windowHandle();
+  const bool held = own && QGuiApplication::focusWindow() == own;
   QDialog::hideEvent(event);
+  if (held && parentWidget() && parentWidget()->window()->isVisible())
+    parentWidget()->window()->activateWindow();
   if (owner_.OnCancel && aborted_) owner_.OnCancel(&owner_);
 }
 

@@ -299,7 +299,7 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
       std::int32_t tag;
       std::int32_t position;
       const wchar_t* text;
-    } shown[] = {{4, 0, nullptr}, {3, -30, L"-3.0 dB"}, {2, -501, L"Off"}, {1, -30, L"-3.0 dB"}};
+    } shown[] = {{4, 0, L"0.0 dB"}, {3, -30, L"-3.0 dB"}, {2, -501, L"Off"}, {1, -30, L"-3.0 dB"}};
     for (const auto& row : shown) {
       EXPECT_EQ(downmix->Knob(row.tag)->GetPosition(), row.position) << row.tag;
       if (row.text) {
