@@ -94,7 +94,7 @@ class TConsoleNetFrm : public TBaseFrame {
   void SetFrameParam(std::int32_t value) override;
   void SelectObject(Bo_ns::IBlockObject* object) override;
 
-  // ---- the Part's operations
+  // ---- the frame's operations
   void SetRightTab(std::int32_t index);
   void CONC_OnSelectChanged(const Bo_ns::TObjectsList& selected);
   void DoSelect(std::uint16_t kind, Mpd_ns::TBUnitItemIdent* item);

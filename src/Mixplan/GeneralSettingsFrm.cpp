@@ -71,7 +71,7 @@ Bo_ns::IBlockObject* GeneralCategoriesOf(Bo_ns::IBlockObject* object) {
   return categories ? categories->GetBlockObject() : nullptr;
 }
 
-// A page of another Part that has no list of its own here.
+// A page whose list lives elsewhere and has no list of its own here.
 class TSettingsEmptyPageFrm final : public TBaseFrame {
  public:
   explicit TSettingsEmptyPageFrm(QWidget* owner) : TBaseFrame(owner) { (new QVBoxLayout(this))->addStretch(1); }
