@@ -43,6 +43,7 @@ namespace {
 
 constexpr int kLogicListLabelLength = 16;
 constexpr int kLogicListNumberWidth = 30;
+constexpr int kLogicListEditorsMinWidth = 500;
 
 Bo_ns::IBlockObject* LogicListCurrentObject() {
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
@@ -279,6 +280,11 @@ void TLogicListFrm::TakeCurrentContext() {
 void TLogicListFrm::InitFrame() {
   TakeCurrentContext();
   TListPagesFrm::InitFrame();
+  // The editors' labels and fields stay readable beside a wide list: the right side keeps at
+  // least the width of a label column and its field (the frames' shared splitter styling gives
+  // every side a small minimum only).
+  if (sides_ && sides_->count() > 1 && shape_.editorPanel && !detail_)
+    sides_->widget(1)->setMinimumWidth(kLogicListEditorsMinWidth);
   Qrbobjedit::TQRBEditControllerBase* controller = Controller();
   if (!controller) return;
   if (Qrbobjedit::TQRBEditorContainer* editors = Editors())

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -531,6 +533,20 @@ TEST(IndependentLogicLists, LevelDetectShownForADetectChoosesItAndKeepsItsLevelO
     EXPECT_EQ(level->text(), QString::number(wanted));
     EXPECT_EQ(Project(form)->GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/independent-logiclists-detects.png")));
+    // At the window's usual size the editors show whole: no field cut off at the right edge.
+    {
+      QScrollArea* host = frame->Editors()->GetHostFrame();
+      ASSERT_NE(host, nullptr);
+      EXPECT_EQ(form.size(), QSize(1200, 760));
+      EXPECT_FALSE(host->horizontalScrollBar()->isVisible())
+          << "editors " << content->width() << " px in a view of " << host->viewport()->width() << " px";
+      EXPECT_LE(content->sizeHint().width(), host->viewport()->width());
+      const QRect field(level->mapTo(frame, QPoint(0, 0)), level->size());
+      EXPECT_TRUE(frame->rect().contains(field)) << "the level's field lies within the frame";
+      EXPECT_LE(frame->mapTo(&form, QPoint(frame->width(), 0)).x(), form.width()) << "the frame ends inside the window";
+      const QRect shown(host->viewport()->mapTo(&form, QPoint(0, 0)), host->viewport()->size());
+      EXPECT_TRUE(form.rect().contains(shown)) << "the editors' view lies inside the window";
+    }
 
     dialogs.names.push_back(file);
     form.Action("FileSaveAs")->trigger();
