@@ -40,6 +40,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
+#include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicIntf.h"
