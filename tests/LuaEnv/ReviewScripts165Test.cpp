@@ -114,11 +114,17 @@ TEST(ReviewScripts165, AMillionStepLoopInTheSandboxCostsAtMostTwiceTheBareLoop) 
   // The fastest of each: the work is the CPU's alone, and a loaded machine only adds to it.
   const double bareMedian = *std::min_element(bare.begin(), bare.end());
   const double envMedian = *std::min_element(env.begin(), env.end());
+  // A pair run back to back shares the machine's load of its moment: the median of the pairs'
+  // ratios is the sandbox's own cost, where the fastest runs of each side may come from moments
+  // of different load.
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < bare.size(); ++i) ratios.push_back(env[i] / bare[i]);
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  const double ratio = ratios[ratios.size() / 2];
   RecordProperty("env_us", std::to_string(envMedian));
   RecordProperty("bare_us", std::to_string(bareMedian));
-  EXPECT_LE(envMedian, 2.0 * bareMedian)
-      << "sandbox " << envMedian << " us, bare " << bareMedian << " us: "
-      << envMedian / bareMedian << "x";
+  EXPECT_LE(ratio, 2.0) << "sandbox " << envMedian << " us, bare " << bareMedian << " us: median ratio of a pair "
+                        << ratio << "x";
 }
 
 // The hook counts in steps that keep the deadline's resolution: short deadlines end endless
