@@ -56,6 +56,14 @@
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
+#include "QRBUtil/Sanitizers.h"
+
+// The instrumented builds run each step about ten times slower.
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+constexpr int kIcSlow = 10;
+#else
+constexpr int kIcSlow = 1;
+#endif
 
 namespace {
 
@@ -333,7 +341,7 @@ TEST(IndependentConsoleFrame, FaderMenuChoosesTheConsolesFaderInOneStepUndoneSav
               ASSERT_EQ(frame->GetSelectedModule(), device->GetIOUnit(kIcStripUnit));
               at = std::chrono::steady_clock::now();
               std::vector<IcItem> items = IcFaderMenu(*frame);
-              EXPECT_LT(IcMs(at), 5) << "the fader menu is built at once";
+              EXPECT_LT(IcMs(at), 5 * kIcSlow) << "the fader menu is built at once";
               ASSERT_GE(items.size(), 14u) << "(None), the separator and the twelve faders";
               EXPECT_EQ(items[0].caption, "(None)");
               EXPECT_EQ(items[0].tag, 255u);
@@ -552,7 +560,7 @@ TEST(IndependentConsoleFrame, TheSelectionDecidesEditorsSubFramesAndActions) {
                 }
                 const auto at = std::chrono::steady_clock::now();
                 IcSelect(*frame, c.unit, c.index, c.type);
-                EXPECT_LT(IcMs(at), 20 + 30 + 10) << "selection change (with the 30 ms pump)";
+                EXPECT_LT(IcMs(at), (20 + 30 + 10) * kIcSlow) << "selection change (with the 30 ms pump)";
                 EXPECT_EQ(frame->GetSelectedKind(), c.kind);
                 if (c.editors >= 0) {
                   EXPECT_EQ(frame->EditorContainer()->IsActive(), c.editors == 1);

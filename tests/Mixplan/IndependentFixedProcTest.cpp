@@ -50,6 +50,14 @@
 #include "QRBMPLogic/CtrlDSPPlugins.h"
 #include "QRBMPLogic/CtrlFixedProcFct.h"
 #include "support/LogCapture.h"
+#include "QRBUtil/Sanitizers.h"
+
+// The instrumented builds run each step about ten times slower.
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+constexpr int kIfSlow = 10;
+#else
+constexpr int kIfSlow = 1;
+#endif
 
 namespace {
 
@@ -745,12 +753,12 @@ TEST(IndependentFixedProc, ABigDeviceAndEveryDialogShowQuickly) {
     auto* frame = dynamic_cast<Mixplan::TFixedProcFrm*>(form.GetActiveFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->VSTFixedFcts->model()->rowCount(), 32);
-    EXPECT_LT(shown, 100) << "frame shown";
+    EXPECT_LT(shown, 100 * kIfSlow) << "frame shown";
     timer.restart();
     IfpClickRow(frame->VSTFixedFcts, 31);
     const qint64 listed = timer.elapsed();
     EXPECT_EQ(frame->UsedFcts->model()->rowCount(), 16);
-    EXPECT_LT(listed, 100) << "a chain's functions listed";
+    EXPECT_LT(listed, 100 * kIfSlow) << "a chain's functions listed";
 
     std::int32_t count = 0;
     const Qrbdspinfo_ns::TDSPPluginInfo* table = Qrbdspinfo_ns::GetDSPPluginTable(count);
@@ -768,7 +776,7 @@ TEST(IndependentFixedProc, ABigDeviceAndEveryDialogShowQuickly) {
         QrbTest::Pump();
         dialog.hide();
       }
-      EXPECT_LT(one.elapsed(), 50) << Platform::ToUtf8(table[i].Name);
+      EXPECT_LT(one.elapsed(), 50 * kIfSlow) << Platform::ToUtf8(table[i].Name);
     }
   });
   EXPECT_EQ(exitCode, 0);

@@ -51,6 +51,14 @@
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/Sanitizers.h"
+
+// The instrumented builds run each step about ten times slower.
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+constexpr int kIlSlow = 10;
+#else
+constexpr int kIlSlow = 1;
+#endif
 
 namespace IndependentLogicListsCase {
 
@@ -589,7 +597,7 @@ TEST(IndependentLogicLists, SourceListsPageOverManyEntriesShowsAndCountsQuickly)
     auto* frame = ShowTab<Mixplan::TSelectorSourceListFrm>(audio, QStringLiteral("Selector Source Lists"));
     const auto shownMs = std::chrono::duration<double, std::milli>(Clock::now() - shownFrom).count();
     ASSERT_NE(frame, nullptr);
-    EXPECT_LT(shownMs, 100.0) << "shown in " << shownMs << " ms";
+    EXPECT_LT(shownMs, 100.0 * kIlSlow) << "shown in " << shownMs << " ms";
     ASSERT_EQ(frame->ListsPage()->tree->model()->rowCount(), 8);
     auto maximumOf = [](Mixplan::TSelectorSourceListFrm* shown) {
       return shown->RememberedAudio()->AsMPO()->GetConst(L"RESOURCE.MAX_SEL_SOURCES_OVERALL");
@@ -602,7 +610,7 @@ TEST(IndependentLogicLists, SourceListsPageOverManyEntriesShowsAndCountsQuickly)
     const auto countFrom = Clock::now();
     frame->UpdateEntryCount();
     const auto countMs = std::chrono::duration<double, std::milli>(Clock::now() - countFrom).count();
-    EXPECT_LT(countMs, 10.0) << "counted in " << countMs << " ms";
+    EXPECT_LT(countMs, 10.0 * kIlSlow) << "counted in " << countMs << " ms";
     const std::int32_t maximum = frame->RememberedAudio()->AsMPO()->GetConst(L"RESOURCE.MAX_SEL_SOURCES_OVERALL");
     const int used = held + static_cast<int>(EntriesOf(form, 3)->Size()) - before;
     EXPECT_EQ(frame->EntryCountLabel()->text(),
