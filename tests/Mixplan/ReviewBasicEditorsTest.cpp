@@ -649,17 +649,23 @@ TEST(ReviewBasicEditorsProgram, TheMixerAndTalkbackEditorsWriteOneUndoStepEachAn
     // "(unknown_ref)", and chosen.
     mixer->AsPM()->SetPropertyUInt32(L"DefaultPalette", 999);
     ASSERT_EQ(mixer->AsPM()->GetPropertyUInt32(L"DefaultPalette"), 999u);
-    Click(*tree, QrbTest::TreeDeviceIndex(model, 0));
-    // The row found again: the tree may have been filled anew since, which leaves an older index
-    // pointing at no row or another.
-    const QModelIndex mixerRowAgain = ChildNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1");
-    ASSERT_TRUE(mixerRowAgain.isValid());
-    Click(*tree, mixerRowAgain);
-    // The page's editors are made anew on the idle pass after the click, which a loaded machine
-    // may take a while to reach.
+    // The device's row is clicked first, and its frame waited for: a click on another row made
+    // while the program is still showing the last one can be lost on a loaded machine, as a
+    // user's click on a busy program is. The mixer's row is found again before each click, as
+    // the tree's refresh timer may fill it anew. The page's editors are made on the idle pass
+    // after the click, which a loaded machine may take a while to reach.
     QComboBox* dangling = nullptr;
-    WaitFor([&] { return (dangling = Control<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox")) != nullptr; });
-    ASSERT_NE(dangling, nullptr);
+    for (int attempt = 0; attempt < 3 && !dangling; ++attempt) {
+      const auto* before = form.GetActiveFrame();
+      Click(*tree, QrbTest::TreeDeviceIndex(model, 0));
+      WaitFor([&] { return form.GetActiveFrame() != before; });
+      const QModelIndex mixerRowAgain = ChildNamed(model, QrbTest::TreeDeviceIndex(model, 0), L"Mixer 1");
+      ASSERT_TRUE(mixerRowAgain.isValid());
+      Click(*tree, mixerRowAgain);
+      WaitFor([&] { return (dangling = Control<QComboBox>(view, QStringLiteral("Palette"), "EditorComboBox")) != nullptr; });
+    }
+    ASSERT_NE(dangling, nullptr) << "current row: "
+                                 << Platform::ToUtf8(QrbTest::TreeText(model, tree->Tree()->currentIndex()));
     ASSERT_GE(dangling->count(), 1);
     EXPECT_EQ(dangling->itemText(0), QStringLiteral("(unknown_ref)"));
     EXPECT_EQ(dangling->currentIndex(), 0);
