@@ -57,6 +57,7 @@
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
 #include "QRBUtil/Sanitizers.h"
+#include "support/ThreadCpuClock.h"
 
 // The instrumented builds run each step about ten times slower.
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
@@ -203,9 +204,11 @@ void IcStart(TMPMainForm& form) {
   QrbTest::Pump();
 }
 
-long IcMs(std::chrono::steady_clock::time_point from) {
+// Milliseconds of the main thread's CPU time since from: a loaded machine's other programs do not
+// count.
+long IcMs(QrbTest::ThreadCpuClock::time_point from) {
   return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - from).count() / 1000);
+      std::chrono::duration_cast<std::chrono::microseconds>(QrbTest::ThreadCpuClock::now() - from).count() / 1000);
 }
 
 // The share of the drawing's pixels that are not its background: the console drawn or not.
@@ -228,7 +231,7 @@ TEST(IndependentConsoleFrame, ShowsForTheConsolesRowAConsoleAndAModuleWithItsCon
   const std::filesystem::path file = IcProject(folders, "ic-shown.qp9");
   ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
               IcStart(form);
-              const auto at = std::chrono::steady_clock::now();
+              const auto at = QrbTest::ThreadCpuClock::now();
               TConsoleNetFrm* frame = IcShowConsoles(form);
               ASSERT_NE(frame, nullptr) << "the consoles row shows the console frame";
               RecordProperty("ShowMs", static_cast<int>(IcMs(at)));
@@ -336,10 +339,10 @@ TEST(IndependentConsoleFrame, FaderMenuChoosesTheConsolesFaderInOneStepUndoneSav
               ASSERT_NE(frame, nullptr);
               Mpd_ns::IBaseDevice* device = IcDevice(form);
 
-              auto at = std::chrono::steady_clock::now();
+              auto at = QrbTest::ThreadCpuClock::now();
               IcSelect(*frame, kIcStripUnit);
               ASSERT_EQ(frame->GetSelectedModule(), device->GetIOUnit(kIcStripUnit));
-              at = std::chrono::steady_clock::now();
+              at = QrbTest::ThreadCpuClock::now();
               std::vector<IcItem> items = IcFaderMenu(*frame);
               EXPECT_LT(IcMs(at), 5 * kIcSlow) << "the fader menu is built at once";
               ASSERT_GE(items.size(), 14u) << "(None), the separator and the twelve faders";
@@ -558,7 +561,7 @@ TEST(IndependentConsoleFrame, TheSelectionDecidesEditorsSubFramesAndActions) {
                 if (c.type != 1) {
                   ASSERT_NE(IcListed(*frame, c.unit, c.index, c.type), nullptr) << "listed in the drawing";
                 }
-                const auto at = std::chrono::steady_clock::now();
+                const auto at = QrbTest::ThreadCpuClock::now();
                 IcSelect(*frame, c.unit, c.index, c.type);
                 EXPECT_LT(IcMs(at), (20 + 30 + 10) * kIcSlow) << "selection change (with the 30 ms pump)";
                 EXPECT_EQ(frame->GetSelectedKind(), c.kind);

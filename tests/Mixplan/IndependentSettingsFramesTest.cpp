@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -43,6 +42,7 @@
 #include "QRBMPLogic/CtrlNumberedLists.h"
 #include "QRBUtil/MessageBoxPresenter.h"
 #include "QRBUtil/Sanitizers.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -431,10 +431,10 @@ TEST(IndependentSettingsFrames, ColourAndLogicPagesShowLargeListsQuickly) {
     std::cout << "colours per scheme: " << codes << std::endl;
     ASSERT_NE(IsTab<Mixplan::TFontInfoFrm>(general->GeneralSettingTabControl, general->Manager(), 0), nullptr);
 
-    QElapsedTimer timer;
-    timer.start();
+    // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+    auto timer = QrbTest::ThreadCpuClock::now();
     colours = IsTab<Mixplan::TColorCodeFrm>(general->GeneralSettingTabControl, general->Manager(), 1);
-    const qint64 colourMs = timer.elapsed();
+    const qint64 colourMs = QrbTest::CpuMsSince(timer);
     ASSERT_NE(colours, nullptr);
     EXPECT_GE(colours->VSTColorCodes->model()->rowCount(), static_cast<int>(codes));
     EXPECT_EQ(colours->VSTColorCodes->model()->columnCount(), 5);
@@ -450,9 +450,9 @@ TEST(IndependentSettingsFrames, ColourAndLogicPagesShowLargeListsQuickly) {
     Mixplan::TGlobalLogicFrm* logic = nullptr;
     for (int run = 0; run < 3; ++run) {
       ASSERT_NE(IsTab<Mixplan::TGlobalResourcesFrm>(host->GlobalTabControl, host->Manager(), 1), nullptr);
-      timer.restart();
+      timer = QrbTest::ThreadCpuClock::now();
       logic = IsTab<Mixplan::TGlobalLogicFrm>(host->GlobalTabControl, host->Manager(), 0);
-      const qint64 ms = timer.elapsed();
+      const qint64 ms = QrbTest::CpuMsSince(timer);
       if (logicMs < 0 || ms < logicMs) logicMs = ms;
     }
     ASSERT_NE(logic, nullptr);

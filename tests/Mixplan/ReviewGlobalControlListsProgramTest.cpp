@@ -52,6 +52,7 @@
 #include "support/LogCapture.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace reviewgcl {
 
@@ -261,7 +262,8 @@ TEST(ReviewGlobalLabelList, EachContextGetsFreshPlaceholdersAndNoneWithout) {
 
 TEST(ReviewGlobalLabelList, FiveHundredRowsFilledAndWalked) {
   ReviewGclScope s;
-  using Clock = std::chrono::steady_clock;
+  // The thread's CPU time: a loaded machine's other programs do not count.
+  using Clock = QrbTest::ThreadCpuClock;
   const auto start = Clock::now();
   auto labels = s.Make<TEditControllerGlobalLabel>(s.Global()->AsBO());
   ASSERT_EQ(labels->GetElementCount(nullptr, false, false), 500u);

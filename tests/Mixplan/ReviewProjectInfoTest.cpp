@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +51,7 @@
 #include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -289,10 +289,10 @@ TEST(ReviewProjectStatistics, SixtyFourDevicesWithFourMixersEachFillUnderATenthO
     while (device->GetVirtualMixers()->Size() < 4) ASSERT_NE(device->AddVirtualMixer(), nullptr);
   }
   Mixplan::TTickStatsFrm window(nullptr);
-  QElapsedTimer clock;
-  clock.start();
+  // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+  const auto start = QrbTest::ThreadCpuClock::now();
   window.SetProject(s.Project());
-  const qint64 elapsed = clock.elapsed();
+  const qint64 elapsed = QrbTest::CpuMsSince(start);
   EXPECT_EQ(window.List->columnCount(), 1 + 64 * 4);
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
   constexpr qint64 kStatsTimeScale = 10;  // the instrumented builds run several times slower

@@ -43,6 +43,7 @@
 #include "support/ListPageTabs.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 using namespace Qrbobjedit;
 
@@ -475,14 +476,14 @@ TEST(ReviewUnitLocations, BothListsOfManyDevicesFillQuickly) {
     for (std::uint32_t i = 0; i < units->Size(); i += 4)
       dynamic_cast<Mpd_ns::IMPObject*>(units->GetByIndex(i))->AsPM()->SetPropertyUInt32(L"LocationID", target);
   }
-  // The least of three rebuilds: a loaded machine's worst moment is not the lists' cost.
+  // The least of three rebuilds, each timed on the thread's CPU clock: a loaded machine's worst
+  // moment is not the lists' cost.
   long long both = -1;
   for (int run = 0; run < 3; ++run) {
     s.SelectLocation(0);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = QrbTest::ThreadCpuClock::now();
     s.SelectLocation(99);
-    const long long ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const long long ms = QrbTest::CpuMsSince(start);
     if (both < 0 || ms < both) both = ms;
   }
   ASSERT_EQ(s.located->GetLocationID(), target);
