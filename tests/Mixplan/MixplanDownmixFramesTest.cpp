@@ -557,7 +557,9 @@ TEST(MixplanDownmixFrames, AudioSystemAndOverrideTabsShowTheirFramesAddedUndoneS
 
     for (const Row& row : rows) {
       const bool overrides = row.kind == Qrbobjedit::kCtrlTypeOverrides;
-      if (overrides) ASSERT_TRUE(form.App()->SetQRBMode(1));
+      if (overrides) {
+        ASSERT_TRUE(form.App()->SetQRBMode(1));
+      }
       Mixplan::TBaseFrame* host = overrides ? DmxOpenDevice(form) : DmxOpenRow(form, QStringLiteral("Audio"));
       ASSERT_NE(host, nullptr) << row.tab;
       Mixplan::TListPagesFrm::TPage* page =
@@ -588,7 +590,9 @@ TEST(MixplanDownmixFrames, AudioSystemAndOverrideTabsShowTheirFramesAddedUndoneS
       EXPECT_EQ(row.vector(form)->Size(), before + 1) << row.tab << ": Ctrl+Z took the second back";
       kept.push_back(before + 1);
       DmxShot(form, (std::string("mixplan-frame-") + row.frameName).c_str());
-      if (overrides) ASSERT_TRUE(form.App()->SetQRBMode(0));
+      if (overrides) {
+        ASSERT_TRUE(form.App()->SetQRBMode(0));
+      }
     }
 
     DmxSave(form, dialogs, file);
