@@ -23,6 +23,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/AudioSystemPageFrames.h"
 #include "Mixplan/DownMixFrame.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LogicFctsFrame.h"
@@ -179,6 +180,9 @@ void RegisterMainListPages() {
   RegisterMixerListFrames();
   RegisterSnapshotListPages();
   RegisterOverrideListPages();
+  // The audio system's "Switchable Inserts", "Potentiometer" and "Input Pools" and the device's
+  // "OVERRIDES", before the device frames fill the pages that have no frame.
+  RegisterAudioSystemPageFrames();
   RegisterDSPParamListPages();
   RegisterLogicEditFrames();
   RegisterOutputFctsFrame();

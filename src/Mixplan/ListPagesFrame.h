@@ -125,7 +125,7 @@ bool ListPagesShown(const std::wstring& frameClass);
 std::vector<TListPageDef> ListPagesMade(const std::wstring& frameClass);
 // The pages of the fader channels and of the logic functions.
 void RegisterMainListPages();
-// The pages of the pot controls and of the potentiometers.
+// The page of the pot controls.
 void RegisterPotListPages();
 // The pages of a device's units and of the items of the selected unit.
 void RegisterHardwareListPages();
@@ -155,7 +155,7 @@ void RegisterLogicListsPages();
 // The control links of a device with the conditions of the selected one, and the project's
 // device links.
 void RegisterLinkListPages();
-// The input pools under "TAudioSystemFrm", the PGM routing rules under "TVirtualMixerFrm", the
+// The PGM routing rules under "TFaderChannelFrm", the
 // global resources with their subscribers under "TGlobalControlFrm". The main pages do not
 // register them: the frames' other pages are counted by place.
 void RegisterNumberedListPages();
@@ -165,14 +165,14 @@ void RegisterSelectorListPages();
 // under "TScriptLUAFrm".
 void RegisterScriptListPages();
 // The fixed processings with their functions under "TFixedProcFrm", the downmixes with their
-// multi-channel sources under "TDownMixFrm" and the switchable inserts under "TAudioSystemFrm".
+// multi-channel sources under "TDownMixFrm".
 void RegisterProcessingListPages();
 // The mixer snapshots, the snapshot channel mapping, the channel snapshot types and their
 // storage positions of a device under "TAudioSystemFrm"; the channel snapshot types with their
 // user groups under "TGlobalControlFrm".
 void RegisterSnapshotListPages();
-// The device's own page and the list of its override values, "OVERRIDES", under "TDeviceFrm",
-// both made only in the developer mode: otherwise a device's row shows its properties.
+// The device's own page under "TDeviceFrm", made only in the developer mode: otherwise a
+// device's row shows its properties.
 void RegisterOverrideListPages();
 // The default parameters of a mixer's channel plug-ins, "Channel Defaults", and its automix
 // groups, "Automix", under "TFaderChannelFrm", each with a parameter editor below its list.

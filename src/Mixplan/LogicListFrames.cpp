@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -191,6 +192,8 @@ void TLogicListFrm::Arrange() {
   listLayout->addWidget(page.widget);
   page.tree->setObjectName(QString::fromLatin1(shape_.listName));
   page.tree->header()->resizeSection(0, kLogicListNumberWidth);
+  if (shape_.headerFont) page.tree->header()->setFont(font());
+  if (shape_.popupName && page.popup) page.popup->setObjectName(QString::fromLatin1(shape_.popupName));
 
   // The buttons and menu items under the form's names.
   for (std::size_t i = 0; i < page.buttons.size() && i < page.def.buttons.size(); ++i)
@@ -206,12 +209,13 @@ void TLogicListFrm::Arrange() {
   if (shape_.labelEdit) {
     label_ = page.label;
     label_->setObjectName(QString::fromLatin1(shape_.labelEdit));
-    label_->setMaxLength(kLogicListLabelLength);
+    label_->setMaxLength(shape_.labelLength);
     label_->setPlaceholderText(QString());
-  } else {
+  } else if (!shape_.keepNameField) {
     page.label->hide();
   }
-  if (auto* caption = page.widget->findChild<QLabel*>(QStringLiteral("LabelCaption") + stem)) caption->hide();
+  if (!shape_.keepNameField || shape_.labelEdit)
+    if (auto* caption = page.widget->findChild<QLabel*>(QStringLiteral("LabelCaption") + stem)) caption->hide();
 
   QWidget* right = nullptr;
   if (shape_.detailCaption) {

@@ -47,6 +47,14 @@ class TLogicListFrm : public TListPagesFrm {
     // The panel of the editor container; null: the detail is the label field.
     const char* editorPanel = nullptr;
     const char* labelEdit = nullptr;
+    // The most characters the label field takes.
+    std::int32_t labelLength = 16;
+    // The page's name field stays above the list where the detail is an editor container.
+    bool keepNameField = false;
+    // The list's popup menu under the form's name; null keeps the page's.
+    const char* popupName = nullptr;
+    // The list header in the frame's font.
+    bool headerFont = false;
     std::vector<std::pair<std::uint32_t, const char*>> buttons;
     std::vector<std::pair<std::uint32_t, const char*>> menu;
     // The Remove item (action 7) answers the Del key.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <memory>
@@ -223,6 +224,8 @@ void TFixedInsertFrm::Arrange() {
   if (FixedInsertSource) {
     FixedInsertSource->setParent(Panel2);
     FixedInsertSource->setPlaceholderText(QString());
+    // The insert source in the link's second text form: the device's name before the signal's.
+    FixedInsertSource->SetTextStyle(1);
     row->addWidget(FixedInsertSource, 1);
     FixedInsertSource->show();
   }
@@ -252,8 +255,8 @@ void TFixedInsertFrm::ShowInsert() {
     Mpd_ns::IMPObject* object = layer ? layer->AsMPO() : nullptr;
     Bo_ns::IQRBClass* value = object ? object->AsPM()->GetPropertyObject(L"InsertSource", true) : nullptr;
     auto* source = value ? dynamic_cast<Mpd_ns::IAudioID*>(value) : nullptr;
+    const QSignalBlocker quiet(FixedInsertSource);
     FixedInsertSource->SetAudioID(source);
-    if (!source || source->GetValue() == 0) FixedInsertSource->setText(QStringLiteral("(not assigned)"));
   }
   showing_ = false;
 }

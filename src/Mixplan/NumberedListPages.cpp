@@ -1,5 +1,4 @@
-// The numbered lists with limits as list pages: the input pools of an audio system, the PGM
-// routing rules of a mixer, and the global resources of the global data with the subscribers of
+// The numbered lists with limits as list pages: the PGM routing rules of a mixer, and the global resources of the global data with the subscribers of
 // the selected resource beside them.
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -22,17 +21,6 @@
 namespace Mixplan {
 
 namespace {
-
-// The most characters an input pool's name takes.
-constexpr std::int32_t kInputPoolLabelLength = 7;
-
-Bo_ns::IBlockObject* InputPoolsContextOf(Bo_ns::IBlockObject* object) {
-  Mpd_ns::IAudio* audio = nullptr;
-  for (Bo_ns::IBlockObject* at = object; at && !audio; at = at->GetParent())
-    audio = dynamic_cast<Mpd_ns::IAudio*>(at);
-  Bo_ns::IBOBaseVector* pools = audio ? audio->GetInputPools() : nullptr;
-  return pools ? pools->GetBlockObject() : nullptr;
-}
 
 Bo_ns::IBlockObject* PGMRulesContextOf(Bo_ns::IBlockObject* object) {
   // The fader-channel frame shows a mixer or one of its channels.
@@ -118,17 +106,6 @@ void RegisterNumberedListPages() {
   if (done) return;
   done = true;
   Qrbobjedit::RegisterNumberedListControllers();
-
-  TListPageDef pools;
-  pools.caption = L"Input Pools";
-  pools.name = L"InputPools";
-  pools.controllerKind = Qrbobjedit::kCtrlTypeInputPool;
-  pools.columns = {{L"No.", 50}, {L"Name", 200}};
-  pools.buttons = {1, 7};
-  pools.contextOf = &InputPoolsContextOf;
-  pools.labelMaxLength = kInputPoolLabelLength;
-  pools.trailing = true;
-  RegisterListPage(L"TAudioSystemFrm", std::move(pools));
 
   TListPageDef rules;
   rules.caption = L"PGM Routing Rules";

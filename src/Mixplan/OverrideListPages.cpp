@@ -1,5 +1,5 @@
-// The override values of a device as a list page beside the device's own page, both on the
-// device's row and only in the developer mode.
+// The device's own page on the device's row in the developer mode, beside the "OVERRIDES" tab of
+// its override values.
 #include <utility>
 
 #include "Mixplan/ListPagesFrame.h"
@@ -28,12 +28,6 @@ Bo_ns::IBlockObject* OverrideDevicePageContextOf(Bo_ns::IBlockObject* object) {
   return device ? device->AsMPO()->AsBO() : nullptr;
 }
 
-Bo_ns::IBlockObject* OverridesPageContextOf(Bo_ns::IBlockObject* object) {
-  Mpd_ns::IBaseDevice* device = OverridePageDeviceOf(object);
-  Mpd_ns::TMPObjectVec* overrides = device ? device->GetOverrideValues() : nullptr;
-  return overrides ? overrides->GetBlockObject() : nullptr;
-}
-
 }  // namespace
 
 void RegisterOverrideListPages() {
@@ -52,17 +46,6 @@ void RegisterOverrideListPages() {
   device.contextOf = &OverrideDevicePageContextOf;
   device.developerOnly = true;
   RegisterListPage(L"TDeviceFrm", std::move(device));
-
-  TListPageDef overrides;
-  overrides.caption = L"OVERRIDES";
-  overrides.name = L"Overrides";
-  overrides.controllerKind = Qrbobjedit::kCtrlTypeOverrides;
-  overrides.columns = {{L"No.", 50}, {L"Label", 250}, {L"BaseValue", 90}, {L"Value", 90}};
-  overrides.buttons = {1, 7};
-  overrides.contextOf = &OverridesPageContextOf;
-  overrides.trailing = true;
-  overrides.developerOnly = true;
-  RegisterListPage(L"TDeviceFrm", std::move(overrides));
 }
 
 }  // namespace Mixplan

@@ -1,7 +1,7 @@
-// The list pages of a device's pots: "Potentiometer Control" (the pot controls of the device's
-// logic, whose "Select ..." opens the "Logic Sources" window on the first selected one's start
-// condition, with the selected control's "GUI_POTCONTROL_CONFIG" editors below the list) and the "Potentiometer" page of the audio system (its pots, soft pots added and
-// removed, the selected pot's label in the name field).
+// The list page of a device's pot controls, "Potentiometer Control" (the pot controls of the
+// device's logic, whose "Select ..." opens the "Logic Sources" window on the first selected
+// one's start condition, with the selected control's "GUI_POTCONTROL_CONFIG" editors below the
+// list).
 #include <memory>
 
 #include "Components/QRBMPControls/QRBLogicFrame/LogicFrame.h"
@@ -58,17 +58,6 @@ void RegisterPotListPages() {
   // The selected control's definition: its pot, blend settings and start conditions.
   potControls.guiDefName = L"GUI_POTCONTROL_CONFIG";
   RegisterListPage(L"TPotControlFrm", std::move(potControls));
-
-  TListPageDef potentiometers;
-  potentiometers.caption = L"Potentiometer";
-  potentiometers.name = L"Potentiometers";
-  potentiometers.controllerKind = Qrbobjedit::kCtrlTypePotentiometer;
-  // Five columns that fit the page beside the project tree.
-  potentiometers.columns = {{L"#", 40}, {L"Type", 80}, {L"Source", 100}, {L"Original Label", 110},
-                            {L"Label", 150}};
-  potentiometers.buttons = {1, 7};
-  potentiometers.contextOf = &Qrbobjedit::PotentiometerContextOf;
-  RegisterListPage(L"TAudioSystemFrm", std::move(potentiometers));
 }
 
 }  // namespace Mixplan

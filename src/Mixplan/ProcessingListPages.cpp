@@ -1,7 +1,7 @@
 // The processing lists of a device's audio system: the fixed processings with the functions of
 // the selected one beside the functions the device can add to it ("TFixedProcFrm", which
 // arranges them), the 5.1 downmixes beside the multi-channel sources of the selected one
-// ("TDownMixFrm"), and the switchable inserts on the audio system's frame.
+// ("TDownMixFrm").
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QSplitter>
@@ -53,11 +53,6 @@ Bo_ns::IBlockObject* FixedProcsContextOf(Bo_ns::IBlockObject* object) {
 Bo_ns::IBlockObject* DownmixesContextOf(Bo_ns::IBlockObject* object) {
   Mpd_ns::IAudio* audio = ProcessingAudioOf(object);
   return ProcessingVectorBlock(audio ? audio->GetDownmixes() : nullptr);
-}
-
-Bo_ns::IBlockObject* SwInsertsContextOf(Bo_ns::IBlockObject* object) {
-  Mpd_ns::IAudio* audio = ProcessingAudioOf(object);
-  return ProcessingVectorBlock(audio ? audio->GetSwitchInserts() : nullptr);
 }
 
 Bo_ns::IBlockObject* ProcessingDeviceOf(Bo_ns::IBlockObject* object) {
@@ -143,20 +138,6 @@ void RegisterProcessingListPages() {
     return ProcessingReadableField(MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkDownmixSources")));
   };
   RegisterListPage(kDownMixFrm, std::move(sources));
-
-  TListPageDef inserts;
-  inserts.caption = L"Switchable Inserts";
-  inserts.name = L"SwInserts";
-  inserts.controllerKind = Qrbobjedit::kCtrlTypeSwInserts;
-  inserts.columns = {{L"No.", 50}, {L"Name", 180}};
-  inserts.buttons = {1, 7, 101};
-  inserts.contextOf = &SwInsertsContextOf;
-  inserts.trailing = true;
-  inserts.makeInit = &MakeAudioSourcePageInit;
-  inserts.makeField = [](QWidget* page, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-    return ProcessingReadableField(MakeAudioSourcePageField(page, init, QStringLiteral("AudioLinkSwInserts")));
-  };
-  RegisterListPage(L"TAudioSystemFrm", std::move(inserts));
 }
 
 }  // namespace Mixplan

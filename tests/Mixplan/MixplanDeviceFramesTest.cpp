@@ -24,6 +24,7 @@
 #include "Components/Controls/QRBCtrls/QRBComboBox.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/AudioSystem.h"
+#include "Mixplan/AudioSystemPageFrames.h"
 #include "Mixplan/CloneDeviceFrame.h"
 #include "Mixplan/DeviceFrame.h"
 #include "Mixplan/DevicePageSupport.h"
@@ -37,6 +38,7 @@
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
+#include "QRBMPLogic/CtrlNumberedLists.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -411,11 +413,16 @@ TEST(MixplanDeviceFrames, DeveloperModeAddsTheOverridesTab) {
     ASSERT_GE(tabs.size(), 9);
     EXPECT_EQ(tabs.mid(0, 8), kDfPartTabs);
     EXPECT_EQ(tabs[8], QStringLiteral("OVERRIDES"));
-    EXPECT_EQ(frame->Lists()->ListTabOf(8) >= 0, true) << "the override list shows on the tab";
+    EXPECT_LT(frame->Lists()->ListTabOf(8), 0) << "the tab shows a frame of its own";
     DfShowTab(frame->DeviceTabs, 8);
-    Mixplan::TListPagesFrm* lists = QrbTest::ListPagesFrameOf(frame);
-    ASSERT_NE(lists, nullptr);
-    EXPECT_TRUE(lists->isVisible());
+    Mixplan::TOverridesFrm* overrides = nullptr;
+    for (int i = 0; i < 250 && !(overrides && overrides->isVisible()); ++i) {
+      QrbTest::Pump(20);
+      overrides = frame->findChild<Mixplan::TOverridesFrm*>();
+    }
+    ASSERT_NE(overrides, nullptr) << "the override list shows on the tab";
+    EXPECT_TRUE(overrides->isVisible());
+    EXPECT_NE(overrides->PageOfKind(Qrbobjedit::kCtrlTypeOverrides), nullptr);
     ASSERT_TRUE(form.App()->SetQRBMode(0));
     boxes.answers.push_back(Qrbinfo_ns::kAnswerNo);
     form.Action("FileExit")->trigger();

@@ -178,6 +178,8 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     DovOpenDevice(form);
     auto* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
     EXPECT_TRUE(frame == nullptr || frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides) == nullptr);
+    EXPECT_EQ(QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides),
+              nullptr);
     EXPECT_NE(dynamic_cast<Mixplan::TDeviceFrm*>(form.GetActiveFrame()), nullptr) << "the device's row shows its frame";
 
     // In the developer mode: the device's own page and the "OVERRIDES" tab.
@@ -188,20 +190,14 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     Mixplan::TListPagesFrm::TPage* own = frame->PageOfKind(Qrbobjedit::kCtrlTypeDevice);
     ASSERT_TRUE(own && own->controller) << "the device's own page stays";
     EXPECT_EQ(own->controller->GetElementCount(nullptr, false, false), 1u);
-    Mixplan::TListPagesFrm::TPage* overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
+    // The "OVERRIDES" tab shows the overrides frame.
+    Mixplan::TListPagesFrm::TPage* overrides =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
-    ASSERT_NE(frame->Tabs(), nullptr);
-    const int tab = QrbTest::TabOfPage(*frame, *overrides);
-    ASSERT_GE(tab, 0);
-    EXPECT_EQ(frame->Tabs()->tabText(tab), QStringLiteral("OVERRIDES"));
-    QTabBar* bar = frame->Tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QrbTest::Pump();
-    ASSERT_EQ(frame->Tabs()->currentIndex(), tab);
     EXPECT_EQ(overrides->controller->GetCaption(), L"Overrides");
 
     // "Add".
-    auto* add = overrides->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    auto* add = overrides->widget->findChild<QPushButton*>(QStringLiteral("DetectAddButton"));
     ASSERT_NE(add, nullptr);
     overrides->binder->Update();
     ASSERT_TRUE(add->isVisible() && add->isEnabled());
@@ -223,7 +219,6 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     ASSERT_NE(value, nullptr) << "the override's value editor";
     DovType(label, "RESOURCE.MAX_INPUTPOOLS");
     EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
-    EXPECT_EQ(overrides->label->text(), QStringLiteral("RESOURCE.MAX_INPUTPOOLS")) << "the name field shows the label";
     const std::wstring baseValue = DovText(form, before, L"BaseValue");
     EXPECT_NE(baseValue, std::to_wstring(Mpd_ns::kOverrideNoBaseValue)) << "the sample defines the limit";
     const std::wstring valueBefore = DovText(form, before, L"Value");
@@ -246,9 +241,7 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     DovType(value, "3");
     ASSERT_EQ(DovText(form, before, L"Value"), L"3");
     QrbTest::Pump();
-    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
+    overrides = QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
     overrides->controller->UpdateGUI(true);
     QrbTest::Pump();
@@ -275,15 +268,9 @@ TEST(MixplanDeviceOverrides, ShownOnlyInTheDeveloperModeAddedNamedValueUndoneSav
     EXPECT_EQ(DovText(form, before, L"Label"), L"RESOURCE.MAX_INPUTPOOLS");
     EXPECT_EQ(DovText(form, before, L"Value"), L"3");
     DovOpenDevice(form);
-    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    overrides = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
+    overrides = QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(overrides && overrides->controller);
     EXPECT_EQ(overrides->tree->model()->rowCount(), static_cast<int>(before + 1)) << "the reopened override";
-    const QTabBar* reopenedBar = frame->Tabs()->tabBar();
-    QTest::mouseClick(frame->Tabs()->tabBar(), Qt::LeftButton, {},
-                      reopenedBar->tabRect(QrbTest::TabOfPage(*frame, *overrides)).center());
-    QrbTest::Pump();
     const QModelIndex reopened = overrides->tree->model()->index(static_cast<int>(before), 0);
     QTest::mouseClick(overrides->tree->viewport(), Qt::LeftButton, {}, overrides->tree->visualRect(reopened).center());
     QrbTest::Pump();

@@ -324,10 +324,11 @@ TEST(MixplanDeviceProcessing, AFixedProcessingFunctionAddedAndUndoneADownmixSour
     // "Audio" keeps its pages and shows the switchable inserts.
     frame = DpOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr);
-    Mixplan::TListPagesFrm::TPage* inserts = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeSwInserts);
+    // Its "Switchable Inserts" tab shows the switchable insert frame.
+    Mixplan::TListPagesFrm::TPage* inserts =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Switchable Inserts"), Qrbobjedit::kCtrlTypeSwInserts);
     ASSERT_NE(inserts, nullptr);
     QrbTest::Pump();
-    EXPECT_EQ(frame->Tabs()->tabText(frame->Tabs()->currentIndex()), QStringLiteral("Switchable Inserts"));
     ASSERT_TRUE(DpClick(*inserts, "ECA_SRCADD"));
     EXPECT_EQ(DpAudio(form)->GetSwitchInserts()->Size(), 1u);
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-switchable-inserts.png")));

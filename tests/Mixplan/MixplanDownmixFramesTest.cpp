@@ -27,6 +27,8 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioFrm.h"
 #include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
+#include "Mixplan/AudioSystemPageFrames.h"
+#include "Mixplan/DeviceFrame.h"
 #include "Mixplan/DownMixFrame.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
@@ -395,6 +397,7 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     EXPECT_TRUE(inserts->EditPanel()->isEnabled());
     ASSERT_NE(inserts->SourceLink(), nullptr);
     EXPECT_EQ(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
+    EXPECT_EQ(inserts->SourceLink()->GetTextStyle(), 1) << "the link's second text form";
     ASSERT_TRUE(DmxClickButton(inserts, *insertsPage, "Button1"));
     Mixplan::TQRBAudioSources* window = Mixplan::GetAudioSources();
     ASSERT_TRUE(window && window->isVisible());
@@ -412,15 +415,19 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     savedInsert = DmxInsertValue(DmxFirstLayer(form));
     EXPECT_NE(savedInsert, 0u) << "the layer's insert source";
     EXPECT_NE(inserts->SourceLink()->text(), QStringLiteral("(not assigned)"));
+    // The second text form: the signal's name after its device's.
+    EXPECT_TRUE(inserts->SourceLink()->text().startsWith(
+        QString::fromStdWString(DmxDevice(form)->AsMPO()->GetDescriptionText()) + QLatin1Char('.')))
+        << inserts->SourceLink()->text().toStdString();
     DmxShot(form, "mixplan-fixed-insert-frame");
 
     // ---- "Audio", "Input Pools": one added and named; its name takes seven characters.
-    auto* audio = QrbTest::ListPagesFrameOf(DmxOpenRow(form, QStringLiteral("Audio")));
-    ASSERT_NE(audio, nullptr);
-    Mixplan::TListPagesFrm::TPage* pools = QrbTest::ShowPageOfKind(*audio, Qrbobjedit::kCtrlTypeInputPool);
+    Mixplan::TListPagesFrm::TPage* pools = QrbTest::ShowHostTabPage(DmxOpenRow(form, QStringLiteral("Audio")),
+                                                                    QStringLiteral("Input Pools"),
+                                                                    Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_NE(pools, nullptr);
     const std::uint32_t poolsBefore = DmxPools(form)->Size();
-    ASSERT_TRUE(DmxClickButton(pools->widget, *pools, "BtnECA_ADD"));
+    ASSERT_TRUE(DmxClickButton(pools->widget, *pools, "Button1"));
     ASSERT_EQ(DmxPools(form)->Size(), poolsBefore + 1);
     DmxClickRow(pools->tree, static_cast<int>(poolsBefore));
     pools->label->setFocus();
@@ -462,6 +469,140 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetName(), L"Strings");
     EXPECT_EQ(DmxPotControls(form)->Size(), potsBefore + 1);
+    for (const std::wstring& line : log.Texts())
+      EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
+          << Platform::ToUtf8(line);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+namespace downmixframes {
+
+Bo_ns::IBOBaseVector* DmxSwitchInserts(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device && device->GetAudio() ? device->GetAudio()->GetSwitchInserts() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* DmxSoftPots(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device && device->GetAudio() ? device->GetAudio()->GetSoftPots() : nullptr;
+}
+
+Bo_ns::IBOBaseVector* DmxOverrides(TMPMainForm& form) {
+  Mpd_ns::IBaseDevice* device = DmxDevice(form);
+  return device ? device->GetOverrideValues() : nullptr;
+}
+
+// The device's row of the project tree clicked; the device frame it shows.
+Mixplan::TBaseFrame* DmxOpenDevice(TMPMainForm& form) {
+  Mixplan::TProjectNavModel& model = *form.TreeFrame()->Model();
+  QTreeView& view = *form.TreeFrame()->Tree();
+  const QModelIndex row = QrbTest::TreeDeviceIndex(model, 0);
+  if (!row.isValid()) return nullptr;
+  view.scrollTo(row);
+  QrbTest::Pump();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
+  for (int i = 0; i < 250 && !dynamic_cast<Mixplan::TDeviceFrm*>(form.GetActiveFrame()); ++i) QrbTest::Pump(20);
+  return form.GetActiveFrame();
+}
+
+std::uint32_t DmxSize(Bo_ns::IBOBaseVector* vector) { return vector ? vector->Size() : 0xFFFFFFFFu; }
+
+}  // namespace downmixframes
+
+// The audio system's "Switchable Inserts", "Potentiometer" and "Input Pools" tabs and the
+// device's "OVERRIDES" tab (developer mode) show their frames, each with the form's list, group
+// and button names: an element added twice, the second taken back with Ctrl+Z; saved and opened
+// again, one added element stays on each. Overrides show nothing for an object that is no device.
+TEST(MixplanDownmixFrames, AudioSystemAndOverrideTabsShowTheirFramesAddedUndoneSavedAndReopened) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::wstring file = Platform::FromUtf8(folders.File("audio-system-frames.qp9").string());
+  Mixplan::RegisterAudioSystemPageFrames();
+  struct Row {
+    const char* tab;
+    std::uint32_t kind;
+    const char* frameName;
+    const char* listName;
+    const char* listGroup;
+    const char* listCaption;
+    const char* addButton;
+    const char* removeButton;
+    Bo_ns::IBOBaseVector* (*vector)(TMPMainForm&);
+  };
+  const Row rows[] = {
+      {"Switchable Inserts", Qrbobjedit::kCtrlTypeSwInserts, "SwitchInsertFrm", "SIList", "GroupBox2",
+       "Switchable Insert Points", "Button5", "Button4", &DmxSwitchInserts},
+      {"Potentiometer", Qrbobjedit::kCtrlTypePotentiometer, "PotentiometerFrm", "Potis", "GroupBox1",
+       "Potentiometer List", "Button1", "Button2", &DmxSoftPots},
+      {"Input Pools", Qrbobjedit::kCtrlTypeInputPool, "InputPoolFrm", "PoolList", "GroupBox1", "Input Pools",
+       "Button1", "Button2", &DmxPools},
+      {"OVERRIDES", Qrbobjedit::kCtrlTypeOverrides, "OverridesFrm", "VSTOverrides", "GroupBoxOVList", "Overrides",
+       "DetectAddButton", "DetectRemoveButton", &DmxOverrides},
+  };
+  std::vector<std::uint32_t> kept;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1250, 800);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    DmxSave(form, dialogs, file);
+    EXPECT_EQ(Mixplan::OverridesContextOf(DmxDevice(form)->GetAudio()->AsMPO()->AsBO()), nullptr)
+        << "an audio system is no device";
+    EXPECT_EQ(Mixplan::OverridesContextOf(nullptr), nullptr);
+
+    for (const Row& row : rows) {
+      const bool overrides = row.kind == Qrbobjedit::kCtrlTypeOverrides;
+      if (overrides) {
+        ASSERT_TRUE(form.App()->SetQRBMode(1));
+      }
+      Mixplan::TBaseFrame* host = overrides ? DmxOpenDevice(form) : DmxOpenRow(form, QStringLiteral("Audio"));
+      ASSERT_NE(host, nullptr) << row.tab;
+      Mixplan::TListPagesFrm::TPage* page =
+          QrbTest::ShowHostTabPage(host, QString::fromLatin1(row.tab), row.kind);
+      ASSERT_TRUE(page && page->controller && page->tree) << row.tab;
+      // The frame that holds the page: the one the tab shows, of the class the row names.
+      Mixplan::TLogicListFrm* frame = nullptr;
+      for (QWidget* at = page->widget; at && !frame; at = at->parentWidget())
+        frame = dynamic_cast<Mixplan::TLogicListFrm*>(at);
+      ASSERT_NE(frame, nullptr) << row.tab;
+      EXPECT_EQ(frame->metaObject()->className(), std::string("Mixplan::T") + row.frameName) << row.tab;
+      EXPECT_TRUE(frame->isVisible()) << row.tab;
+      EXPECT_EQ(page->tree->objectName(), QString::fromLatin1(row.listName)) << row.tab;
+      ASSERT_NE(frame->ListGroup(), nullptr) << row.tab;
+      EXPECT_EQ(frame->ListGroup()->objectName(), QString::fromLatin1(row.listGroup)) << row.tab;
+      EXPECT_EQ(frame->ListGroup()->title(), QString::fromLatin1(row.listCaption)) << row.tab;
+      EXPECT_NE(frame->findChild<QPushButton*>(QString::fromLatin1(row.removeButton)), nullptr) << row.tab;
+      Bo_ns::IBOBaseVector* vector = row.vector(form);
+      ASSERT_NE(vector, nullptr) << row.tab;
+      const std::uint32_t before = vector->Size();
+      ASSERT_TRUE(DmxClickButton(frame, *page, row.addButton)) << row.tab;
+      ASSERT_TRUE(DmxClickButton(frame, *page, row.addButton)) << row.tab;
+      ASSERT_EQ(vector->Size(), before + 2) << row.tab;
+      QApplication::setActiveWindow(&form);
+      page->tree->setFocus();
+      QTest::keyClick(page->tree, Qt::Key_Z, Qt::ControlModifier);
+      for (int i = 0; i < 250 && row.vector(form)->Size() != before + 1; ++i) QrbTest::Pump(20);
+      EXPECT_EQ(row.vector(form)->Size(), before + 1) << row.tab << ": Ctrl+Z took the second back";
+      kept.push_back(before + 1);
+      DmxShot(form, (std::string("mixplan-frame-") + row.frameName).c_str());
+      if (overrides) {
+        ASSERT_TRUE(form.App()->SetQRBMode(0));
+      }
+    }
+
+    DmxSave(form, dialogs, file);
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    for (int i = 0; i < 250 && !DmxDevice(form); ++i) QrbTest::Pump(20);
+    ASSERT_NE(DmxDevice(form), nullptr);
+    for (std::size_t i = 0; i < std::size(rows) && i < kept.size(); ++i)
+      EXPECT_EQ(DmxSize(rows[i].vector(form)), kept[i]) << rows[i].tab << " reopened";
     for (const std::wstring& line : log.Texts())
       EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
           << Platform::ToUtf8(line);

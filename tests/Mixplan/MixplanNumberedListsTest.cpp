@@ -140,7 +140,7 @@ void NlpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 
 // A click on the page's button of the action; false when it is missing or off.
 bool NlpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+  QPushButton* button = QrbTest::PageButtonOf(page, action);
   // The global resources' page names its buttons as its form does.
   if (!button && page.def.controllerKind == Qrbobjedit::kCtrlTypeGlobalRes)
     button = page.widget->findChild<QPushButton*>(QString::fromLatin1(std::string(action) == "ECA_ADD" ? "FctAddBtn" : "FctRemoveBtn"));
@@ -211,9 +211,10 @@ TEST(MixplanNumberedLists, PoolRuleResourceAndSubscriberAddedTheMaskUndoneSavedA
         for (int tab = 0; tab < bar->count(); ++tab) muteTab = muteTab || bar->tabText(tab) == QStringLiteral("Mute Logics");
       ASSERT_TRUE(muteTab) << "the mute logics stay";
     }
-    Mixplan::TListPagesFrm::TPage* pools = NlpShowTab(*frame, Qrbobjedit::kCtrlTypeInputPool);
+    // The "Input Pools" tab shows the input pool frame.
+    Mixplan::TListPagesFrm::TPage* pools =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Input Pools"), Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_TRUE(pools && pools->controller);
-    EXPECT_EQ(frame->Tabs()->tabText(frame->Tabs()->currentIndex()), QStringLiteral("Input Pools"));
     ASSERT_NE(NlpPools(form), nullptr);
     const std::uint32_t poolsBefore = NlpPools(form)->Size();
     ASSERT_TRUE(NlpClick(*pools, "ECA_ADD"));

@@ -171,14 +171,16 @@ TEST(MixplanPotLists, PotControlsAndSoftPotsAreEditedUndoneSavedAndReopened) {
     ASSERT_TRUE(audioRow.isValid());
     Mixplan::TListPagesFrm* audioFrame = PotsShowRow(form, audioRow);
     ASSERT_NE(audioFrame, nullptr) << form.PanelRightText().toStdString();
-    Mixplan::TListPagesFrm::TPage* pots = audioFrame->PageOfKind(Qrbobjedit::kCtrlTypePotentiometer);
+    // Its "Potentiometer" tab shows the potentiometer frame.
+    Mixplan::TListPagesFrm::TPage* pots =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Potentiometer"), Qrbobjedit::kCtrlTypePotentiometer);
     ASSERT_NE(pots, nullptr);
     ASSERT_NE(pots->controller, nullptr);
     EXPECT_EQ(pots->def.caption, L"Potentiometer");
     Bo_ns::IBOBaseVector* softPots = SoftPotsOf(first);
     ASSERT_NE(softPots, nullptr);
     const std::uint32_t softStart = softPots->Size();
-    PotsClick(*pots, "BtnECA_ADD");
+    PotsClick(*pots, "Button1");
     ASSERT_EQ(softPots->Size(), softStart + 1);
     const int row = SoftPotRow(*pots->controller);
     ASSERT_GE(row, 0);

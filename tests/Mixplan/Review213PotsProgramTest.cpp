@@ -202,7 +202,9 @@ TEST(Review213PotsProgram, PotControlsAndASoftPotByTreeButtonsAndKeysSurviveSave
     ASSERT_TRUE(audioRow.isValid());
     Mixplan::TListPagesFrm* audioFrame = R213Show(form, audioRow);
     ASSERT_NE(audioFrame, nullptr) << form.PanelRightText().toStdString();
-    Mixplan::TListPagesFrm::TPage* pots = audioFrame->PageOfKind(Qrbobjedit::kCtrlTypePotentiometer);
+    // Its "Potentiometer" tab shows the potentiometer frame.
+    Mixplan::TListPagesFrm::TPage* pots =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Potentiometer"), Qrbobjedit::kCtrlTypePotentiometer);
     ASSERT_NE(pots, nullptr);
     ASSERT_NE(pots->controller, nullptr);
     EXPECT_EQ(pots->def.caption, L"Potentiometer");
@@ -214,11 +216,11 @@ TEST(Review213PotsProgram, PotControlsAndASoftPotByTreeButtonsAndKeysSurviveSave
     if (hardwareRow >= 0) {
       pots->tree->setCurrentIndex(pots->tree->NodeModel()->index(hardwareRow, 0, QModelIndex()));
       QrbTest::Pump();
-      QPushButton* remove = R213Button(*pots, "BtnECA_DEL");
+      QPushButton* remove = R213Button(*pots, "Button2");
       ASSERT_NE(remove, nullptr);
       EXPECT_FALSE(remove->isEnabled()) << "a hardware pot cannot be removed";
     }
-    R213Click(*pots, "BtnECA_ADD");
+    R213Click(*pots, "Button1");
     ASSERT_EQ(softPots->Size(), softStart + 1);
     const int softRow = R213PotRow(*pots->controller, true);
     ASSERT_GE(softRow, 0);
@@ -267,7 +269,8 @@ TEST(Review213PotsProgram, PotControlsAndASoftPotByTreeButtonsAndKeysSurviveSave
     ASSERT_TRUE(audioAgain.isValid());
     Mixplan::TListPagesFrm* shown = R213Show(form, audioAgain);
     ASSERT_NE(shown, nullptr);
-    Mixplan::TListPagesFrm::TPage* potsAgain = shown->PageOfKind(Qrbobjedit::kCtrlTypePotentiometer);
+    Mixplan::TListPagesFrm::TPage* potsAgain =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Potentiometer"), Qrbobjedit::kCtrlTypePotentiometer);
     ASSERT_NE(potsAgain, nullptr);
     const int shownRow = R213PotRow(*potsAgain->controller, true);
     ASSERT_GE(shownRow, 0);

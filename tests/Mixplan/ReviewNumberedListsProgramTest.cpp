@@ -69,17 +69,6 @@ Mixplan::TListPagesFrm* RnlpOpenRow(TMPMainForm& form, const QString& caption) {
   return QrbTest::ListPagesFrameOf(form.GetActiveFrame());
 }
 
-Mixplan::TListPagesFrm::TPage* RnlpShowTab(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
-  Mixplan::TListPagesFrm::TPage* page = frame.PageOfKind(kind);
-  if (!page || !frame.Tabs()) return nullptr;
-  const int tab = QrbTest::TabOfPage(frame, *page);
-  if (tab < 0) return nullptr;
-  QTabBar* bar = frame.Tabs()->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-  QrbTest::Pump();
-  return frame.Tabs()->currentIndex() == tab ? page : nullptr;
-}
-
 void RnlpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row) {
   QTreeView* tree = page.tree;
   const QModelIndex index = tree->model()->index(row, 0);
@@ -89,7 +78,7 @@ void RnlpClickListRow(Mixplan::TListPagesFrm::TPage& page, int row) {
 }
 
 bool RnlpClickAdd(Mixplan::TListPagesFrm::TPage& page) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+  QPushButton* button = QrbTest::PageButtonOf(page, "ECA_ADD");
   if (!button || !button->isVisible()) return false;
   page.binder->Update();
   if (!button->isEnabled()) return false;
@@ -127,7 +116,8 @@ TEST(ReviewNumberedListsProgram, InputPoolsCopiedAndPastedByKeysACutNotPastedBac
 
     Mixplan::TListPagesFrm* frame = RnlpOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr);
-    Mixplan::TListPagesFrm::TPage* pools = RnlpShowTab(*frame, Qrbobjedit::kCtrlTypeInputPool);
+    Mixplan::TListPagesFrm::TPage* pools =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Input Pools"), Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_TRUE(pools && pools->controller);
     ASSERT_NE(RnlpPools(form), nullptr);
     const std::uint32_t before = RnlpPools(form)->Size();
@@ -147,9 +137,7 @@ TEST(ReviewNumberedListsProgram, InputPoolsCopiedAndPastedByKeysACutNotPastedBac
     EXPECT_EQ(RnlpPools(form)->Size(), before + 2) << "Ctrl+Z took the paste back";
 
     // Ctrl+X on a row, Ctrl+V in the same list: nothing is pasted back.
-    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    pools = frame->PageOfKind(Qrbobjedit::kCtrlTypeInputPool);
+    pools = QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("Input Pools"), Qrbobjedit::kCtrlTypeInputPool);
     ASSERT_TRUE(pools && pools->controller);
     RnlpClickListRow(*pools, static_cast<int>(before));
     ASSERT_EQ(pools->controller->GetSelectedCount(), 1u);

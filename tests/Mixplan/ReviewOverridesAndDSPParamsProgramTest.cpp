@@ -328,12 +328,11 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
 
     ASSERT_TRUE(form.App()->SetQRBMode(1));
     RvoOpenDevice(form);
-    auto* frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    Mixplan::TListPagesFrm::TPage* page = RvoShowTab(*frame, Qrbobjedit::kCtrlTypeOverrides);
+    // The "OVERRIDES" tab shows the overrides frame.
+    Mixplan::TListPagesFrm::TPage* page =
+        QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
-    EXPECT_EQ(frame->Tabs()->tabText(frame->Tabs()->currentIndex()), QStringLiteral("OVERRIDES"));
-    auto* add = page->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    auto* add = page->widget->findChild<QPushButton*>(QStringLiteral("DetectAddButton"));
     ASSERT_NE(add, nullptr);
     page->binder->Update();
     ASSERT_TRUE(add->isVisible() && add->isEnabled());
@@ -343,11 +342,9 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
     ASSERT_EQ(values->Size(), before + 1);
     RvoCtrlZ(form, page->tree);
     EXPECT_EQ(values->Size(), before) << "Ctrl+Z took the Add back";
-    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    page = frame->PageOfKind(Qrbobjedit::kCtrlTypeOverrides);
+    page = QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
-    add = page->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    add = page->widget->findChild<QPushButton*>(QStringLiteral("DetectAddButton"));
     ASSERT_NE(add, nullptr);
     page->binder->Update();
     ASSERT_TRUE(add->isEnabled());
@@ -387,12 +384,10 @@ TEST(ReviewOverridesPage, AddUndoneFilledToTheLimitSavedAndReopened) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetPropertyText(L"Label", nullptr, L""), L"RESOURCE.RV_PAGE_99");
     RvoOpenDevice(form);
-    frame = QrbTest::ListPagesFrameOf(form.GetActiveFrame());
-    ASSERT_NE(frame, nullptr);
-    page = RvoShowTab(*frame, Qrbobjedit::kCtrlTypeOverrides);
+    page = QrbTest::ShowHostTabPage(form.GetActiveFrame(), QStringLiteral("OVERRIDES"), Qrbobjedit::kCtrlTypeOverrides);
     ASSERT_TRUE(page && page->controller);
     EXPECT_EQ(page->tree->model()->rowCount(), 100);
-    add = page->widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    add = page->widget->findChild<QPushButton*>(QStringLiteral("DetectAddButton"));
     ASSERT_NE(add, nullptr);
     page->binder->Update();
     EXPECT_FALSE(add->isEnabled()) << "the reopened device is at the limit";

@@ -1,16 +1,24 @@
 #pragma once
 // Finding a list frame's page by its controller's kind and bringing its tab to the front, so
 // that a program case does not depend on the place the page was registered at.
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "Components/Controls/QRBObjectEditor/QRBECActionList.h"
+#include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Platform/Text.h"
 
 namespace QrbTest {
+
+// The program cases' event pump (MixplanTestSupport.h).
+void Pump(int milliseconds);
 
 // The list frame a frame shows: the frame itself, or the list pages a tab host keeps beside its
 // own pages (a device's or an audio system's frame); null when it shows none.
@@ -76,6 +84,42 @@ inline Mixplan::TListPagesFrm::TPage* ShowPageOfKind(Mixplan::TListPagesFrm& fra
 inline Mixplan::TListPagesFrm::TPage* PageCaptioned(Mixplan::TListPagesFrm& frame, const std::wstring& caption) {
   for (std::size_t i = 0; i < frame.PageCount(); ++i)
     if (frame.Page(i).def.caption == caption) return &frame.Page(i);
+  return nullptr;
+}
+
+// The page of the kind that a tab host (an audio system's or a device's frame) shows on its tab
+// with the caption: the tab clicked as a user clicks it (chosen directly when it is scrolled out
+// of sight), then waited for until a shown list frame holds the page; null when there is none.
+inline Mixplan::TListPagesFrm::TPage* ShowHostTabPage(QWidget* host, const QString& caption, std::uint32_t kind) {
+  if (!host) return nullptr;
+  for (QTabBar* bar : host->findChildren<QTabBar*>())
+    for (int tab = 0; tab < bar->count(); ++tab) {
+      if (bar->tabText(tab) != caption) continue;
+      if (bar->currentIndex() != tab) {
+        const QRect rect = bar->tabRect(tab);
+        if (bar->isVisible() && bar->rect().contains(rect)) QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+        if (bar->currentIndex() != tab) bar->setCurrentIndex(tab);
+      }
+      Mixplan::TListPagesFrm::TPage* found = nullptr;
+      for (int i = 0; i < 250 && !found; ++i) {
+        for (Mixplan::TListPagesFrm* frame : host->findChildren<Mixplan::TListPagesFrm*>())
+          if (frame->isVisible() && frame->PageOfKind(kind)) found = frame->PageOfKind(kind);
+        if (!found) Pump(20);
+      }
+      return found;
+    }
+  return nullptr;
+}
+
+// The button of the page that carries the controller's action record of the name ("ECA_ADD"):
+// the page's own "Btn" name, else the button a frame renamed; null when the page has none.
+inline QPushButton* PageButtonOf(Mixplan::TListPagesFrm::TPage& page, const char* record) {
+  if (auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(record)))
+    return button;
+  Qrbobjedit::TQRBECActionList* records = page.controller ? page.controller->GetActionList() : nullptr;
+  for (std::size_t i = 0; records && i < page.def.buttons.size() && i < page.buttons.size(); ++i)
+    if (Qrbobjedit::TQRBECAction* at = records->Find(page.def.buttons[i]); at && at->Name == Platform::FromUtf8(record))
+      return page.buttons[i];
   return nullptr;
 }
 

@@ -122,6 +122,11 @@ void TQRBAudioLink::SetNameOption(bool value) {
   UpdateText();
 }
 
+void TQRBAudioLink::SetTextStyle(std::int32_t style) {
+  textStyle_ = style == 1 ? 1 : 0;
+  UpdateText();
+}
+
 void TQRBAudioLink::SetSourceFrame(TQRBAudioFrm* frame) { sourceFrame_ = frame; }
 TQRBAudioFrm* TQRBAudioLink::GetSourceFrame() const { return sourceFrame_.data(); }
 
@@ -135,7 +140,9 @@ void TQRBAudioLink::UpdateText() {
   const bool empty = !id || id->IsEmpty() || !id->GetProvider();
   const std::uint8_t option = nameOption_ ? 1 : 0;
   std::wstring text;
-  if (isReadOnly()) {
+  if (isReadOnly() && textStyle_ == 1) {
+    text = empty ? std::wstring(L"(not assigned)") : id->GetName(0, 1, 1, 0);
+  } else if (isReadOnly()) {
     if (empty) text = UnassignedText(nameOption_);
     else if (!showPair_) text = id->GetName(0, 1, option, 0);
     else text = id->GetPairText(0, option, 0);

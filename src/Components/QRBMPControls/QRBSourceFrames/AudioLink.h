@@ -5,6 +5,7 @@
 // ID again. A stream name ID makes the field editable: it edits the stream's name then.
 #include <QLineEdit>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ class TQRBAudioLink : public QLineEdit, public ISourceDropTarget {
   bool GetShowPair() const { return showPair_; }
   void SetNameOption(bool value);
   bool GetNameOption() const { return nameOption_; }
+  // Which of the two text forms the field shows: 0 the signal's name, the empty ID's name when
+  // there is none; 1 the signal's name after its device's, "(not assigned)" when there is none.
+  // Kept over SetAudioID.
+  void SetTextStyle(std::int32_t style);
+  std::int32_t GetTextStyle() const { return textStyle_; }
   void SetSourceFrame(TQRBAudioFrm* frame);
   TQRBAudioFrm* GetSourceFrame() const;
   bool IsEdited() const { return edited_; }
@@ -96,6 +102,7 @@ class TQRBAudioLink : public QLineEdit, public ISourceDropTarget {
   std::unique_ptr<Bo_ns::IQRBClass> pendingCopy_;
   bool showPair_ = false;
   bool nameOption_ = false;
+  std::int32_t textStyle_ = 0;
   bool edited_ = false;
   bool streamName_ = false;
   const Bo_ns::TCharFilter* nameFilter_ = nullptr;
