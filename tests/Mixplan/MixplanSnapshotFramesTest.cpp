@@ -230,6 +230,12 @@ void SfPrepareProject(const std::wstring& path) {
               auto* admin = dynamic_cast<Mpd_ns::IAdministration*>(SfProject(form)->GetGlobalData()->GetAdministration());
               ASSERT_NE(admin, nullptr);
               admin->InitGroupLabels();
+              // One mixer snapshot of the device to select.
+              Mpd_ns::IBaseDevice* device = SfDevice(form);
+              ASSERT_NE(device, nullptr);
+              SfUndo(form)->BeginEdit();
+              ASSERT_NE(device->GetMixerSnapshots()->InsertNewObject(-1), nullptr);
+              SfUndo(form)->EndEdit(L"Snapshot");
               EXPECT_TRUE(form.App()->GetProjManager()->SaveProject(path, false, false));
             }),
             0);
@@ -452,12 +458,6 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
     EXPECT_TRUE(expected.contains(QStringLiteral("In Mixer 1 mapped to")));
     EXPECT_EQ(mapping->VSTMapping->header()->sectionSize(0), 40);
     EXPECT_EQ(mapping->VSTMapping->header()->sectionSize(2), 150);
-    // Three mixers give five columns.
-    SfUndo(form)->BeginEdit();
-    while (device->GetVirtualMixers()->Size() < 3) ASSERT_NE(device->AddVirtualMixer(), nullptr);
-    SfUndo(form)->EndEdit(L"Mixers");
-    mapping->InitFrame();
-    EXPECT_EQ(mapping->VSTMapping->model()->columnCount(), 5);
     EXPECT_EQ(mapping->Mapping()->GetDevice(), device);
 
     // "Virtual Mixer Snapshots": no snapshot selected, the whole edit area is off.
@@ -474,12 +474,15 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
     EXPECT_FALSE(snapshots->GroupBox3->isEnabled());
     EXPECT_FALSE(snapshots->AuthGroups->isEnabled());
     EXPECT_FALSE(snapshots->VSTMixers->isEnabled());
-    if (snapshots->VSTMixerSetups->model()->rowCount() > 0) {
+    ASSERT_TRUE(SfWait([&] { return snapshots->VSTMixerSetups->model()->rowCount() > 0; }));
+    {
       SfClickRow(snapshots->VSTMixerSetups, 0);
       EXPECT_TRUE(SfWait([&] { return snapshots->GroupBox3->isEnabled(); }));
       EXPECT_TRUE(snapshots->AuthGroups->isEnabled());
       EXPECT_TRUE(snapshots->VSTMixers->isEnabled());
-      EXPECT_TRUE(SfWait([&] { return snapshots->VSTMixers->model()->rowCount() == 3; }));
+      EXPECT_TRUE(SfWait([&] {
+        return snapshots->VSTMixers->model()->rowCount() == static_cast<int>(device->GetVirtualMixers()->Size());
+      }));
       snapshots->Snapshots()->ClearSelection(true);
       EXPECT_TRUE(SfWait([&] { return !snapshots->GroupBox3->isEnabled(); }));
       EXPECT_FALSE(snapshots->VSTMixers->isEnabled());
@@ -512,7 +515,8 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
               auto* mapping = SfTab<Mixplan::TSnapshotChannelsFrm>(frame->DeviceTabs, frame->Manager(),
                                                                    QStringLiteral("Mixer Snapshot Channel Mapping"));
               ASSERT_NE(mapping, nullptr);
-              EXPECT_EQ(mapping->VSTMapping->model()->columnCount(), 5);
+              EXPECT_EQ(mapping->VSTMapping->model()->columnCount(),
+                        2 + static_cast<int>(SfDevice(form)->GetVirtualMixers()->Size()));
               EXPECT_EQ(SfHeaders(mapping->VSTMapping).value(2), QStringLiteral("In Mixer 1 mapped to"));
             }),
             0);
@@ -546,8 +550,9 @@ TEST(MixplanSnapshotFrames, RestrictionFramesKeepTheirOwnSetAndTheGroupEnablesTh
     EXPECT_EQ(restrictions->GroupBox1->title(), QStringLiteral("DSP Control Restrictions"));
     // No group chosen: the restriction list is off; a group chosen turns it on.
     EXPECT_FALSE(restrictions->Panel3->isEnabled());
-    ASSERT_TRUE(SfWait([&] { return restrictions->VSTUsers->model()->rowCount() >= 4; }));
-    SfClickRow(restrictions->VSTUsers, 3);
+    // The first row is "Any User": group 3 is the fifth.
+    ASSERT_TRUE(SfWait([&] { return restrictions->VSTUsers->model()->rowCount() >= 5; }));
+    SfClickRow(restrictions->VSTUsers, 4);
     EXPECT_TRUE(SfWait([&] { return restrictions->Panel3->isEnabled(); }));
     EXPECT_TRUE(restrictions->VSTDSPRestrict->isEnabled());
     ASSERT_TRUE(SfWait([&] { return restrictions->VSTDSPRestrict->model()->rowCount() == 2; }))
@@ -575,22 +580,27 @@ TEST(MixplanSnapshotFrames, RestrictionFramesKeepTheirOwnSetAndTheGroupEnablesTh
   EXPECT_EQ(exitCode, 0);
 }
 
-// A device of 8 mixers and 256 global snapshot channels: the mapping's columns and rows filled
-// under 150 ms; with no mixer left the mapping shows "#" and "Global Snapshot Channel" only.
-TEST(MixplanSnapshotFrames, MappingOfEightMixersAndManyChannelsFillsFastAndNoMixerLeavesTwoColumns) {
+// A bare kind-7 device whose limit admits 8 mixers: three mixers give five columns; with 8
+// mixers and 256 global snapshot channels the mapping's columns and rows fill under 150 ms; with
+// no mixer left the mapping shows "#" and "Global Snapshot Channel" only.
+TEST(MixplanSnapshotFrames, MappingColumnsPerMixerFillFastAndNoMixerLeavesTwo) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
-    ASSERT_NE(QrbTest::AddSampleNetDevice(*form.App()->GetProjManager(), L"Hall"), nullptr);
-    Mpd_ns::IBaseDevice* device = SfDevice(form);
+    Mpd_ns::TMPProjectManager& manager = *form.App()->GetProjManager();
+    auto* device = dynamic_cast<Mpd_ns::IBaseDevice*>(manager.AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}));
     ASSERT_NE(device, nullptr);
     Bo_ns::TUndoManager* undo = SfUndo(form);
+    // The device's override of the limit admits 8 mixers; the mixers come before any unit.
     undo->BeginEdit();
-    const auto mixersWanted = static_cast<std::uint32_t>(std::min<std::int32_t>(8, device->GetMaxMixers()));
-    while (device->GetVirtualMixers()->Size() < mixersWanted) ASSERT_NE(device->AddVirtualMixer(), nullptr);
-    for (int i = 0; i < 256 && device->GetSnapshotChannels()->Size() < 256; ++i)
-      if (!device->GetSnapshotChannels()->InsertNewObject(-1)) break;
-    undo->EndEdit(L"Mixers and channels");
+    if (Mpd_ns::IMPObject* limit = device->GetOverrideValues()->InsertNewObject(-1)) {
+      limit->AsPM()->SetPropertyText(L"Label", L"RESOURCE.MAX_MIXERS");
+      limit->AsPM()->SetPropertyInt32(L"Value", 8);
+    }
+    while (device->GetVirtualMixers()->Size() < 3 && device->AddVirtualMixer()) {
+    }
+    undo->EndEdit(L"Mixers");
+    ASSERT_EQ(device->GetVirtualMixers()->Size(), 3u);
     form.TreeFrame()->Refresh();
     form.resize(1200, 850);
     form.show();
@@ -601,32 +611,43 @@ TEST(MixplanSnapshotFrames, MappingOfEightMixersAndManyChannelsFillsFastAndNoMix
     auto* mapping = SfTab<Mixplan::TSnapshotChannelsFrm>(frame->DeviceTabs, frame->Manager(),
                                                          QStringLiteral("Mixer Snapshot Channel Mapping"));
     ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->VSTMapping->model()->columnCount(), 5) << "three mixers give five columns";
+    EXPECT_EQ(SfHeaders(mapping->VSTMapping).value(4), QStringLiteral("In Mixer 3 mapped to"));
+
+    undo->BeginEdit();
+    while (device->GetVirtualMixers()->Size() < 8 && device->AddVirtualMixer()) {
+    }
+    for (int i = 0; i < 256 && device->GetSnapshotChannels()->Size() < 256; ++i)
+      if (!device->GetSnapshotChannels()->InsertNewObject(-1)) break;
+    undo->EndEdit(L"Mixers and channels");
     const int mixers = static_cast<int>(device->GetVirtualMixers()->Size());
-    EXPECT_EQ(mapping->VSTMapping->model()->columnCount(), 2 + mixers);
     const int channels = static_cast<int>(device->GetSnapshotChannels()->Size());
+    EXPECT_EQ(mixers, 8);
+    EXPECT_EQ(channels, 256);
+    mapping->InitFrame();
+    EXPECT_EQ(mapping->VSTMapping->model()->columnCount(), 2 + mixers);
     EXPECT_TRUE(SfWait([&] { return mapping->VSTMapping->model()->rowCount() == channels; }));
-    ::testing::Test::RecordProperty("mixers", mixers);
-    ::testing::Test::RecordProperty("channels", channels);
     const double fill = SfLeastOfThree([&] {
       mapping->InitFrame();
       QApplication::processEvents();
     });
     EXPECT_LT(fill, 150.0 * kSfTimeScale) << fill << " ms for " << mixers << " mixers and " << channels << " channels";
-    // The rows are at least the scroll bar's extent high and readable.
+    ::testing::Test::RecordProperty("fill_ms", static_cast<int>(fill));
+    // The rows are at least the scroll bar's extent high, and readable.
     const QModelIndex first = mapping->VSTMapping->model()->index(0, 0);
-    if (first.isValid()) {
-      const int height = mapping->VSTMapping->visualRect(first).height();
-      EXPECT_GE(height, mapping->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-      EXPECT_GE(height, mapping->VSTMapping->fontMetrics().height());
-    }
+    ASSERT_TRUE(first.isValid());
+    const int height = mapping->VSTMapping->visualRect(first).height();
+    EXPECT_GE(height, mapping->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_GE(height, mapping->VSTMapping->fontMetrics().height());
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-mapping.png")));
 
     // Every mixer gone: two columns.
     undo->BeginEdit();
     while (device->GetVirtualMixers()->Size() > 0) {
-      Mpd_ns::TMPObjectVec* mixers = device->GetVirtualMixers();
-      const std::uint32_t count = mixers->Size();
-      mixers->DeleteObject(mixers->GetByIndex(count - 1));
-      if (mixers->Size() == count) break;
+      Mpd_ns::TMPObjectVec* vector = device->GetVirtualMixers();
+      const std::uint32_t count = vector->Size();
+      vector->DeleteObject(vector->GetByIndex(count - 1));
+      if (vector->Size() == count) break;
     }
     undo->EndEdit(L"No mixer");
     mapping->InitFrame();

@@ -154,16 +154,6 @@ QString SnpCell(Mixplan::TListPagesFrm::TPage& page, int row, int column) {
   return page.tree->model()->index(row, column).data().toString();
 }
 
-bool SnpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  if (!button || !button->isVisible()) return false;
-  page.binder->Update();
-  if (!button->isEnabled()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
-  QrbTest::Pump();
-  return true;
-}
-
 Mixplan::TListPagesFrm::TPage* SnpPage(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
   for (std::size_t i = 0; i < frame.PageCount(); ++i)
     if (frame.Page(i).controller && frame.Page(i).controller->GetControllerTypeID() == kind) return &frame.Page(i);

@@ -148,22 +148,6 @@ Qt::CheckState RvsCheck(RvsPage& page, int row) {
 
 QString RvsCell(RvsPage& page, int row, int column) { return page.tree->model()->index(row, column).data().toString(); }
 
-// Whether the page's button for the action can be pressed now.
-bool RvsButtonEnabled(RvsPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  if (!button || !button->isVisible()) return false;
-  page.binder->Update();
-  return button->isEnabled();
-}
-
-bool RvsPress(RvsPage& page, const char* action) {
-  if (!RvsButtonEnabled(page, action)) return false;
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  QTest::mouseClick(button, Qt::LeftButton);
-  QrbTest::Pump();
-  return true;
-}
-
 bool RvsWait(const std::function<bool()>& condition) {
   for (int i = 0; i < 250 && !condition(); ++i) QrbTest::Pump(20);
   return condition();
