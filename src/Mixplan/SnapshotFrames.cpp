@@ -273,6 +273,8 @@ void TSnapshotChannelsFrm::InitFrame() {
         columns.push_back({L"In " + mixer->GetMixerName() + L" mapped to", 150});
   VSTMapping->BeginUpdate();
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(VSTMapping, columns.data(), static_cast<std::int32_t>(columns.size()));
+  // Every mixer's column keeps its width; the rest of the list stays empty.
+  VSTMapping->header()->setStretchLastSection(false);
   VSTMapping->EndUpdate();
   // 4. The rows filled anew for the new columns.
   Mpd_ns::TMPObjectVec* channels = device_->GetSnapshotChannels();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -150,6 +151,9 @@ TPage* SfTab(QTabBar* tabs, Mixplan::TSubFrameManager* manager, const QString& c
 
 void SfClickBox(QCheckBox* box) {
   box->window()->activateWindow();
+  for (QWidget* at = box->parentWidget(); at; at = at->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(at)) scroll->ensureWidgetVisible(box);
+  QrbTest::Pump();
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->fontMetrics().height() / 2 + 2, box->height() / 2));
   QrbTest::Pump();
 }
@@ -313,7 +317,9 @@ TEST(MixplanSnapshotFrames, SnapshotOptionsBoxesLoadModeAndGroupIDAreStepsOfTheM
     EXPECT_EQ(SfSteps(form), steps + 2);
 
     // The load mode: each button writes its tag; a stored 2 checks "Acknowledge Once".
-    QTest::mouseClick(page->rbSSIgnoreOpenCh, Qt::LeftButton);
+    page->ScrollBox->ensureWidgetVisible(page->rbSSIgnoreOpenCh);
+    QrbTest::Pump();
+    QTest::mouseClick(page->rbSSIgnoreOpenCh, Qt::LeftButton, {}, QPoint(8, page->rbSSIgnoreOpenCh->height() / 2));
     QrbTest::Pump();
     EXPECT_EQ(values->GetPropertyInt32(L"ssopLoadMode"), 3);
     Bo_ns::TUndoManager* undo = SfUndo(form);
@@ -471,10 +477,12 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
     EXPECT_EQ(SfHeaders(snapshots->VSTMixerSetups),
               (QStringList{QStringLiteral("#"), QStringLiteral("Mixer Snapshot"), QStringLiteral("Save Allowed by"),
                            QStringLiteral("Assigned To")}));
-    EXPECT_FALSE(snapshots->GroupBox3->isEnabled());
+    ASSERT_TRUE(SfWait([&] { return snapshots->VSTMixerSetups->model()->rowCount() > 0; }));
+    snapshots->Snapshots()->ClearSelection(true);
+    ASSERT_TRUE(SfWait([&] { return !snapshots->GroupBox3->isEnabled(); }));
+    EXPECT_EQ(snapshots->Snapshots()->GetSelectedCount(), 0u);
     EXPECT_FALSE(snapshots->AuthGroups->isEnabled());
     EXPECT_FALSE(snapshots->VSTMixers->isEnabled());
-    ASSERT_TRUE(SfWait([&] { return snapshots->VSTMixerSetups->model()->rowCount() > 0; }));
     {
       SfClickRow(snapshots->VSTMixerSetups, 0);
       EXPECT_TRUE(SfWait([&] { return snapshots->GroupBox3->isEnabled(); }));
@@ -549,7 +557,9 @@ TEST(MixplanSnapshotFrames, RestrictionFramesKeepTheirOwnSetAndTheGroupEnablesTh
     EXPECT_EQ(SfHeaders(restrictions->VSTDSPRestrict), (QStringList{QStringLiteral("Function"), QStringLiteral("Available for")}));
     EXPECT_EQ(restrictions->GroupBox1->title(), QStringLiteral("DSP Control Restrictions"));
     // No group chosen: the restriction list is off; a group chosen turns it on.
-    EXPECT_FALSE(restrictions->Panel3->isEnabled());
+    restrictions->Users()->ClearSelection(true);
+    EXPECT_TRUE(SfWait([&] { return !restrictions->Panel3->isEnabled(); }));
+    EXPECT_FALSE(restrictions->VSTDSPRestrict->isEnabled());
     // The first row is "Any User": group 3 is the fifth.
     ASSERT_TRUE(SfWait([&] { return restrictions->VSTUsers->model()->rowCount() >= 5; }));
     SfClickRow(restrictions->VSTUsers, 4);
