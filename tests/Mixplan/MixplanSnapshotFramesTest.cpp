@@ -649,7 +649,7 @@ TEST(MixplanSnapshotFrames, MappingColumnsPerMixerFillFastAndNoMixerLeavesTwo) {
     const int height = mapping->VSTMapping->visualRect(first).height();
     EXPECT_GE(height, mapping->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     EXPECT_GE(height, mapping->VSTMapping->fontMetrics().height());
-    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-mapping.png")));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-channel-columns.png")));
 
     // Every mixer gone: two columns.
     undo->BeginEdit();
