@@ -273,8 +273,15 @@ void TSnapshotChannelsFrm::InitFrame() {
         columns.push_back({L"In " + mixer->GetMixerName() + L" mapped to", 150});
   VSTMapping->BeginUpdate();
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(VSTMapping, columns.data(), static_cast<std::int32_t>(columns.size()));
-  // Every mixer's column keeps its width; the rest of the list stays empty.
-  VSTMapping->header()->setStretchLastSection(false);
+  // Every mixer's column keeps its width; the rest of the list stays empty. A caption that the
+  // width does not hold at the list's font widens its column so that it reads in full.
+  QHeaderView* header = VSTMapping->header();
+  header->setStretchLastSection(false);
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    const int needed = header->fontMetrics().horizontalAdvance(QString::fromStdWString(columns[i].caption)) + margin;
+    if (needed > columns[i].width) header->resizeSection(i, needed);
+  }
   VSTMapping->EndUpdate();
   // 4. The rows filled anew for the new columns.
   Mpd_ns::TMPObjectVec* channels = device_->GetSnapshotChannels();

@@ -462,8 +462,13 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
                           dynamic_cast<Mpd_ns::IVirtualMixer*>(device->GetVirtualMixers()->GetByIndex(i))->GetMixerName()));
     EXPECT_EQ(SfHeaders(mapping->VSTMapping), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("In Mixer 1 mapped to")));
-    EXPECT_EQ(mapping->VSTMapping->header()->sectionSize(0), 40);
-    EXPECT_EQ(mapping->VSTMapping->header()->sectionSize(2), 150);
+    // The widths of the list, or what a caption needs to read in full.
+    QHeaderView* header = mapping->VSTMapping->header();
+    EXPECT_EQ(header->sectionSize(0), 40);
+    EXPECT_GE(header->sectionSize(1), 140);
+    EXPECT_GE(header->sectionSize(2), 150);
+    for (int i = 0; i < header->count(); ++i)
+      EXPECT_GT(header->sectionSize(i), header->fontMetrics().horizontalAdvance(expected.value(i))) << i;
     EXPECT_EQ(mapping->Mapping()->GetDevice(), device);
 
     // "Virtual Mixer Snapshots": no snapshot selected, the whole edit area is off.
