@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/ECLabelEditGUIProvider.h"
@@ -278,13 +279,18 @@ void TSnapshotChannelsFrm::InitFrame() {
   QHeaderView* header = VSTMapping->header();
   header->setStretchLastSection(false);
   const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  Mpd_ns::TMPObjectVec* channels = device_->GetSnapshotChannels();
+  const std::uint32_t rows = channels ? channels->Size() : 0;
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-    const int needed = header->fontMetrics().horizontalAdvance(QString::fromStdWString(columns[i].caption)) + margin;
+    int needed = header->fontMetrics().horizontalAdvance(QString::fromStdWString(columns[i].caption)) + margin;
+    // The number column holds the highest row number, beside the tree's indentation.
+    if (i == 0)
+      needed = std::max(needed, VSTMapping->fontMetrics().horizontalAdvance(QString::number(rows)) + margin +
+                                    VSTMapping->indentation());
     if (needed > columns[i].width) header->resizeSection(i, needed);
   }
   VSTMapping->EndUpdate();
   // 4. The rows filled anew for the new columns.
-  Mpd_ns::TMPObjectVec* channels = device_->GetSnapshotChannels();
   ShowInController(mapping_, channels ? channels->GetBlockObject() : nullptr, nullptr);
   if (mapping_) mapping_->UpdateGUI(true);
 }

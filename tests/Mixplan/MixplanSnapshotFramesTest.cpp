@@ -464,7 +464,7 @@ TEST(MixplanSnapshotFrames, DeviceTabsMapPerMixerEnableTheSnapshotAreaAndTypesGe
     EXPECT_TRUE(expected.contains(QStringLiteral("In Mixer 1 mapped to")));
     // The widths of the list, or what a caption needs to read in full.
     QHeaderView* header = mapping->VSTMapping->header();
-    EXPECT_EQ(header->sectionSize(0), 40);
+    EXPECT_GE(header->sectionSize(0), 40);
     EXPECT_GE(header->sectionSize(1), 140);
     EXPECT_GE(header->sectionSize(2), 150);
     for (int i = 0; i < header->count(); ++i)
@@ -648,6 +648,10 @@ TEST(MixplanSnapshotFrames, MappingColumnsPerMixerFillFastAndNoMixerLeavesTwo) {
     });
     EXPECT_LT(fill, 150.0 * kSfTimeScale) << fill << " ms for " << mixers << " mixers and " << channels << " channels";
     ::testing::Test::RecordProperty("fill_ms", static_cast<int>(fill));
+    // The number column holds the highest row number.
+    EXPECT_GE(mapping->VSTMapping->header()->sectionSize(0),
+              mapping->VSTMapping->fontMetrics().horizontalAdvance(QString::number(channels)) +
+                  mapping->VSTMapping->indentation());
     // The rows are at least the scroll bar's extent high, and readable.
     const QModelIndex first = mapping->VSTMapping->model()->index(0, 0);
     ASSERT_TRUE(first.isValid());
