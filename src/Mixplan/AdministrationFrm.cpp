@@ -17,6 +17,7 @@
 #include "Components/QRBMPControls/QRBLogicFrame/LogicLink.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/GuiUpdateControls.h"
+#include "Mixplan/SnapshotFrames.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBLogicSources.h"
 #include "Mixplan/SubFrameManager.h"
@@ -209,6 +210,8 @@ TAuthorisationFrm::TAuthorisationFrm(QWidget* owner) : TBaseFrame(owner) {
   if (const TFrameClass* restrictions = BuiltFrameClass(FindFrameClass(L"TMixerRestrictionsFrm"))) {
     restrictions_ = restrictions->Create(Panel4);
     if (restrictions_) panelLayout->addWidget(restrictions_);
+    // The mixer's restrictions are those of the common set.
+    if (auto* frame = dynamic_cast<TMixerRestrictionsFrm*>(restrictions_)) frame->SetRestrictionsName(L"CommonRestrictions");
   }
 
   properties_ = new Qrbobjedit::TEditControllerPropMan(GetECContainer(), nullptr);
@@ -324,42 +327,11 @@ void RegisterAdministrationFrames() {
     };
     RegisterListPage(L"TGlobalAuthFrm", std::move(groups));
 
-    // The mixer's restriction features of "CommonRestrictions", ticked for the group chosen.
-    TListPageDef users;
-    users.caption = L"User Groups";
-    users.name = L"RestrictionGroups";
-    users.columns = {{L"No.", 50}, {L"Group", 220}};
-    users.contextOf = [](Bo_ns::IBlockObject* object) -> Bo_ns::IBlockObject* {
-      return dynamic_cast<Mpd_ns::IVirtualMixer*>(object) ? AdminGroupsOf(object) : nullptr;
-    };
-    users.listOnly = true;
-    users.nameField = false;
-    users.controllerKind = Qrbobjedit::kCtrlTypeAuthGroup;
-    users.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-      auto* controller = new Qrbobjedit::TEditControllerAuthGroup(container, init);
-      controller->SetSelectionMode(true);
-      return static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    };
-    RegisterListPage(L"TMixerRestrictionsFrm", std::move(users));
-    TListPageDef restrictions;
-    restrictions.caption = L"Restrictions";
-    restrictions.name = L"Restrictions";
-    restrictions.columns = {{L"Feature", 220}, {L"Restricted for", 260}};
-    restrictions.contextMasterPage = 0;
-    restrictions.besidePrevious = true;
-    restrictions.listOnly = true;
-    restrictions.nameField = false;
-    restrictions.make = [](Qrbobjedit::IQRBEC_Container* container, Qrbobjedit::TQRBEditCtrlBaseInit* init) {
-      auto* controller = new Qrbobjedit::TEditControllerMixerRestriction(container, init);
-      controller->SetRestrictionKey(L"CommonRestrictions");
-      return static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
-    };
-    RegisterListPage(L"TMixerRestrictionsFrm", std::move(restrictions));
   }
   RegisterFrameClass<TAdministrationFrm>(L"TAdministrationFrm");
   RegisterFrameClass<TGlobalAuthFrm>(L"TGlobalAuthFrm");
   RegisterFrameClass<TAuthorisationFrm>(L"TAuthorisationFrm");
-  for (const wchar_t* name : {L"TUserFrm", L"TMixerRestrictionsFrm"}) {
+  for (const wchar_t* name : {L"TUserFrm"}) {
     const std::wstring frameClass = name;
     RegisterFrameClass(frameClass,
                        [frameClass](QWidget* owner) -> TBaseFrame* { return new TSettingsListFrm(owner, frameClass); });

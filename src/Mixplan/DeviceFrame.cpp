@@ -859,7 +859,7 @@ class TDeviceEmptyPageFrm final : public TBaseFrame {
 };
 
 constexpr const wchar_t* kDeviceEmptyPages[] = {
-    L"TMixerSnapshotFrm",      L"TSnapshotChannelsFrm",   L"TChSnapPosFrm",     L"TOverridesFrm",
+    L"TOverridesFrm",
     L"TTWebAppConfigViewsFrm", L"TWebAppConfigFrm",       L"TTWebAppConfigConsolesFrm",
     L"TMonitorFunctionsFrm",   L"TSelectorSourceListFrm", L"TInputPoolFrm",     L"TSynchronisationNetFrm",
     L"TPotentiometerFrm",      L"TMuteLogicFrm",          L"TSwitchInsertFrm",

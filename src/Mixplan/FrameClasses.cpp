@@ -14,6 +14,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/ProjectFrame.h"
 #include "Mixplan/SelectorFrames.h"
+#include "Mixplan/SnapshotFrames.h"
 #include "Mixplan/VirtualMixerFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
@@ -157,6 +158,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterConsoleNetFrame();
   // The project's settings frames, after the list pages they take the place of.
   RegisterProjectSettingsFrames();
+  // The snapshot and restriction frames, in place of the list pages registered before them.
+  RegisterSnapshotFrames();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

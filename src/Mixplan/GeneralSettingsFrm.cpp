@@ -398,7 +398,7 @@ void RegisterGeneralSettingsFrames() {
   RegisterFrameClass<TColorCodeFrm>(L"TColorCodeFrm");
   RegisterFrameClass<TFlexKeyPosFrm>(L"TFlexKeyPosFrm");
   RegisterFrameClass(L"TTObjectTagFrm", [](QWidget* owner) -> TBaseFrame* { return new TSettingsEmptyPageFrm(owner); });
-  for (const wchar_t* name : {L"TLocationFrm", L"TFilesFrm", L"TChannelSetupFrm"}) {
+  for (const wchar_t* name : {L"TLocationFrm", L"TFilesFrm"}) {
     const std::wstring frameClass = name;
     if (ListPagesOf(frameClass) && !ListPagesOf(frameClass)->empty())
       RegisterFrameClass(frameClass,

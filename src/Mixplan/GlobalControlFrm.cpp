@@ -628,20 +628,6 @@ void RegisterGlobalControlPages() {
   // and the resources' list has the whole of its group.
   CopyListPages(L"TGlobalControlFrm", L"TGlobalResourcesFrm", {L"Global Resources", L"Resource Subscribers"},
                 [](TListPageDef& page) { page.listOnly = true; });
-  CopyListPages(L"TGlobalControlFrm", L"TChannelSetupFrm", {L"Channel Snapshot Types"});
-  if (const std::vector<TListPageDef>* setup = ListPagesOf(L"TChannelSetupFrm"); setup && !setup->empty()) {
-    // The user groups beside the types, as the global data's list showed them.
-    const std::vector<TListPageDef>* global = ListPagesOf(L"TGlobalControlFrm");
-    for (std::size_t i = 0; global && i + 1 < global->size(); ++i)
-      if ((*global)[i].caption == L"Channel Snapshot Types" && (*global)[i + 1].besidePrevious) {
-        TListPageDef groups = (*global)[i + 1];
-        groups.contextMasterPage = groups.contextMasterPage >= 0 ? 0 : -1;
-        groups.follows.clear();
-        groups.trailing = false;
-        RegisterListPage(L"TChannelSetupFrm", std::move(groups));
-        break;
-      }
-  }
 
   TListPageDef pots;
   pots.caption = L"Global Potentiometer";

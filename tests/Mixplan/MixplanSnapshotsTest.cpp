@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,8 @@
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
 #include "Mixplan/GlobalControlFrm.h"
+#include "Mixplan/SnapshotFrames.h"
+#include "Mixplan/SubFrameManager.h"
 #include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
@@ -151,16 +154,6 @@ QString SnpCell(Mixplan::TListPagesFrm::TPage& page, int row, int column) {
   return page.tree->model()->index(row, column).data().toString();
 }
 
-bool SnpClick(Mixplan::TListPagesFrm::TPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  if (!button || !button->isVisible()) return false;
-  page.binder->Update();
-  if (!button->isEnabled()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
-  QrbTest::Pump();
-  return true;
-}
-
 Mixplan::TListPagesFrm::TPage* SnpPage(Mixplan::TListPagesFrm& frame, std::uint32_t kind) {
   for (std::size_t i = 0; i < frame.PageCount(); ++i)
     if (frame.Page(i).controller && frame.Page(i).controller->GetControllerTypeID() == kind) return &frame.Page(i);
@@ -202,43 +195,64 @@ TEST(MixplanSnapshots, ATypeGetsAGroupAndTwoPositionsOneUndoneAChannelMappedSave
     Bo_ns::TUndoManager* undo = SnpProject(form)->GetUndoManager();
 
     // "Global Control", "Channel Snapshot Types": "(default)"; a type added; a group ticked.
-    // The global control frame's tab "Channel Snapshot Types".
+    // The global control frame's tab "Channel Snapshot Types" shows the channel setup frame.
     SnpOpenRow(form, QStringLiteral("Global Control"));
-    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Channel Snapshot Types");
-    ASSERT_NE(frame, nullptr);
-    Mixplan::TListPagesFrm::TPage* types = SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap);
-    ASSERT_TRUE(types && types->controller);
     auto* host = dynamic_cast<Mixplan::TGlobalControlFrm*>(form.GetActiveFrame());
     ASSERT_NE(host, nullptr);
+    for (int tab = 0; tab < host->GlobalTabControl->count(); ++tab)
+      if (host->GlobalTabControl->tabText(tab) == QStringLiteral("Channel Snapshot Types"))
+        QTest::mouseClick(host->GlobalTabControl, Qt::LeftButton, {}, host->GlobalTabControl->tabRect(tab).center());
+    for (int i = 0; i < 250 && !dynamic_cast<Mixplan::TChannelSetupFrm*>(host->Manager()->GetCurrentFrame()); ++i)
+      QrbTest::Pump(20);
+    auto* setup = dynamic_cast<Mixplan::TChannelSetupFrm*>(host->Manager()->GetCurrentFrame());
+    ASSERT_NE(setup, nullptr);
     EXPECT_EQ(host->GlobalTabControl->tabText(host->GlobalTabControl->currentIndex()),
               QStringLiteral("Channel Snapshot Types"));
-    ASSERT_EQ(types->tree->model()->rowCount(), 1);
-    EXPECT_EQ(SnpCell(*types, 0, 0), QStringLiteral("1"));
-    EXPECT_EQ(SnpCell(*types, 0, 1), QStringLiteral("(default)"));
-    ASSERT_TRUE(SnpClick(*types, "ECA_ADD"));
+    QTreeView* types = setup->VSTCSTs;
+    ASSERT_EQ(types->model()->rowCount(), 1);
+    EXPECT_EQ(types->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(types->model()->index(0, 1).data().toString(), QStringLiteral("(default)"));
+    setup->UpdateActions();
+    ASSERT_TRUE(setup->btnAdd->isEnabled());
+    QTest::mouseClick(setup->btnAdd, Qt::LeftButton);
+    QrbTest::Pump();
     ASSERT_EQ(SnpTypes(form)->Size(), 2u);
-    ASSERT_EQ(types->tree->model()->rowCount(), 2);
+    for (int i = 0; i < 250 && types->model()->rowCount() != 2; ++i) QrbTest::Pump(20);
+    ASSERT_EQ(types->model()->rowCount(), 2);
     EXPECT_EQ(SnpTypes(form)->GetByIndex(1)->GetID(), 2u);
-    SnpClickRow(*types, 1);
-    ASSERT_EQ(types->controller->GetSelectedCount(), 1u);
-    Mixplan::TListPagesFrm::TPage* groups = QrbTest::PageCaptioned(*frame, L"User Groups");
-    ASSERT_TRUE(groups && groups->controller);
-    EXPECT_EQ(QrbTest::TabOfPage(*frame, *groups), QrbTest::TabOfPage(*frame, *types)) << "beside the types";
-    ASSERT_GE(groups->tree->model()->rowCount(), 3);
-    EXPECT_FALSE(SnpCell(*groups, 2, 1).isEmpty()) << "the group's name";
-    EXPECT_EQ(SnpCheckOf(*groups, 2), Qt::Unchecked);
+    {
+      const QModelIndex second = types->model()->index(1, 0);
+      types->scrollTo(second);
+      QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualRect(second).center());
+      QrbTest::Pump();
+    }
+    ASSERT_EQ(setup->Types()->GetSelectedCount(), 1u);
+    QTreeView* groups = setup->AuthGroups;
+    EXPECT_TRUE(setup->EditGroupBox->isAncestorOf(groups)) << "beside the types";
+    ASSERT_GE(groups->model()->rowCount(), 3);
+    EXPECT_FALSE(groups->model()->index(2, 1).data().toString().isEmpty()) << "the group's name";
+    EXPECT_EQ(groups->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     std::size_t steps = undo->GetStepCount();
-    SnpClickCheckBox(*groups, 2);
+    {
+      const QModelIndex index = groups->model()->index(2, 0);
+      QStyleOptionViewItem option;
+      option.initFrom(groups);
+      option.rect = groups->visualRect(index);
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      const QRect box = groups->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, groups);
+      QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, box.center());
+      QrbTest::Pump(20);
+    }
     EXPECT_EQ(undo->GetStepCount(), steps + 1);
     const std::uint32_t groupMask = SnpTypeGroups(form, 1);
     EXPECT_NE(groupMask, 0u) << "the ticked group is the type's";
     EXPECT_EQ(SnpTypeGroups(form, 0), 0u);
-    EXPECT_EQ(SnpCheckOf(*groups, 2), Qt::Checked);
+    EXPECT_EQ(groups->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-snapshot-types.png")));
 
     // The device: "Channel Snapshot Types" with the new type selected; positions 1 and 2.
-    frame = SnpOpenRow(form, QStringLiteral("Audio"));
+    Mixplan::TListPagesFrm* frame = SnpOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr) << "the device's \"Audio\" row shows its list pages";
     Mixplan::TListPagesFrm::TPage* deviceTypes = SnpShowTab(*frame, SnpPage(*frame, Qrbobjedit::kCtrlTypeChSnap));
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);

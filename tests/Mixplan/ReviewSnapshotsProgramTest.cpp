@@ -14,12 +14,16 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/GlobalControlFrm.h"
 #include "Mixplan/ListPagesFrame.h"
+#include "Mixplan/SnapshotFrames.h"
+#include "Mixplan/SubFrameManager.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
@@ -144,20 +148,42 @@ Qt::CheckState RvsCheck(RvsPage& page, int row) {
 
 QString RvsCell(RvsPage& page, int row, int column) { return page.tree->model()->index(row, column).data().toString(); }
 
-// Whether the page's button for the action can be pressed now.
-bool RvsButtonEnabled(RvsPage& page, const char* action) {
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
-  if (!button || !button->isVisible()) return false;
-  page.binder->Update();
-  return button->isEnabled();
+bool RvsWait(const std::function<bool()>& condition) {
+  for (int i = 0; i < 250 && !condition(); ++i) QrbTest::Pump(20);
+  return condition();
 }
 
-bool RvsPress(RvsPage& page, const char* action) {
-  if (!RvsButtonEnabled(page, action)) return false;
-  auto* button = page.widget->findChild<QPushButton*>(QStringLiteral("Btn") + QString::fromLatin1(action));
+// The global control frame's "Channel Snapshot Types" tab clicked; its frame, once shown.
+Mixplan::TChannelSetupFrm* RvsChannelSetup(TMPMainForm& form) {
+  RvsWait([&] { return dynamic_cast<Mixplan::TGlobalControlFrm*>(form.GetActiveFrame()) != nullptr; });
+  auto* host = dynamic_cast<Mixplan::TGlobalControlFrm*>(form.GetActiveFrame());
+  if (!host) return nullptr;
+  for (int tab = 0; tab < host->GlobalTabControl->count(); ++tab)
+    if (host->GlobalTabControl->tabText(tab) == QStringLiteral("Channel Snapshot Types"))
+      QTest::mouseClick(host->GlobalTabControl, Qt::LeftButton, {}, host->GlobalTabControl->tabRect(tab).center());
+  RvsWait([&] { return dynamic_cast<Mixplan::TChannelSetupFrm*>(host->Manager()->GetCurrentFrame()) != nullptr; });
+  return dynamic_cast<Mixplan::TChannelSetupFrm*>(host->Manager()->GetCurrentFrame());
+}
+
+bool RvsEnabledNow(Mixplan::TChannelSetupFrm& frame, QPushButton* button) {
+  frame.UpdateActions();
+  return button->isVisible() && button->isEnabled();
+}
+
+bool RvsPressButton(Mixplan::TChannelSetupFrm& frame, QPushButton* button) {
+  if (!RvsEnabledNow(frame, button)) return false;
   QTest::mouseClick(button, Qt::LeftButton);
   QrbTest::Pump();
   return true;
+}
+
+void RvsClickTreeRow(QTreeView* tree, int row, Qt::KeyboardModifiers modifiers = {}) {
+  const QModelIndex index = tree->model()->index(row, 0);
+  ASSERT_TRUE(index.isValid());
+  tree->scrollTo(index);
+  QrbTest::Pump();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualRect(index).center());
+  QrbTest::Pump();
 }
 
 void RvsUndoKey(TMPMainForm& form, QWidget* target) {
@@ -196,28 +222,27 @@ TEST(ReviewSnapshotPagesProgram, BuiltInTypeStaysSelectedBoxesTickTogetherLabelH
     Bo_ns::TUndoManager* undo = RvsProject(form)->GetUndoManager();
 
     // "Global Control", "Channel Snapshot Types": two types added; type 1 never removable.
-    // The global control frame's tab of that name.
+    // The global control frame's tab of that name shows the channel setup frame.
     RvsOpenRow(form, QStringLiteral("Global Control"));
-    Mixplan::TListPagesFrm* frame = QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Channel Snapshot Types");
-    ASSERT_NE(frame, nullptr);
-    RvsPage* types = RvsPageOf(*frame, Qrbobjedit::kCtrlTypeChSnap);
-    ASSERT_TRUE(types && types->controller);
-    ASSERT_TRUE(RvsPress(*types, "ECA_ADD"));
-    ASSERT_TRUE(RvsPress(*types, "ECA_ADD"));
-    ASSERT_EQ(types->tree->model()->rowCount(), 3);
+    Mixplan::TChannelSetupFrm* setup = RvsChannelSetup(form);
+    ASSERT_NE(setup, nullptr);
+    QTreeView* types = setup->VSTCSTs;
+    ASSERT_TRUE(RvsPressButton(*setup, setup->btnAdd));
+    ASSERT_TRUE(RvsPressButton(*setup, setup->btnAdd));
+    ASSERT_TRUE(RvsWait([&] { return types->model()->rowCount() == 3; }));
     EXPECT_EQ(RvsTypes(form)->GetByIndex(2)->GetID(), 3u);
-    RvsClickRow(*types, 0);
-    EXPECT_EQ(types->controller->GetSelectedCount(), 1u);
-    EXPECT_FALSE(RvsButtonEnabled(*types, "ECA_DEL")) << "the built-in type alone";
-    RvsClickRow(*types, 2, Qt::ControlModifier);
-    EXPECT_EQ(types->controller->GetSelectedCount(), 2u);
-    EXPECT_FALSE(RvsButtonEnabled(*types, "ECA_DEL")) << "the built-in type with another";
-    EXPECT_FALSE(RvsButtonEnabled(*types, "ECA_CUT")) << "Cut is never offered";
-    RvsClickRow(*types, 2);
-    EXPECT_TRUE(RvsButtonEnabled(*types, "ECA_DEL")) << "type 3 alone";
+    RvsClickTreeRow(types, 0);
+    EXPECT_EQ(setup->Types()->GetSelectedCount(), 1u);
+    EXPECT_FALSE(RvsEnabledNow(*setup, setup->btnDel)) << "the built-in type alone";
+    RvsClickTreeRow(types, 2, Qt::ControlModifier);
+    EXPECT_EQ(setup->Types()->GetSelectedCount(), 2u);
+    EXPECT_FALSE(RvsEnabledNow(*setup, setup->btnDel)) << "the built-in type with another";
+    EXPECT_FALSE(setup->Types()->IsActionEnabled(5)) << "Cut is never offered";
+    RvsClickTreeRow(types, 2);
+    EXPECT_TRUE(RvsEnabledNow(*setup, setup->btnDel)) << "type 3 alone";
 
     // The device's "Audio" row: type 2 chosen; rows 4 to 6 selected, row 5's box ticks all three.
-    frame = RvsOpenRow(form, QStringLiteral("Audio"));
+    Mixplan::TListPagesFrm* frame = RvsOpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(frame, nullptr);
     RvsPage* deviceTypes = RvsShowTab(*frame, Qrbobjedit::kCtrlTypeChSnap);
     ASSERT_TRUE(deviceTypes && deviceTypes->controller);

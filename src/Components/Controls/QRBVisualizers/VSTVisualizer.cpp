@@ -926,8 +926,10 @@ bool TVSTVisualizer::OnTreeDrawText(QPainter* painter, PVirtualNode node, int co
 
 int TVSTVisualizer::OnTreeMeasureItem(PVirtualNode node) {
   // The default height, or more where the tree's font needs it to stay readable.
-  std::int32_t height =
-      tree_ ? std::max(kVSTDefaultNodeHeight, tree_->fontMetrics().height() + 2) : kVSTDefaultNodeHeight;
+  // A tree may carry a default height of its own ("DefaultNodeHeight").
+  const QVariant own = tree_ ? tree_->property("DefaultNodeHeight") : QVariant();
+  const std::int32_t base = own.isValid() && own.toInt() > 0 ? own.toInt() : kVSTDefaultNodeHeight;
+  std::int32_t height = tree_ ? std::max(base, tree_->fontMetrics().height() + 2) : base;
   TQRBEditControllerBase* controller = GetController();
   TTreeNodeData* data = DataOf(node);
   if (!(GetViewOptions() & kViewMeasureItems) || !controller || !data || !tree_ || data->ListIndex < 0)
