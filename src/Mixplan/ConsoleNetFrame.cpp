@@ -29,6 +29,7 @@
 #include "Components/QRBMPControls/QRBUnitPainter/UPVisualizer.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
+#include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Mixplan/ConsUnitComboBox.h"
 #include "Mixplan/DisplayFrame.h"
 #include "Mixplan/FrameClasses.h"
@@ -105,6 +106,22 @@ std::uint8_t ConsDeviceNumber(Mpd_ns::IBaseDevice* device) {
 QString ConsFaderName(std::uint32_t number) {
   return QStringLiteral("Fader_No%1").arg(number & 0xFF, 2, 16, QLatin1Char('0')).toUpper().replace(
       QStringLiteral("FADER_NO"), QStringLiteral("Fader_No"));
+}
+
+// The unit on which a module is mounted: the unit whose sub-unit it is, else the unit connected
+// at one of its mount ports; null for a module mounted nowhere.
+Mpd_ns::IIOUnit* ConsModuleHost(Mpd_ns::IIOUnit* module) {
+  if (!module) return nullptr;
+  if (Mpd_ns::IIOUnit* parent = module->GetParentUnit()) return parent;
+  Hwinfo_ns::IHWInfoDB* database = Mpd_ns::GetModelHWInfoDB();
+  Hwinfo_ns::IHWPartInfo* part = module->GetPartInfo();
+  if (!database || !part) return nullptr;
+  Bo_ns::TObjectsList mounts;
+  database->ListInterfaces(part, module->GetModeBits(), L"RESOURCE.MOUNT", mounts, nullptr);
+  for (std::uint32_t i = 0; i < mounts.Count(); ++i)
+    if (Mpd_ns::IIOUnit* host = module->GetUnitAtPort(static_cast<std::uint32_t>(mounts.GetItem(i).GetValue())))
+      if (host != module) return host;
+  return nullptr;
 }
 
 QAction* ConsMenuAction(QMenu* menu, const char* name, const QString& caption) {
@@ -1001,7 +1018,7 @@ void TConsoleNetFrm::FaderPopupPopup(bool onPainter) {
     if (object->GetConst(L"RESOURCE.HASFADER") != 0) {
       addItem(QStringLiteral("(Auto)"), ConsFaderName(pFader), pFader, true, false);
     } else {
-      Mpd_ns::IIOUnit* host = module->GetParentUnit();
+      Mpd_ns::IIOUnit* host = ConsModuleHost(module);
       const bool enabled = !host || host->GetTypeID() != kConsHostNoFader;
       addItem(QStringLiteral("(None)"), QStringLiteral("ControlMode"), kConsNoFader, pFader == kConsNoFader, enabled);
       if (object->GetConst(L"RESOURCE.DENY_AS_FADER") != 1) {

@@ -198,6 +198,52 @@ std::filesystem::path IcProject(QrbTest::ProgramFolders& folders, const char* na
   return file;
 }
 
+// A sample installation that passes the hardware fitting: the core with its power supply, the
+// I/O unit on NET 1 and a Frame-12 (unit 20) on the console link, whose controller takes part in
+// the assignment of the modules; a Fader-4 in slot 1, the Central in slot 3 and a Strip-8 in
+// slot 4; twelve faders in the console's mixer; project ID "QRB9".
+constexpr std::uint32_t kIcFrame12 = 2002;
+
+std::filesystem::path IcAssignProject(QrbTest::ProgramFolders& folders, const char* name) {
+  const std::filesystem::path file = folders.File(name);
+  EXPECT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+              Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
+              auto* device = dynamic_cast<Mpd_ns::TNetDevice*>(
+                  manager->AddDevice(7, nullptr, Bo_ns::TBlockFilterProgress{}));
+              ASSERT_NE(device, nullptr);
+              device->SetPropertyText(L"Name", L"Studio");
+              if (!device->GetIOUnit(1)) QrbTest::InsertSampleUnit(device, QrbTest::kSampleCoreL, 1);
+              const struct {
+                std::uint32_t type, id;
+                const wchar_t* label;
+              } units[] = {{QrbTest::kSampleNetPSU48, QrbTest::kSamplePSUUnit, L"Studio power"},
+                           {QrbTest::kSampleAIO8, 10, L"Studio stage"},
+                           {kIcFrame12, 20, L"Studio frame"},
+                           {QrbTest::kSampleFader4, 21, L"Studio fader A"},
+                           {QrbTest::kSampleCentral, 23, L"Studio centre"},
+                           {kIcStrip8, kIcStripUnit, L"Studio strip"}};
+              for (const auto& unit : units)
+                ASSERT_NE(QrbTest::InsertSampleUnit(device, unit.type, unit.id, unit.label), nullptr) << unit.id;
+              const std::uint32_t cables[][4] = {{QrbTest::kSamplePSUUnit, 1, 1, 12}, {10, 1, 1, 1}, {20, 13, 1, 11},
+                                                 {20, 1, 21, 1}, {20, 3, 23, 1}, {20, 4, kIcStripUnit, 1}};
+              for (const auto& cable : cables)
+                ASSERT_TRUE(device->GetIOUnit(cable[0])->ConnectPart(cable[1], device->GetIOUnit(cable[2]), cable[3], false))
+                    << cable[0] << "." << cable[1] << " to " << cable[2] << "." << cable[3];
+              Mpd_ns::IIOUnit* desk = device->GetIOUnit(20);
+              ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(desk)->SetMixer(0));
+              auto* mixer = dynamic_cast<Mpd_ns::TVirtualMixer*>(
+                  desk->GetConsoleNet()->AsVirtualMixerChild()->GetVirtualMixer());
+              ASSERT_NE(mixer, nullptr);
+              ASSERT_NE(mixer->InsertFaders(12), nullptr);
+              device->ResetFittingState();
+              EXPECT_EQ(device->UpdateHWFitting(false), Mpd_ns::FITSTATE_FITTED) << "the installation fits";
+              manager->GetActiveProject()->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
+              EXPECT_TRUE(manager->SaveProject(Platform::FromUtf8(file.string()), false, false));
+            }),
+            0);
+  return file;
+}
+
 void IcStart(TMPMainForm& form) {
   form.resize(1400, 850);
   form.show();
@@ -617,14 +663,11 @@ TEST(IndependentConsoleFrame, TheSelectionDecidesEditorsSubFramesAndActions) {
 // through the frame's controller, and the sent bytes are the golden message (project "QRB9" as
 // 0x51524239); cancel sends unit 0; the calibrations their own IDs. The device's answers reach
 // the frame through the main window: unit 0 for this project and device stops the blinking.
-// Disabled: in the sample database the console frame's controller is a sub-part of the frame, not
-// a unit of the device, so the assignment finds no controlling unit, shows 0xA002005C and sends
-// nothing, and this case's golden message is never sent.
-TEST(IndependentConsoleFrame, DISABLED_AssignmentSendsTheGoldenMessageAndTheDevicesAnswerStopsTheBlinking) {
+TEST(IndependentConsoleFrame, AssignmentSendsTheGoldenMessageAndTheDevicesAnswerStopsTheBlinking) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes;
   QrbTest::ScriptedDialogs dialogs;
-  const std::filesystem::path file = IcProject(folders, "ic-assign.qp9");
+  const std::filesystem::path file = IcAssignProject(folders, "ic-assign.qp9");
   Qrbcslib_ns::TUDPMsgV6::RegisterClass();
   TQRBCommunicationClient::ResetPopupState();
   CcTest::InProcessSimulator simulator(CcTest::kDeviceScenario);

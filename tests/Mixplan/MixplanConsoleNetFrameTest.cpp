@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBUtil/Sanitizers.h"
 #include "QRBMPLogic/CtrlConsoleUnit.h"
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
@@ -187,7 +189,8 @@ std::size_t CnColours(const QImage& image, std::size_t limit = 8) {
   return seen.size();
 }
 
-std::filesystem::path CnProject(QrbTest::ProgramFolders& folders, const char* name) {
+std::filesystem::path CnProject(QrbTest::ProgramFolders& folders, const char* name,
+                                const std::function<void(Mpd_ns::TNetDevice&)>& more = {}) {
   const std::filesystem::path file = folders.File(name);
   EXPECT_EQ(QrbTest::RunProgram({}, [&](TMPMainForm& form) {
               Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
@@ -203,6 +206,7 @@ std::filesystem::path CnProject(QrbTest::ProgramFolders& folders, const char* na
               auto* mixer = dynamic_cast<Mpd_ns::TVirtualMixer*>(desk->GetConsoleNet()->AsVirtualMixerChild()->GetVirtualMixer());
               ASSERT_NE(mixer, nullptr);
               ASSERT_NE(mixer->InsertFaders(12), nullptr);
+              if (more) more(*device);
               manager->GetActiveProject()->AsMPO()->AsPM()->SetPropertyText(L"ProjectID", L"QRB9");
               EXPECT_TRUE(manager->SaveProject(Platform::FromUtf8(file.string()), false, false));
             }),
@@ -676,6 +680,158 @@ TEST(ConsoleNetFrame, AMountedModuleShowsTheFrameTheFormsCaptionsStayAndAFaderCh
               EXPECT_EQ(frame->GetSelectedKind(), 1);
               EXPECT_EQ(frame->ConsoleUnitController()->GetCurrentIOUnit(), strip);
               EXPECT_EQ(frame->GetModuleFlags() & 2, 2);
+            }),
+            0);
+}
+
+// The fader menu of a module without a fader of its own, by the unit it is mounted on: on the
+// Frame-4 its items can be chosen; on a Frame-2F (type 4528), where it is mounted through its
+// mount port, "(None)" and every fader item are disabled.
+TEST(ConsoleNetFrame, TheFaderItemsOfAModuleOnAFixedStripFrameAreDisabled) {
+  constexpr std::uint32_t kFixedFrame = 4528;
+  constexpr std::uint16_t kFixedFrameUnit = 30;
+  constexpr std::uint16_t kFixedStripUnit = 31;
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = CnProject(folders, "console-net-fixed.qp9", [](Mpd_ns::TNetDevice& device) {
+    Mpd_ns::IIOUnit* fixed = QrbTest::InsertSampleUnit(&device, kFixedFrame, kFixedFrameUnit, L"Hall fixed");
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(QrbTest::InsertSampleUnit(&device, kCnStrip8, kFixedStripUnit, L"Hall fixed strip"), nullptr);
+    ASSERT_TRUE(fixed->ConnectPart(1, device.GetIOUnit(kFixedStripUnit), 1, false));
+    ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(fixed)->SetMixer(0));
+  });
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              form.resize(1400, 850);
+              form.show();
+              QrbTest::Pump();
+              TConsoleNetFrm* frame = CnShowConsoles(form);
+              ASSERT_NE(frame, nullptr);
+              Mpd_ns::IBaseDevice* device = CnDevice(form);
+              const struct {
+                const char* what;
+                std::uint16_t unit;
+                std::uint16_t host;
+                bool enabled;
+              } cases[] = {
+                  {"a Strip-8 on the Frame-4", kCnStripUnit, 20, true},
+                  {"a Strip-8 on the Frame-2F of type 4528", kFixedStripUnit, kFixedFrameUnit, false},
+              };
+              for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                Mpd_ns::IIOUnit* strip = device->GetIOUnit(c.unit);
+                ASSERT_NE(strip, nullptr);
+                ASSERT_EQ(strip->GetConsoleNet(), device->GetIOUnit(c.host)->GetConsoleNet());
+                // The module reached as a row of its own shows its console with it selected.
+                form.ShowFrame(strip->AsMPO());
+                for (int i = 0; i < 250 && frame->GetSelectedModule() != strip; ++i) QrbTest::Pump(20);
+                ASSERT_EQ(form.GetActiveFrame(), frame);
+                ASSERT_EQ(frame->GetSelectedModule(), strip);
+                EXPECT_EQ(frame->GetConsole(), device->GetIOUnit(c.host)->GetConsoleNet());
+                const std::vector<CnItem> items = CnFaderMenu(*frame);
+                ASSERT_EQ(items.size(), 14u) << "(None), the separator and the twelve faders";
+                EXPECT_EQ(items[0].name, "ControlMode");
+                EXPECT_TRUE(items[1].separator);
+                for (const CnItem& item : items) {
+                  if (item.separator) continue;
+                  EXPECT_EQ(item.enabled, c.enabled) << item.name;
+                }
+                EXPECT_TRUE(frame->ModuleMode->menuAction()->isEnabled()) << "the sub-menu still opens";
+              }
+            }),
+            0);
+}
+
+// A console of twelve Fader-4 modules on a Frame-12 (48 fader strips drawn), with 48 faders in
+// the mixer: shown and fitted, its selection changed, and the fader menu of a strip module built
+// with the 48 faders, each the least of three runs, within bounds three times the targets
+// (300 ms, 20 ms, 5 ms); ten times that under the instrumented builds.
+TEST(ConsoleNetFrame, ATwelveModuleConsoleIsShownItsSelectionChangedAndAFaderMenuBuiltInTime) {
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr double kSlow = 10;
+#else
+  constexpr double kSlow = 1;
+#endif
+  constexpr std::uint32_t kFrame12 = 2002;
+  constexpr std::uint16_t kBigFrame = 40;
+  constexpr std::uint16_t kFirstModule = 41;
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = CnProject(folders, "console-net-twelve.qp9", [](Mpd_ns::TNetDevice& device) {
+    Mpd_ns::IIOUnit* big = QrbTest::InsertSampleUnit(&device, kFrame12, kBigFrame, L"Hall big frame");
+    ASSERT_NE(big, nullptr);
+    for (std::uint16_t slot = 1; slot <= 12; ++slot) {
+      const auto id = static_cast<std::uint16_t>(kFirstModule + slot - 1);
+      ASSERT_NE(QrbTest::InsertSampleUnit(&device, QrbTest::kSampleFader4, id), nullptr);
+      ASSERT_TRUE(big->ConnectPart(slot, device.GetIOUnit(id), 1, false)) << slot;
+    }
+    ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(big)->SetMixer(0));
+    auto* mixer = dynamic_cast<Mpd_ns::TVirtualMixer*>(big->GetConsoleNet()->AsVirtualMixerChild()->GetVirtualMixer());
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_NE(mixer->InsertFaders(36), nullptr) << "48 faders with the twelve of the project";
+  });
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              form.resize(1400, 850);
+              form.show();
+              QrbTest::Pump();
+              Mpd_ns::IBaseDevice* device = CnDevice(form);
+              ASSERT_NE(device, nullptr);
+              Mpd_ns::IConsoleNet* console = device->GetIOUnit(kBigFrame)->GetConsoleNet();
+              ASSERT_NE(console, nullptr);
+              using Clock = std::chrono::steady_clock;
+              const auto ms = [](Clock::time_point from) {
+                return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+              };
+              double shown = 1e9, selection = 1e9, menu = 1e9;
+              TConsoleNetFrm* frame = nullptr;
+              for (int run = 0; run < 3; ++run) {
+                form.ShowFrame(device->AsMPO());
+                for (int i = 0; i < 250 && dynamic_cast<TConsoleNetFrm*>(form.GetActiveFrame()); ++i) QrbTest::Pump(20);
+                // The first module reached as a row: the frame shows the big console, drawn and fitted.
+                const auto at = Clock::now();
+                form.ShowFrame(device->GetIOUnit(kFirstModule)->AsMPO());
+                frame = dynamic_cast<TConsoleNetFrm*>(form.GetActiveFrame());
+                ASSERT_NE(frame, nullptr);
+                frame->ShowModLargActn->setChecked(false);
+                frame->ShowModLargActnExecute();
+                QApplication::processEvents();
+                shown = std::min(shown, ms(at));
+                ASSERT_EQ(frame->GetConsole(), console);
+              }
+              for (std::uint16_t slot = 0; slot < 12; ++slot)
+                EXPECT_EQ(CnDrawnGroups(*frame->Painter(), kFirstModule + slot), 1u) << "the module in slot " << slot + 1;
+              QrbTest::Pump(50);
+              const QImage drawing = frame->Painter()->grab().toImage();
+              EXPECT_GT(CnColours(drawing), 2u) << "the console is drawn";
+              EXPECT_TRUE(drawing.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/console-net-frame-twelve.png")));
+
+              for (int run = 0; run < 3; ++run) {
+                const auto module = static_cast<std::uint16_t>(kFirstModule + 11 - run);
+                const auto at = Clock::now();
+                ASSERT_TRUE(frame->SelectItem(module, 0, 1));
+                QApplication::processEvents();
+                selection = std::min(selection, ms(at));
+                EXPECT_EQ(frame->GetSelectedModule(), device->GetIOUnit(module));
+              }
+
+              // The strip module of the Frame-4: "(None)", the separator and the 48 faders.
+              Mpd_ns::IIOUnit* strip = device->GetIOUnit(kCnStripUnit);
+              form.ShowFrame(strip->AsMPO());
+              for (int i = 0; i < 250 && frame->GetSelectedModule() != strip; ++i) QrbTest::Pump(20);
+              ASSERT_EQ(frame->GetSelectedModule(), strip);
+              for (int run = 0; run < 3; ++run) {
+                const auto at = Clock::now();
+                frame->FaderPopupPopup(true);
+                menu = std::min(menu, ms(at));
+                EXPECT_EQ(frame->ModuleMode->actions().size(), 50);
+              }
+              RecordProperty("ShownMs", static_cast<int>(shown));
+              RecordProperty("SelectionMs", static_cast<int>(selection));
+              RecordProperty("FaderMenuUs", static_cast<int>(menu * 1000));
+              EXPECT_LT(shown, 900 * kSlow);
+              EXPECT_LT(selection, 60 * kSlow);
+              EXPECT_LT(menu, 15 * kSlow);
             }),
             0);
 }
