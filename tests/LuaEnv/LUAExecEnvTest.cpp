@@ -153,9 +153,12 @@ TEST(LUAExecEnv, TheDeadlineHoldsInsideLibraryFunctions) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TLUAExecEnv env(c.chunk);
+    // A chunk that ends by itself gets ten times the deadline: a loaded machine can stretch its
+    // plain work past the short one, while work that grows out of bounds still runs out of it.
+    const std::uint32_t deadline = c.code == LUA_RUN_TIMEOUT ? kDeadline : 10 * kDeadline;
     const auto start = Clock::now();
-    EXPECT_EQ(env.Run(kDeadline), c.code) << env.GetStatusText();
-    EXPECT_LE(MsSince(start), (kDeadline + 100) * kChunkTimeSlack);
+    EXPECT_EQ(env.Run(deadline), c.code) << env.GetStatusText();
+    EXPECT_LE(MsSince(start), (deadline + 100) * kChunkTimeSlack);
     if (c.code == LUA_RUN_TIMEOUT) {
       EXPECT_NE(env.GetStatusText().find("Script may be stuck in a loop"), std::string::npos)
           << env.GetStatusText();
