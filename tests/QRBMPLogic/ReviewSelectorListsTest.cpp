@@ -47,6 +47,7 @@
 #include "services/MessageWindow.h"
 #include "support/RunningApp.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 using namespace Qrbobjedit;
 
@@ -482,7 +483,7 @@ TEST(ReviewObjectGroupTicks, ATickUndoneIsMixedAgainAndAGroupListsOnlyItsObjects
 
 // The entries' capacity asked at each idle update over 250 entries in 10 lists stays under
 // 10 microseconds a call (ten times that in the instrumented builds, which run several times
-// slower).
+// slower), on the thread's CPU clock, which a loaded machine's other programs do not inflate.
 TEST(ReviewSelectorListsTiming, TheCapacityOf250EntriesIsQuick) {
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
   constexpr double kSelCapacityTimeScale = 10.0;
@@ -502,14 +503,14 @@ TEST(ReviewSelectorListsTiming, TheCapacityOf250EntriesIsQuick) {
   ASSERT_EQ(items->GetCapacity(), 750);
   const int calls = 2000;
   std::int64_t sum = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = QrbTest::ThreadCpuClock::now();
   for (int i = 0; i < calls; ++i) sum += items->GetCapacity();
-  const auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const auto took = std::chrono::duration<double, std::micro>(QrbTest::ThreadCpuClock::now() - start).count();
   EXPECT_EQ(sum, 750LL * calls);
   EXPECT_LT(took / calls, 10.0 * kSelCapacityTimeScale) << "microseconds a call";
 }
 
-// The check states of 1,000 tag objects in 100 groups take under 20 ms.
+// The check states of 1,000 tag objects in 100 groups take under 20 ms of the thread's CPU.
 TEST(ReviewSelectorListsTiming, TheCheckStatesOf1000TagObjectsIn100GroupsAreQuick) {
   ReviewGroupsScope s(1000);
   ASSERT_EQ(s.audio->GetSelectors()->Size(), 1000u);
@@ -529,10 +530,10 @@ TEST(ReviewSelectorListsTiming, TheCheckStatesOf1000TagObjectsIn100GroupsAreQuic
   std::vector<Bo_ns::IQRBEditObject*> listed;
   for (std::uint32_t i = 0; i < count; ++i) listed.push_back(dynamic_cast<Bo_ns::IQRBEditObject*>(groupVector->GetByIndex(i)));
   std::int32_t some = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = QrbTest::ThreadCpuClock::now();
   for (Bo_ns::IQRBEditObject* group : listed)
     if (s.groups->GetElementCheckState(group) == 4) ++some;
-  const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const auto took = std::chrono::duration<double, std::milli>(QrbTest::ThreadCpuClock::now() - start).count();
   EXPECT_EQ(some, static_cast<std::int32_t>(count)) << "every group on some of them";
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
   constexpr double kCheckStateTimeScale = 10.0;  // the instrumented builds run several times slower
