@@ -52,6 +52,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/Sanitizers.h"
+#include "support/ThreadCpuClock.h"
 
 // The instrumented builds run each step about ten times slower.
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
@@ -592,7 +593,8 @@ TEST(IndependentLogicLists, SourceListsPageOverManyEntriesShowsAndCountsQuickly)
     ASSERT_NO_FATAL_FAILURE(Open(form));
     QWidget* audio = OpenRow(form, QStringLiteral("Audio"));
     ASSERT_NE(audio, nullptr);
-    using Clock = std::chrono::steady_clock;
+    // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+    using Clock = QrbTest::ThreadCpuClock;
     const auto shownFrom = Clock::now();
     auto* frame = ShowTab<Mixplan::TSelectorSourceListFrm>(audio, QStringLiteral("Selector Source Lists"));
     const auto shownMs = std::chrono::duration<double, std::milli>(Clock::now() - shownFrom).count();

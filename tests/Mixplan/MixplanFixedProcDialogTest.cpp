@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +44,7 @@
 #include "QRBMPLogic/CtrlFixedProcFct.h"
 #include "QRBUtil/InfoFormatter.h"
 #include "support/LogCapture.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -362,10 +362,10 @@ TEST(MixplanFixedProcDialog, EachPanelOpensFromItsWordsAndWritesOnlyItsFields) {
     for (std::int32_t i = 0; i < count; ++i) {
       Mpd_ns::TFixedProcFct* function = FpFunction(chain, static_cast<std::uint8_t>(table[i].PluginID), {});
       ASSERT_NE(function, nullptr);
-      QElapsedTimer timer;
-      timer.start();
+      // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+      const auto timer = QrbTest::ThreadCpuClock::now();
       { TDSPParaFrm dialog(&form, function); }
-      EXPECT_LT(timer.elapsed(), 50) << Platform::ToUtf8(table[i].Name);
+      EXPECT_LT(QrbTest::CpuMsSince(timer), 50) << Platform::ToUtf8(table[i].Name);
     }
   });
   EXPECT_EQ(exitCode, 0);

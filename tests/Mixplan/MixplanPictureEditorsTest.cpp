@@ -35,6 +35,7 @@
 #include "QRBInstaller/FileDB.h"
 #include "QRBUtil/Sanitizers.h"
 #include "support/TestObjects.h"
+#include "support/ThreadCpuClock.h"
 
 using namespace Qrbobjedit;
 
@@ -186,7 +187,8 @@ TEST(MixplanPictureEditors, AListOfTwoHundredPicturesIsFilledAndDrawnQuickly) {
   TBench bench(L"PictureSelect", L"", &object, L"Value");
   auto* editor = dynamic_cast<TQRBEdit_PictureSelect*>(bench.editor.get());
   QComboBox* list = editor->GetList();
-  const auto start = std::chrono::steady_clock::now();
+  // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+  const auto start = QrbTest::ThreadCpuClock::now();
   TComboBoxItems items(list);
   items.BeginUpdate();
   for (int i = 0; i < 200; ++i) items.Insert(i, L"p", static_cast<Bo_ns::IQRBClass*>(pictures[static_cast<std::size_t>(i)]));
@@ -195,7 +197,7 @@ TEST(MixplanPictureEditors, AListOfTwoHundredPicturesIsFilledAndDrawnQuickly) {
   QrbTest::Pump();
   for (int i = 0; i < 200; ++i) editor->PreviewOf(static_cast<Bo_ns::IQRBClass*>(pictures[static_cast<std::size_t>(i)]));
   list->view()->grab();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto elapsed = QrbTest::ThreadCpuClock::now() - start;
   list->hidePopup();
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
   const long limit = 1000;

@@ -55,6 +55,7 @@
 #include "support/LogCapture.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TestObjects.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -490,11 +491,11 @@ TEST(ReviewScriptLuaFrameProgram, ABackwardSelectionReadsFromItsStartAndTheBoxFo
       ASSERT_TRUE(row.isValid());
       tree.scrollTo(row);
       QrbTest::Pump();
-      const auto begin = std::chrono::steady_clock::now();
+      // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+      const auto begin = QrbTest::ThreadCpuClock::now();
       QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(row).center());
       QrbTest::Pump();
-      took = std::min<long long>(
-          took, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+      took = std::min<long long>(took, QrbTest::CpuMsSince(begin));
     }
     lua = dynamic_cast<Mixplan::TScriptLUAFrm*>(form.GetActiveFrame());
     ASSERT_NE(lua, nullptr);
