@@ -15,6 +15,10 @@
 #include "Mixplan/ProjectFrame.h"
 #include "Mixplan/SelectorFrames.h"
 #include "Mixplan/VirtualMixerFrm.h"
+#include "Mixplan/SynchronisationNetFrm.h"
+#include "Mixplan/UserFrm.h"
+#include "Mixplan/VirtualKeysFrm.h"
+#include "Mixplan/WebAppConfigFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
 #include "Mixplan/GlobalControlFrm.h"
@@ -157,6 +161,11 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterConsoleNetFrame();
   // The project's settings frames, after the list pages they take the place of.
   RegisterProjectSettingsFrames();
+  // The device pages' frames, in place of the list frames and empty pages of their names.
+  RegisterUserFrame();
+  RegisterVirtualKeysFrame();
+  RegisterWebAppFrames();
+  RegisterSynchronisationFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }
