@@ -381,6 +381,10 @@ TEST(MixplanDevicePages, AUserNamedAndGroupedAVirtualKeyAWebAppAndTheSampleRateE
     ASSERT_TRUE(DpWait([&] { return std::filesystem::exists(Platform::ToUtf8(file)) && !manager->IsModified(); }));
   });
   ASSERT_EQ(exitCode, 0);
+  // Kept beside the pictures, to be opened by hand.
+  std::error_code kept;
+  std::filesystem::copy_file(Platform::ToUtf8(file), QRB_TEST_OUTPUT_DIR "/mixplan-device-pages.qp9",
+                             std::filesystem::copy_options::overwrite_existing, kept);
 
   const int reopened = QrbTest::RunProgram({Platform::ToUtf8(file)}, [&](TMPMainForm& form) {
     ASSERT_TRUE(DpWait([&] { return DpDevice(form) != nullptr; }));
