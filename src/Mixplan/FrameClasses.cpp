@@ -16,6 +16,10 @@
 #include "Mixplan/SelectorFrames.h"
 #include "Mixplan/SnapshotFrames.h"
 #include "Mixplan/VirtualMixerFrm.h"
+#include "Mixplan/SynchronisationNetFrm.h"
+#include "Mixplan/UserFrm.h"
+#include "Mixplan/VirtualKeysFrm.h"
+#include "Mixplan/WebAppConfigFrm.h"
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
 #include "Mixplan/GlobalControlFrm.h"
@@ -160,6 +164,11 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterProjectSettingsFrames();
   // The snapshot and restriction frames, in place of the list pages registered before them.
   RegisterSnapshotFrames();
+  // The device pages' frames, in place of the list frames and empty pages of their names.
+  RegisterUserFrame();
+  RegisterVirtualKeysFrame();
+  RegisterWebAppFrames();
+  RegisterSynchronisationFrame();
   for (const TFrameTableRow& row : GetFrameTable())
     app.SetGUIEditorInfo(row.dataClass, Qrbapp::TMPFrameInfo(FindFrameClass(row.frameClass), row.caption));
 }

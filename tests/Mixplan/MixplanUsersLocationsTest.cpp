@@ -156,7 +156,7 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     EXPECT_TRUE(users->widget->isVisible());
     EXPECT_NE(QrbTest::PageCaptioned(*admin, L"User Groups"), nullptr) << "the groups beside the users";
     QrbTest::Pump();
-    UlPress(UlButton(*users, QStringLiteral("BtnECA_ADD")));
+    UlPress(UlButton(*users, QStringLiteral("btnAdd")));
     ASSERT_EQ(UlUsers()->Size(), usersBefore + 1);
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
     ASSERT_EQ(users->controller->GetSelectedCount(), 1u) << "the new user is selected";

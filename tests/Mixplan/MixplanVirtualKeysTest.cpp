@@ -139,8 +139,8 @@ TEST(MixplanVirtualKeys, TwoAddedAFunctionAssignedFromTheKeyFunctionWindowUndone
 
     // Add twice.
     ASSERT_EQ(VKPCount(form), 0u);
-    VKPClick(list, "BtnECA_ADD");
-    VKPClick(list, "BtnECA_ADD");
+    VKPClick(list, "AddKeyButton");
+    VKPClick(list, "AddKeyButton");
     ASSERT_EQ(VKPCount(form), 2u);
     QAction* undo = form.Action("ActnUndo");
     ASSERT_NE(undo, nullptr);

@@ -616,8 +616,8 @@ TEST(ReviewUsersLocationsProgram, TwoSelectedUsersRenewTogetherOneCopiesItsToken
     EXPECT_EQ(page->def.caption, L"User Accounts");
     QrbTest::Pump();
     const std::uint32_t before = users->Size();
-    ASSERT_TRUE(RvPress(*page, "BtnECA_ADD"));
-    ASSERT_TRUE(RvPress(*page, "BtnECA_ADD"));
+    ASSERT_TRUE(RvPress(*page, "btnAdd"));
+    ASSERT_TRUE(RvPress(*page, "btnAdd"));
     ASSERT_EQ(users->Size(), before + 2);
     QAbstractItemModel* model = page->tree->model();
     ASSERT_EQ(model->rowCount(), static_cast<int>(before + 2));

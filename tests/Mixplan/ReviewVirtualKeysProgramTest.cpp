@@ -115,7 +115,7 @@ TEST(ReviewVirtualKeysProgram, AddTwiceAssignAFunctionUndoSaveAndReopen) {
     ASSERT_NE(carriers, nullptr);
     const std::uint32_t before = carriers->Size();
 
-    QPushButton* add = vkeys.widget->findChild<QPushButton*>(QStringLiteral("BtnECA_ADD"));
+    QPushButton* add = vkeys.widget->findChild<QPushButton*>(QStringLiteral("AddKeyButton"));
     ASSERT_NE(add, nullptr);
     for (int i = 0; i < 2; ++i) {
       vkeys.binder->Update();
