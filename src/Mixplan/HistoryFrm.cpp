@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
+#include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/Mp5eccontainer.h"
@@ -104,12 +106,17 @@ THistoryFrm::THistoryFrm(QWidget* owner) : QDialog(owner) {
   connect(CloseActn, &QAction::triggered, this, [this] { done(QDialog::Accepted); });
 
   // The controller, its container and its tree.
+  Qrbobjedit::RegisterTreeVisualizer();
   container_ = std::make_unique<Mpd_ns::TQRBECContainerMP5>(this);
   init_ = std::make_unique<Qrbobjedit::TQRBEditCtrlBaseInit>();
   init_->control = static_cast<QWidget*>(VSTHistory);
   controller_ = std::make_unique<Qrbobjedit::TEditControllerHistoryEdit>(container_.get(), init_.get());
   controller_->Initialize();
   controller_->SetEditMode(Qrbobjedit::cmOff);
+  // Each entry is drawn by the controller over as many lines as it has.
+  if (Qrbobjedit::IVisualizer* visualizer = controller_->GetVisualizer())
+    visualizer->SetViewOptions(visualizer->GetViewOptions() | Qrbobjedit::kViewDrawText |
+                               Qrbobjedit::kViewMeasureItems);
   // Asked for its context, the controller gets the diary of the project edited.
   controller_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
                                      Bo_ns::IBlockObject*& out) {
@@ -212,6 +219,7 @@ void THistoryFrm::showEvent(QShowEvent* event) {
   controller_->SetEditMode(Qrbobjedit::cmEdit);
   SetProject(project_);
   controller_->UpdateObjectsList();
+  VSTHistory->header()->setStretchLastSection(true);
   idle_->start();
 }
 

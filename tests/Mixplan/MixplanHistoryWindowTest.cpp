@@ -23,6 +23,7 @@
 #include "MixplanTestSupport.h"
 #include "Platform/Text.h"
 #include "QRBData/BaseObjectVector.h"
+#include "QRBData/ObjectsList.h"
 #include "QRBData/PropertyManager.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Global/MPHistory.h"
@@ -150,8 +151,10 @@ TEST(MixplanHistoryWindow, EmptyNoteDisablesSaveNoKeepsTheNoteYesAddsOneEntryEac
     EXPECT_FALSE(window->LockBtn->isEnabled()) << "the new note is empty";
 
     // "Copy Selected" puts the selected entry's text on the clipboard.
-    ASSERT_TRUE(HwWait([&] { return window->VSTHistory->model() && window->VSTHistory->model()->rowCount() > 0; }));
-    window->VSTHistory->selectAll();
+    ASSERT_TRUE(HwWait([&] { return window->VSTHistory->GetFirst() != nullptr; }))
+        << "rows " << (window->Controller()->GetRootList() ? window->Controller()->GetRootList()->Count() : 0);
+    for (auto* node = window->VSTHistory->GetFirst(); node; node = window->VSTHistory->GetNext(node))
+      window->VSTHistory->SetSelected(node, true);
     QrbTest::Pump(20);
     QApplication::clipboard()->clear();
     QTest::mouseClick(window->CopyBtn, Qt::LeftButton);
