@@ -168,6 +168,7 @@ class TMPMainForm : public QMainWindow {
   // "Edit project diary" of the active project.
   void ActnShowHistoryExecute(QObject* sender);
   THistoryFrm* HistoryWindow() const { return historyFrm_; }
+  THistoryFrm* GetHistoryFrm();
 
   // ---- device transfer
   void TransferLoadToDeviceExecute(QObject* sender);

@@ -16,12 +16,17 @@ void TMPMainForm::BuildHistoryAction() {
   action->setObjectName(QStringLiteral("ActnShowHistory"));
   projectMenu_->insertAction(lruList_, action);
   connect(action, &QAction::triggered, this, [this] { ActnShowHistoryExecute(sender()); });
-  historyFrm_ = new THistoryFrm(this);
+}
+
+THistoryFrm* TMPMainForm::GetHistoryFrm() {
+  // Made on first use, once the application object and its model exist, then kept.
+  if (!historyFrm_ && FMP5App && !shutDown_) historyFrm_ = new THistoryFrm(this);
+  return historyFrm_;
 }
 
 void TMPMainForm::ActnShowHistoryExecute(QObject*) {
   Mpd_ns::IMPProject* project = FMP5App ? FMP5App->GetActiveProject() : nullptr;
-  if (!project || !historyFrm_ || historyFrm_->isVisible()) return;
+  if (!project || !GetHistoryFrm() || historyFrm_->isVisible()) return;
   Bo_ns::IUndoManager* undo = project->GetUndoManager();
   // The step ends when the window has closed, also when an exception leaves it.
   struct StepScope {

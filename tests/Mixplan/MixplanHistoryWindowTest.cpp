@@ -104,8 +104,9 @@ TEST(MixplanHistoryWindow, EmptyNoteDisablesSaveNoKeepsTheNoteYesAddsOneEntryEac
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 0));
     Mpd_ns::IMPProject* project = HwProject(form);
     auto* undo = project->GetUndoManager();
-    THistoryFrm* window = form.HistoryWindow();
-    ASSERT_NE(window, nullptr) << "made at start-up";
+    THistoryFrm* window = form.GetHistoryFrm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(form.GetHistoryFrm(), window) << "made once";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Project History"));
     EXPECT_EQ(window->Controller()->GetEditMode(), Qrbobjedit::cmOff) << "off while hidden";
 
