@@ -1,6 +1,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/FittingForm.h"
 #include "Mixplan/ClipBoardFrame.h"
+#include "Mixplan/HistoryFrm.h"
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
 
@@ -204,6 +205,7 @@ TMPMainForm::TMPMainForm(QWidget* owner) : QMainWindow(owner) {
   BuildActions();
   BuildWindow();
   BuildHelpMenu();
+  BuildHistoryAction();
   // The Edit menu shows: its undo entry runs the undo manager.
   editMenu_->menuAction()->setVisible(true);
 }
@@ -658,6 +660,10 @@ Platform::LResult TMPMainForm::WndProc(std::uint32_t message, Platform::WParam w
       // A frame asks for a connection to the selected device (a script's verification): the
       // text is the connection dialog's caption; the answer 1 when the client is connected.
       return ConnectToDevice(wParam ? std::wstring(reinterpret_cast<const wchar_t*>(wParam)) : std::wstring()) ? 1 : 0;
+    case 1131:
+      // The sender does not wait for the window: it opens once the message has been taken.
+      QTimer::singleShot(0, this, [this] { ActnShowHistoryExecute(nullptr); });
+      return 0;
     case 1132:
       ActnUndoExecute(nullptr);
       return 0;
@@ -841,6 +847,8 @@ void TMPMainForm::Shutdown() {
   DestroyPotSources();
   DestroyFctForm();
   DestroyPorts();
+  delete historyFrm_;
+  historyFrm_ = nullptr;
   if (FMP5App) SendToApp(Mpd_ns::QRB_WM_MP5APP_PROJECT_CHANGE_CTRL, 1);
   delete treeFrame_;
   treeFrame_ = nullptr;

@@ -56,6 +56,7 @@ class TXMLViewFrm;
 class TValidationForm;
 class TProcessingFrm;
 class TTickStatsFrm;
+class THistoryFrm;
 
 // One page of the tool-window page control.
 struct TToolTabInfo {
@@ -163,6 +164,11 @@ class TMPMainForm : public QMainWindow {
   void BeginTransferStatus(const std::wstring& text, std::int32_t delayed);
   void EndTransferStatus();
   TProgressDlg* ProgressDlg() const { return progressDlg_; }
+  // "History ..." (and message 1131): the diary window, modal, inside one undo step
+  // "Edit project diary" of the active project.
+  void ActnShowHistoryExecute(QObject* sender);
+  THistoryFrm* HistoryWindow() const { return historyFrm_; }
+  THistoryFrm* GetHistoryFrm();
 
   // ---- device transfer
   void TransferLoadToDeviceExecute(QObject* sender);
@@ -232,6 +238,7 @@ class TMPMainForm : public QMainWindow {
 
  private:
   void BuildHelpMenu();
+  void BuildHistoryAction();
   void BuildActions();
   void BuildTransferActions();
   void UpdateTransferActions();
@@ -269,6 +276,7 @@ class TMPMainForm : public QMainWindow {
   QWidget* panelResources_ = nullptr;
   TProcessingFrm* processingFrm_ = nullptr;
   TTickStatsFrm* statsFrm_ = nullptr;
+  THistoryFrm* historyFrm_ = nullptr;
   friend struct TFileCommandScope;
   bool transferActive_ = false;
   TProgressDlg* progressDlg_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/HistoryFrm.h"
 #include "Mixplan/TickStatsFrame.h"
 #include "Mixplan/MainFormDialogs.h"
 #include "Mixplan/TreeFrame.h"
@@ -447,6 +448,7 @@ void TMPMainForm::PreProjectChange() {
   FreeViews(false);
   profile.AddCheckpoint(L"FreeViews(false)", false);
   if (statsFrm_) statsFrm_->SetProject(nullptr);
+  if (historyFrm_) historyFrm_->SetProject(nullptr);
   DeinitNoneControllerGUIControls();
   profile.AddCheckpoint(L"DeinitNoneControllerGUIControls()", false);
   if (treeFrame_) {
