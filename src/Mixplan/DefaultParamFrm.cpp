@@ -39,10 +39,11 @@ TDefaultParamFrm::TDefaultParamFrm(QWidget* owner)
   VSTDefaultParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
   VSTDefaultParams->setSelectionMode(QAbstractItemView::ExtendedSelection);
   VSTDefaultParams->setSelectionBehavior(QAbstractItemView::SelectRows);
-  const Qrbobjedit::TVSTVisualizer::TColumnDescriptor columns[] = {{L"Function", 120}, {L"Default Settings", 300}};
+  // "Program Buses 33 - 48" is the longest name: the fixed column is wide enough to read it.
+  const Qrbobjedit::TVSTVisualizer::TColumnDescriptor columns[] = {{L"Function", 165}, {L"Default Settings", 300}};
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(VSTDefaultParams, columns, 2);
   VSTDefaultParams->header()->setSectionResizeMode(0, QHeaderView::Fixed);
-  VSTDefaultParams->header()->resizeSection(0, 120);
+  VSTDefaultParams->header()->resizeSection(0, 165);
   VSTDefaultParams->header()->setStretchLastSection(true);
   VSTDefaultParams->setMinimumWidth(300);
   listLayout->addWidget(VSTDefaultParams, 1);
