@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
@@ -236,6 +237,21 @@ TEST(MixplanDSPPluginPages, TheConfigurationPageBuildsItsControlsFromTheDescript
               EXPECT_EQ(editor.calls.back().second, combo->currentIndex());
               QTest::mouseClick(page->Button1, Qt::LeftButton);
               EXPECT_EQ(editor.resets, 1);
+              // A drag writes once, as the button comes up.
+              {
+                const std::size_t before = editor.calls.size();
+                const QPoint centre(knob->GetPotX(), knob->GetPotY());
+                QTest::mousePress(knob, Qt::LeftButton, {}, centre + QPoint(-14, 0));
+                for (int step = 1; step <= 4; ++step) {
+                  QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(-14 + 4 * step, -4 * step)),
+                                   knob->mapToGlobal(QPointF(centre + QPoint(-14 + 4 * step, -4 * step))),
+                                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                  QApplication::sendEvent(knob, &move);
+                }
+                EXPECT_EQ(editor.calls.size(), before) << "nothing while the button is down";
+                QTest::mouseRelease(knob, Qt::LeftButton, {}, centre + QPoint(2, -16));
+                EXPECT_EQ(editor.calls.size(), before + 1) << "one write as it comes up";
+              }
               (void)eqPlugin;
 
               // Every description built with its plug-in and with defaults alone: no write. The
