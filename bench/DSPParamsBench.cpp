@@ -71,7 +71,7 @@ void BM_Fill67RowsWith40OwnPlugins(benchmark::State& state) {
   Bo_ns::IBOBaseVector* own = mixer->GetDSPPluginDefaults();
   while (own->Size() > 0) own->DeleteObject(own->GetByIndex(0));
   // 40 of the Aux Controls get a gain of their own.
-  for (std::uint32_t aux = 1; aux <= 40; ++aux) controller.SetParameter((0x0400u + aux) << 8 | 1, -6);
+  for (std::uint32_t aux = 1; aux <= 40; ++aux) controller.SetKeyParameter((0x0400u + aux) << 8 | 1, -6);
   if (own->Size() != 40) return state.SkipWithError("not 40 own plug-ins");
   for (auto _ : state) controller.UpdateObjectsList();
   state.counters["rows"] = static_cast<double>(controller.GetElementCount(nullptr, false, false));

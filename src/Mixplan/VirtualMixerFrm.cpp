@@ -4,6 +4,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "Mixplan/AutoMixFrm.h"
+#include "Mixplan/DefaultParamFrm.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/LumiFrm.h"
 #include "Mixplan/MP5App.h"
@@ -82,6 +84,9 @@ void RegisterVirtualMixerFrames() {
   RegisterFrameClass<TMixingFrm>(L"TMixingFrm");
   RegisterFrameClass<TMixerOptionsFrm>(L"TMixerOptionsFrm");
   RegisterFrameClass<TLumiFrm>(L"TLumiFrm");
+  // The mixer-wide plug-in parameters.
+  RegisterFrameClass<TAutoMixFrm>(L"TAutoMixFrm");
+  RegisterFrameClass<TDefaultParamFrm>(L"TDefaultParamFrm");
 }
 
 TVirtualMixerFrm::TVirtualMixerFrm(QWidget* owner) : TBaseFrame(owner) {

@@ -15,7 +15,8 @@ namespace Mixplan {
 
 class TSubFrameManager;
 
-// Makes "TVirtualMixerFrm" and its pages "TMixingFrm", "TMixerOptionsFrm" and "TLumiFrm"
+// Makes "TVirtualMixerFrm" and its pages "TMixingFrm", "TMixerOptionsFrm", "TLumiFrm",
+// "TAutoMixFrm" and "TDefaultParamFrm"
 // frame classes.
 void RegisterVirtualMixerFrames();
 

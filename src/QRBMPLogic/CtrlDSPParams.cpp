@@ -167,7 +167,11 @@ std::int32_t TEditControllerChParamDefault::GetMaxBuses() {
   return object ? object->GetConst(L"RESOURCE.MAX_BUSES") : 0;
 }
 
-bool TEditControllerChParamDefault::SetParameter(std::uint32_t key, std::int32_t value) {
+bool TEditControllerChParamDefault::SetParameter(std::uint32_t tag, std::int32_t value) {
+  return SetDefaultParameter(tag & 0xFF, value);
+}
+
+bool TEditControllerChParamDefault::SetKeyParameter(std::uint32_t key, std::int32_t value) {
   Bo_ns::IBOBaseVector* list = mixer_ ? mixer_->GetDSPPluginDefaults() : nullptr;
   if (!list) return false;
   const auto type = static_cast<std::uint16_t>((key >> 16) & 0xFF);
@@ -233,7 +237,7 @@ bool TEditControllerChParamDefault::SetDefaultParameter(std::uint32_t index, std
     } edit{undo};
     if (undo) undo->BeginEdit();
     try {
-      for (const std::uint32_t id : ids) changed = SetParameter((id << 8) | (index & 0xFF), value) || changed;
+      for (const std::uint32_t id : ids) changed = SetKeyParameter((id << 8) | (index & 0xFF), value) || changed;
     } catch (...) {
       UpdateObjectsList();
       SelectIndices(indices, true, false);

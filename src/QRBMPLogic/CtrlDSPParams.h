@@ -34,6 +34,10 @@ class IQRBDSPPluginEditor {
   // Every selected plug-in back to its defaults; true when anything changed.
   virtual bool ResetToDefaults() = 0;
 
+  // The same operations under the names the parameter page calls.
+  std::int32_t GetBusCount() { return GetMaxBuses(); }
+  bool ResetToDefault() { return ResetToDefaults(); }
+
  protected:
   ~IQRBDSPPluginEditor() = default;
 };
@@ -64,10 +68,13 @@ class TEditControllerChParamDefault final : public TEditControllerMPBOBase, publ
   // Parameter"; the rows stay selected. Nothing without a mixer or while read-only.
   bool SetDefaultParameter(std::uint32_t index, std::int32_t value);
   bool ResetToDefaults() override;
+  // The parameter page's write: the parameter of the tag's low byte on every selected row, as
+  // SetDefaultParameter does.
+  bool SetParameter(std::uint32_t tag, std::int32_t value) override;
   // The parameter of a key (type << 16 | instance << 8 | index) on the mixer's plug-in of that
   // type and instance, made when missing and dropped when back at its firmware defaults;
-  // parameter 0 of type 10 reaches its instances 1 to 4.
-  bool SetParameter(std::uint32_t key, std::int32_t value) override;
+  // parameter 0 of type 10 reaches its instances 1 to 4. It opens no undo step of its own.
+  bool SetKeyParameter(std::uint32_t key, std::int32_t value);
 
   Mpd_ns::IVirtualMixer* GetMixer() const { return mixer_; }
   // The placeholder of a row (0 to 66).

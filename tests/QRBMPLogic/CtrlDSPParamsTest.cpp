@@ -156,7 +156,7 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
   // Aux Control 3, parameter 1 (gain) to -10 dB.
   const std::uint32_t aux3 = 0x0403;
   s.app.Undo()->BeginEdit();
-  EXPECT_TRUE(defaults->SetParameter(aux3 << 8 | 1, -10));
+  EXPECT_TRUE(defaults->SetKeyParameter(aux3 << 8 | 1, -10));
   s.app.Undo()->EndEdit(L"Aux");
   Mpd_ns::IDSPPlugin* own = s.OwnPlugin(aux3);
   ASSERT_NE(own, nullptr) << "the mixer's own plug-in";
@@ -171,14 +171,14 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
   const std::string withAux = s.DeviceBytes();
 
   s.app.Undo()->BeginEdit();
-  EXPECT_TRUE(defaults->SetParameter(aux3 << 8 | 1, 0)) << "back at the default";
+  EXPECT_TRUE(defaults->SetKeyParameter(aux3 << 8 | 1, 0)) << "back at the default";
   s.app.Undo()->EndEdit(L"Aux back");
   EXPECT_EQ(s.OwnPlugin(aux3), nullptr) << "the plug-in is gone";
   defaults->UpdateObjectsList();
   EXPECT_EQ(defaults->GetElementText(defaults->GetElementAt(nullptr, DSPParamsRowOf(*defaults, aux3)), 1), kDSPParamsDeviceDefaults);
   EXPECT_EQ(s.DeviceBytes(), fresh);
   // A value that is the default already makes nothing and changes nothing.
-  EXPECT_FALSE(defaults->SetParameter(aux3 << 8 | 1, 0));
+  EXPECT_FALSE(defaults->SetKeyParameter(aux3 << 8 | 1, 0));
   EXPECT_EQ(s.Own()->Size(), 0u);
 
   s.app.Undo()->Undo();
@@ -188,7 +188,7 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
 
   // EQ parameter 0 (its state) through any instance reaches all four.
   s.app.Undo()->BeginEdit();
-  EXPECT_TRUE(defaults->SetParameter(0x0A02u << 8 | 0, 0));
+  EXPECT_TRUE(defaults->SetKeyParameter(0x0A02u << 8 | 0, 0));
   s.app.Undo()->EndEdit(L"EQ");
   for (std::uint32_t instance = 1; instance <= 4; ++instance) {
     Mpd_ns::IDSPPlugin* eq = s.OwnPlugin(0x0A00 + instance);
@@ -198,7 +198,7 @@ TEST(CtrlDSPParams, AParameterSetAndSetBackAndTheEQStateReachingAllFourInstances
   EXPECT_EQ(s.OwnPlugin(0x1501), nullptr) << "another type stays";
   // Another EQ parameter reaches its own instance only.
   s.app.Undo()->BeginEdit();
-  EXPECT_TRUE(defaults->SetParameter(0x0A02u << 8 | 4, 8));
+  EXPECT_TRUE(defaults->SetKeyParameter(0x0A02u << 8 | 4, 8));
   s.app.Undo()->EndEdit(L"EQ gain");
   EXPECT_EQ(s.OwnPlugin(0x0A02)->GetParm(4), 8);
   EXPECT_EQ(s.OwnPlugin(0x0A01)->GetParm(4), 0);

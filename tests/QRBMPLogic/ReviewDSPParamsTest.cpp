@@ -149,7 +149,7 @@ TEST(ReviewChannelDefaultRows, EveryRowFollowsTheFixedListAndOwnPluginsKeepTheRo
   // The mixer's own plug-ins of a program bus row, an aux row and a numbered EQ: the name stays.
   for (std::uint32_t key : {0x0A03u << 8 | 4, 0x0430u << 8 | 1}) {
     s.app.Undo()->BeginEdit();
-    EXPECT_TRUE(c->SetParameter(key, key == (0x0A03u << 8 | 4) ? 8 : -10)) << key;
+    EXPECT_TRUE(c->SetKeyParameter(key, key == (0x0A03u << 8 | 4) ? 8 : -10)) << key;
     s.app.Undo()->EndEdit(L"own");
   }
   c->UpdateObjectsList();
@@ -214,8 +214,8 @@ TEST(ReviewChannelDefaultRows, ResetOfAMixedSelectionAndAControllerThatDoesNotEd
   auto c = s.Make<TEditControllerChParamDefault>(s.mixer->AsMPO()->AsBO());
   const std::string fresh = s.Bytes();
   s.app.Undo()->BeginEdit();
-  ASSERT_TRUE(c->SetParameter(0x0401u << 8 | 1, -10));
-  ASSERT_TRUE(c->SetParameter(0x0405u << 8 | 1, -6));
+  ASSERT_TRUE(c->SetKeyParameter(0x0401u << 8 | 1, -10));
+  ASSERT_TRUE(c->SetKeyParameter(0x0405u << 8 | 1, -6));
   s.app.Undo()->EndEdit(L"two aux");
   c->UpdateObjectsList();
   const std::string two = s.Bytes();
