@@ -172,12 +172,13 @@ TMixerSnapshotFrm::TMixerSnapshotFrm(QWidget* owner) : TBaseFrame(owner) {
   right->setContentsMargins(0, 0, 0, 0);
   GroupBox3 = SnapshotGroup(Panel2, "GroupBox3", QStringLiteral(" Edit Mixer Snapshot "));
   GroupBox4 = SnapshotGroup(GroupBox3, "GroupBox4", QStringLiteral("Restrict \"Save\" to Autorisation groups"));
-  const TColumn groupColumns[] = {{L"#", 30}, {L"Authorisation Group", 180}};
+  // A check list's "#" column is 50 wide: at 30 the row's indent left its check box a sliver.
+  const TColumn groupColumns[] = {{L"#", 50}, {L"Authorisation Group", 180}};
   AuthGroups = SnapshotTree(GroupBox4, "AuthGroups", groupColumns, 2);
   MakeCheckList(AuthGroups);
   GroupBox4->layout()->addWidget(AuthGroups);
   GroupBox2 = SnapshotGroup(GroupBox3, "GroupBox2", QStringLiteral(" Select Mixers where the Snapshot can be applied "));
-  const TColumn mixerColumns[] = {{L"#", 30}, {L"Virtual Mixer", 180}};
+  const TColumn mixerColumns[] = {{L"#", 50}, {L"Virtual Mixer", 180}};
   VSTMixers = SnapshotTree(GroupBox2, "VSTMixers", mixerColumns, 2);
   MakeCheckList(VSTMixers);
   GroupBox2->layout()->addWidget(VSTMixers);
@@ -388,7 +389,8 @@ TChannelSetupFrm::TChannelSetupFrm(QWidget* owner) : TBaseFrame(owner) {
   nameRow->addWidget(TypeNameEdit, 1);
   static_cast<QVBoxLayout*>(EditGroupBox->layout())->addLayout(nameRow);
   GroupBox3 = SnapshotGroup(EditGroupBox, "GroupBox3", QStringLiteral("Allow \"Save\" to Autorisation groups"));
-  const TColumn groupColumns[] = {{L"#", 30}, {L"Authorisation Group", 180}};
+  // A check list's "#" column is 50 wide: at 30 the row's indent left its check box a sliver.
+  const TColumn groupColumns[] = {{L"#", 50}, {L"Authorisation Group", 180}};
   AuthGroups = SnapshotTree(GroupBox3, "AuthGroups", groupColumns, 2);
   MakeCheckList(AuthGroups);
   GroupBox3->layout()->addWidget(AuthGroups);
@@ -422,6 +424,13 @@ TChannelSetupFrm::TChannelSetupFrm(QWidget* owner) : TBaseFrame(owner) {
     binder_->BindActionToButton(7, btnDel);
     binder_->BindActionToMenuItem(7, mnuDel);
     binder_->BindActionToMenuItem(3, mnuCopy);
+    // The copy item keeps the form's own caption; it follows the action's enabled state only.
+    if (QAction* copy = binder_->ActionOf(3)) {
+      QObject::disconnect(copy, &QAction::changed, mnuCopy, nullptr);
+      QObject::connect(copy, &QAction::changed, mnuCopy, [this, copy] { mnuCopy->setEnabled(copy->isEnabled()); });
+      mnuCopy->setText(QStringLiteral("COpy"));
+      mnuCopy->setEnabled(copy->isEnabled());
+    }
     binder_->BindActionToMenuItem(4, mnuPaste);
     VSTCSTs->addAction(mnuDel);
     mnuDel->setShortcutContext(Qt::WidgetShortcut);
