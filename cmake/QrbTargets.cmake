@@ -140,11 +140,12 @@ function(qrb_test name)
   qrb_precompile_headers(${name} ${count} ${QRB_TEST_PCH_HEADERS})
   qrb_test_program_flags(${name})
   # A case that hangs ends at its timeout, not at CTest's default of 25 minutes; the sanitizer
-  # builds run several times slower.
+  # builds run several times slower. A loaded machine stretches the longest plain cases (the
+  # unit-location lists over 32,000 units) past two minutes.
   if(QRB_SANITIZE OR QRB_TSAN)
     set(timeout 600)
   else()
-    set(timeout 120)
+    set(timeout 300)
   endif()
   set(props TIMEOUT ${timeout})
   # A discovered case's environment holds one variable: more than one do not survive the test
