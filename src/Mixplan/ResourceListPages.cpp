@@ -119,6 +119,7 @@ namespace {
 bool FilesCatalogueParameters(QWidget* owner, Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
   using namespace Qrbsvc_web;
   Qrbinfo_ns::TQRBInfoFormatter& log = Qrbinfo_ns::InfoFormatter();
+  parameters->ClearSrcObjects();
   if (log.ShowMessageID(0x80020070, L"OC") != Qrbinfo_ns::kAnswerOk) return true;
   Qrbapp::IQRBApp* app = GetProcessQRBApp();
   Qrbapp::IQRBAppService* service = app ? app->GetService(IQRBServiceWeb::GetServiceID(), true) : nullptr;

@@ -49,7 +49,9 @@ void TCatalogueIndex::Load(const std::wstring& text) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
   const bool parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors);
-  const Json::Value meta = parsed && root.isObject() ? root["meta"] : Json::Value();
+  // Read through a const reference: a missing key must not be added to the root.
+  const Json::Value& index = root;
+  const Json::Value meta = parsed && index.isObject() ? index["meta"] : Json::Value();
   baseURL_ = TextOf(meta, "baseURL");
   catalogVersion_ = TextOf(meta, "catalogVersion");
   caption_ = TextOf(meta, "catalogName");
@@ -59,11 +61,11 @@ void TCatalogueIndex::Load(const std::wstring& text) {
     state_ = csError;
     return;
   }
-  if (root.isNull() || (root.isObject() && root.empty())) {
+  if (index.isNull() || (index.isObject() && index.empty())) {
     PutError(L"Catalogue contains no data.");
     return;
   }
-  const Json::Value items = root.isObject() ? root["items"] : Json::Value();
+  const Json::Value items = index.isObject() ? index["items"] : Json::Value();
   if (!items.isArray()) return;
   rows_.reserve(items.size());
   for (const Json::Value& item : items) {

@@ -75,12 +75,17 @@ class CatalogueOnLoopback {
       if (!shot.isEmpty()) frame->grab().toImage().save(shot);
       shownCaption = frame->windowTitle();
       if (!choose || row >= list->count()) {
+        QWidget* owner = frame->parentWidget() ? frame->parentWidget()->window() : nullptr;
         QTest::mouseClick(frame->BtnCancel(), Qt::LeftButton);
+        if (owner) owner->activateWindow();
         return;
       }
       list->setCurrentRow(row);
       chosen = frame->BtnSelect()->isEnabled();
+      QWidget* owner = frame->parentWidget() ? frame->parentWidget()->window() : nullptr;
       QTest::mouseClick(frame->BtnSelect(), Qt::LeftButton);
+      // The main window takes the keys again, as it does when a user closes the window.
+      if (owner) owner->activateWindow();
     });
     timer->start(20);
   }

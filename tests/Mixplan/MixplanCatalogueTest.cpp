@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CatalogueProgramSupport.h"
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/CatalogFrm.h"
 #include "Mixplan/FilesFrmActions.h"
@@ -31,6 +32,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
+#include "SettingsFramePages.h"
 #include "Platform/Text.h"
 #include "QRBData/BlockStream.h"
 #include "QRBData/UndoManager.h"
@@ -43,6 +45,7 @@
 #include "services/QRBServiceWeb.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
+#include "support/ProtocolLog.h"
 
 namespace catalogue {
 
@@ -175,6 +178,9 @@ TEST(CatalogFrm, ADoubleClickChoosesEscapeAndCancelDoNot) {
     list->setCurrentRow(0);
     if (way == 0) {
       const QPoint at = list->visualItemRect(list->item(0)).center();
+      // The view takes a double click on the row its press went to.
+      QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     } else if (way == 1) {
       QTest::keyClick(&frame, Qt::Key_Escape);
@@ -184,7 +190,9 @@ TEST(CatalogFrm, ADoubleClickChoosesEscapeAndCancelDoNot) {
     ASSERT_TRUE(WaitFor([&] { return !frame.isVisible(); })) << way;
     EXPECT_EQ(frame.result(), way == 0 ? QDialog::Accepted : QDialog::Rejected) << way;
     EXPECT_EQ(frame.GetChosenItem().Name, way == 0 ? L"One" : L"") << way;
-    if (way == 0) EXPECT_EQ(frame.GetChosenItem().Version, 0x1Fu);
+    if (way == 0) {
+      EXPECT_EQ(frame.GetChosenItem().Version, 0x1Fu);
+    }
   }
 }
 
@@ -216,6 +224,16 @@ TEST(FilesPageActions, FilesChosenOnDiskMakeTheEntries) {
   }
   EXPECT_FALSE(dialogs.setups.back().multiple) << "a changed file is one file";
   EXPECT_TRUE(dialogs.setups.front().multiple);
+
+  // The catalogue declined: the list the controller filled (its selection) is emptied, and
+  // the question is the only thing asked.
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerCancel);
+  Qrbobjedit::TQRBEditCtrlDragObject parameters(nullptr, nullptr);
+  parameters.SrcObjects().Add(Bo_ns::TListObject(0, L"selected file"));
+  EXPECT_TRUE(Mixplan::FilesActionParameters(nullptr, nullptr, 101, &parameters));
+  EXPECT_EQ(parameters.SrcObjects().Count(), 0u);
+  ASSERT_EQ(boxes.codes.size(), 1u);
+  EXPECT_EQ(boxes.codes[0], 0x80020070u);
 }
 
 TEST(FilesPageActions, TheIndexAddressesComeFromTheSettings) {
@@ -293,6 +311,7 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
   std::ofstream(png, std::ios::binary) << pngBytes;
   const std::wstring file = Platform::FromUtf8(folders.File("catalogue.qp9").string());
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    QrbTest::ProtocolMask everything;
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
     form.TreeFrame()->Refresh();
     form.resize(1100, 760);
@@ -313,7 +332,7 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     ASSERT_FALSE(boxes.codes.empty());
     EXPECT_EQ(boxes.codes.back(), 0x80020070u);
     EXPECT_TRUE(catalogue.server.Asked().empty());
-    EXPECT_EQ(StoredBytes(files, Qrbobjedit::kUserFontFileID), "");
+    EXPECT_TRUE(StoredBytes(files, Qrbobjedit::kUserFontFileID).empty());
 
     // Accepted: the public index (outside the developer mode), the window, the download.
     const std::size_t steps = undo->GetStepCount();
@@ -326,7 +345,7 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], "/public/index.json") << "the internal index only in developer mode";
     EXPECT_EQ(asked[1], "/fonts/font.ttf");
-    EXPECT_EQ(StoredBytes(files, Qrbobjedit::kUserFontFileID), catalogue.fontBytes);
+    EXPECT_TRUE(StoredBytes(files, Qrbobjedit::kUserFontFileID) == catalogue.fontBytes);
     EXPECT_EQ(undo->GetStepCount(), steps + 1) << "one step";
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
     EXPECT_TRUE(log.Contains(L"Catalog URL(" + catalogue.server.WUrl("/public/index.json") + L") load result(0)"));
@@ -338,14 +357,16 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-catalogue-font.png")));
 
     // Ctrl+Z removes it; chosen again.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     page->tree->setFocus();
     QTest::keyClick(page->tree, Qt::Key_Z, Qt::ControlModifier);
-    QrbTest::Pump();
-    EXPECT_EQ(StoredBytes(files, Qrbobjedit::kUserFontFileID), "");
+    for (int i = 0; i < 250 && !StoredBytes(files, Qrbobjedit::kUserFontFileID).empty(); ++i) QrbTest::Pump(20);
+    EXPECT_TRUE(StoredBytes(files, Qrbobjedit::kUserFontFileID).empty());
     boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
     catalogue.ChooseWhenShown();
     ASSERT_TRUE(Click(*page, "BtnECA_SELECT_FONT"));
-    EXPECT_EQ(StoredBytes(files, Qrbobjedit::kUserFontFileID), catalogue.fontBytes);
+    EXPECT_TRUE(StoredBytes(files, Qrbobjedit::kUserFontFileID) == catalogue.fontBytes);
 
     // "Add..." takes a PNG from disk.
     dialogs.manyNames.push_back({Platform::FromUtf8(png.string())});
@@ -353,7 +374,7 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     ASSERT_EQ(page->tree->model()->rowCount(), 1);
     const std::uint32_t pngID = files->GetFile(0)->GetID() < Qrbobjedit::kUserFontFileID ? files->GetFile(0)->GetID()
                                                                                           : files->GetFile(1)->GetID();
-    EXPECT_EQ(StoredBytes(files, pngID), pngBytes);
+    EXPECT_TRUE(StoredBytes(files, pngID) == pngBytes);
 
     // Export of "logo.png" proposes that name; the catalogue's failures show their messages.
     page->tree->setCurrentIndex(page->tree->model()->index(0, 0));
@@ -365,7 +386,7 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     EXPECT_EQ(dialogs.setups.back().fileName, L"logo.png");
     EXPECT_EQ(dialogs.setups.back().filter, L"Portable Network Graphics|*.png");
     std::ifstream exported(folders.File("exported.png"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(exported), {}), pngBytes);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(exported), {}) == pngBytes);
 
     // Saved and reopened: both files byte for byte.
     dialogs.names.push_back(file);
@@ -378,8 +399,8 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
     form.Action("FileOpen")->trigger();
     for (int i = 0; i < 250 && !(ProgramFiles(form) && ProgramFiles(form)->GetFileCount() > 1); ++i) QrbTest::Pump(20);
     files = ProgramFiles(form);
-    EXPECT_EQ(StoredBytes(files, Qrbobjedit::kUserFontFileID), catalogue.fontBytes);
-    EXPECT_EQ(StoredBytes(files, pngID), pngBytes);
+    EXPECT_TRUE(StoredBytes(files, Qrbobjedit::kUserFontFileID) == catalogue.fontBytes);
+    EXPECT_TRUE(StoredBytes(files, pngID) == pngBytes);
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(log.Contains(L"NOT found"));
@@ -388,7 +409,8 @@ TEST(MixplanCatalogue, AFontChosenInTheCatalogueIsDownloadedUndoneAndKeptWithAPn
 
 TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowTheirMessages) {
   QrbTest::ProgramFolders folders;
-  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerOk);
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
   QrbTest::LogCapture log;
   QrbTest::CatalogueOnLoopback catalogue;
   catalogue.server.Route("/public/index.json",
@@ -397,6 +419,7 @@ TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowThei
                                    "\"filesize\":10},{\"type\":\"tftfont\",\"name\":\"Gone\",\"url\":\"/gone.ttf\"}]}"});
   catalogue.server.Route("/big.ttf", {200, std::string(11, 'x')});
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    QrbTest::ProtocolMask everything;
     ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
     form.TreeFrame()->Refresh();
     form.resize(1100, 760);
@@ -410,6 +433,7 @@ TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowThei
     // refused with the critical message.
     catalogue.server.ClearAsked();
     boxes.Clear();
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
     catalogue.ChooseWhenShown();
     ASSERT_TRUE(Click(*page, "BtnECA_SELECT_FONT"));
     const std::vector<std::string> asked = catalogue.server.Asked();
@@ -435,6 +459,7 @@ TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowThei
 
     // A missing file: the download failed.
     boxes.Clear();
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
     auto* frameTimer = new QTimer(qApp);
     QObject::connect(frameTimer, &QTimer::timeout, frameTimer, [frameTimer]() {
       Mixplan::TCatalogFrm* frame = QrbTest::ShownCatalogFrm();
@@ -451,6 +476,7 @@ TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowThei
 
     // Nothing chosen shows nothing.
     boxes.Clear();
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
     catalogue.ChooseWhenShown(false);
     ASSERT_TRUE(Click(*page, "BtnECA_SELECT_FONT"));
     EXPECT_EQ(boxes.codes.size(), 1u);
