@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -278,7 +279,15 @@ void RegisterResourceListPages() {
     };
     return static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
   };
-  files.finish = [](QWidget* page, QMenu*, Qrb_ctrls::TECActionBinder* binder) {
+  files.finish = [](QWidget* page, QMenu* popup, Qrb_ctrls::TECActionBinder* binder) {
+    // The menu: "Add", "-", "Remove", "-", then the catalogue and the export.
+    if (popup && binder) {
+      popup->clear();
+      for (std::uint32_t id : {100u, 0u, 7u, 0u, 101u, 104u}) {
+        if (id == 0) popup->addSeparator();
+        else if (QAction* action = binder->ActionOf(id)) popup->addAction(action);
+      }
+    }
     auto* row = new QWidget(page);
     row->setObjectName(QStringLiteral("PanelUserFont"));
     auto* layout = new QHBoxLayout(row);

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -26,9 +28,12 @@
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Mixplan/CatalogFrm.h"
+#include "Mixplan/FilesFrm.h"
 #include "Mixplan/FilesFrmActions.h"
+#include "Mixplan/XMLGUIFrm.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MP5App.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
 #include "MixplanTestSupport.h"
@@ -42,6 +47,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlFiles.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "services/QRBServiceWeb.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
@@ -483,6 +489,116 @@ TEST(MixplanCatalogue, DeveloperModeAsksTheInternalIndexFirstAndFailuresShowThei
     ASSERT_TRUE(form.App()->SetQRBMode(0));
   });
   EXPECT_EQ(exitCode, 0);
+}
+
+std::wstring FilesFolder(Mpd_ns::TMPFileManager* files) {
+  return files ? files->AsPM()->GetPropertyText(L"RessourcePath", nullptr, std::wstring()) : L"?";
+}
+
+QLineEdit* FilesFolderEditor(Mixplan::TFilesFrm& frame) {
+  QLineEdit* found = nullptr;
+  for (int i = 0; i < 250 && !found; ++i) {
+    for (QLineEdit* edit : frame.OptionsFrame()->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->isEnabled()) found = edit;
+    if (!found) QrbTest::Pump(20);
+  }
+  return found;
+}
+
+TEST(MixplanCatalogue, TheFilesFrameAddsAFileChangesItsOptionsUndoesAndKeepsThemThroughSaveAndReopen) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::filesystem::path png = folders.File("badge.png");
+  const std::string pngBytes = PngBytes(Qt::darkCyan, 24);
+  std::ofstream(png, std::ios::binary) << pngBytes;
+  const std::wstring file = Platform::FromUtf8(folders.File("files-frame.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1100, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QrbTest::Pump();
+    Mixplan::TListPagesFrm::TPage* page = OpenFilesPage(form);
+    ASSERT_NE(page, nullptr);
+    auto* frame = dynamic_cast<Mixplan::TFilesFrm*>(QrbTest::ListFrameWithPage(form.GetActiveFrame(), L"Resource Files"));
+    ASSERT_NE(frame, nullptr) << "the page is the resource files frame";
+    ASSERT_NE(frame->OptionsFrame(), nullptr);
+    ASSERT_NE(frame->FileEditors(), nullptr);
+    EXPECT_TRUE(frame->FileEditors()->IsActive());
+    EXPECT_EQ(frame->OptionsController()->GetContext(), frame->FilesController()->GetFileManager()->AsMPO()->AsBO());
+
+    // The menu: "Add", "-", "Remove", "-", then the catalogue and the export.
+    std::vector<QString> entries;
+    for (QAction* action : page->popup->actions())
+      entries.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    const std::vector<QString> expected = {QStringLiteral("Add..."), QStringLiteral("-"), QStringLiteral("Remove"),
+                                           QStringLiteral("-"), QStringLiteral("Select ..."),
+                                           QStringLiteral("Export ...")};
+    EXPECT_EQ(entries, expected);
+
+    Mpd_ns::TMPFileManager* files = ProgramFiles(form);
+    ASSERT_NE(files, nullptr);
+    Bo_ns::TUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+
+    // A PNG added from disk.
+    dialogs.manyNames.push_back({Platform::FromUtf8(png.string())});
+    ASSERT_TRUE(Click(*page, "BtnECA_SELECT_ADD"));
+    ASSERT_EQ(page->tree->model()->rowCount(), 1);
+    const std::uint32_t pngID = files->GetFile(0)->GetID();
+    EXPECT_TRUE(StoredBytes(files, pngID) == pngBytes);
+
+    // The file manager's folder typed in its options editor: one step, the project modified.
+    QLineEdit* folder = FilesFolderEditor(*frame);
+    ASSERT_NE(folder, nullptr) << "the options show their editor";
+    const std::wstring before = FilesFolder(files);
+    const std::size_t steps = undo->GetStepCount();
+    QApplication::setActiveWindow(&form);
+    folder->setFocus();
+    folder->selectAll();
+    QTest::keyClicks(folder, QStringLiteral("Fonts"));
+    QTest::keyClick(folder, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(FilesFolder(files), L"Fonts");
+    EXPECT_EQ(undo->GetStepCount(), steps + 1);
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-files-frame.png")));
+
+    // Ctrl+Z takes it back; typed again.
+    page->tree->setFocus();
+    QTest::keyClick(page->tree, Qt::Key_Z, Qt::ControlModifier);
+    for (int i = 0; i < 250 && FilesFolder(files) != before; ++i) QrbTest::Pump(20);
+    EXPECT_EQ(FilesFolder(files), before);
+    EXPECT_EQ(page->tree->model()->rowCount(), 1) << "the file stays";
+    folder = FilesFolderEditor(*frame);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->text().toStdWString(), before);
+    folder->setFocus();
+    folder->selectAll();
+    QTest::keyClicks(folder, QStringLiteral("Fonts"));
+    QTest::keyClick(folder, Qt::Key_Return);
+    QrbTest::Pump();
+    EXPECT_EQ(FilesFolder(files), L"Fonts");
+
+    // Saved and reopened: the file byte for byte, the folder.
+    dialogs.names.push_back(file);
+    form.Action("FileSaveAs")->trigger();
+    QrbTest::Pump();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(Platform::ToUtf8(file))));
+    form.Action("FileNew")->trigger();
+    QrbTest::Pump();
+    dialogs.names.push_back(file);
+    form.Action("FileOpen")->trigger();
+    for (int i = 0; i < 250 && !(ProgramFiles(form) && ProgramFiles(form)->GetFileCount() > 0); ++i) QrbTest::Pump(20);
+    files = ProgramFiles(form);
+    EXPECT_TRUE(StoredBytes(files, pngID) == pngBytes);
+    EXPECT_EQ(FilesFolder(files), L"Fonts");
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(log.Contains(L"NOT found"));
 }
 
 }  // namespace catalogue
