@@ -17,6 +17,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/FilesFrm.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
@@ -397,8 +398,9 @@ void RegisterGeneralSettingsFrames() {
   RegisterFrameClass<TCategoryFrm>(L"TCategoryFrm");
   RegisterFrameClass<TColorCodeFrm>(L"TColorCodeFrm");
   RegisterFrameClass<TFlexKeyPosFrm>(L"TFlexKeyPosFrm");
+  RegisterFilesFrame();
   RegisterFrameClass(L"TTObjectTagFrm", [](QWidget* owner) -> TBaseFrame* { return new TSettingsEmptyPageFrm(owner); });
-  for (const wchar_t* name : {L"TLocationFrm", L"TFilesFrm"}) {
+  for (const wchar_t* name : {L"TLocationFrm"}) {
     const std::wstring frameClass = name;
     if (ListPagesOf(frameClass) && !ListPagesOf(frameClass)->empty())
       RegisterFrameClass(frameClass,

@@ -17,6 +17,7 @@
 #include "Components/QRBMPControls/QRBMpCtrls/MpCtrlsRegistration.h"
 #include "Components/QRBMPControls/QRBPartsTreeGui/HWPartsTreeGui.h"
 #include "HWDBGui/QtPictureCodec.h"
+#include "Mixplan/CatalogFrm.h"
 #include "Mixplan/GuiUpdateControls.h"
 #include "Mixplan/MP5EditorProvider.h"
 #include "Mixplan/QRBEditorFactory.h"
@@ -36,6 +37,7 @@
 #include "QRBUtil/ProgressMonitor.h"
 #include "QRBTFT/TFTRender.h"
 #include "services/QRBServiceOpenGL.h"
+#include "services/QRBServiceWeb.h"
 
 namespace Mpd_ns {
 
@@ -120,15 +122,19 @@ TMP5App::TMP5App(std::int32_t appKind)
     guiServices_.emplace_back(opengl->AsService());
     add(L"QRBSvcOpenGL", guiServices_.back().get(), SID_QRBSvcOpenGL, L"QRBSvcOpenGL");
   }
-  for (auto [name, id] : {std::pair{L"QRBSvcDialogs", SID_QRBSvcDialogs},
-                          std::pair{L"QRBSvcWeb", SID_QRBSvcWeb}}) {
-    guiServices_.push_back(std::make_unique<TGUISideService>(id));
-    add(name, guiServices_.back().get(), id, name);
+  guiServices_.push_back(std::make_unique<TGUISideService>(SID_QRBSvcDialogs));
+  add(L"QRBSvcDialogs", guiServices_.back().get(), SID_QRBSvcDialogs, L"QRBSvcDialogs");
+  // The web service's catalogue window is ours; its client is linked in.
+  Qrbsvc_web::SetCatalogueDialog(&Mixplan::RunCatalogFrm);
+  if (Qrbsvc_web::IQRBServiceWeb* web = Qrbsvc_web::IQRBServiceWeb::Create(this)) {
+    guiServices_.emplace_back(web->AsService());
+    add(L"QRBSvcWeb", guiServices_.back().get(), Qrbsvc_web::IQRBServiceWeb::GetServiceID(), L"QRBSvcWeb");
   }
 }
 
 TMP5App::~TMP5App() {
   Keyfunctions_ns::SetChangeCallback(nullptr, nullptr);
+  Qrbsvc_web::SetCatalogueDialog(nullptr);
   // The controllers still in the container outlive it: none keeps pointing at it.
   if (ecContainer_) ecContainer_->DetachAll();
   root_.reset();

@@ -22,6 +22,16 @@ class TQtFileDialogs : public IMainFormDialogs {
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, setup, fileName);
   }
+  bool ExecuteOpenMany(QWidget* owner, const TFileDialogSetup& setup, std::vector<std::wstring>& fileNames) override {
+    QFileDialog dialog(owner, QString(), ToQ(setup.initialDir), ToQ(QtFilterOf(setup.filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(setup.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    std::wstring first;
+    if (!Run(dialog, setup, first)) return false;
+    fileNames.clear();
+    for (const QString& name : dialog.selectedFiles()) fileNames.push_back(name.toStdWString());
+    return true;
+  }
   bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) override {
     QFileDialog dialog(owner, QString(), ToQ(setup.initialDir), ToQ(QtFilterOf(setup.filter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -48,6 +58,15 @@ TQtFileDialogs& OwnDialogs() {
 IMainFormDialogs* current = nullptr;
 
 }  // namespace
+
+bool IMainFormDialogs::ExecuteOpenMany(QWidget* owner, const TFileDialogSetup& setup,
+                                       std::vector<std::wstring>& fileNames) {
+  std::wstring name;
+  if (!ExecuteOpen(owner, setup, name)) return false;
+  fileNames.clear();
+  if (!name.empty()) fileNames.push_back(name);
+  return true;
+}
 
 bool IMainFormDialogs::ExecuteColor(QWidget* owner, std::uint32_t& rgb) {
   QColorDialog dialog(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)), owner);

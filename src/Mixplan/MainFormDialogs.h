@@ -4,6 +4,7 @@
 // message form), which tests replace the same way.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -16,6 +17,8 @@ struct TFileDialogSetup {
   std::wstring defaultExt;
   std::wstring fileName;
   std::wstring initialDir;
+  // ExecuteOpenMany: false allows one file only.
+  bool multiple = true;
 };
 
 class IMainFormDialogs {
@@ -24,6 +27,9 @@ class IMainFormDialogs {
   // Runs the dialog; true with the chosen name when it ends with OK.
   virtual bool ExecuteOpen(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
   virtual bool ExecuteSave(QWidget* owner, const TFileDialogSetup& setup, std::wstring& fileName) = 0;
+  // The open dialog with several files allowed; true with the chosen names when it ends with OK.
+  // Dialogs that choose one file at a time answer that one.
+  virtual bool ExecuteOpenMany(QWidget* owner, const TFileDialogSetup& setup, std::vector<std::wstring>& fileNames);
   // Runs the colour dialog on a colour 0x00RRGGBB; true with the chosen one when it ends with OK.
   virtual bool ExecuteColor(QWidget* owner, std::uint32_t& rgb);
   // Runs the folder browser under the title, the start folder selected; true with the chosen

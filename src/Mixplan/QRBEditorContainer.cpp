@@ -268,12 +268,17 @@ bool TQRBEditorContainer::Setup() {
       Bo_ns::IBlockObject* object = dataSource_->GetBO(dataSource_->GetSelectedLO());
       auto* xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(object);
       if (!xml) xml = dynamic_cast<Bo_ns::IQRBXMLDefined*>(dataSource_->GetFirstSelected());
-      if (xml && ShownAbove(xml->GetClassDefName(false))) {
+      // An object without an XML definition of its own may still be named by the container's
+      // owner, for a GUI definition of that class.
+      const std::wstring className = xml                ? xml->GetClassDefName(false)
+                                     : OnClassNameOf ? OnClassNameOf(object)
+                                                       : std::wstring();
+      if (!className.empty() && ShownAbove(className)) {
         // A frame that embeds the editors of its own class would embed itself without end.
         ShowInfo(L"These properties are shown above.");
         if (old == infoFrame_) old = nullptr;
-      } else if (xml) {
-        TQRBEditorGUIFrameXML* frame = GetXMLFrame(xml->GetClassDefName(false), guiDefName_, nullptr);
+      } else if (!className.empty()) {
+        TQRBEditorGUIFrameXML* frame = GetXMLFrame(className, guiDefName_, nullptr);
         if (frame) {
           currentKey_ = frame->GetKey();
           if (old && old != frame) DeactivateFrame(old);

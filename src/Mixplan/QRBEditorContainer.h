@@ -84,6 +84,9 @@ class TQRBEditorContainer : public IQRBEditControllerSlave {
 
   TContainerEvent OnBeforeUpdate;
   TContainerEvent OnAfterUpdate;
+  // The class whose GUI definitions show a selected object that has no XML definition; empty
+  // (or unset) shows none.
+  std::function<std::wstring(Bo_ns::IBlockObject*)> OnClassNameOf;
 
   // ---- slave
   std::uint32_t GetUpdateMask() const { return kEditorContainerReasons; }

@@ -7,10 +7,14 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <cwctype>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +22,12 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "Components/Controls/QRBVisualizers/VSTVisualizer.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Mixplan/FilesFrmActions.h"
 #include "Mixplan/ListPagesFrame.h"
 #include "Mixplan/MainFormDialogs.h"
+#include "Mixplan/ProgressDialog.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/Text.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockStream.h"
@@ -33,7 +41,12 @@
 #include "QRBMPLogic/CtrlColorCodes.h"
 #include "QRBMPLogic/CtrlFiles.h"
 #include "QRBMPLogic/CtrlFontTypes.h"
+#include "QRBMPData/Project/MPObjectFilterHelpers.h"
 #include "QRBUtil/FileUtils.h"
+#include "QRBUtil/IQRBApp.h"
+#include "QRBUtil/InfoFormatter.h"
+#include "QRBUtil/MessageBoxPresenter.h"
+#include "services/QRBServiceWeb.h"
 
 namespace Mixplan {
 
@@ -87,76 +100,150 @@ bool ResourceFontLoads(const std::vector<std::uint8_t>& bytes) {
   return named;
 }
 
-// The files chosen for the actions that need them, as the frame's dialogs give them.
-bool ResourceFilesParameters(Qrbobjedit::TEditControllerFiles* files, QWidget* owner, std::uint32_t actionID,
-                             Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+}  // namespace
+
+std::wstring FilesCatalogueAddress(int index) {
+  const bool internal = index == 0;
+  std::wstring host = internal ? L"https://catalogue-internal.qrb.invalid" : L"https://catalogue.qrb.invalid";
+  std::optional<Platform::SettingsValue> value = Platform::SettingsStore::ForScope(Platform::SettingsScope::User)
+                                                     .ReadValue(kCatalogueSettingsKey,
+                                                                internal ? kCatalogueInternalValue : kCatalogueValue);
+  if (value && value->kind == Platform::SettingsValueKind::String && !value->text.empty()) host = value->text;
+  while (!host.empty() && host.back() == L'/') host.pop_back();
+  return host + (internal ? L"/index-internal.json" : L"/index.json");
+}
+
+namespace {
+
+// The catalogue action: ask, load the index (the internal one first in developer mode), let
+// the user choose a font and download it. Answers false only when a download failed.
+bool FilesCatalogueParameters(QWidget* owner, Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
+  using namespace Qrbsvc_web;
+  Qrbinfo_ns::TQRBInfoFormatter& log = Qrbinfo_ns::InfoFormatter();
+  parameters->ClearSrcObjects();
+  if (log.ShowMessageID(0x80020070, L"OC") != Qrbinfo_ns::kAnswerOk) return true;
+  Qrbapp::IQRBApp* app = GetProcessQRBApp();
+  Qrbapp::IQRBAppService* service = app ? app->GetService(IQRBServiceWeb::GetServiceID(), true) : nullptr;
+  auto* web = dynamic_cast<IQRBServiceWeb*>(service);
+  std::uint32_t result = web ? kWebOK : kWebNoClient;
+  bool answer = true;
+  TCatalogueItem item;
+  if (web) {
+    try {
+      TProgressDlg progress(owner);
+      progress.StartProgress(L"Loading catalogue...", false, false, false, 1000);
+      std::wstring index;
+      for (int at = Mpd_ns::object_filters::DeveloperMode() ? 0 : 1; at < 2; ++at) {
+        const std::wstring address = FilesCatalogueAddress(at);
+        result = web->Query(address, index);
+        log.PrintMessage(0x104, L"Catalog URL(%s) load result(%u)", address.c_str(), result);
+        if (result == kWebOK) break;
+      }
+      progress.StopProgress();
+      if (result == kWebOK) result = web->ShowCatalogue(index, item, L"tftfont");
+    } catch (const std::exception& error) {
+      log.PrintMessage(0x102, L"Exception while loading Font catalogue, Message: %s",
+                       Platform::FromUtf8(error.what()).c_str());
+      result = kWebTransportBase;
+    }
+  }
+  if (web && result == kWebOK) {
+    TProgressDlg progress(owner);
+    try {
+      Bo_ns::TQRBMemoryStream downloaded;
+      progress.StartProgress(L"Download running...", true, false, false, 1000);
+      // The body may not be larger than the catalogue says, nor than a resource may be.
+      const std::uint32_t limit = item.Filesize > 0 ? static_cast<std::uint32_t>(item.Filesize) : 0;
+      result = web->DownloadLimited(item.URL, downloaded, limit);
+      answer = result == kWebOK;
+      if (answer) {
+        log.PrintMessage(0x104, L"$Name:'%s'; $URL:'%s', $Version:0x%x, $Filesize:%u", item.Name.c_str(),
+                         item.URL.c_str(), item.Version, static_cast<std::uint32_t>(downloaded.Size()));
+        auto* stream = new Bo_ns::TBlockStream(nullptr);
+        if (downloaded.Size() > 0)
+          stream->GetStream()->Write(downloaded.Memory(), static_cast<std::size_t>(downloaded.Size()));
+        stream->GetStream()->SetPosition(0);
+        Bo_ns::TListObject entry(0, item.Name);
+        entry.SetBlockStream(stream, true);
+        delete stream;
+        parameters->SrcObjects().Add(std::move(entry));
+        parameters->SetParam(L"URL", item.URL);
+        parameters->SetParam(L"Version", item.Version);
+      }
+    } catch (const std::exception& error) {
+      log.PrintMessage(0x102, L"Exception while downloading %s, Message: %s", item.URL.c_str(),
+                       Platform::FromUtf8(error.what()).c_str());
+      answer = false;
+      result = kWebTransportBase;
+    }
+    progress.StopProgress();
+  }
+  if (result != kWebOK && result != kWebNothingChosen)
+    log.ShowMessageID(result == kWebRefused ? 0xA0020071 : 0xA0020072, L"O");
+  if (service) app->ReleaseService(service, IQRBServiceWeb::GetServiceID());
+  return answer;
+}
+
+}  // namespace
+
+bool FilesActionParameters(Qrbobjedit::TEditControllerFiles* files, QWidget* owner, std::uint32_t actionID,
+                           Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
   if (!parameters) return true;
   switch (actionID) {
     case 100: {
       parameters->ClearSrcObjects();
       TFileDialogSetup setup;
       setup.filter = L"Portable Network Graphics|*.png|All files|*.*";
-      std::wstring name;
-      if (!MainFormDialogs().ExecuteOpen(owner, setup, name) || name.empty()) return false;
-      parameters->SrcObjects().Add(Bo_ns::TListObject(0, name));
-      return true;
+      std::vector<std::wstring> names;
+      if (!MainFormDialogs().ExecuteOpenMany(owner, setup, names)) return true;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        parameters->SrcObjects().Add(Bo_ns::TListObject(static_cast<std::int32_t>(i), names[i]));
+      return !names.empty();
     }
     case 102: {
       parameters->ClearSrcObjects();
       TFileDialogSetup setup;
       setup.filter = L"Portable Network Graphics|*.png|All files|*.*";
-      std::wstring name;
-      if (!MainFormDialogs().ExecuteOpen(owner, setup, name) || name.empty()) return false;
-      parameters->SrcObjects().Add(Bo_ns::TListObject(0, name));
+      setup.multiple = false;
+      std::vector<std::wstring> names;
+      if (!MainFormDialogs().ExecuteOpenMany(owner, setup, names)) return true;
+      if (names.size() != 1 || names[0].empty()) return false;
+      parameters->SrcObjects().Add(Bo_ns::TListObject(0, names[0]));
       return true;
     }
     case 103: parameters->ClearSrcObjects(); return true;
     case 104: {
+      // The one resource file of the parameters, else the one selected.
+      Mpd_ns::TMPFileRessourceInfo* item = nullptr;
+      if (parameters->SrcObjects().Count() == 1) {
+        const Bo_ns::TListObject& entry = parameters->SrcObjects().GetItem(0);
+        item = dynamic_cast<Mpd_ns::TMPFileRessourceInfo*>(entry.GetBlockObject());
+        if (!item && files) item = files->ItemOfElement(entry.TryGetEditObject());
+      }
+      if (!item && files && files->GetSelectedCount() == 1) item = files->ItemOfElement(files->GetFirstSelected());
       parameters->ClearSrcObjects();
-      Bo_ns::IQRBEditObject* selected = files->GetSelectedCount() == 1 ? files->GetFirstSelected() : nullptr;
-      Mpd_ns::TMPFileRessourceInfo* item = files->ItemOfElement(selected);
-      if (!item) return false;
+      if (!item) return true;
       TFileDialogSetup setup;
       setup.filter = L"Portable Network Graphics|*.png";
-      setup.defaultExt = L"png";
       std::wstring name = item->GetLabel().empty() ? std::wstring(L"*.png") : item->GetLabel();
       std::wstring upper = name;
       for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
       if (upper.find(L".PNG") == std::wstring::npos) name += L".png";
       setup.fileName = name;
       std::wstring target;
-      if (!MainFormDialogs().ExecuteSave(owner, setup, target) || target.empty()) return false;
+      if (!MainFormDialogs().ExecuteSave(owner, setup, target)) return true;
+      if (target.empty()) return false;
       Bo_ns::TListObject entry(0, target);
       entry.SetBlockObject(item, false);
       parameters->SrcObjects().Add(std::move(entry));
       return true;
     }
-    case 101: {
-      // The font comes from a file on disk here: the program has no font catalogue.
-      parameters->ClearSrcObjects();
-      TFileDialogSetup setup;
-      setup.filter = L"Fonts|*.ttf;*.otf|All files|*.*";
-      std::wstring name;
-      if (!MainFormDialogs().ExecuteOpen(owner, setup, name) || name.empty()) return false;
-      std::vector<std::uint8_t> bytes;
-      if (!Qrbutil_ns::ReadRegularFile(std::filesystem::path(name), bytes, Qrbobjedit::kFilesSizeLimit + 1) ||
-          bytes.size() > Qrbobjedit::kFilesSizeLimit)
-        return false;
-      auto* stream = new Bo_ns::TBlockStream(nullptr);
-      if (!bytes.empty()) stream->GetStream()->Write(bytes.data(), bytes.size());
-      stream->GetStream()->SetPosition(0);
-      const std::wstring stem = std::filesystem::path(name).stem().wstring();
-      Bo_ns::TListObject entry(0, stem);
-      entry.SetBlockStream(stream, true);
-      delete stream;
-      parameters->SrcObjects().Add(std::move(entry));
-      parameters->SetParam(L"URL", std::wstring());
-      parameters->SetParam(L"Version", static_cast<std::uint32_t>(0));
-      return true;
-    }
+    case 101: return FilesCatalogueParameters(owner, parameters);
     default: return true;
   }
 }
+
+namespace {
 
 // The user font's name beside its buttons.
 QString ResourceUserFontText(Qrbobjedit::TEditControllerFiles* files) {
@@ -188,11 +275,19 @@ void RegisterResourceListPages() {
                                                             Qrbobjedit::TQRBEditCtrlDragObject* parameters) {
       // Only the action the user started asks: the inner "Add" of "Add..." has its files.
       if (id == 1) return true;
-      return ResourceFilesParameters(controller, owner, id, parameters);
+      return FilesActionParameters(controller, owner, id, parameters);
     };
     return static_cast<Qrbobjedit::TQRBEditControllerBase*>(controller);
   };
-  files.finish = [](QWidget* page, QMenu*, Qrb_ctrls::TECActionBinder* binder) {
+  files.finish = [](QWidget* page, QMenu* popup, Qrb_ctrls::TECActionBinder* binder) {
+    // The menu: "Add", "-", "Remove", "-", then the catalogue and the export.
+    if (popup && binder) {
+      popup->clear();
+      for (std::uint32_t id : {100u, 0u, 7u, 0u, 101u, 104u}) {
+        if (id == 0) popup->addSeparator();
+        else if (QAction* action = binder->ActionOf(id)) popup->addAction(action);
+      }
+    }
     auto* row = new QWidget(page);
     row->setObjectName(QStringLiteral("PanelUserFont"));
     auto* layout = new QHBoxLayout(row);

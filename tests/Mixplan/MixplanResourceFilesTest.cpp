@@ -2,7 +2,8 @@
 // settings' row of the project tree shows "Resource Files", "Color Codes" and "Font Types". A
 // PNG added through "Add..." (a scripted file dialog) is listed and the project reads modified;
 // Ctrl+Z removes it; added again, a scalable font stored as user font through its "Select ...",
-// a colour code added with "Add"; saved and reopened, all three are there.
+// a colour code added with "Add"; saved and reopened, all three are there. The user font comes
+// from the online catalogue, served by the tests' own HTTP server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
 #include "Mixplan/TreeFrame.h"
+#include "CatalogueProgramSupport.h"
 #include "MixplanTestSupport.h"
 #include "SettingsFramePages.h"
 #include "TFTDesignerProgramSupport.h"
@@ -127,6 +129,8 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
   }
   const std::string font = ScalableFontFile();
   if (font.empty()) GTEST_SKIP() << "no scalable font on this machine";
+  QrbTest::CatalogueOnLoopback catalogue;
+  catalogue.Offer(font);
   const std::wstring file = Platform::FromUtf8(folders.File("resources.qp9").string());
   std::uint32_t codes = 0;
   const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
@@ -169,10 +173,12 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     ASSERT_TRUE(ClickButton(*filesPage, "BtnECA_SELECT_ADD"));
     EXPECT_EQ(ListedFiles(), 1u);
 
-    // The user font.
-    dialogs.names.push_back(Platform::FromUtf8(font));
+    // The user font, chosen in the online catalogue (on the loopback server) and downloaded.
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
+    catalogue.ChooseWhenShown();
     ASSERT_TRUE(ClickButton(*filesPage, "BtnECA_SELECT_FONT"));
-    EXPECT_EQ(UserFontName(), Platform::FromUtf8(std::filesystem::path(font).stem().string()));
+    EXPECT_TRUE(catalogue.chosen);
+    EXPECT_EQ(UserFontName(), L"Loopback Sans");
     EXPECT_NE(Files()->GetFileDB()->GetFiles()->GetByID(Qrbobjedit::kUserFontFileID), nullptr);
     EXPECT_EQ(filesPage->tree->model()->rowCount(), 1) << "the user font is not listed";
     auto* fontLabel = filesPage->widget->findChild<QLabel*>(QStringLiteral("LabelUserFont"));
@@ -185,7 +191,8 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     QrbTest::Pump();
     EXPECT_EQ(Files()->GetFileDB()->GetFiles()->GetByID(Qrbobjedit::kUserFontFileID), nullptr);
     EXPECT_EQ(fontLabel->text(), QStringLiteral("User font: (None)"));
-    dialogs.names.push_back(Platform::FromUtf8(font));
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
+    catalogue.ChooseWhenShown();
     ASSERT_TRUE(ClickButton(*filesPage, "BtnECA_SELECT_FONT"));
     EXPECT_TRUE(fontLabel->text().contains(QString::fromStdWString(UserFontName())));
 
@@ -223,7 +230,7 @@ TEST(MixplanResourceFiles, APngAddedUndoneAddedAgainAUserFontAndAColourCodeSaved
     form.Action("FileOpen")->trigger();
     for (int i = 0; i < 100 && !(Files() && Files()->GetFileCount() > 0); ++i) QrbTest::Pump(20);
     EXPECT_EQ(ListedFiles(), 1u);
-    EXPECT_EQ(UserFontName(), Platform::FromUtf8(std::filesystem::path(font).stem().string()));
+    EXPECT_EQ(UserFontName(), L"Loopback Sans");
     EXPECT_NE(Files()->GetFileDB()->GetFiles()->GetByID(Qrbobjedit::kUserFontFileID), nullptr);
     EXPECT_EQ(ColorCodeCount(), codes);
     form.TreeFrame()->Refresh();
@@ -300,6 +307,8 @@ TEST(MixplanResourceFiles, APictureElementShowsTheAddedPngAndTheDesignerDrawsWit
   // A font whose letters are all one width, so that the label's text reads otherwise in it.
   const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "no fixed-width scalable font on this machine";
+  QrbTest::CatalogueOnLoopback catalogue;
+  catalogue.Offer(font);
   const std::wstring file = Platform::FromUtf8(folders.File("picture.qp9").string());
   const QRect cells(20, 20, 80, 60);
   const Mpd_ns::TTFTRect kLabelCells{4, 84, 116, 98};
@@ -400,7 +409,8 @@ TEST(MixplanResourceFiles, APictureElementShowsTheAddedPngAndTheDesignerDrawsWit
     filesPage = QrbTest::ShowPageOfKind(*frame, Qrbobjedit::kCtrlTypeFiles);
     ASSERT_NE(filesPage, nullptr);
     QrbTest::Pump();
-    dialogs.names.push_back(Platform::FromUtf8(font));
+    boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
+    catalogue.ChooseWhenShown();
     ASSERT_TRUE(ClickButton(*filesPage, "BtnECA_SELECT_FONT"));
     ASSERT_NE(Files()->GetFileDB()->GetFiles()->GetByID(Qrbobjedit::kUserFontFileID), nullptr);
     designer = designerOf(OpenViewsRow(form));

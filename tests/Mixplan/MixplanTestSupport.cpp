@@ -48,6 +48,18 @@ bool ScriptedDialogs::ExecuteOpen(QWidget*, const Mixplan::TFileDialogSetup& set
   return Next(setup, name);
 }
 
+bool ScriptedDialogs::ExecuteOpenMany(QWidget* owner, const Mixplan::TFileDialogSetup& setup,
+                                      std::vector<std::wstring>& chosen) {
+  if (manyNames.empty()) return IMainFormDialogs::ExecuteOpenMany(owner, setup, chosen);
+  ++opens;
+  setups.push_back(setup);
+  std::vector<std::wstring> next = std::move(manyNames.front());
+  manyNames.pop_front();
+  if (next.empty()) return false;
+  chosen = std::move(next);
+  return true;
+}
+
 bool ScriptedDialogs::ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& setup,
                                   std::wstring& name) {
   ++saves;

@@ -71,6 +71,10 @@ class ScriptedDialogs : public Mixplan::IMainFormDialogs {
   ~ScriptedDialogs() override;
   bool ExecuteOpen(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
   bool ExecuteSave(QWidget*, const Mixplan::TFileDialogSetup& setup, std::wstring& name) override;
+  // Several files: the next queued list (an empty list cancels), else the one next queued name.
+  bool ExecuteOpenMany(QWidget* owner, const Mixplan::TFileDialogSetup& setup,
+                       std::vector<std::wstring>& names) override;
+  std::deque<std::vector<std::wstring>> manyNames;
   // The colour dialog answers with the next queued colour (0x00RRGGBB), or cancels.
   bool ExecuteColor(QWidget*, std::uint32_t& rgb) override;
   // The input box answers with the next queued text, or cancels; the prompts asked are kept.
