@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
@@ -26,11 +27,13 @@
 #include "Components/Controls/QRBBitFieldEdit/QRBBitFieldEdit.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
+#include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/AutoMixFrm.h"
 #include "Mixplan/DSPPluginCfgFrm.h"
 #include "Mixplan/DefaultParamFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/SubFrameManager.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/VirtualMixerFrm.h"
@@ -47,6 +50,7 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPLogic/CtrlDSPParams.h"
+#include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
