@@ -243,35 +243,34 @@ TEST_F(ReviewTransfers165, APollingRoundOf64BlocksTakesThemAllWithinTwiceItsBare
   for (int i = 0; i < 64; ++i)
     blocks.push_back(CcTest::SimBlock(0x33330000u + static_cast<std::uint32_t>(i),
                                       {static_cast<std::uint8_t>(i), 1, 2, 3}));
-  std::vector<double> rounds;
+  // Each polling round is paired with as many bare round trips to the same server, taken right
+  // after it: a loaded machine's moments then weigh on both sides of a pair alike. A round that
+  // waits on no clock costs about as much.
+  std::shared_ptr<IQRBCSIntfV5> server;
+  ASSERT_GE(CreateQRBCSIntfV5(server), 0);
+  std::vector<double> rounds, bare, excess;
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE(round);
     received = 0;
     ASSERT_TRUE(simulator->QueueBlocks(blocks));
-    const auto start = Transfers165Clock::now();
+    auto start = Transfers165Clock::now();
     client->OnTimer(nullptr);
     rounds.push_back(std::chrono::duration<double, std::milli>(Transfers165Clock::now() - start).count());
     // What one round did not take, a few more rounds take; none is lost.
     for (int more = 0; more < 20 && received < 64; ++more) client->OnTimer(nullptr);
     EXPECT_EQ(received, 64);
-  }
-  const double median = Transfers165Median(rounds);
-  // The same number of bare round trips to the same server, measured in the same run: a round
-  // that waits on no clock costs about as much.
-  std::shared_ptr<IQRBCSIntfV5> server;
-  ASSERT_GE(CreateQRBCSIntfV5(server), 0);
-  std::vector<double> bare;
-  for (int round = 0; round < 25; ++round) {
     Platform::Variant value;
     std::int32_t state = 0;
-    const auto start = Transfers165Clock::now();
+    start = Transfers165Clock::now();
     for (int i = 0; i < 65; ++i) server->ReadBlock2(0x7700, value, state);
     bare.push_back(std::chrono::duration<double, std::milli>(Transfers165Clock::now() - start).count());
+    excess.push_back(rounds.back() - (2.0 * bare.back() + 0.2));
   }
+  const double median = Transfers165Median(rounds);
   const double bareMedian = Transfers165Median(bare);
   RecordProperty("round_ms", std::to_string(median));
   RecordProperty("bare_ms", std::to_string(bareMedian));
-  EXPECT_LE(median, 2.0 * bareMedian + 0.2)
+  EXPECT_LE(Transfers165Median(excess), 0.0)
       << "median polling round " << median << " ms, 65 bare round trips " << bareMedian << " ms";
 }
 
