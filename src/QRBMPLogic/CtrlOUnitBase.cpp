@@ -87,7 +87,12 @@ bool TQRBEditCtrlOUnitBase::SetIOUnit(Mpd_ns::IIOUnit* unit, bool rebuild) {
     return false;
   }
   SetPort(0, false);
-  SetDevice(unit ? unit->AsMPO()->GetDevice() : nullptr, false);
+  Mpd_ns::IBaseDevice* device = unit ? unit->AsMPO()->GetDevice() : nullptr;
+  // A unit of another device: the old unit is let go first. The device's change lets go of the
+  // unit too, and with the old unit still held that would take the device away again, leaving
+  // the new unit without its device.
+  if (unit && unit_ && device != device_) SetIOUnit(nullptr, false);
+  SetDevice(device, false);
   unit_ = unit;
   if (rebuild) UpdateObjectsList();
   return true;

@@ -506,6 +506,51 @@ TEST(CtrlConsoleUnitActions, NothingWithoutAConsole) {
   EXPECT_EQ(s.clipboard.GetCount(), 0u);
 }
 
+// The console of another device as the context: the controller takes that device and lists
+// the console's modules at once, as a controller that starts on it does; and back again.
+TEST(CtrlConsoleUnitActions, TheConsoleOfAnotherDeviceIsListedAtOnce) {
+  CuaScope s;
+  Mpd_ns::TNetDevice* studio = QrbTest::AddSampleNetDevice(*s.app.Manager(), L"Studio");
+  ASSERT_NE(studio, nullptr);
+  Mpd_ns::IIOUnit* studioDesk = studio->GetIOUnit(20);
+  ASSERT_TRUE(studioDesk->ConnectPart(2, studio->GetIOUnit(21), 1, false));
+  ASSERT_TRUE(dynamic_cast<Mpd_ns::TIOUnit*>(studioDesk)->SetMixer(0));
+  ASSERT_NE(studioDesk->GetConsoleNet(), nullptr);
+  const auto count = [](Mpd_ns::IIOUnit* desk, CuaScope& scope) {
+    TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+    TEditControllerConsoleUnit fresh(nullptr, &init);
+    fresh.Initialize();
+    fresh.SetEditMode(cmEdit);
+    fresh.SetUndoManager(scope.app.Undo());
+    fresh.SetContext(desk->AsMPO()->AsBO(), true, nullptr);
+    return fresh.GetElementCount(nullptr, false, false);
+  };
+  const std::uint32_t hallCount = count(s.frame, s), studioCount = count(studioDesk, s);
+  ASSERT_GT(hallCount, 0u);
+  ASSERT_GT(studioCount, 0u);
+  TQRBEditCtrlInitConsUnit init(nullptr, nullptr, nullptr, 47, 0, nullptr, nullptr);
+  TEditControllerConsoleUnit unit(nullptr, &init);
+  s.Prepare(unit);
+  ASSERT_EQ(unit.GetElementCount(nullptr, false, false), hallCount);
+  const struct {
+    Mpd_ns::IBaseDevice* device;
+    Mpd_ns::IIOUnit* desk;
+    std::uint32_t listed;
+    std::uint16_t module;
+    std::uint16_t slot;
+  } steps[] = {{studio, studioDesk, studioCount, 21, 1}, {s.device, s.frame, hallCount, 22, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.device == studio ? "Studio" : "Hall");
+    unit.SetContext(step.desk->AsMPO()->AsBO(), true, nullptr);
+    EXPECT_EQ(unit.GetIOUnit(), step.desk);
+    EXPECT_EQ(unit.GetDevice(), step.device);
+    EXPECT_EQ(unit.GetConsole(), step.desk->GetConsoleNet());
+    EXPECT_EQ(unit.GetElementCount(nullptr, false, false), step.listed);
+    ASSERT_TRUE(CuaScope::SelectOnly(unit, step.module, step.slot));
+    EXPECT_EQ(unit.GetCurrentIOUnit(), step.device->GetIOUnit(step.module));
+  }
+}
+
 // The encoders of the Fader-4 on slot 1 selected in the console unit controller: encoder items 3
 // and 5 give the numbers 2 and 4, a TFT element of another type gives none; the items 1 and 3
 // selected list the encoders 0 and 2. 100 makes them

@@ -140,6 +140,34 @@ TEST(CtrlOUnitBase, SettingTheSameUnitAgainClearsOnlyThePort) {
   EXPECT_NE(ident.GetDevice(), 0);
 }
 
+// A unit of another device brings that device, whether set directly or as the context, and
+// the unit list then lists it; back to the first device's unit the same.
+TEST(CtrlOUnitBase, AUnitOfAnotherDeviceBringsItsDevice) {
+  OUnitScope s;
+  Mpd_ns::TNetDevice* other = QrbTest::AddSampleNetDevice(*s.app.Manager(), L"Studio");
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, s.device);
+  TQRBEditCtrlOUnitBase controller(nullptr, nullptr);
+  s.Prepare(controller, s.device->GetIOUnit(10)->AsMPO()->AsBO());
+  ASSERT_EQ(controller.GetDevice(), s.device);
+  for (Mpd_ns::IBaseDevice* device : {static_cast<Mpd_ns::IBaseDevice*>(other), static_cast<Mpd_ns::IBaseDevice*>(s.device)}) {
+    controller.SetContext(device->GetIOUnit(10)->AsMPO()->AsBO(), true, nullptr);
+    EXPECT_EQ(controller.GetIOUnit(), device->GetIOUnit(10));
+    EXPECT_EQ(controller.GetDevice(), device);
+    EXPECT_EQ(s.ListedIDs(controller), std::vector<std::uint32_t>{10});
+    Mpd_ns::TBUnitItemIdent ident;
+    controller.GetContextIdent(ident);
+    EXPECT_EQ(ident.GetDevice(), device->AsMPO()->AsBO()->GetID());
+  }
+  TQRBEditCtrlOUnitBase direct(nullptr, nullptr);
+  EXPECT_TRUE(direct.SetIOUnit(s.device->GetIOUnit(10), false));
+  EXPECT_TRUE(direct.SetIOUnit(other->GetIOUnit(20), false));
+  EXPECT_EQ(direct.GetIOUnit(), other->GetIOUnit(20));
+  EXPECT_EQ(direct.GetDevice(), other);
+  EXPECT_TRUE(direct.SetIOUnit(nullptr, false));
+  EXPECT_EQ(direct.GetDevice(), nullptr);
+}
+
 // Remove takes exactly one selected unit away in one undo step named after the action, and undo
 // brings it back; with two selected it is not offered.
 TEST(CtrlOUnitBase, RemoveIsOneUndoStepThatUndoTakesBack) {
