@@ -13,6 +13,7 @@
 #include "Mixplan/DSPPluginCfgFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
+#include "Mixplan/VirtualMixerFrm.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/ObjectsList.h"
@@ -31,7 +32,14 @@ namespace {
 // The list value under which a group's automix plug-in is shown: its type, instance 0.
 constexpr std::int32_t kAutomixPluginValue = 0x3D00;
 
-Bo_ns::IBlockObject* AutoMixSelected() {
+// The object the page works on: the one the virtual mixer frame around it was asked to show,
+// else the project tree's current object.
+Bo_ns::IBlockObject* AutoMixSelected(const QWidget* page) {
+  for (const QWidget* at = page ? page->parentWidget() : nullptr; at; at = at->parentWidget())
+    if (auto* frame = qobject_cast<const TVirtualMixerFrm*>(at)) {
+      if (Bo_ns::IBlockObject* shown = frame->GetShownObject()) return shown;
+      break;
+    }
   Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App();
   return app ? app->GetCurrentObject(0) : nullptr;
 }
@@ -151,9 +159,9 @@ TAutoMixFrm::TAutoMixFrm(QWidget* owner)
     topLayout->addWidget(host);
   }
   properties_->SetSelectionAnnouncement(true);
-  properties_->OnGetContext = [](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
-                                 Bo_ns::IBlockObject*& out) {
-    Bo_ns::IBlockObject* selected = AutoMixSelected();
+  properties_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+                                     Bo_ns::IBlockObject*& out) {
+    Bo_ns::IBlockObject* selected = AutoMixSelected(this);
     Mpd_ns::IVirtualMixer* mixer = nullptr;
     if (selected && dynamic_cast<Mpd_ns::IAutomixGroup*>(selected)) mixer = AutoMixMixerOfGroup(selected);
     else if (selected) mixer = dynamic_cast<Mpd_ns::IVirtualMixer*>(selected);
@@ -183,9 +191,9 @@ TAutoMixFrm::TAutoMixFrm(QWidget* owner)
     }
     if (page_) page_->Build(plugins);
   };
-  groups_->OnGetContext = [](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
-                             Bo_ns::IBlockObject*& out) {
-    Bo_ns::IBlockObject* selected = AutoMixSelected();
+  groups_->OnGetContext = [this](Qrbobjedit::TQRBEditControllerBase*, Qrbobjedit::TQRBEditControllerBase*,
+                                 Bo_ns::IBlockObject*& out) {
+    Bo_ns::IBlockObject* selected = AutoMixSelected(this);
     if (!selected || !dynamic_cast<Mpd_ns::IAutomixGroup*>(selected)) return false;
     Mpd_ns::IVirtualMixer* mixer = AutoMixMixerOfGroup(selected);
     Bo_ns::IBOBaseVector* list = mixer ? mixer->GetAutomixGroups() : nullptr;
@@ -229,7 +237,7 @@ void TAutoMixFrm::InitFrame() {
         properties_->Select(element, true);
       }
     // A group shown by itself becomes the list's selection.
-    Bo_ns::IBlockObject* selected = AutoMixSelected();
+    Bo_ns::IBlockObject* selected = AutoMixSelected(this);
     if (groups_ && selected && dynamic_cast<Mpd_ns::IAutomixGroup*>(selected))
       if (Bo_ns::IQRBEditObject* element = groups_->FindListObject(selected, nullptr, nullptr))
         if (groups_->GetFirstSelected() != element || groups_->GetSelectedCount() != 1) {

@@ -194,6 +194,7 @@ void TDSPPluginCfgFrm::Build(const Bo_ns::TObjectsList& objects) {
       control->setProperty(kShownProperty, value);
     }
     building_ = false;
+    GiveFocusBack();
     return;
   }
 
@@ -305,7 +306,7 @@ void TDSPPluginCfgFrm::Build(const Bo_ns::TObjectsList& objects) {
             if (QGuiApplication::mouseButtons() & Qt::LeftButton) return;
             Changed(sender, sender->GetPosition());
           };
-          knob->OnEnter = [this](Qrbpotctrl::TQRBPotCtrl* sender) { focusTag_ = TagOf(sender); };
+          // Entering the knob is recorded by the page's event filter, as for every control.
           top += 50 + 5;
           made = knob;
           break;
@@ -329,19 +330,24 @@ void TDSPPluginCfgFrm::Build(const Bo_ns::TObjectsList& objects) {
   // 5. Shown again, the focus back on the control last entered.
   building_ = false;
   Panel5->show();
+  GiveFocusBack();
+}
+
+void TDSPPluginCfgFrm::GiveFocusBack() {
   // A tag no control takes stays for the next build (a selection report of no rows may come
   // between two of the same rows).
   const std::int32_t wanted = focusTag_;
-  if (wanted >= 0)
-    for (QWidget* control : controls_) {
-      if (TagOf(control) != wanted) continue;
-      QWidget* target = control;
-      if (auto* combo = control->findChild<QComboBox*>()) target = combo;
-      if (target->focusPolicy() == Qt::NoFocus || !target->isEnabled()) continue;
-      focusTag_ = -1;
-      target->setFocus(Qt::OtherFocusReason);
-      break;
-    }
+  if (wanted < 0) return;
+  for (QWidget* control : controls_) {
+    if (TagOf(control) != wanted) continue;
+    QWidget* target = control;
+    if (auto* combo = control->findChild<QComboBox*>()) target = combo;
+    if (target->focusPolicy() == Qt::NoFocus || !target->isEnabled()) continue;
+    focusTag_ = -1;
+    given_ = target->hasFocus() ? nullptr : target;
+    target->setFocus(Qt::OtherFocusReason);
+    break;
+  }
 }
 
 bool TDSPPluginCfgFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -352,7 +358,9 @@ bool TDSPPluginCfgFrm::eventFilter(QObject* watched, QEvent* event) {
         control->resize(std::max(Panel5->width() - 5, 300), control->height());
   } else if (event->type() == QEvent::FocusIn && watched != Panel5) {
     const std::int32_t tag = TagOf(watched);
-    if (tag >= 0) focusTag_ = tag;
+    const bool given = given_ && watched == given_.data();
+    given_ = nullptr;
+    if (!given && tag >= 0) focusTag_ = tag;
   }
   return TBaseFrame::eventFilter(watched, event);
 }

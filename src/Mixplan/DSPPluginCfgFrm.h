@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <QPointer>
+
 #include "Mixplan/BaseFrame.h"
 
 class QPushButton;
@@ -57,10 +59,15 @@ class TDSPPluginCfgFrm : public TBaseFrame {
   void Changed(QWidget* control, std::int32_t value);
   // The tag of the generated control that holds the input focus, -1 when none does.
   std::int32_t FocusedTag() const;
+  // The first control of the focus tag that can take the focus gets it, and the tag becomes -1;
+  // a tag no control takes stays for the next build.
+  void GiveFocusBack();
 
   Qrbobjedit::IQRBDSPPluginEditor* editor_ = nullptr;
   std::vector<QWidget*> controls_;
   std::int32_t focusTag_ = -1;
+  // The control the page gave the focus to, until its focus-in arrives: that is no entering.
+  QPointer<QWidget> given_;
   bool building_ = false;
   // Set while a control's change is written: the host's selection report that follows shows the
   // new values in the same controls, so that a knob being turned stays under the mouse.

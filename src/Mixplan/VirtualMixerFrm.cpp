@@ -149,8 +149,15 @@ void TVirtualMixerFrm::InitFrame() {
   if (!caption.empty()) SetFrameCaption(caption);
 }
 
+Bo_ns::IBlockObject* TVirtualMixerFrm::GetShownObject() const {
+  return Bo_ns::IBlockObject::IsBlockObject(shown_, "TVirtualMixerFrm::GetShownObject") ? shown_ : nullptr;
+}
+
 void TVirtualMixerFrm::SelectObject(Bo_ns::IBlockObject* object) {
   if (!object || !Bo_ns::IBlockObject::IsBlockObject(object, "TVirtualMixerFrm::SelectObject")) return;
+  // The pages take their mixer and group from the object shown, also where the project tree
+  // points elsewhere.
+  shown_ = object;
   Qrbinfo_ns::InfoFormatter().PrintMessage(0x1004, L"TVirtualMixerFrm::SelectObject: %s",
                                            VMixerDisplayText(object).c_str());
   const Bo_ns::TQRBClassID& classID = VMixerClassIDOf(object);

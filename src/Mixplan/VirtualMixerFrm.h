@@ -37,6 +37,8 @@ class TVirtualMixerFrm : public TBaseFrame {
   void SelectObject(Bo_ns::IBlockObject* object) override;
 
   TSubFrameManager* GetManager() const { return manager_.get(); }
+  // The object the main window last asked this frame to show, while it lives; else null.
+  Bo_ns::IBlockObject* GetShownObject() const;
   // The caption the frame gives the current mixer; empty without one.
   static std::wstring MixerCaption(Bo_ns::IBlockObject* mixer);
 
@@ -46,6 +48,7 @@ class TVirtualMixerFrm : public TBaseFrame {
 
  private:
   std::unique_ptr<TSubFrameManager> manager_;
+  Bo_ns::IBlockObject* shown_ = nullptr;
 };
 
 }  // namespace Mixplan
