@@ -54,6 +54,7 @@
 #include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace mixplandsppluginpages {
 
@@ -631,13 +632,14 @@ TEST(MixplanDSPPluginPages, SteppingThroughTheDefaultsIsQuick) {
               Wait([&] { return controller->GetElementCount(nullptr, false, false) == 67; });
               double best = 1e9;
               for (int run = 0; run < 3; ++run) {
-                const auto start = std::chrono::steady_clock::now();
+                // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+                const auto start = QrbTest::ThreadCpuClock::now();
                 for (std::uint32_t row = 0; row < 67; ++row) {
                   Qrbobjedit::TECGUILockScope lock(*controller);
                   controller->ClearSelection(false);
                   controller->SelectByIndex(row);
                 }
-                best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                best = std::min(best, std::chrono::duration<double>(QrbTest::ThreadCpuClock::now() - start).count());
               }
               EXPECT_FALSE(defaults->GetPage()->GetControls().empty()) << "the last row's page";
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
