@@ -59,6 +59,7 @@ TLogicListFrm::TShape SwitchInsertShape() {
   shape.detailCaption = "Edit Switchable Insert";
   shape.detailName = "GroupBox3";
   shape.editorPanel = "EditSIPanel";
+  shape.wideDetail = true;
   shape.buttons = {{1, "Button5"}, {7, "Button4"}};
   shape.menu = {{1, "mnuAdd"}, {7, "mnuRemove"}, {5, "Cut1"}, {3, "Copy1"}, {4, "Paste1"}};
   shape.popupName = "SIPopup";

@@ -19,6 +19,7 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
 #include "Components/Controls/QRBPotCtrl/QRBPotCtrl.h"
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
+#include "Components/QRBMPControls/QRBSourceFrames/AudioLink.h"
 #include "Mixplan/FrameClasses.h"
 #include "QRBDSPData/DSPParamInfo.h"
 #include "QRBData/PropertyManager.h"
@@ -186,8 +187,11 @@ void TDownMixFrm::Arrange() {
 
   sources.tree->setObjectName(QStringLiteral("VSTMultiChannel"));
   sources.tree->header()->setFont(font());
-  if (auto* link = sources.widget->findChild<QWidget*>(QStringLiteral("AudioLinkDownmixSources")))
+  if (auto* link = sources.widget->findChild<QWidget*>(QStringLiteral("AudioLinkDownmixSources"))) {
     link->setObjectName(QStringLiteral("MCAudioLink"));
+    // The link's second text form: "(not assigned)" for a source without a signal.
+    if (auto* audio = dynamic_cast<QRBSourceFrames::TQRBAudioLink*>(link)) audio->SetTextStyle(1);
+  }
   if (!sources.buttons.empty()) {
     sources.buttons.front()->setText(QStringLiteral("Select ..."));
   }

@@ -287,7 +287,7 @@ void TLogicListFrm::InitFrame() {
   // The editors' labels and fields stay readable beside a wide list: the right side keeps at
   // least the width of a label column and its field (the frames' shared splitter styling gives
   // every side a small minimum only).
-  if (sides_ && sides_->count() > 1 && shape_.editorPanel && !detail_)
+  if (sides_ && sides_->count() > 1 && shape_.editorPanel && (!detail_ || shape_.wideDetail))
     sides_->widget(1)->setMinimumWidth(kLogicListEditorsMinWidth);
   Qrbobjedit::TQRBEditControllerBase* controller = Controller();
   if (!controller) return;

@@ -68,6 +68,8 @@ class TLogicListFrm : public TListPagesFrm {
     // An object that gives no context empties the list (the pages of the audio system frame);
     // otherwise the list keeps what it shows.
     bool emptyWithoutContext = false;
+    // The detail group holds the editors and keeps the editors' readable width.
+    bool wideDetail = false;
   };
 
   TLogicListFrm(QWidget* owner, const std::wstring& frameClass, TShape shape);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -36,6 +38,7 @@
 #include "Mixplan/MixerListFrames.h"
 #include "Mixplan/PotControlFrame.h"
 #include "Mixplan/QRBAudioSources.h"
+#include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/SubFrameManager.h"
 #include "Mixplan/TreeFrame.h"
 #include "Mixplan/VirtualMixerFrm.h"
@@ -348,6 +351,16 @@ TEST(MixplanDownmixFrames, DownmixModesAndKnobsRulesInsertsPoolsAndPotControlsEd
     DmxUndoOnce(form);
     EXPECT_EQ(DmxValue(form, 0, L"LR"), 0u) << "undone";
     EXPECT_EQ(DmxValue(form, 1, L"TotalMix"), 1u) << "the other downmix keeps its mode";
+    // The first multichannel source of the downmix has no signal: its link says so.
+    {
+      auto* channels = downmix->findChild<QTreeView*>(QStringLiteral("VSTMultiChannel"));
+      auto* link = downmix->findChild<QRBSourceFrames::TQRBAudioLink*>(QStringLiteral("MCAudioLink"));
+      ASSERT_TRUE(channels && link);
+      for (int i = 0; i < 250 && channels->model()->rowCount() < 6; ++i) QrbTest::Pump(20);
+      ASSERT_EQ(channels->model()->rowCount(), 6);
+      DmxClickRow(channels, 0);
+      EXPECT_EQ(link->text(), QStringLiteral("(not assigned)"));
+    }
     DmxShot(form, "mixplan-downmix-frame");
 
     // ---- "Mixer 1", "PGM Routing Rules"
@@ -603,6 +616,105 @@ TEST(MixplanDownmixFrames, AudioSystemAndOverrideTabsShowTheirFramesAddedUndoneS
     ASSERT_NE(DmxDevice(form), nullptr);
     for (std::size_t i = 0; i < std::size(rows) && i < kept.size(); ++i)
       EXPECT_EQ(DmxSize(rows[i].vector(form)), kept[i]) << rows[i].tab << " reopened";
+    for (const std::wstring& line : log.Texts())
+      EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
+          << Platform::ToUtf8(line);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
+
+// A switchable insert selected on the audio system's "Switchable Inserts" tab shows its editors
+// in "Edit Switchable Insert", whole at the window's usual size; its label typed there renames it
+// in one undo step, Ctrl+Z takes the name back, and a name typed again stays after a reopen.
+TEST(MixplanDownmixFrames, SwitchableInsertIsRenamedInItsEditorsInOneUndoStepAndKeepsTheNameAfterReopen) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::wstring file = Platform::FromUtf8(folders.File("switch-insert-editors.qp9").string());
+  Mixplan::RegisterAudioSystemPageFrames();
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_TRUE(QrbTest::BuildSampleProject(*form.App()->GetProjManager(), 1, 1));
+    form.TreeFrame()->Refresh();
+    form.resize(1250, 800);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    DmxSave(form, dialogs, file);
+    Mixplan::TBaseFrame* host = DmxOpenRow(form, QStringLiteral("Audio"));
+    ASSERT_NE(host, nullptr);
+    Mixplan::TListPagesFrm::TPage* page =
+        QrbTest::ShowHostTabPage(host, QStringLiteral("Switchable Inserts"), Qrbobjedit::kCtrlTypeSwInserts);
+    ASSERT_TRUE(page && page->controller && page->tree);
+    Mixplan::TLogicListFrm* frame = nullptr;
+    for (QWidget* at = page->widget; at && !frame; at = at->parentWidget())
+      frame = dynamic_cast<Mixplan::TLogicListFrm*>(at);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DmxClickButton(frame, *page, "Button5"));
+    ASSERT_TRUE(DmxClickButton(frame, *page, "Button5"));
+    Bo_ns::IBOBaseVector* inserts = DmxSwitchInserts(form);
+    ASSERT_EQ(DmxSize(inserts), 2u);
+    for (int i = 0; i < 250 && page->tree->model()->rowCount() < 2; ++i) QrbTest::Pump(20);
+    DmxClickRow(page->tree, 1);
+    Qrbobjedit::TQRBEditorContainer* editors = frame->Editors();
+    ASSERT_NE(editors, nullptr);
+    for (int i = 0; i < 250 && !editors->GetCurrentFrame(); ++i) QrbTest::Pump(20);
+    ASSERT_NE(editors->GetCurrentFrame(), nullptr) << "the selected insert's editors";
+    QWidget* content = editors->GetHostContent();
+    ASSERT_NE(content, nullptr);
+    QLineEdit* label = nullptr;
+    for (QLineEdit* edit : content->findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
+      if (!label && edit->isVisible()) label = edit;
+    ASSERT_NE(label, nullptr) << "the label's field";
+    auto name = [&](std::uint32_t index) {
+      auto* object = dynamic_cast<Bo_ns::IQRBEditObject*>(DmxSwitchInserts(form)->GetByIndex(index));
+      return object ? object->GetName() : std::wstring(L"(none)");
+    };
+    EXPECT_EQ(label->text().toStdWString(), name(1));
+    // The editors show whole beside the list.
+    QScrollArea* view = editors->GetHostFrame();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible())
+        << "editors " << content->width() << " px in a view of " << view->viewport()->width() << " px";
+    DmxShot(form, "mixplan-switch-insert-editors");
+
+    const std::wstring first = name(0), was = name(1);
+    auto type = [&](const char* text) {
+      label->setFocus();
+      label->selectAll();
+      QTest::keyClicks(label, QString::fromLatin1(text));
+      QTest::keyClick(label, Qt::Key_Return);
+      QrbTest::Pump();
+    };
+    const std::size_t steps = DmxUndo(form)->GetStepCount();
+    type("Talk In");
+    for (int i = 0; i < 250 && name(1) != L"Talk In"; ++i) QrbTest::Pump(20);
+    EXPECT_EQ(name(1), L"Talk In");
+    EXPECT_EQ(name(0), first) << "the other insert as it was";
+    EXPECT_EQ(DmxUndo(form)->GetStepCount(), steps + 1) << "one undo step";
+    DmxUndoOnce(form);
+    for (int i = 0; i < 250 && name(1) != was; ++i) QrbTest::Pump(20);
+    EXPECT_EQ(name(1), was) << "undone";
+    EXPECT_EQ(DmxUndo(form)->GetStepCount(), steps);
+
+    DmxClickRow(page->tree, 1);
+    for (int i = 0; i < 250 && !editors->GetCurrentFrame(); ++i) QrbTest::Pump(20);
+    label = nullptr;
+    for (QLineEdit* edit : content->findChildren<QLineEdit*>(QStringLiteral("EditorLineEdit")))
+      if (!label && edit->isVisible()) label = edit;
+    ASSERT_NE(label, nullptr);
+    type("Return FX");
+    for (int i = 0; i < 250 && name(1) != L"Return FX"; ++i) QrbTest::Pump(20);
+    EXPECT_EQ(name(1), L"Return FX");
+
+    DmxSave(form, dialogs, file);
+    form.FileNewExecute(nullptr);
+    QrbTest::Pump();
+    form.DoFileOpen(Mpd_ns::PFT_PROJECT, file);
+    for (int i = 0; i < 250 && !DmxDevice(form); ++i) QrbTest::Pump(20);
+    ASSERT_NE(DmxDevice(form), nullptr);
+    ASSERT_EQ(DmxSize(DmxSwitchInserts(form)), 2u);
+    EXPECT_EQ(name(1), L"Return FX") << "reopened";
     for (const std::wstring& line : log.Texts())
       EXPECT_TRUE(line.find(L"Error") == std::wstring::npos && line.find(L"ERROR") == std::wstring::npos)
           << Platform::ToUtf8(line);
