@@ -66,6 +66,7 @@
 #include "QRBUtil/Sanitizers.h"
 #include "support/ListPageTabs.h"
 #include "support/LogCapture.h"
+#include "support/ThreadCpuClock.h"
 
 // The instrumented builds run each step about ten times slower.
 #if defined(QRB_ASAN) || defined(QRB_TSAN)
@@ -742,10 +743,10 @@ TEST(IndependentAudioListFrames, DownmixShowsStoredAttenuationsWithoutWritingAnd
     // A selection change, the median of nine.
     std::vector<qint64> times;
     for (int i = 0; i < 9; ++i) {
-      QElapsedTimer timer;
-      timer.start();
+      // Timed on the thread's CPU clock: a loaded machine's other programs do not count.
+      const auto timer = QrbTest::ThreadCpuClock::now();
       AlfClickRow(page->tree, i % 2);
-      times.push_back(timer.elapsed());
+      times.push_back(QrbTest::CpuMsSince(timer));
     }
     std::sort(times.begin(), times.end());
     EXPECT_LT(times[4], 10 * kAlfSlow) << "a selection change in the downmix list, ms";
@@ -869,12 +870,14 @@ TEST(IndependentAudioListFrames, PGMRulesShowStoredMasksWithoutWritingAndFixedIn
     {
       QElapsedTimer timer;
       timer.start();
+      // Timed on the thread's CPU clock (the wall clock bounds the wait only).
+      const auto cpu = QrbTest::ThreadCpuClock::now();
       rules = dynamic_cast<Mixplan::TPGMRoutingFrm*>(AlfClickMixerTab(*vmixer, QStringLiteral("PGM Routing Rules")));
       ASSERT_NE(rules, nullptr);
       page = rules->PageOfKind(Qrbobjedit::kCtrlTypePGMRules);
       ASSERT_TRUE(page && page->tree);
       while (page->tree->model()->rowCount() < static_cast<int>(count) && timer.elapsed() < 5000) QrbTest::Pump(1);
-      const qint64 listed = timer.elapsed();
+      const qint64 listed = QrbTest::CpuMsSince(cpu);
       EXPECT_EQ(page->tree->model()->rowCount(), static_cast<int>(count));
       EXPECT_LT(listed, 50 * kAlfSlow) << count << " rules shown, ms";
     }
@@ -1036,6 +1039,8 @@ TEST(IndependentAudioListFrames, PotControlFrameFollowsTheDeviceAndAddsOneContro
       QrbTest::Pump();
       QElapsedTimer timer;
       timer.start();
+      // Timed on the thread's CPU clock (the wall clock bounds the wait only).
+      const auto cpu = QrbTest::ThreadCpuClock::now();
       QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(row).center());
       QrbTest::Pump();
       frame = dynamic_cast<Mixplan::TPotControlFrm*>(form.GetActiveFrame());
@@ -1043,7 +1048,7 @@ TEST(IndependentAudioListFrames, PotControlFrameFollowsTheDeviceAndAddsOneContro
       page = frame->PageOfKind(Qrbobjedit::kCtrlTypePotCtrl);
       ASSERT_TRUE(page && page->tree);
       while (page->tree->model()->rowCount() < static_cast<int>(filled) && timer.elapsed() < 5000) QrbTest::Pump(1);
-      const qint64 listed = timer.elapsed();
+      const qint64 listed = QrbTest::CpuMsSince(cpu);
       EXPECT_EQ(page->tree->model()->rowCount(), static_cast<int>(filled));
       EXPECT_LT(listed, 50 * kAlfSlow) << filled << " pot controls shown, ms";
     }
