@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -124,9 +125,20 @@ TSynchronisationNetFrm::TSynchronisationNetFrm(QWidget* owner) : TBaseFrame(owne
     FillControls(first ? dynamic_cast<Mpd_ns::IDSPFrame*>(first) : nullptr);
   });
   FillControls(nullptr);
+  fittingWatch_ = new QTimer(this);
+  fittingWatch_->setInterval(250);
+  connect(fittingWatch_, &QTimer::timeout, this, [this] {
+    if (!isVisible()) return;
+    Mpd_ns::IDSPFrame* frame = CurrentDSPFrame();
+    Mpd_ns::IBaseDevice* device = SyncDeviceOf(frame);
+    const std::int32_t state = device ? device->GetFittingState() : -1;
+    if (state != shownFittingState_ && state != Mpd_ns::FITSTATE_RUNNING) FillControls(frame);
+  });
+  fittingWatch_->start();
 }
 
 TSynchronisationNetFrm::~TSynchronisationNetFrm() {
+  if (fittingWatch_) fittingWatch_->stop();
   BeforeDestruction();
   if (controller_) {
     controller_->OnGetContext = nullptr;
@@ -162,10 +174,15 @@ void TSynchronisationNetFrm::FillControls(Mpd_ns::IDSPFrame* frame) {
     KHz48->setChecked(!at44);
     KHz44_1->setChecked(at44);
   }
+  // While the hardware design is not complete the sources cannot be enumerated: the hint
+  // shows and both lists stay empty and off; the rate stays editable.
+  Mpd_ns::IBaseDevice* device = SyncDeviceOf(frame);
+  shownFittingState_ = device ? device->GetFittingState() : -1;
+  const bool unfitted = shownFittingState_ == Mpd_ns::FITSTATE_FAILED;
   for (const TSyncSourceEntry& entry : kSyncSources) {
     QComboBox* box = this->*entry.box;
     Bo_ns::TObjectsList list;
-    if (frame) frame->GetSyncSourceList(entry.listName, &list);
+    if (frame && !unfitted) frame->GetSyncSourceList(entry.listName, &list);
     const QSignalBlocker block(box);
     box->clear();
     Mp_ctrls::FillStringsFromList(box, list, 0, std::wstring(), 0);
@@ -178,8 +195,7 @@ void TSynchronisationNetFrm::FillControls(Mpd_ns::IDSPFrame* frame) {
     box->setCurrentIndex(index);
     SetControlsEnabled(this->*entry.panel, box->count() > 0);
   }
-  Mpd_ns::IBaseDevice* device = SyncDeviceOf(frame);
-  Panel6->setVisible(device && device->GetFittingState() == Mpd_ns::FITSTATE_FAILED);
+  Panel6->setVisible(unfitted);
   if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->indexOf(Panel6) != 0) {
     box->removeWidget(Panel6);
     box->insertWidget(0, Panel6);

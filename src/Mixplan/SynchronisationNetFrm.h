@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class QTimer;
 
 namespace Mpd_ns {
 class IDSPFrame;
@@ -52,6 +53,10 @@ class TSynchronisationNetFrm final : public TBaseFrame {
 
  private:
   Qrbobjedit::TEditControllerPropMan* controller_ = nullptr;
+  // The device's fitting runs on a worker and changes no property: while the page shows, a
+  // finished fitting with another outcome fills it again.
+  QTimer* fittingWatch_ = nullptr;
+  std::int32_t shownFittingState_ = -1;
 };
 
 void RegisterSynchronisationFrame();

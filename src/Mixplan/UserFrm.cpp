@@ -25,6 +25,26 @@ namespace {
 
 constexpr int kUserFrmNumberWidth = 30;
 
+// The menu item or button bound to the binder's action keeps the caption given and follows the
+// action's enabled state; the binder's own link triggers the action.
+void UserFixedCaption(Qrb_ctrls::TECActionBinder& binder, std::uint32_t actionID, QObject* target,
+                      const QString& caption) {
+  QAction* action = binder.ActionOf(actionID);
+  if (!action || !target) return;
+  QObject::disconnect(action, &QAction::changed, target, nullptr);
+  if (auto* item = qobject_cast<QAction*>(target)) {
+    const auto follow = [item, action] { item->setEnabled(action->isEnabled()); };
+    QObject::connect(action, &QAction::changed, item, follow);
+    item->setText(caption);
+    follow();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+    QObject::connect(action, &QAction::changed, button, follow);
+    button->setText(caption);
+    follow();
+  }
+}
+
 }  // namespace
 
 TUserFrm::TUserFrm(QWidget* owner) : TSettingsListFrm(owner, L"TUserFrm") {
@@ -83,9 +103,15 @@ TUserFrm::TUserFrm(QWidget* owner) : TSettingsListFrm(owner, L"TUserFrm") {
   // Remove, a separator, Copy and Paste, then what the page added of its own.
   for (std::size_t i = 0; i < users_->buttons.size() && i < users_->def.buttons.size(); ++i) {
     const std::uint32_t id = users_->def.buttons[i];
-    if (id == 1) users_->buttons[i]->setObjectName(QStringLiteral("btnAdd"));
-    else if (id == 7) users_->buttons[i]->setObjectName(QStringLiteral("btnDel"));
-    else users_->buttons[i]->hide();
+    if (id == 1) {
+      users_->buttons[i]->setObjectName(QStringLiteral("btnAdd"));
+      if (users_->binder) UserFixedCaption(*users_->binder, id, users_->buttons[i], QStringLiteral("Add User"));
+    } else if (id == 7) {
+      users_->buttons[i]->setObjectName(QStringLiteral("btnDel"));
+      if (users_->binder) UserFixedCaption(*users_->binder, id, users_->buttons[i], QStringLiteral("Remove User"));
+    } else {
+      users_->buttons[i]->hide();
+    }
   }
   PopupMenu = users_->popup;
   if (PopupMenu && users_->binder) {
@@ -103,10 +129,18 @@ TUserFrm::TUserFrm(QWidget* owner) : TSettingsListFrm(owner, L"TUserFrm") {
         PopupMenu->addSeparator();
         continue;
       }
-      if (QAction* action = users_->binder->ActionOf(id)) {
-        action->setObjectName(QString::fromLatin1(name));
-        PopupMenu->addAction(action);
+      QAction* action = users_->binder->ActionOf(id);
+      if (!action) continue;
+      if (id == 1 || id == 7) {
+        // Add and Remove show the form's captions: own items that follow the bound actions.
+        QAction* item = PopupMenu->addAction(QString());
+        item->setObjectName(QString::fromLatin1(name));
+        users_->binder->BindActionToMenuItem(id, item);
+        UserFixedCaption(*users_->binder, id, item, id == 1 ? QStringLiteral("Add User") : QStringLiteral("Remove User"));
+        continue;
       }
+      action->setObjectName(QString::fromLatin1(name));
+      PopupMenu->addAction(action);
     }
     if (!own.isEmpty()) PopupMenu->addSeparator();
     for (QAction* action : own) PopupMenu->addAction(action);

@@ -63,6 +63,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
+#include "support/SampleNetDevice.h"
 
 namespace mixplandevicepages {
 
@@ -539,7 +540,8 @@ TEST(MixplanDevicePages, SynchronisationBeforeAndAfterTheFittingAStoredSourceNot
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
     Mpd_ns::TMPProjectManager* manager = form.App()->GetProjManager();
-    ASSERT_TRUE(QrbTest::BuildSampleProject(*manager, 1, 2));
+    // The sample installation's device, uncabled: it fails the fitting until it is cabled below.
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*manager, L"Hall"), nullptr);
     Mpd_ns::IBaseDevice* device = DpDevice(form);
     ASSERT_NE(device, nullptr);
     device->ResetFittingState();
@@ -556,23 +558,27 @@ TEST(MixplanDevicePages, SynchronisationBeforeAndAfterTheFittingAStoredSourceNot
     const std::size_t steps = DpProject(form)->GetUndoManager()->GetStepCount();
     const bool modified = manager->IsModified();
     sync->FillControls(frame);
-    if (device->GetFittingState() != Mpd_ns::FITSTATE_FITTED) {
-      EXPECT_TRUE(sync->Panel6->isVisibleTo(sync)) << "the hint before the fitting";
-      EXPECT_EQ(sync->layout()->indexOf(sync->Panel6), 0) << "the hint on top";
-    }
+    ASSERT_EQ(device->GetFittingState(), Mpd_ns::FITSTATE_FAILED);
+    EXPECT_TRUE(sync->Panel6->isVisibleTo(sync)) << "the hint before the fitting";
+    EXPECT_EQ(sync->layout()->indexOf(sync->Panel6), 0) << "the hint on top";
+    // The DSP frame's units offer sources, yet none shows while the hint shows.
     Bo_ns::TObjectsList sources;
-    const bool listed = frame->GetSyncSourceList(L"SYNC_SOURCE0", &sources) && sources.Count() > 0;
-    EXPECT_EQ(sync->cbSyncSources1->count(), static_cast<int>(sources.Count()));
-    EXPECT_EQ(sync->Panel2->isEnabled(), listed);
+    EXPECT_TRUE(frame->GetSyncSourceList(L"SYNC_SOURCE0", &sources) && sources.Count() > 0);
+    EXPECT_EQ(sync->cbSyncSources1->count(), 0);
+    EXPECT_EQ(sync->cbSyncSources2->count(), 0);
+    EXPECT_FALSE(sync->Panel2->isEnabled() || sync->Panel3->isEnabled());
     EXPECT_TRUE(sync->KHz48->isEnabled() && sync->KHz44_1->isEnabled()) << "the rate stays editable";
     EXPECT_EQ(DpProject(form)->GetUndoManager()->GetStepCount(), steps) << "a fill writes nothing";
     EXPECT_EQ(manager->IsModified(), modified);
 
     // Fitted: no hint; a source the list lacks selects nothing.
+    QrbTest::CableSampleNetDevice(device);
     device->UpdateHWFitting(true);
     DpWait([&] { return device->GetFittingState() != Mpd_ns::FITSTATE_RUNNING; });
     sync->FillControls(frame);
-    EXPECT_EQ(sync->Panel6->isVisibleTo(sync), device->GetFittingState() == Mpd_ns::FITSTATE_FAILED);
+    ASSERT_EQ(device->GetFittingState(), Mpd_ns::FITSTATE_FITTED);
+    EXPECT_FALSE(sync->Panel6->isVisibleTo(sync)) << "no hint once fitted";
+    EXPECT_GT(sync->cbSyncSources1->count(), 0);
     frame->AsMPO()->AsPM()->SetPropertyInt32(L"SyncSource1", 0x7FFF0000);
     sync->FillControls(frame);
     EXPECT_EQ(sync->cbSyncSources1->currentIndex(), -1);
