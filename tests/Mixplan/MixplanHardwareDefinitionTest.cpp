@@ -212,6 +212,17 @@ TCtrlPortNodeData* PortOf(QRBSourceFrames::TQRBPortsFrm& ports, Mpd_ns::IBaseDev
   return find(tree.GetRootList());
 }
 
+// The port once the shown popup's tree lists it: a loaded machine may show the popup before
+// its tree is filled.
+TCtrlPortNodeData* PortWhenListed(QRBSourceFrames::TQRBPortsFrm& ports, Mpd_ns::IBaseDevice* device, bool input) {
+  TCtrlPortNodeData* node = PortOf(ports, device, input);
+  for (int i = 0; i < 250 && !node; ++i) {
+    QrbTest::Pump(20);
+    node = PortOf(ports, device, input);
+  }
+  return node;
+}
+
 void Choose(QRBSourceFrames::TQRBPortsFrm& ports, TCtrlPortNodeData* node) {
   Qrbobjedit::TEditControllerDeviceLinkPortsTree& tree = *ports.Controller();
   Qrbobjedit::TECGUILockScope lock(tree);
@@ -225,12 +236,12 @@ void ScriptLink(DialogScript& script, TMPMainForm& form, QRBSourceFrames::TQRBPo
   script.steps.push_back([&form, &ports, window, titles] {
     if (titles) titles->push_back(window->windowTitle());
     SavePicture(*window, "mixplan-hwdef-link-source");
-    Choose(ports, PortOf(ports, Device(form, 0), false));
+    Choose(ports, PortWhenListed(ports, Device(form, 0), false));
     QTest::mouseClick(ports.SelectButton(), Qt::LeftButton);
   });
   script.steps.push_back([&form, &ports, window, titles] {
     if (titles) titles->push_back(window->windowTitle());
-    Choose(ports, PortOf(ports, Device(form, 1), true));
+    Choose(ports, PortWhenListed(ports, Device(form, 1), true));
     QTest::mouseClick(ports.SelectButton(), Qt::LeftButton);
   });
 }
@@ -355,6 +366,10 @@ TEST(MixplanHardwareDefinition, APowerSupplyAddedFromTheMenuIsUndoneFittedLinked
       QTest::mouseClick(links->DLAddBtn, Qt::LeftButton);
       QrbTest::Pump();
     }
+    // The link is added after the second popup closes, which a loaded machine may take a while
+    // to reach.
+    for (int i = 0; i < 250 && (Links(form)->Size() != 1u || links->LinkPage()->tree->model()->rowCount() != 1); ++i)
+      QrbTest::Pump(20);
     EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Select link source"), QStringLiteral("Select link destination")}));
     EXPECT_EQ(Links(form)->Size(), 1u);
     EXPECT_EQ(links->PendingLink(), nullptr) << "the prepared link went once the list took its copy";
@@ -529,11 +544,11 @@ TEST(MixplanHardwareDefinition, TheLinkFrameAsksRefusesAndKeepsTheAddedLinkAlive
     {
       DialogScript script(window);
       script.steps.push_back([&] {
-        Choose(ports, PortOf(ports, Device(form, 0), false));
+        Choose(ports, PortWhenListed(ports, Device(form, 0), false));
         QTest::mouseClick(ports.SelectButton(), Qt::LeftButton);
       });
       script.steps.push_back([&] {
-        Choose(ports, PortOf(ports, Device(form, 1), true));
+        Choose(ports, PortWhenListed(ports, Device(form, 1), true));
         EXPECT_TRUE(list->AddDeviceLink(&again));
         QTest::mouseClick(ports.SelectButton(), Qt::LeftButton);
       });
