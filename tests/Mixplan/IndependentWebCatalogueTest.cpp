@@ -978,7 +978,8 @@ TEST(IndependentFilesPage, TheFileActionsGetTheFilesChosenOnDisk) {
   }
 }
 
-// Disabled: a selected resource file shows no editors yet; the file item has no class definition in the hardware database.
+// Disabled: a selected resource file shows no editors: the file item keeps its label inside and
+// has no property that an editor can take.
 TEST(IndependentFilesPage, DISABLED_TheSelectedFileShowsItsEditorsBesideTheList) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
