@@ -570,7 +570,9 @@ TEST(ConsoleTypes, BothTasksRunOnTheExecutorAndATypeChangeWaitsForThem) {
       QrbTest::PumpFor(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(CtGroups(edit.GetConsoleGroups()), L"1:2001;3:2001;2:2401;") << "the Frame-4's groups";
-    EXPECT_FALSE(view.delivered.empty());
+    // The last round's parts arrive when its task ends, which a loaded machine may take a while
+    // to reach.
+    EXPECT_TRUE(QrbTest::PumpUntil([&] { return !view.delivered.empty(); }));
     edit.SetPartsBrowseView(nullptr);
     edit.SetAsyncExecutor(nullptr);
     edit.Shutdown();
