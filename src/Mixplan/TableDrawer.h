@@ -1,7 +1,7 @@
 #pragma once
 // The table drawer of the print-outs: one table per object, each a title line, a bold header of
 // up to five lines per column and one line per data row, laid out down the pages of a print job
-// with a break to a new page where the next piece does not fit. The texts come from callbacks.
+// with a break to a new page where the next block does not fit. The texts come from callbacks.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <time.h>
 
 #include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/Controls/QRBObjectEditor/QRBEditControllerBase.h"
@@ -63,6 +62,7 @@
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace independentdevicepages {
 
@@ -800,9 +800,7 @@ TEST(IndependentDevicePages, TwoHundredUsersAndAHundredVirtualKeysShowUnderFifty
         // Decision: the main thread's own processor time, which other work on a loaded core does
         // not stretch as it stretches the clock on the wall.
         const auto threadMs = [] {
-          timespec now{};
-          clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-          return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+          return std::chrono::duration<double, std::milli>(QrbTest::ThreadCpuClock::now().time_since_epoch()).count();
         };
         const double start = threadMs();
         frame.SelectObject(object);

@@ -24,7 +24,6 @@
 #include <QTreeView>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +63,7 @@
 #include "QRBUtil/Sanitizers.h"
 #include "support/LogCapture.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace mixplandevicepages {
 
@@ -595,9 +595,7 @@ TEST(MixplanDevicePages, SynchronisationBeforeAndAfterTheFittingAStoredSourceNot
 
 // The calling thread's processor time in milliseconds.
 double DpThreadMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+  return std::chrono::duration<double, std::milli>(QrbTest::ThreadCpuClock::now().time_since_epoch()).count();
 }
 
 // 200 users and 100 virtual keys: each list shown under 50 ms of the main thread's time (the

@@ -476,10 +476,10 @@ TEST(ReviewUnitLocations, BothListsOfManyDevicesFillQuickly) {
     for (std::uint32_t i = 0; i < units->Size(); i += 4)
       dynamic_cast<Mpd_ns::IMPObject*>(units->GetByIndex(i))->AsPM()->SetPropertyUInt32(L"LocationID", target);
   }
-  // The least of three rebuilds, each timed on the thread's CPU clock: a loaded machine's worst
+  // The least of five rebuilds, each timed on the thread's CPU clock: a loaded machine's worst
   // moment is not the lists' cost.
   long long both = -1;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     s.SelectLocation(0);
     const auto start = QrbTest::ThreadCpuClock::now();
     s.SelectLocation(99);

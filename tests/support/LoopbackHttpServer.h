@@ -29,7 +29,7 @@ struct THttpRoute {
   int status;
   std::string body;
   int delayMs;
-  // More than 0: the body goes out chunked, in pieces of this size.
+  // More than 0: the body goes out chunked, in chunks of this size.
   std::size_t chunk;
   // Not empty: a 302 to this address.
   std::string location;
@@ -135,9 +135,9 @@ class TLoopbackHttpServer {
     }
     char size[32];
     for (std::size_t at = 0; at < route.body.size(); at += route.chunk) {
-      const std::size_t piece = std::min(route.chunk, route.body.size() - at);
-      std::snprintf(size, sizeof size, "%zx\r\n", piece);
-      if (!SendAll(connection, size) || !SendAll(connection, route.body.substr(at, piece)) || !SendAll(connection, "\r\n"))
+      const std::size_t chunkBytes = std::min(route.chunk, route.body.size() - at);
+      std::snprintf(size, sizeof size, "%zx\r\n", chunkBytes);
+      if (!SendAll(connection, size) || !SendAll(connection, route.body.substr(at, chunkBytes)) || !SendAll(connection, "\r\n"))
         return;
     }
     SendAll(connection, "0\r\n\r\n");

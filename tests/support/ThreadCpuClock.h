@@ -16,9 +16,9 @@ struct ThreadCpuClock {
   static constexpr bool is_steady = true;
 
   static time_point now() noexcept {
-    timespec spec{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spec);
-    return time_point(duration(static_cast<rep>(spec.tv_sec) * 1000000000 + spec.tv_nsec));
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return time_point(duration(static_cast<rep>(cpu.tv_sec) * 1000000000 + cpu.tv_nsec));
   }
 };
 
