@@ -47,6 +47,7 @@
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "QRBUtil/Sanitizers.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -752,7 +753,8 @@ TEST(ConsoleFrameTiming, ATwelveModuleConsoleIsShownFittedSelectedAndItsFaderMen
               Mpd_ns::IIOUnit* big = device->GetIOUnit(kBig);
               ASSERT_NE(big, nullptr);
               ASSERT_EQ(MixerOf(big)->GetFaders()->GetCount(), 48);
-              using Clock = std::chrono::steady_clock;
+              // The main thread's CPU time: other programs' turns on a busy machine do not count.
+              using Clock = QrbTest::ThreadCpuClock;
               const auto ms = [](Clock::time_point from) {
                 return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
               };

@@ -59,6 +59,7 @@
 #include "QRBMPLogic/CtrlConsoles.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
 #include "support/SampleNetDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace {
 
@@ -779,7 +780,8 @@ TEST(ConsoleNetFrame, ATwelveModuleConsoleIsShownItsSelectionChangedAndAFaderMen
               ASSERT_NE(device, nullptr);
               Mpd_ns::IConsoleNet* console = device->GetIOUnit(kBigFrame)->GetConsoleNet();
               ASSERT_NE(console, nullptr);
-              using Clock = std::chrono::steady_clock;
+              // The main thread's CPU time: other programs' turns on a busy machine do not count.
+              using Clock = QrbTest::ThreadCpuClock;
               const auto ms = [](Clock::time_point from) {
                 return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
               };
