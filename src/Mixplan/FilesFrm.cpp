@@ -11,6 +11,7 @@
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/XMLGUIFrm.h"
 #include "QRBData/BaseObject.h"
+#include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPLogic/CtrlFiles.h"
@@ -52,6 +53,11 @@ TFilesFrm::TFilesFrm(QWidget* owner) : TSettingsListFrm(owner, L"TFilesFrm") {
   Qrbapp::IQRBEditorContainerProvider* provider = app ? app->GetEditorContainerProvider() : nullptr;
   fileEditors_ = std::make_unique<Qrbobjedit::TQRBEditorContainer>(Qrbobjedit::kCtrlTypePropMan, PanelRight,
                                                                     files_, provider);
+  // A resource file is no XML-defined object: its editors come from the class of its type.
+  fileEditors_->OnClassNameOf = [](Bo_ns::IBlockObject* object) {
+    auto* file = dynamic_cast<Mpd_ns::TMPFileRessourceInfo*>(object);
+    return file ? file->GetXMLClassName() : std::wstring();
+  };
   fileEditors_->SetGUIDefName(Qrbobjedit::kGenericGUIFrame);
   if (QScrollArea* host = fileEditors_->GetHostFrame()) {
     host->setObjectName(QStringLiteral("EditorsFile"));

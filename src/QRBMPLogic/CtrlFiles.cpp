@@ -190,6 +190,11 @@ Bo_ns::IBlockObject* TEditControllerFiles::ResolveListObject(const Bo_ns::TListO
   return TEditControllerMPBOBase::ResolveListObject(entry);
 }
 
+Bo_ns::IBlockObject* TEditControllerFiles::GetBO(const Bo_ns::TListObject* entry) {
+  if (Mpd_ns::TMPFileRessourceInfo* item = entry ? ItemOfElement(entry->TryGetEditObject()) : nullptr) return item;
+  return TEditControllerMPBOBase::GetBO(entry);
+}
+
 Mpd_ns::TMPFileRessourceInfo* TEditControllerFiles::ItemOfElement(Bo_ns::IQRBEditObject* element) {
   const std::int32_t id = FilesRowID(element);
   Bo_ns::IBOBaseVector* vector = GetContextVector();

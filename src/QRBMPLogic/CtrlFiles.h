@@ -56,6 +56,8 @@ class TEditControllerFiles : public TEditControllerMPBOBase, public IEditControl
   Bo_ns::IBlockObject* GetElementObject(Bo_ns::IQRBEditObject* element, std::uint32_t actionID) override;
   // A row's file, found by its ID.
   Bo_ns::IBlockObject* ResolveListObject(const Bo_ns::TListObject* entry) override;
+  // A row stands for its file: the editors of the selection edit the file's properties.
+  Bo_ns::IBlockObject* GetBO(const Bo_ns::TListObject* entry) override;
   Mpd_ns::TMPFileRessourceInfo* ItemOfElement(Bo_ns::IQRBEditObject* element);
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;

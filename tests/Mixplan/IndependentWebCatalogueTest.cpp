@@ -978,9 +978,7 @@ TEST(IndependentFilesPage, TheFileActionsGetTheFilesChosenOnDisk) {
   }
 }
 
-// Disabled: a selected resource file shows no editors: the file item keeps its label inside and
-// has no property that an editor can take.
-TEST(IndependentFilesPage, DISABLED_TheSelectedFileShowsItsEditorsBesideTheList) {
+TEST(IndependentFilesPage, TheSelectedFileShowsItsEditorsBesideTheList) {
   QrbTest::ProgramFolders folders;
   QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
   QrbTest::ScriptedDialogs dialogs;
@@ -1033,6 +1031,92 @@ TEST(IndependentFilesPage, DISABLED_TheSelectedFileShowsItsEditorsBesideTheList)
     EXPECT_EQ(undo->GetStepCount(), steps + 1);
   });
   EXPECT_EQ(exitCode, 0);
+}
+
+// The line editor beside the list that holds the text; null while none shows.
+QLineEdit* ShownLineEdit(QWidget* panel, const QString& text) {
+  for (QLineEdit* line : panel->findChildren<QLineEdit*>())
+    if (line->isVisible() && line->text() == text) return line;
+  return nullptr;
+}
+
+// A project saved before resource files had editors: its file opens as it was, is renamed in the
+// editor beside the list, the rename undone and made again, and the new name is saved and opened
+// again with the same bytes.
+TEST(IndependentFilesPage, AnOldProjectsFileIsRenamedBesideTheListUndoneAndKeptThroughSaveAndReopen) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  QrbTest::LogCapture log;
+  const std::filesystem::path old = folders.File("old-resources.qp9");
+  std::filesystem::copy_file(QRB_FIXTURES_DIR "/resource-files/resource-file.qp9", old);
+  const std::wstring saved = Platform::FromUtf8(folders.File("renamed.qp9").string());
+  const int exitCode = QrbTest::RunProgram({}, [&](Mixplan::TMPMainForm& form) {
+    form.resize(1150, 780);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dialogs.names.push_back(Platform::FromUtf8(old.string()));
+    form.Action("FileOpen")->trigger();
+    auto label = [&] {
+      Mpd_ns::TMPFileManager* files = ProjectFiles(form);
+      return files && files->GetFileCount() == 1 ? files->GetFile(0)->GetLabel() : std::wstring(L"<none>");
+    };
+    ASSERT_TRUE(WaitUntil([&] { return label() == L"badge.png"; })) << Platform::ToUtf8(label());
+    const std::uint32_t id = ProjectFiles(form)->GetFile(0)->GetID();
+    const std::string bytes = FileBytes(form, id);
+    EXPECT_EQ(bytes.size(), 100u);
+    form.TreeFrame()->Refresh();
+    Mixplan::TFilesFrm* frame = nullptr;
+    Mixplan::TListPagesFrm::TPage* page = OpenResourceFiles(form, &frame);
+    ASSERT_NE(page, nullptr);
+    QAbstractItemView* files = page->tree;
+    ASSERT_TRUE(WaitUntil([&] { return files->model()->rowCount() == 1; }));
+    auto listed = [&] { return files->model()->data(files->model()->index(0, 1)).toString(); };
+    EXPECT_EQ(listed(), QStringLiteral("badge.png"));
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(files->model()->index(0, 1)).center());
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (editor = ShownLineEdit(frame->PanelRight, QStringLiteral("badge.png"))); }))
+        << "the file's label in the editor beside the list";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/independent-files-old-project.png")));
+
+    Bo_ns::TUndoManager* undo = form.App()->GetProjManager()->GetActiveProject()->GetUndoManager();
+    const std::size_t steps = undo->GetStepCount();
+    auto rename = [&](QLineEdit* line) {
+      line->setFocus();
+      line->selectAll();
+      QTest::keyClicks(line, QStringLiteral("crest"));
+      QTest::keyClick(line, Qt::Key_Return);
+      return WaitUntil([&] { return label() == L"crest" && listed() == QStringLiteral("crest"); });
+    };
+    ASSERT_TRUE(rename(editor)) << Platform::ToUtf8(label());
+    EXPECT_EQ(undo->GetStepCount(), steps + 1) << "the rename is one step";
+    EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
+
+    form.activateWindow();
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return label() == L"badge.png" && listed() == QStringLiteral("badge.png"); }))
+        << "Ctrl+Z gives the file its old label";
+    EXPECT_TRUE(FileBytes(form, id) == bytes);
+    // The editor shows the label again once the row is chosen again.
+    files->setCurrentIndex(QModelIndex());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(files->model()->index(0, 1)).center());
+    ASSERT_TRUE(WaitUntil([&] { return (editor = ShownLineEdit(frame->PanelRight, QStringLiteral("badge.png"))); }));
+    ASSERT_TRUE(rename(editor));
+
+    dialogs.names.push_back(saved);
+    form.Action("FileSaveAs")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folders.File("renamed.qp9")); }));
+    form.Action("FileNew")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return label() == L"<none>"; }));
+    dialogs.names.push_back(saved);
+    form.Action("FileOpen")->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return label() == L"crest"; })) << "the new label is kept";
+    EXPECT_TRUE(FileBytes(form, id) == bytes) << "and the file's bytes";
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(FirstLogLine(log, L"Exception"), std::string::npos);
 }
 
 }  // namespace independent_web

@@ -8,6 +8,7 @@
 #include "QRBData/BlockStream.h"
 #include "QRBData/ItemIDProvider.h"
 #include "QRBData/ObjectIDSchema.h"
+#include "QRBData/PropertyDescription.h"
 #include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "QRBMPData/Global/MPFileRessourceContainer.h"
@@ -90,8 +91,43 @@ bool ResolveRessourceFile(const fs::path& folder, const std::wstring& name, fs::
 TMPFileRessourceInfo::TMPFileRessourceInfo(Bo_ns::IBlockObject* parent)
     : Bo_ns::IQRBClass(&ClassID_TMPFileRessourceInfo),
       TBlockObject(parent, 0, false, 0),
+      TQRBPropertyManager(parent),
       label_(this, 255, L"", Bo_ns::VS_BIG_SIZE, nullptr),
-      provider_(new Bo_ns::TItemIDProvider(this, nullptr, nullptr, RessourceItemSchema(), nullptr)) {}
+      provider_(new Bo_ns::TItemIDProvider(this, nullptr, nullptr, RessourceItemSchema(), nullptr)) {
+  DescribeProperties();
+}
+
+void TMPFileRessourceInfo::DescribeProperties() {
+  using namespace Bo_ns;
+  // The type and the hash follow the bytes: they are read through getters and set by no editor.
+  const tacc hash(TQRBGetter{&TMPFileRessourceInfo::GetHashValue, this}, TQRBVarParam(), TQRBSetter{},
+                  TQRBVarParam());
+  const tacc type(TQRBGetter{&TMPFileRessourceInfo::GetFileTypeValue, this}, TQRBVarParam(), TQRBSetter{},
+                  TQRBVarParam());
+  TQRBPropertyInfoTypesEx d[] = {
+      {L"Label", &ttypString4096, tstor(&label_), &taccReadWrite, &tpresPlain},
+      {L"FileType", &ttypUInt32, &tstorNone, type, &tpresPlain},
+      {L"Hash", &ttypUInt32, &tstorNone, hash, &tpresPlain},
+  };
+  AddProperties(d, static_cast<std::uint32_t>(std::size(d)), PROP_GROUP_FIXED_NAME);
+}
+
+bool TMPFileRessourceInfo::GetHashValue(void* self, Bo_ns::TQRBPropertyData& out, const Bo_ns::TQRBVarParam&) {
+  out = Bo_ns::TQRBPropertyData(static_cast<TMPFileRessourceInfo*>(self)->hash_);
+  return true;
+}
+
+bool TMPFileRessourceInfo::GetFileTypeValue(void* self, Bo_ns::TQRBPropertyData& out,
+                                            const Bo_ns::TQRBVarParam&) {
+  out = Bo_ns::TQRBPropertyData(static_cast<TMPFileRessourceInfo*>(self)->fileType_);
+  return true;
+}
+
+std::wstring TMPFileRessourceInfo::GetXMLClassName() {
+  if (IsFontFileType(fileType_)) return L"FILEITEM_TYPE.FONT";
+  if (fileType_ == RFT_PNG) return L"FILEITEM_TYPE.IMAGE";
+  return L"FILEITEM_TYPE.GENERIC";
+}
 
 TMPFileRessourceInfo::~TMPFileRessourceInfo() { delete provider_; }
 
@@ -298,6 +334,7 @@ void TMPFileRessourceInfo::DoIOObject(Bo_ns::TBlockFilter* filter) {
   values->DoIOUInt32(L"Hash", &hash_);
   values->DoIOUInt32(L"FileType", &fileType_);
   EndIO(values);
+  if (filter->GetDirection() == Bo_ns::BF_DIR_READ) RefreshCachedValues();
 }
 
 std::int32_t TMPFileRessourceInfo::CheckContent() {

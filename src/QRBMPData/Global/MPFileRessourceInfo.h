@@ -4,12 +4,16 @@
 // content; the bytes lie in the file manager's container, under the item's block ID, or on disk
 // in the resource folder. A name never leads out of that folder: names with a path, "..", or a
 // link that resolves outside are refused, and a file's size is checked before any of it is read.
+// Its fixed properties "Label" (the name, editable), "FileType" and "Hash" (both read only) are
+// what the editors of a selected file show; the item's block holds the same three values.
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 
 #include "QRBData/BlockObject.h"
+#include "QRBData/EditObject.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBData/VarString2.h"
 #include "QRBInstaller/FileDB.h"
@@ -75,11 +79,32 @@ class IMPFileRessourceInfo {
   ~IMPFileRessourceInfo() = default;
 };
 
+// The item's label as its two faces ask for it: the text (IMPFileRessourceInfo) and the label
+// object that editors rename (the edit object). Each face's GetLabel answers through its own slot.
+class TMPFileRessourceLabelText : public IMPFileRessourceInfo {
+ public:
+  std::wstring GetLabel() final { return RessourceLabelText(); }
+
+ protected:
+  virtual std::wstring RessourceLabelText() = 0;
+  ~TMPFileRessourceLabelText() = default;
+};
+
+class TMPFileRessourceEditObject : public Bo_ns::TQRBEditObject {
+ public:
+  Bo_ns::TBVarString2* GetLabel() final { return RessourceLabelString(); }
+
+ protected:
+  virtual Bo_ns::TBVarString2* RessourceLabelString() = 0;
+};
+
 class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
                              public Bo_ns::TBlockObject,
+                             public Bo_ns::TQRBPropertyManager,
+                             public TMPFileRessourceEditObject,
                              public Filedb::IQRBFileDBItem,
                              public Bo_ns::IItemIDProviding,
-                             public IMPFileRessourceInfo {
+                             public TMPFileRessourceLabelText {
  public:
   explicit TMPFileRessourceInfo(Bo_ns::IBlockObject* parent);
   ~TMPFileRessourceInfo() override;
@@ -93,9 +118,10 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   void InitAfterInsert() override;
   void DoAfterLoading(Bo_ns::TBlockFilter* filter) override;
 
-  // IQRBFileDBItem
+  // IQRBFileDBItem and the edit object
   Bo_ns::IBlockObject* GetBlockObject() override { return this; }
   bool SetLabel(const std::wstring& label) override { return label_.SetText(label); }
+  bool AssignFrom(Bo_ns::IQRBEditObject*) override { return false; }
   Bo_ns::IItemIDProviding* GetItemIDProviding() override { return this; }
   Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
@@ -112,13 +138,18 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   bool SaveToFile(bool checkHash) override;
   Bo_ns::TBlockStream* GetStream() override;
   std::span<const std::uint8_t> GetStreamAdapter() override;
-  std::wstring GetLabel() override { return label_.GetText(); }
+  // The label's text.
+  std::wstring GetLabel() const { return const_cast<Bo_ns::TBVarString2&>(label_).GetText(); }
   std::uint32_t GetHash() override { return hash_; }
   std::uint32_t GetFileType() override { return fileType_; }
   std::uint32_t GetFileSize() override;
 
   // The label, or "(File %d)" with the block ID for an item without one.
-  std::wstring GetName();
+  std::wstring GetName() override;
+  // The class of the hardware database's definitions that the item's editors come from:
+  // "FILEITEM_TYPE.FONT" for a font, "FILEITEM_TYPE.IMAGE" for a picture, else
+  // "FILEITEM_TYPE.GENERIC".
+  std::wstring GetXMLClassName();
   // Before a write that carries the content: the bytes of the file on disk.
   virtual void PrepareWrite(Bo_ns::TBlockFilter* filter);
   // Drops the item's bytes from the container; false when it held none.
@@ -138,6 +169,11 @@ class TMPFileRessourceInfo : public Bo_ns::IQRBClass,
   // The stream of this item in the container's set, made when make is set.
   TMPFileRessourceStream* ContainerStream(bool make);
   void ContentChanged();
+  void DescribeProperties();
+  std::wstring RessourceLabelText() override { return GetLabel(); }
+  Bo_ns::TBVarString2* RessourceLabelString() override { return &label_; }
+  static bool GetHashValue(void* self, Bo_ns::TQRBPropertyData& out, const Bo_ns::TQRBVarParam&);
+  static bool GetFileTypeValue(void* self, Bo_ns::TQRBPropertyData& out, const Bo_ns::TQRBVarParam&);
 
   Bo_ns::TBVarString2 label_;
   std::uint32_t hash_ = 0;

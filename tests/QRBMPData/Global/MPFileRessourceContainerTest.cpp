@@ -1,5 +1,6 @@
 // The resource container and its items: the one file set, the container ID, the cached hash,
-// the container stream "QRC8", and the items' loads, imports and saves in a scratch folder.
+// the container stream "QRC8", the items' loads, imports and saves in a scratch folder, and the
+// items' properties over file managers stored before they had any.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "QRBMPData/Global/MPFileRessourceInfo.h"
 #include "QRBMPData/Project/MPFileManager.h"
 #include "QRBUtil/Crc32.h"
+#include "support/BlockFormats.h"
 #include "support/ScratchFolder.h"
 #include "support/TestObjects.h"
 
@@ -283,6 +285,90 @@ TEST(RessourceInfo, AWriteOfAProjectThatCarriesItsFilesTakesTheFileOnDisk) {
   s.files.SetPropertyBool(L"WithContent", true);
   ASSERT_LT(Bo_ns::TBinaryFilter32(&stream, 0x42, nullptr).Write(L"QFM", &s.files), 999);
   EXPECT_EQ(Text(s.item->GetStream()), "new on disk");
+}
+
+}  // namespace RessourceCase
+
+namespace RessourceCase {
+
+const char* const kFileFixtureNames[] = {"binary", "binary32", "bigbinary", "xml", "json"};
+
+std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
+  std::ifstream in(std::string(QRB_FIXTURES_DIR) + "/resource-files/" + name, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file manager written before the items had properties, in each format: one item "badge.png"
+// with eight bytes of PNG signature and "badge bytes". It reads as it was, its properties show
+// the stored values, and it is written back byte for byte; a label set through the property is
+// kept through a write and a read.
+TEST(RessourceInfo, AStoredItemKeepsItsBytesAndItsLabelPropertyIsStored) {
+  const std::string content = std::string("\x89PNG\r\n\x1a\nbadge bytes", 19);
+  int index = 0;
+  for (QrbTest::BlockFormat format : QrbTest::kBlockFormats) {
+    const std::string name = kFileFixtureNames[index++];
+    SCOPED_TRACE(name);
+    QrbTest::TFrameworkScope framework;
+    const std::vector<std::uint8_t> stored = FixtureBytes("file-manager." + name);
+    ASSERT_FALSE(stored.empty());
+    Platform::MemoryStream in(stored);
+    TMPFileManager files{nullptr, 6};
+    std::unique_ptr<Bo_ns::TBlockFilter> reader = QrbTest::MakeBlockFilter(format, &in, 0);
+    ASSERT_LT(reader->Read(L"QFM", &files), Bo_ns::BF_FIRST_ERROR);
+    ASSERT_EQ(files.GetFileCount(), 1u);
+    TMPFileRessourceInfo* item = files.GetFile(0);
+    EXPECT_EQ(item->GetLabel(), L"badge.png");
+    EXPECT_EQ(item->GetHash(), Crc(content));
+    EXPECT_EQ(item->GetFileType(), 1u);
+    EXPECT_EQ(Text(item->GetStream()), content);
+    EXPECT_EQ(item->GetPropertyText(L"Label", nullptr, L""), L"badge.png");
+    EXPECT_EQ(item->GetPropertyUInt32(L"Hash"), Crc(content));
+    EXPECT_EQ(item->GetPropertyUInt32(L"FileType"), 1u);
+    EXPECT_EQ(item->GetXMLClassName(), L"FILEITEM_TYPE.IMAGE");
+
+    // Written at the stored time, the bytes are those stored.
+    Platform::MemoryStream again;
+    std::unique_ptr<Bo_ns::TBlockFilter> writer =
+        QrbTest::MakeBlockFilter(format, &again, Bo_ns::BF_MODE_KEEP_WRITE_TIME);
+    *dynamic_cast<Bo_ns::TBlockFilterBase&>(*writer).GetWriteTimeRef() =
+        dynamic_cast<Bo_ns::TBlockFilterBase&>(*reader).GetWriteTime();
+    ASSERT_LT(writer->Write(L"QFM", &files), Bo_ns::BF_FIRST_ERROR);
+    EXPECT_TRUE(again.Bytes() == stored) << "written as before";
+
+    // The type and the hash follow the bytes only.
+    EXPECT_NE(item->SetPropertyUInt32(L"Hash", 5), 1);
+    EXPECT_NE(item->SetPropertyUInt32(L"FileType", 2), 1);
+    EXPECT_EQ(item->GetHash(), Crc(content));
+    EXPECT_EQ(item->GetFileType(), 1u);
+    EXPECT_EQ(item->SetPropertyText(L"Label", L"crest"), 1);
+    EXPECT_EQ(item->GetLabel(), L"crest");
+    Platform::MemoryStream renamed;
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &renamed, 0)->Write(L"QFM", &files), Bo_ns::BF_FIRST_ERROR);
+    renamed.SetPosition(0);
+    TMPFileManager read{nullptr, 6};
+    ASSERT_LT(QrbTest::MakeBlockFilter(format, &renamed, 0)->Read(L"QFM", &read), Bo_ns::BF_FIRST_ERROR);
+    ASSERT_EQ(read.GetFileCount(), 1u);
+    EXPECT_EQ(read.GetFile(0)->GetPropertyText(L"Label", nullptr, L""), L"crest");
+    EXPECT_EQ(Text(read.GetFile(0)->GetStream()), content);
+  }
+}
+
+TEST(RessourceInfo, TheEditorClassFollowsTheFileType) {
+  Items s;
+  struct Case {
+    const char* bytes;
+    std::size_t size;
+    const wchar_t* className;
+  } cases[] = {
+      {"\x89PNG\r\n\x1a\n....", 12, L"FILEITEM_TYPE.IMAGE"},
+      {"\x00\x01\x00\x00....", 8, L"FILEITEM_TYPE.FONT"},
+      {"plain text", 10, L"FILEITEM_TYPE.GENERIC"},
+  };
+  for (const Case& c : cases) {
+    Platform::MemoryStream bytes(std::vector<std::uint8_t>(c.bytes, c.bytes + c.size));
+    ASSERT_TRUE(s.item->LoadContentFromStream(&bytes));
+    EXPECT_EQ(s.item->GetXMLClassName(), c.className) << Platform::ToUtf8(c.className);
+  }
 }
 
 }  // namespace RessourceCase
