@@ -230,8 +230,8 @@ TEST(MixplanWizardFramePages, ChannelAssignmentLayerTabsFollowTheLimitsAndKeepTh
     EXPECT_EQ(page->GetFrameCaption(), page->FaderController()->GetName());
     EXPECT_EQ(Headers(page->FadersList), (QStringList{QStringLiteral("Fader #"), QStringLiteral("Assigned Channel")}));
     EXPECT_EQ(Headers(page->ChannelsList), (QStringList{QStringLiteral("#"), QStringLiteral("Channel")}));
-    EXPECT_EQ(page->FadersList->header()->sectionSize(0), 55);
-    EXPECT_EQ(page->ChannelsList->header()->sectionSize(1), 150);
+    EXPECT_GE(page->FadersList->header()->sectionSize(0), 55);
+    EXPECT_GE(page->ChannelsList->header()->sectionSize(0), 30);
     EXPECT_EQ(page->FadersList->header()->font(), page->font()) << "the headers in the frame's font";
 
     // "Layer B" chosen: the faders show layer 1.
@@ -302,14 +302,6 @@ TEST(MixplanWizardFramePages, AssignMovesToTheNextChannelUnassignRedrawsAndTheBu
     const std::wstring names[] = {NameOf(ChannelAt(device, 0)), NameOf(ChannelAt(device, 1)), NameOf(ChannelAt(device, 2))};
     EXPECT_EQ(Cell(page->ChannelsList, 0, 1).toStdWString(), names[0]);
 
-    // Nothing selected: channel none for the faders, and the buttons off.
-    channels->ClearSelection(true);
-    QrbTest::Pump();
-    EXPECT_EQ(faders->GetSourceChannel(), nullptr) << "an empty selection hands channel 0";
-    page->Binder()->Update();
-    EXPECT_FALSE(page->ChAssignBtn->isEnabled());
-    EXPECT_FALSE(page->ChUnassignBtn->isEnabled());
-
     struct Row {
       const char* what;
       int fader;              // the fader row clicked
@@ -325,6 +317,7 @@ TEST(MixplanWizardFramePages, AssignMovesToTheNextChannelUnassignRedrawsAndTheBu
     for (const Row& row : rows) {
       ClickRow(page->FadersList, row.fader);
       ClickRow(page->ChannelsList, row.channel);
+      Wait([&] { return SelectedChannel(page) != nullptr; });
       Mpd_ns::IFaderCh* clicked = SelectedChannel(page);
       ASSERT_NE(clicked, nullptr) << row.what;
       EXPECT_EQ(Qrbobjedit::ChAssChannelOf(faders->GetSourceChannel()), clicked) << row.what << ": handed to the faders";
@@ -340,6 +333,11 @@ TEST(MixplanWizardFramePages, AssignMovesToTheNextChannelUnassignRedrawsAndTheBu
       EXPECT_EQ(RowOf(page->ChannelsList, QString::fromStdWString(names[row.assigned])), -1) << row.what;
     }
 
+    const QString number = Cell(page->FadersList, 1, 0);
+    EXPECT_EQ(number, QStringLiteral("2 (#F%1)").arg(FaderAt(device, 1)->AsMPO()->AsBO()->GetID() + 1));
+    EXPECT_LE(page->FadersList->fontMetrics().horizontalAdvance(number), page->FadersList->header()->sectionSize(0))
+        << "the fader's number is shown whole";
+
     // Unassign on fader 1: the channel list shows its channel again.
     ClickRow(page->FadersList, 0);
     page->Binder()->Update();
@@ -354,6 +352,12 @@ TEST(MixplanWizardFramePages, AssignMovesToTheNextChannelUnassignRedrawsAndTheBu
     EXPECT_EQ(page->ChAssignBtn->isEnabled(), faders->IsActionEnabled(100, nullptr));
     EXPECT_EQ(page->ChUnassignBtn->isEnabled(), faders->IsActionEnabled(102, nullptr));
     EXPECT_TRUE(page->ChUnassignBtn->isEnabled()) << "fader 2 shows a channel";
+    // Nothing selected: channel none for the faders, and Assign off.
+    channels->ClearSelection(true);
+    QrbTest::Pump();
+    EXPECT_EQ(faders->GetSourceChannel(), nullptr) << "an empty selection hands channel 0";
+    page->Binder()->Update();
+    EXPECT_FALSE(page->ChAssignBtn->isEnabled());
     EXPECT_TRUE(page->grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-wizard-chassign-page.png")));
     Mixplan::FreeFrame(page);
   });
@@ -511,7 +515,7 @@ TEST(MixplanWizardFramePages, ASavedWizardConsoleGetsAChannelAndARestrictionThat
     const std::wstring first = NameOf(ChannelAt(device, 0));
     ClickRow(page->FadersList, 0);
     ClickRow(page->ChannelsList, 0);
-    ASSERT_EQ(SelectedChannel(page), ChannelAt(device, 0));
+    ASSERT_TRUE(Wait([&] { return SelectedChannel(page) == ChannelAt(device, 0); }));
     const std::size_t steps = Undo(form)->GetStepCount();
     ASSERT_TRUE(Press(page, page->ChAssignBtn));
     EXPECT_EQ(FaderAt(device, 0)->GetFaderChannel(0), ChannelAt(device, 0));

@@ -57,6 +57,9 @@ VTControls::TVTFilterableStringTree* ChAssignTree(QWidget* parent, const char* n
   Qrbobjedit::TVSTVisualizer::SetTreeColumns(tree, columns, count);
   tree->header()->setFont(font);
   tree->header()->setSectionsMovable(false);
+  // The number column keeps its width, or widens to show the whole number ("12 (#F12)").
+  tree->header()->setMinimumSectionSize(columns[0].width);
+  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   return tree;
 }
 
@@ -251,6 +254,9 @@ std::uint32_t TWizMPChAssignFrm::LayerCountOf(Mpd_ns::IBaseDevice* device) {
 }
 
 void TWizMPChAssignFrm::InitFrame() {
+  // Each edit is a step of the project the lists show.
+  channels_->SetUndoManager(channels_->GetContextUndoManager());
+  faders_->SetUndoManager(faders_->GetContextUndoManager());
   auto* redirector = dynamic_cast<Mpd_ns::IMPRedirector*>(channels_->GetContext());
   device_ = DeviceOfRedirector(redirector);
   faders_->SetSelectNext(SourceToolWindow::OptionValue(L"AutoSelectNext") != 0);
