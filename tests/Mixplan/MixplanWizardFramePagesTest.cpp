@@ -564,6 +564,8 @@ TEST(MixplanWizardFramePages, ASavedWizardConsoleGetsAChannelAndARestrictionThat
     EXPECT_EQ(io->IOConfigFrame()->GetMode(), 4);
     EXPECT_TRUE(Wait([&] { return io->IOConfigFrame()->VST_CTRL_UNITB->model()->rowCount() > 0; }))
         << "the device's units are listed";
+    EXPECT_TRUE(io->IOConfigFrame()->IsFrameEnabled());
+    EXPECT_TRUE(io->IOConfigFrame()->VST_CTRL_SIGNALS->isVisible()) << "the signal list is shown";
     EXPECT_TRUE(form.grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-wizard-io-settings.png")));
 
     dialogs.names.push_back(file);

@@ -45,7 +45,11 @@ TWizMPIOConfigFrm::~TWizMPIOConfigFrm() {
 }
 
 void TWizMPIOConfigFrm::InitFrame() {
-  if (ioConfig_) ioConfig_->ShowForWizard(1);
+  if (!ioConfig_) return;
+  // The embedded frame's own controllers (the signal list, the unit options) take part only
+  // while it is enabled: without that the page would show empty lists.
+  ioConfig_->EnableFrame();
+  ioConfig_->ShowForWizard(1);
 }
 
 void TWizMPIOConfigFrm::ExitFrame() {
