@@ -52,6 +52,9 @@
 #include "QRBMPData/TFTView/TFTControl.h"
 #include "QRBMPData/TFTView/TFTView.h"
 
+// The wizard's pages over ordinary frames.
+#include "Mixplan/WizardFrms/WizMPIOConfigFrm.h"
+
 namespace Mixplan {
 
 namespace {
@@ -164,6 +167,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterProjectSettingsFrames();
   // The snapshot and restriction frames, in place of the list pages registered before them.
   RegisterSnapshotFrames();
+  // The wizard's pages that embed the I/O configuration and restrictions frames.
+  RegisterWizardFramePages();
   // The device pages' frames, in place of the list frames and empty pages of their names.
   RegisterUserFrame();
   RegisterVirtualKeysFrame();
