@@ -152,6 +152,7 @@ TPanelOptionsFrmNet::TPanelOptionsFrmNet(QWidget* owner)
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("ScrollContent"));
   ScrollBox1->setWidget(content_);
+  ScrollBox1->viewport()->installEventFilter(this);
 
   auto label = [](QWidget* panel, const char* text, const char* name = nullptr) {
     auto* item = new QLabel(QString::fromUtf8(text), panel);
@@ -519,6 +520,13 @@ void TPanelOptionsFrmNet::LayoutPanels() {
 void TPanelOptionsFrmNet::resizeEvent(QResizeEvent* event) {
   TBaseFrame::resizeEvent(event);
   LayoutPanels();
+}
+
+bool TPanelOptionsFrmNet::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && ScrollBox1 && watched == ScrollBox1->viewport() &&
+      content_->width() != std::max(ScrollBox1->viewport()->width(), 200))
+    LayoutPanels();
+  return TBaseFrame::eventFilter(watched, event);
 }
 
 void TPanelOptionsFrmNet::InitFrame() {

@@ -136,6 +136,8 @@ class TPanelOptionsFrmNet : public TBaseFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The scroll box's viewport resized (its scroll bar shown or hidden): the panels follow its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakePanel(const char* name, int height);
