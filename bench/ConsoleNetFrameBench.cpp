@@ -2,7 +2,9 @@
 // holds twelve Fader-4 modules (48 fader strips) and 48 faders in its mixer: the console shown
 // for its first module's row and fitted (the target: under 300 ms), a selection change in the
 // drawing (the target: under 20 ms), and the fader menu of a strip module with the 48 faders
-// (the target: under 5 ms). The benchmarks run inside the program's message loop.
+// (the target: under 5 ms), and the module options set for the next module of the console, 32
+// steps through its twelve modules (the target: under 30 ms a step). The benchmarks run inside
+// the program's message loop.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include "Mixplan/ConsoleNetFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/PanelOptionsFrameNet.h"
 #include "Mixplan/Mixplan5.h"
 #include "MixplanTestSupport.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
@@ -89,6 +92,26 @@ void FaderMenuBuilt(benchmark::State& state) {
   if (frame->ModuleMode->actions().size() != 50) state.SkipWithError("the menu lists no 48 faders");
 }
 BENCHMARK(FaderMenuBuilt)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+void ModuleOptionsSet(benchmark::State& state) {
+  Mixplan::TConsoleNetFrm* frame = CNBShowModule(kCnbFirstModule);
+  Mixplan::TPanelOptionsFrmNet* options = frame ? frame->ModuleOptionsSubFrame() : nullptr;
+  if (!options) {
+    state.SkipWithError("the module's row shows no module options");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    Mpd_ns::IIOUnit* module = cnbDevice->GetIOUnit(static_cast<std::uint16_t>(kCnbFirstModule + step % 12));
+    ++step;
+    options->SetUnit(module);
+    if (options->GetUnit() != module || options->ShownPanelNames().empty()) {
+      state.SkipWithError("a module of the console shows no options");
+      break;
+    }
+  }
+}
+BENCHMARK(ModuleOptionsSet)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 bool CNBSample(Mixplan::TMPMainForm& form) {
   Mpd_ns::TNetDevice* device = QrbTest::AddSampleNetDevice(*form.App()->GetProjManager(), L"Hall");

@@ -32,6 +32,7 @@
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
 #include "Mixplan/ConsUnitComboBox.h"
 #include "Mixplan/DisplayFrame.h"
+#include "Mixplan/PanelOptionsFrameNet.h"
 #include "Mixplan/FrameClasses.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPUtil/ConsoleExport.h"
@@ -250,6 +251,8 @@ TConsoleNetFrm::~TConsoleNetFrm() {
   painter_->OnClick = nullptr;
   painter_->OnDblClick = nullptr;
   painter_->SetEditController(nullptr);
+  // The module options follow the console-unit controller, which goes before the sub-frame.
+  if (panelOptions_) panelOptions_->SetController(nullptr);
   if (editors_) {
     editors_->SetDataSource(nullptr);
     editors_->Clear();
@@ -553,6 +556,11 @@ void TConsoleNetFrm::BuildControllers() {
       Qrbobjedit::kCtrlTypeConsoleUnit, PanelOptions, nullptr, app ? app->GetEditorContainerProvider() : nullptr);
   if (QScrollArea* host = editors_->GetHostFrame()) PanelOptions->layout()->addWidget(reinterpret_cast<QWidget*>(host));
 
+  panelOptions_ = CreateFrame<TPanelOptionsFrmNet>(PanelOptions);
+  PanelOptions->layout()->addWidget(panelOptions_);
+  panelOptions_->setVisible(false);
+  panelOptions_->SetController(unit_.get());
+
   displayFrm_ = CreateFrame<TDisplayFrm>(PanelOptions);
   PanelOptions->layout()->addWidget(displayFrm_);
   displayFrm_->setVisible(false);
@@ -692,6 +700,7 @@ void TConsoleNetFrm::InitFrame() {
   const std::wstring currentText = named ? named->GetName() : std::wstring(L"<NO Object>");
   Qrbinfo_ns::InfoFormatter().PrintMessage(kConsInitLog, L"TConsoleNetFrm::InitFrame: %s", currentText.c_str());
   if (displayFrm_) displayFrm_->EnableFrame();
+  if (panelOptions_) panelOptions_->EnableFrame();
   if (!HasViewOfContext()) FitAndCenter();
   exiting_ = false;
   if (painter_->GetSelectedCmdsCount() > 0) SetRightTab(0);
@@ -706,6 +715,7 @@ void TConsoleNetFrm::ExitFrame() {
   zoomFlag_ = false;
   lastZoomed_ = -1;
   if (displayFrm_) displayFrm_->DisableFrame();
+  if (panelOptions_) panelOptions_->DisableFrame();
 }
 
 void TConsoleNetFrm::SetFrameParam(std::int32_t value) { TBaseFrame::SetFrameParam(value); }
@@ -862,6 +872,10 @@ void TConsoleNetFrm::CONC_OnSelectChanged(const Bo_ns::TObjectsList& selected) {
 
 void TConsoleNetFrm::HideModuleOptions() {
   selectedModule_ = nullptr;
+  if (panelOptions_) {
+    panelOptions_->SetUnit(nullptr);
+    panelOptions_->setVisible(false);
+  }
   if (displayFrm_) displayFrm_->setVisible(false);
 }
 
@@ -886,8 +900,13 @@ void TConsoleNetFrm::DoSelect(std::uint16_t kind, Mpd_ns::TBUnitItemIdent* item)
   PanelOptionsCaption->clear();
   if (selectedModule_ && selectedModule_->GetConsoleNet() == GetConsole()) {
     if (unambiguous) {
-      if (kind == 1) source = unit_.get();
-      else if (kind == 2) source = keys_.get();
+      if (kind == 1) {
+        if (panelOptions_) {
+          panelOptions_->SetDevice(GetDevice());
+          panelOptions_->SetUnit(selectedModule_);
+        }
+        SetRightTab(0);
+      } else if (kind == 2) source = keys_.get();
       else if (kind == 8) source = encoders_.get();
     } else {
       PanelOptionsCaption->setText(QStringLiteral("Please select one ore more unique elements!"));
@@ -903,6 +922,10 @@ void TConsoleNetFrm::DoSelect(std::uint16_t kind, Mpd_ns::TBUnitItemIdent* item)
     reinterpret_cast<QWidget*>(host)->setVisible(editors_->IsActive());
   PanelOptionsCaption->setVisible(!PanelOptionsCaption->text().isEmpty());
   if (displayFrm_) displayFrm_->setVisible(kind == 4);
+  if (panelOptions_) {
+    if (kind == 0 && !selectedModule_) panelOptions_->SetUnit(nullptr);
+    panelOptions_->setVisible((kind == 1 && selectedModule_) || (kind == 0 && !selectedModule_));
+  }
 }
 
 void TConsoleNetFrm::KeysActionState(std::uint32_t, std::uint32_t state, Qrbobjedit::TQRBEditCtrlDragObject* parameters) {

@@ -70,6 +70,7 @@ namespace Mixplan {
 class TConsUnitComboBox;
 class TConsoleNetFrmPainterSetup;
 class TDisplayFrm;
+class TPanelOptionsFrmNet;
 
 // The device messages of the module assignment and calibration.
 inline constexpr std::uint32_t kConsAssignModuleMsg = 0xFE000008;
@@ -147,6 +148,7 @@ class TConsoleNetFrm : public TBaseFrame {
   Qrbobjedit::TEditControllerEncoders* EncodersController() const { return encoders_.get(); }
   Qrbobjedit::TQRBEditorContainer* EditorContainer() const { return editors_.get(); }
   TDisplayFrm* DisplaySubFrame() const { return displayFrm_; }
+  TPanelOptionsFrmNet* ModuleOptionsSubFrame() const { return panelOptions_; }
   Qrb_ctrls::TECActionBinder* ConsolesBinder() const { return consolesBinder_.get(); }
   Qrb_ctrls::TECActionBinder* UnitBinder() const { return unitBinder_.get(); }
 
@@ -242,6 +244,7 @@ class TConsoleNetFrm : public TBaseFrame {
   Mpd_ns::IIOUnit* selectedModule_ = nullptr;
   std::uint16_t selectedKind_ = 0;
   TDisplayFrm* displayFrm_ = nullptr;
+  TPanelOptionsFrmNet* panelOptions_ = nullptr;
   std::uint32_t painterModes_ = 0x10004;
   std::set<Mpd_ns::TUnitItemIdent> blinkSet_;
   bool exiting_ = false;

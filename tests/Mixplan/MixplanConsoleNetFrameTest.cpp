@@ -35,6 +35,7 @@
 #include "Components/QRBMPControls/QRBUnitsLink/IOUnitDragControlObject.h"
 #include "Mixplan/ConsoleNetFrame.h"
 #include "Mixplan/DisplayFrame.h"
+#include "Mixplan/PanelOptionsFrameNet.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
@@ -409,7 +410,8 @@ TEST(ConsoleNetFrame, TheSelectionDecidesTheEditorsAndTheTabsTheActiveController
                 std::uint16_t alsoType;  // a second item of the same unit joins the selection
                 bool unique;
               } cases[] = {
-                  {"a module", 21, 0, 1, 1, true, false, 0, true},
+                  // A module's options are its own sub-frame's, not the editors'.
+                  {"a module", 21, 0, 1, 1, false, false, 0, true},
                   {"a key", 21, 1, 2, 2, true, false, 0, true},
                   {"two keys", 21, 1, 2, 2, true, false, 2, true},
                   {"a display", 21, 1, 4, 4, false, true, 0, true},
@@ -436,6 +438,7 @@ TEST(ConsoleNetFrame, TheSelectionDecidesTheEditorsAndTheTabsTheActiveController
                 EXPECT_EQ(frame->GetSelectedModule(), CnDevice(form)->GetIOUnit(c.unit));
                 EXPECT_EQ(frame->EditorContainer()->IsActive(), c.editors);
                 EXPECT_EQ(frame->DisplaySubFrame()->isVisible(), c.display);
+                EXPECT_EQ(frame->ModuleOptionsSubFrame()->isVisible(), c.kind == 1);
                 EXPECT_EQ(frame->PanelOptionsCaption->text() == QStringLiteral("Please select one ore more unique elements!"),
                           !c.unique);
                 EXPECT_EQ(frame->GetRightTab(), 0);
