@@ -134,7 +134,7 @@ void BM_KeyLabelsOf2000Keys(benchmark::State& state) {
   for (std::uint32_t i = 0; i < 125; ++i) {
     Mpd_ns::IIOUnit* unit = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 100 + i,
                                                       L"Fader " + std::to_wstring(i + 1));
-    if (!unit) return state.SkipWithError("no unit made");
+    if (!unit) break;
     // Keys belong to a mixer's units.
     dynamic_cast<Mpd_ns::TIOUnit*>(unit)->SetMixer(0);
     for (std::uint32_t k = 1; k <= 20 && keys < 2000; ++k)
@@ -143,6 +143,7 @@ void BM_KeyLabelsOf2000Keys(benchmark::State& state) {
       }
   }
   state.counters["keys"] = keys;
+  if (keys == 0) return state.SkipWithError("no keys made");
   Mpd_ns::TMPObjectVec devices(&Mpd_ns::CLSID_TBaseDevice, nullptr, 0, L"Vector", 0);
   devices.InsertElem(static_cast<std::uint32_t>(-1), device, false);
   for (auto _ : state) {
