@@ -1,7 +1,8 @@
 // The print-out engine writing PDF through Qt's printer: the talkback matrix of 64 members on
 // one landscape page, and 100 framed pages in one job. Goal: each under a second.
 // The audio table of a device of 250 and 500 AIO-16 units. Goal: 500 units under 3 s, and
-// linear (250 units within 0.55 of that time).
+// linear (250 units within 0.55 of that time). The key labels of 2,000 keys on 125 modules.
+// Goal: under 3 s.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +19,11 @@
 #include "QRBMPData/Mixer/TalkbackMatrix.h"
 #include "QRBMPData/Mixer/TalkbackMember.h"
 #include "QRBMPData/Mixer/TalkbackSystem.h"
+#include "QRBData/PropertyManager.h"
+#include "QRBMPData/IOUnit/IOUnit.h"
+#include "QRBMPData/IOUnit/IOUnitIntf.h"
+#include "QRBMPData/Panel/PanelIntf.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPObjectVec.h"
 #include "support/SampleNetDevice.h"
 
@@ -116,5 +122,37 @@ void BM_AudioTableOfAIO16Units(benchmark::State& state) {
   devices.Clear();
 }
 BENCHMARK(BM_AudioTableOfAIO16Units)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The key label sheet of a device of 125 fader modules carrying 2,000 labelled keys in all.
+// Goal: under 3 s to PDF.
+void BM_KeyLabelsOf2000Keys(benchmark::State& state) {
+  PdfScope pdf;
+  QrbTest::SampleNetDeviceScope scope;
+  Mpd_ns::TNetDevice* device = scope.AddSampleDevice(L"Bench");
+  if (!device) return state.SkipWithError("no device");
+  std::uint32_t keys = 0;
+  for (std::uint32_t i = 0; i < 125; ++i) {
+    Mpd_ns::IIOUnit* unit = QrbTest::InsertSampleUnit(device, QrbTest::kSampleFader4, 100 + i,
+                                                      L"Fader " + std::to_wstring(i + 1));
+    if (!unit) break;
+    // Keys belong to a mixer's units.
+    dynamic_cast<Mpd_ns::TIOUnit*>(unit)->SetMixer(0);
+    for (std::uint32_t k = 1; k <= 20 && keys < 2000; ++k)
+      if (Mpd_ns::IKey* key = unit->AsKeyCarrier()->GetOrInsertKey(k, true)) {
+        key->AsMPO()->AsPM()->SetPropertyText(L"Label", L"K" + std::to_wstring(++keys));
+      }
+  }
+  state.counters["keys"] = keys;
+  if (keys == 0) return state.SkipWithError("no keys made");
+  Mpd_ns::TMPObjectVec devices(&Mpd_ns::CLSID_TBaseDevice, nullptr, 0, L"Vector", 0);
+  devices.InsertElem(static_cast<std::uint32_t>(-1), device, false);
+  for (auto _ : state) {
+    Mixplan::TPrintout engine(pdf.target, scope.Project(), &devices, {{L"Key Labels", 8, 0, nullptr, 0, nullptr, 0, L""}});
+    engine.Print();
+  }
+  if (pdf.target.JobFiles().empty()) state.SkipWithError("no PDF written");
+  devices.Clear();
+}
+BENCHMARK(BM_KeyLabelsOf2000Keys)->Unit(benchmark::kMillisecond);
 
 }  // namespace

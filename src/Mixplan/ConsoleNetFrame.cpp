@@ -60,6 +60,7 @@
 #include "QRBMPLogic/CtrlEncoders.h"
 #include "QRBMPLogic/CtrlKeys.h"
 #include "QRBMPLogic/CtrlOUnitBase.h"
+#include "Mixplan/PrintoutSingleDlg.h"
 #include "QRBUtil/CallTrace.h"
 #include "QRBUtil/IQRBApp.h"
 #include "QRBUtil/InfoFormatter.h"
@@ -472,6 +473,8 @@ void TConsoleNetFrm::BuildMenus() {
   connect(ActPanningOnOff, &QAction::triggered, this, [this] { ActPanningOnOffExecute(); });
   connect(ActZoomIn, &QAction::triggered, this, [this] { ActZoomInExecute(); });
   connect(ActZoomOut, &QAction::triggered, this, [this] { ActZoomOutExecute(); });
+  connect(PrintSingleMod, &QAction::triggered, this, [this] { PrintSingleModExecute(); });
+  connect(PrintKeyLabels, &QAction::triggered, this, [this] { PrintKeyLabelsExecute(); });
 
   ConsolePopup = new QMenu(this);
   ConsolePopup->setObjectName(QStringLiteral("ConsolePopup"));
@@ -1200,6 +1203,21 @@ void TConsoleNetFrm::PainterDblClick() {
   }
   lastZoomed_ = module;
 }
+
+void TConsoleNetFrm::PrintSelectedModule(std::int32_t kind) {
+  auto dialog = std::make_unique<TPrintoutSingleDlg>(this);
+  dialog->SetCopies(1);
+  dialog->Module = selectedModule_;
+  TPrintoutDef record;
+  record.name = L"Module";
+  record.kind = kind;
+  dialog->Printouts.push_back(record);
+  dialog->exec();
+}
+
+void TConsoleNetFrm::PrintSingleModExecute() { PrintSelectedModule(10); }
+
+void TConsoleNetFrm::PrintKeyLabelsExecute() { PrintSelectedModule(11); }
 
 void TConsoleNetFrm::ShowModLargActnExecute() {
   if (ShowModLargActn->isChecked()) {

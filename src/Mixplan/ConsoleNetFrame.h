@@ -109,6 +109,9 @@ class TConsoleNetFrm : public TBaseFrame {
   void ActionListUpdate();
   void ConsoleModTabsChange(std::int32_t index);
   void ShowModLargActnExecute();
+  // The selected module's drawing and its key labels, through the single-module print dialog.
+  void PrintSingleModExecute();
+  void PrintKeyLabelsExecute();
   void ActPanningOnOffExecute();
   void ActZoomInExecute();
   void ActZoomOutExecute();
@@ -234,6 +237,7 @@ class TConsoleNetFrm : public TBaseFrame {
   // Sends the assignment or calibration message for the unit number; false when not sent.
   bool SendDeviceCommand(std::uint32_t message, std::uint16_t unitNumber);
   void HideModuleOptions();
+  void PrintSelectedModule(std::int32_t kind);
 
   Unitpainter_ns::TQRBUnitPainter* painter_ = nullptr;
   std::int32_t rightTab_ = -1;

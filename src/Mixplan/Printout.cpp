@@ -2,6 +2,10 @@
 
 #include "Mixplan/TableDrawer.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -433,6 +437,24 @@ void IPrintTarget::TextRect(int x1, int y1, int x2, int y2, int x, int y, const 
                             const TPrintFont& font, std::uint32_t color, std::uint32_t fill) {
   Rectangle(x1, y1, x2, y2, TPrintPen{1, fill}, TPrintBrush{true, fill});
   Text(x, y, text, font, color, std::max(1, x2 - x));
+}
+
+bool IPrintTarget::StretchImage(const QImage& image, int sx, int sy, int sw, int sh, int dx1, int dy1, int dx2,
+                                int dy2) {
+  QPainter* canvas = Canvas();
+  if (!canvas || image.isNull() || sw <= 0 || sh <= 0 || dx2 <= dx1 || dy2 <= dy1) return false;
+  canvas->drawImage(QRectF(dx1, dy1, dx2 - dx1, dy2 - dy1), image, QRectF(sx, sy, sw, sh));
+  return true;
+}
+
+void IPrintTarget::KeyOutline(double x, double y, double width, double height, double penWidth) {
+  QPainter* canvas = Canvas();
+  if (!canvas) return;
+  canvas->save();
+  canvas->setPen(QPen(QColor(0, 0, 0, 255), penWidth));
+  canvas->setBrush(Qt::NoBrush);
+  canvas->drawRect(QRectF(x, y, width, height));
+  canvas->restore();
 }
 
 namespace {

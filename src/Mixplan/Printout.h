@@ -5,16 +5,24 @@
 // any other target that a caller installs.
 #include <cstdint>
 #include <ctime>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+class QImage;
+class QPainter;
 class QPrinter;
 
 namespace Bo_ns {
+class IBlockObject;
 class IBOBaseVector;
+class TObjectsList;
+}  // namespace Bo_ns
+namespace Unitpainter_ns {
+class TQRBUnitPainter;
 }
 namespace Mpd_ns {
 class IBaseDevice;
@@ -103,6 +111,26 @@ class IPrintTarget {
   // text's top left corner at (x, y), the text clipped to the rectangle.
   virtual void TextRect(int x1, int y1, int x2, int y2, int x, int y, const std::wstring& text,
                         const TPrintFont& font, std::uint32_t color, std::uint32_t fill);
+  // The painter of the open job's page, for drawings painted onto it directly; null when the
+  // target draws no pixels.
+  virtual QPainter* Canvas() { return nullptr; }
+  // Stretches the source rectangle of the image (x, y, width, height) into the destination
+  // (x2, y2 outside it); false when the image did not reach the page.
+  virtual bool StretchImage(const QImage& image, int sx, int sy, int sw, int sh, int dx1, int dy1, int dx2,
+                            int dy2);
+  // The outline of a key on a key label sheet, in pixels as floating point (left, top, width,
+  // height), drawn with an opaque black pen of the width.
+  virtual void KeyOutline(double x, double y, double width, double height, double penWidth);
+};
+
+// A rectangle in printer pixels; right and bottom lie outside it.
+struct TPrintRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
 };
 
 // The application's printer; null restores the program's own. Returns the one installed before.
@@ -177,6 +205,36 @@ class TPrintout {
   // Fills the unit queue with the current device's units whose types the key's terms list.
   void SelectUnits(const std::wstring& unitsKey);
 
+  // ---- hardware drawings
+  // The object's view 1 painted into a bitmap of dpi dots per inch over the printable area
+  // less 15 mm across and 50 mm down, stretched into the target, centred and in the painted
+  // rectangle's proportions; false when the image did not reach the printer.
+  bool PrintPainterPartViewAsDIB(IPrintTarget& printer, Unitpainter_ns::TQRBUnitPainter& painter,
+                                 Bo_ns::IBlockObject* object, float dpi, const TPrintRect& target);
+  // The pin drawings of the units of the current print-out's units key, a portrait page each.
+  void PrintNetDevPins();
+  // A landscape page per console of the current device, inside the main window's project change
+  // bracket (WM_USER + 111 with 1, 2 and afterwards 2 again and 3).
+  void PrintConsolesLayout();
+  // A page per console module type, in a job of portrait modules and one of landscape ones.
+  virtual void PrintModulesLayout();
+  // The drawing of one module on a page of its shape.
+  void PrintModuleView(Mpd_ns::IIOUnit* module);
+  // ---- key label sheets
+  // The keys of the current device's console modules, sorted by label.
+  virtual void PrintKeyLabels();
+  // The keys of one module, sorted by label.
+  virtual void PrintModuleKeyLabels(Mpd_ns::IIOUnit* module);
+  // The keys of the list at their real size in rows of one key type each; the title names the
+  // job. Nothing is printed without a printable key.
+  void PrintKeyLabelSheet(Bo_ns::TObjectsList& list, const std::wstring& title);
+  // A new row at the cursor (layout units): x back to 10 mm, y down by the row height; past
+  // the page's bottom 50 mm a new page with the title line.
+  void NextKeyRow(int& x, int& y, int rowHeight);
+
+  // The main window's answer to WM_USER + 111 with the wParam; the main window's own by default.
+  void SetProjectChangeMessages(std::function<std::intptr_t(std::uint32_t)> send) { projectChange_ = std::move(send); }
+
   double GetScale() const { return scale_; }
   double GetVertPixelDensity() const { return vertPixelDensity_; }
   TPrintOutData& Units() { return units_; }
@@ -188,15 +246,15 @@ class TPrintout {
   int Px(double units) const { return static_cast<int>(units * scale_); }
 
  protected:
-  // The print-outs of the kinds that are drawn elsewhere; they print nothing here, the I/O
-  // tables excepted.
+  // The print-outs of each kind.
   virtual void PrintIOTables() { PrintNetDevIO(); }
-  virtual void PrintLayoutOverview() {}
-  virtual void PrintModulesLayout() {}
-  virtual void PrintKeyLabels() {}
-  virtual void PrintPinDescription() {}
-  virtual void PrintModule(Mpd_ns::IIOUnit*) {}
-  virtual void PrintModuleKeyLabels(Mpd_ns::IIOUnit*) {}
+  virtual void PrintLayoutOverview() { PrintConsolesLayout(); }
+  virtual void PrintPinDescription() { PrintNetDevPins(); }
+  virtual void PrintModule(Mpd_ns::IIOUnit* module) { PrintModuleView(module); }
+  // Shows the view of the object's part in the painter under the guard whose report names the
+  // function, line and condition; an exception leaves as one whose message is the report.
+  virtual bool ShowPartView(Unitpainter_ns::TQRBUnitPainter& painter, Bo_ns::IBlockObject* object,
+                            std::uint32_t view, const char* function, int line, const wchar_t* condition);
 
  private:
   void Dispatch();
@@ -222,6 +280,7 @@ class TPrintout {
   // The I/O tables' option columns per I/O type: bit 0 SRC, 1 dither, 2 output mode, 3 mute
   // logic; found once per print-out.
   std::map<std::int32_t, std::uint8_t> ioTypeOptions_;
+  std::function<std::intptr_t(std::uint32_t)> projectChange_;
 
   TPrintPen pen_;
   TPrintBrush brush_;

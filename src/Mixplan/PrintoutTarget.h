@@ -29,6 +29,7 @@ class TPainterPrintTarget : public IPrintTarget {
                 std::uint32_t color, std::uint32_t fill) override;
   void SetTitle(const std::wstring& title) override { title_ = title; }
   std::wstring Title() override { return title_; }
+  QPainter* Canvas() override { return painter_.get(); }
 
  protected:
   // Starts painting on the device; false when it cannot be painted on.

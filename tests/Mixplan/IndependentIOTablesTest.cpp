@@ -673,10 +673,13 @@ TEST(IOTablesProgram, AReopenedDeviceOfFortyUnitsPrintsFourTablesWithItsLabelsAn
     EXPECT_FALSE(manager.IsModified()) << "printing changes nothing";
     EXPECT_EQ(manager.GetActiveProject()->GetUndoManager()->GetStepCount(), steps);
 
-    // "Core" holds the talkback matrix and the four tables; the device is no matrix device.
+    // "Core" holds the talkback matrix, the four tables and the pin description, whose job comes
+    // last; the device is no matrix device.
     const std::vector<std::wstring> tables = {L"DSP Core", L"Audio Configuration", L"MADI/Interlink Configuration",
                                               L"GPIO Configuration"};
-    ASSERT_EQ(printer.jobTitles.size(), tables.size());
+    ASSERT_EQ(printer.jobTitles.size(), tables.size() + 1);
+    const std::wstring pins = L"I/O Module Pin Description";
+    EXPECT_EQ(printer.jobTitles.back().substr(printer.jobTitles.back().size() - pins.size()), pins);
     for (std::size_t i = 0; i < tables.size(); ++i)
       EXPECT_EQ(printer.jobTitles[i].substr(printer.jobTitles[i].size() - tables[i].size()), tables[i]);
     auto jobOf = [&](const std::wstring& text) {

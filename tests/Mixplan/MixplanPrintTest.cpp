@@ -423,7 +423,10 @@ TEST(MixplanPrint, TheIOTablesOfAReopenedDeviceOfFortyUnitsPrintOneJobEachInOrde
     EXPECT_FALSE(form.App()->GetProjManager()->IsModified()) << "printing changes nothing";
     const std::vector<std::wstring> tables = {L"DSP Core", L"Audio Configuration", L"MADI/Interlink Configuration",
                                               L"GPIO Configuration"};
-    ASSERT_EQ(printer.jobTitles.size(), tables.size());
+    // The "Core" group's last print-out, the pin description, follows the tables in a job of its own.
+    ASSERT_EQ(printer.jobTitles.size(), tables.size() + 1);
+    EXPECT_EQ(printer.jobTitles.back(),
+              PrProject(form)->AsMPO()->GetLabel()->GetText() + L" - " + name + L" - I/O Module Pin Description");
     for (std::size_t i = 0; i < tables.size(); ++i)
       EXPECT_EQ(printer.jobTitles[i], PrProject(form)->AsMPO()->GetLabel()->GetText() + L" - " + name + L" - " + tables[i]);
     EXPECT_GT(printer.jobPageCounts[1], 1) << "thirty audio units run over pages";

@@ -14,7 +14,7 @@
 namespace QrbTest {
 
 struct PrintOp {
-  char kind = 'L';  // 'L' line, 'R' rectangle, 'T' text
+  char kind = 'L';  // 'L' line, 'R' rectangle, 'T' text, 'I' image, 'K' key outline
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int penWidth = 0;
   std::wstring text;
@@ -57,6 +57,22 @@ class RecordingPrintTarget : public Mixplan::TImagePrintTarget {
   void Abort() override {
     ++aborts;
     TImagePrintTarget::Abort();
+  }
+  // An image ('I': the destination, textX and textY the source's width and height) reaches the
+  // page also when the pages are not painted.
+  bool StretchImage(const QImage& image, int sx, int sy, int sw, int sh, int dx1, int dy1, int dx2,
+                    int dy2) override {
+    PrintOp op = Op('I', dx1, dy1, dx2, dy2, 0, L"", 0, false);
+    op.textX = sw, op.textY = sh;
+    ops.push_back(op);
+    if (paint) return TImagePrintTarget::StretchImage(image, sx, sy, sw, sh, dx1, dy1, dx2, dy2);
+    return true;
+  }
+  // A key's outline ('K'), its corners truncated.
+  void KeyOutline(double x, double y, double width, double height, double penWidth) override {
+    ops.push_back(Op('K', static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
+                     static_cast<int>(y + height), static_cast<int>(penWidth), L"", 0, false));
+    TImagePrintTarget::KeyOutline(x, y, width, height, penWidth);
   }
 
   std::vector<PrintOp> Of(char kind) const {

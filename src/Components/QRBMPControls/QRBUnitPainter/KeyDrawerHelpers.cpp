@@ -158,6 +158,16 @@ void DrawKeyText(const QRectF& face, TUPGraphics& graphics, const TKeyDrawInfo& 
   }
 }
 
+void DrawKeyFace(TUPGraphics& graphics, const QRectF& rect, const TKeyDrawInfo& info,
+                 const TKeyDrawOptions& options) {
+  if (info.Flags & 0x02)
+    if (auto* bitmap = dynamic_cast<Hwinfo_gui::QtBitmap*>(info.Bitmaps.Bitmap)) {
+      const qreal middle = rect.top() + rect.height() / 2;
+      graphics.DrawImage(QRectF(rect.left(), middle, rect.width(), rect.height() / 2), bitmap->Image());
+    }
+  if (options.Flags & KDO_TEXT) DrawKeyText(rect, graphics, info, options);
+}
+
 bool ReadKeyGeometry(Mpd_ns::IKey* key, TKeyDrawInfo& info) {
   if (!key) return false;
   return ReadKeyTypeGeometry(key->GetKeyType(), key->AsMPO()->GetHWInfoDB(), info);

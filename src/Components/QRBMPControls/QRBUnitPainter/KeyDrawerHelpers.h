@@ -23,6 +23,10 @@ void DrawFlatKey(const QRectF& face, TUPGraphics& graphics, const TKeyDrawInfo& 
                  const TKeyDrawOptions& options);
 void DrawKeyText(const QRectF& face, TUPGraphics& graphics, const TKeyDrawInfo& info,
                  const TKeyDrawOptions& options);
+// The key's face in the rectangle as a label sheet shows it: the picture of the flat style in
+// its lower half, and the label's lines when the options draw text.
+void DrawKeyFace(TUPGraphics& graphics, const QRectF& rect, const TKeyDrawInfo& info,
+                 const TKeyDrawOptions& options);
 // A rectangle with corners of radius 35.
 void FillRoundedRect(TUPGraphics& graphics, const QRectF& rect, const QBrush& brush);
 
