@@ -111,6 +111,12 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   bool HasSingleTagObject();
   // The description of the single tag object's tag, one undo step "Edit Object Description".
   bool SetObjectDescription(const std::wstring& text);
+  // The same operations under the names the frames call.
+  void SetTaggedObjects(const std::vector<Bo_ns::IBlockObject*>& objects) { SetTagObjects(objects); }
+  void ClearTaggedObjects() { ClearTagObjects(); }
+  bool HasTaggedObjects() { return HasTagObjects(); }
+  bool HasSingleTaggedObject() { return HasSingleTagObject(); }
+  bool SetDescription(const std::wstring& text) { return SetObjectDescription(text); }
   // The tag objects that still exist, looked up by their UIDs; the others drop out.
   std::vector<Mpd_ns::IQRBTaggableObject*> TagObjects();
   const TEditControllerObjGroupsData& GetData() const { return *data_; }
