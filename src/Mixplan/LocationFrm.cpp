@@ -148,6 +148,8 @@ void TLocationFrm::ShowLocation() {
   Bo_ns::IQRBEditObject* location = first && dynamic_cast<Mpd_ns::ILocationName*>(first) ? first : nullptr;
   SetControlsEnabled(GroupBoxLNDetail, location != nullptr);
   if (!location || !LocationLabel->hasFocus()) Qrbobjedit::SetControlTextFromObject(LocationLabel, location, false);
+  // The group's buttons follow their actions again, not the group.
+  UpdateActions();
 }
 
 void RegisterLocationFrame() { RegisterFrameClass<TLocationFrm>(L"TLocationFrm"); }

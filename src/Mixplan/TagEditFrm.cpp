@@ -156,8 +156,14 @@ bool TTagEditFrm::ShowSelection(Qrbobjedit::TQRBEditControllerBase* controller, 
     std::vector<Bo_ns::IBlockObject*> objects;
     Bo_ns::TObjectsList& selection = controller->GetCurrentSelectionList();
     objects.reserve(selection.Count());
-    for (std::uint32_t i = 0; i < selection.Count(); ++i)
-      if (Bo_ns::IBlockObject* selected = controller->GetBO(&selection.GetItem(i))) objects.push_back(selected);
+    for (std::uint32_t i = 0; i < selection.Count(); ++i) {
+      // A row that stands for an object (an I/O unit's signal entry) tags that object.
+      Bo_ns::IQRBEditObject* element = selection.GetItem(i).TryGetEditObject();
+      Bo_ns::IBlockObject* selected = element ? controller->GetElementObject(element, 0) : nullptr;
+      if (!selected) selected = controller->GetBO(&selection.GetItem(i));
+      if (selected) objects.push_back(selected);
+      if (i == 0 && selected && object == controller->GetBO(&selection.GetItem(0))) object = selected;
+    }
     controller_->SetTaggedObjects(objects);
     if (selection.Count() == 1) {
       if (Bo_ns::IQRBEditObject* element = TaggableElementAbove(object)) {
@@ -311,6 +317,8 @@ void TTObjectTagFrm::ShowGroup() {
                    Qrbobjedit::ColorOfBGR(group ? static_cast<std::uint32_t>(group->GetColor()) : 0xFFFFFFu));
   TagLabel->setPalette(palette);
   SetControlsEnabled(Panel1, group != nullptr);
+  // "Color..." follows its action again, not the panel.
+  UpdateActions();
 }
 
 // ---- registration

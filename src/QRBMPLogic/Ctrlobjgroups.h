@@ -79,6 +79,8 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   void DoVisualizerMessage(Platform::WParam wParam) override;
   bool CanPasteAt(Bo_ns::IBlockObject*) override { return false; }
   void DoCreateActions() override;
+  // A group's new label is recorded for undo, in the rename's step or a step of its own.
+  bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) override;
   // The colour of the first selected group, one undo step "Set Group Color".
   void OnColor(TQRBECAction* sender);
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
