@@ -99,6 +99,8 @@ TTagEditFrm::TTagEditFrm(QWidget* owner)
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
+  // The dock page may be dragged low: the frame asks for no height of its own.
+  setMinimumSize(1, 1);
 
   Qrbobjedit::TQRBEditCtrlBaseInit init;
   init.control = static_cast<QWidget*>(Tree);

@@ -437,3 +437,58 @@ TEST(MixplanObjectTags, TheDocumentationWindowFollowsEverySelection) {
   EXPECT_EQ(exitCode, 0);
 }
 
+
+// The "Locations" page: the only location removed empties the name and disables "Edit
+// Location"; the unplaced units are those whose part offers a place, a
+// fader module by its panel option alone.
+TEST(MixplanObjectTags, TheLocationsPageEditsTheSelectedLocationAndListsOnlyPlaceableUnits) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*form.App()->GetProjManager(), L"Hall"), nullptr);
+    form.TreeFrame()->Refresh();
+    form.resize(1300, 800);
+    form.show();
+    QrbTest::Pump();
+    auto* locations = OtGeneralPage<Mixplan::TLocationFrm>(form, QStringLiteral("Locations"));
+    ASSERT_NE(locations, nullptr);
+    EXPECT_EQ(locations->GetFrameCaption(), L"Location Manager");
+    Bo_ns::IBOBaseVector* names = OtProject(form)->GetLocationNames();
+
+    // One location, removed again: nothing is edited.
+    OtPress(locations->btnAdd);
+    ASSERT_EQ(names->Size(), 1u);
+    ASSERT_TRUE(OtWait([&] { return locations->GroupBoxLNDetail->isEnabled(); }));
+    EXPECT_FALSE(locations->LocationLabel->text().isEmpty());
+    OtPress(locations->btnRemove);
+    ASSERT_EQ(names->Size(), 0u);
+    EXPECT_TRUE(OtWait([&] { return !locations->GroupBoxLNDetail->isEnabled(); }));
+    EXPECT_TRUE(locations->LocationLabel->text().isEmpty());
+    EXPECT_FALSE(locations->VSTUnlocated->isEnabled());
+
+    // A location again: the unit lists follow it.
+    OtPress(locations->btnAdd);
+    ASSERT_EQ(names->Size(), 1u);
+    ASSERT_TRUE(OtWait([&] { return locations->GroupBoxLNDetail->isEnabled(); }));
+    EXPECT_EQ(locations->LocationLabel->text(), QString::fromStdWString(OtName(names->GetByIndex(0))));
+
+    // The unplaced units: exactly those whose part offers a location.
+    Mpd_ns::IBaseDevice* hall = OtHall(form);
+    ASSERT_TRUE(OtWait([&] { return OtRow(*locations->VSTUnlocated, QStringLiteral("Hall stage")).isValid(); }));
+    bool someLeftOut = false;
+    Bo_ns::IBOBaseVector* units = hall->GetIOUnits();
+    for (std::uint32_t i = 0; i < units->Size(); ++i) {
+      auto* unit = dynamic_cast<Mpd_ns::IIOUnit*>(units->GetByIndex(i));
+      const QString name = QString::fromStdWString(unit->AsMPO()->AsEO()->GetName());
+      const bool takes = Qrbobjedit::UnitTakesLocation(unit);
+      someLeftOut = someLeftOut || !takes;
+      EXPECT_EQ(OtRow(*locations->VSTUnlocated, name).isValid(), takes) << name.toStdString();
+    }
+    EXPECT_TRUE(someLeftOut) << "the sample has a unit without a place";
+    EXPECT_TRUE(OtRow(*locations->VSTUnlocated, QStringLiteral("Hall fader A")).isValid())
+        << "a fader module is placed by its panel option";
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/mixplan-locations-two.png")));
+  });
+  EXPECT_EQ(exitCode, 0);
+}
