@@ -19,9 +19,11 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/FilesFrm.h"
 #include "Mixplan/FrameClasses.h"
+#include "Mixplan/LocationFrm.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/QRBEditorContainer.h"
 #include "Mixplan/SubFrameManager.h"
+#include "Mixplan/TagEditFrm.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
@@ -71,12 +73,6 @@ Bo_ns::IBlockObject* GeneralCategoriesOf(Bo_ns::IBlockObject* object) {
   Bo_ns::IBOBaseVector* categories = global ? global->GetCategories() : nullptr;
   return categories ? categories->GetBlockObject() : nullptr;
 }
-
-// A page whose list lives elsewhere and has no list of its own here.
-class TSettingsEmptyPageFrm final : public TBaseFrame {
- public:
-  explicit TSettingsEmptyPageFrm(QWidget* owner) : TBaseFrame(owner) { (new QVBoxLayout(this))->addStretch(1); }
-};
 
 // The page of the caption among the pages of a frame class; null when none.
 const TListPageDef* FindListPage(const std::wstring& frameClass, const std::wstring& caption) {
@@ -399,15 +395,8 @@ void RegisterGeneralSettingsFrames() {
   RegisterFrameClass<TColorCodeFrm>(L"TColorCodeFrm");
   RegisterFrameClass<TFlexKeyPosFrm>(L"TFlexKeyPosFrm");
   RegisterFilesFrame();
-  RegisterFrameClass(L"TTObjectTagFrm", [](QWidget* owner) -> TBaseFrame* { return new TSettingsEmptyPageFrm(owner); });
-  for (const wchar_t* name : {L"TLocationFrm"}) {
-    const std::wstring frameClass = name;
-    if (ListPagesOf(frameClass) && !ListPagesOf(frameClass)->empty())
-      RegisterFrameClass(frameClass,
-                         [frameClass](QWidget* owner) -> TBaseFrame* { return new TSettingsListFrm(owner, frameClass); });
-    else
-      RegisterFrameClass(frameClass, [](QWidget* owner) -> TBaseFrame* { return new TSettingsEmptyPageFrm(owner); });
-  }
+  RegisterObjectTagFrame();
+  RegisterLocationFrame();
 }
 
 }  // namespace Mixplan

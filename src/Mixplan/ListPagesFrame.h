@@ -225,9 +225,12 @@ class TListPagesFrm : public TBaseFrame {
   // The enabled states and captions of every page's records, as the idle update makes them.
   void UpdateActions();
 
+ protected:
+  // The page's bindings go, then its controller; a page released already is left alone.
+  void ReleasePage(TPage& page);
+
  private:
   void BuildPage(TPage& page, QWidget* parent);
-  void ReleasePage(TPage& page);
   void ShareMasterUndoManagers();
 
   std::wstring frameClass_;

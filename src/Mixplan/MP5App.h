@@ -172,6 +172,10 @@ class TMP5App : public TMPAppBase, public IQrbMP5App {
   // The model object of the project tree's first selected element or of its owners.
   IMPObject* GetSelectedObject();
   bool SendTreeRequest(Platform::WParam wParam);
+  // Selects the object's row in the project tree (1228 to the tree's controller).
+  bool SelectInProjectTree(Bo_ns::IBlockObject* object) {
+    return SendTreeRequest(reinterpret_cast<Platform::WParam>(object));
+  }
   // Message 1231 to the tree controller and the controllers of option 10.
   void BroadcastControllerEvent(Platform::WParam wParam, std::uint16_t kind);
   TMP5AppData* GetAppData() { return data_.get(); }

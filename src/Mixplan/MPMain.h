@@ -50,6 +50,7 @@ class TAboutDlg;
 class TPrintoutDlg;
 class TNavigatorFrm;
 class TSearchFrm;
+class TTagEditFrm;
 class TMessageFrm;
 class TClipBoardFrm;
 class TXMLViewFrm;
@@ -203,6 +204,8 @@ class TMPMainForm : public QMainWindow {
   void ShowXMLExecute(QObject* sender);
   TNavigatorFrm* Navigator() const { return navigator_; }
   TSearchFrm* SearchFrame() const { return searchFrame_; }
+  // The documentation window on the "Documentation" page.
+  TTagEditFrm* TagEditFrame() const { return tagEditFrm_; }
   TMessageFrm* MessageFrame() const { return messageFrame_; }
   TClipBoardFrm* ClipBoardFrame() const { return clipBoardFrame_; }
   TXMLViewFrm* XMLView() const { return xmlView_; }
@@ -308,6 +311,7 @@ class TMPMainForm : public QMainWindow {
   void ToolPageChanged(int index);
   TNavigatorFrm* navigator_ = nullptr;
   TSearchFrm* searchFrame_ = nullptr;
+  TTagEditFrm* tagEditFrm_ = nullptr;
   TMessageFrm* messageFrame_ = nullptr;
   TClipBoardFrm* clipBoardFrame_ = nullptr;
   TXMLViewFrm* xmlView_ = nullptr;

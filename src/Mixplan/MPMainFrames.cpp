@@ -15,11 +15,13 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/ObjectPropertiesView.h"
 #include "Mixplan/SearchFrame.h"
+#include "Mixplan/TagEditFrm.h"
 #include "Platform/Format.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BaseObjectVector.h"
 #include "QRBData/BlockContainer.h"
 #include "QRBData/EditObject.h"
+#include "QRBData/ObjectTag.h"
 #include "QRBData/QrbClassBroker.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Device/ConsoleNet.h"
@@ -36,6 +38,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
+#include "QRBMPLogic/Ctrlobjgroups.h"
 #include "QRBMPData/TFTView/TFTView.h"
 #include "QRBMPData/TFTView/TFTViewIntf.h"
 #include "QRBUtil/Assert.h"
@@ -222,6 +225,12 @@ void TMPMainForm::ShowFrame(const Qrbapp::FrameClass* frameClass, Bo_ns::IBlockO
     Mpd_ns::IMPProject* project = manager ? manager->GetActiveProject() : nullptr;
     if (searchFrame_)
       searchFrame_->SetContext(project && project->AsMPO() ? project->AsMPO()->AsBO() : nullptr);
+    // The documentation window tags with the groups of the project shown.
+    Qrbobjedit::TEditControllerObjGroups* tags = tagEditFrm_ ? tagEditFrm_->Controller() : nullptr;
+    Bo_ns::IObjectTagManager* tagManager = project ? project->GetTagManager() : nullptr;
+    Bo_ns::IBOBaseVector* groups = tagManager ? tagManager->GetGroups() : nullptr;
+    if (tags && tags->GetEditMode() != Qrbobjedit::cmSleep)
+      tags->SetContext(groups ? groups->GetBlockObject() : nullptr, false, nullptr);
   }
   panelRightText_->setVisible(!built);
   const bool properties = !built && object && panelRightText_->text().isEmpty();

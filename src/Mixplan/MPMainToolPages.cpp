@@ -16,6 +16,7 @@
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
 #include "Mixplan/SearchFrame.h"
+#include "Mixplan/TagEditFrm.h"
 #include "Mixplan/ToolPageQuery.h"
 #include "Mixplan/ToolTabBadges.h"
 #include "Mixplan/TreeFrame.h"
@@ -86,6 +87,15 @@ void TMPMainForm::CreateToolFrames() {
     return device && device->AsMPO() ? device->AsMPO()->AsBO() : nullptr;
   };
   searchFrame_->LoadOptions();
+  // The documentation window tags whatever any controller's selection shows.
+  tagEditFrm_ = new TTagEditFrm(nullptr);
+  tagEditFrm_->AfterConstruction();
+  PutOnSheet(toolPages_->widget(1), tagEditFrm_);
+  Qrbobjedit::TQRBEditControllerBase::SetSelectionReport([this](Qrbobjedit::TQRBEditControllerBase* controller) {
+    if (!tagEditFrm_ || !controller) return;
+    Bo_ns::TListObject* entry = controller->GetSelectedLO();
+    tagEditFrm_->ShowSelection(controller, entry ? controller->GetBO(entry) : nullptr);
+  });
   messageFrame_ = dynamic_cast<TMessageFrm*>(GetFrame(&Bo_ns::ClassID_TQRBResultInfo));
   if (messageFrame_) PutOnSheet(toolPages_->widget(3), messageFrame_);
 
@@ -150,6 +160,9 @@ void TMPMainForm::FreeToolFrames() {
   clipBoardFrame_ = nullptr;
   FreeFrame(searchFrame_);
   searchFrame_ = nullptr;
+  Qrbobjedit::TQRBEditControllerBase::SetSelectionReport(nullptr);
+  delete tagEditFrm_;
+  tagEditFrm_ = nullptr;
   // The message frame is the tool-frame map's; it goes with the map.
   messageFrame_ = nullptr;
   delete xmlView_;

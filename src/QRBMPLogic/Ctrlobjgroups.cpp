@@ -201,6 +201,19 @@ void TEditControllerObjGroups::DoCreateActions() {
             kObjGroupsCategory);
 }
 
+bool TEditControllerObjGroups::SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) {
+  Bo_ns::IObjectGroup* group = ObjGroupOf(element);
+  if (!group) return TEditControllerMPBOBase::SetElementLabel(element, text);
+  if (element->GetName() == text) return false;
+  Bo_ns::IUndoManager* undo = GetUndoManager();
+  const bool own = undo && undo->IsIdle();
+  if (own) undo->BeginEdit();
+  if (undo) undo->SaveObject(group->AsBO(), L"Rename", L"Label", element->GetName());
+  const bool done = element->SetLabel(text);
+  if (own) undo->EndEdit(done ? L"Rename Object Group" : L"ERROR - Rename Object Group");
+  return done;
+}
+
 void TEditControllerObjGroups::OnColor(TQRBECAction*) {
   Bo_ns::IObjectGroup* group = ObjGroupOf(GetFirstSelected());
   IQRBColorChooser* chooser = GetObjGroupsColorChooser();

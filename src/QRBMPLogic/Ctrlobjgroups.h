@@ -79,6 +79,8 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   void DoVisualizerMessage(Platform::WParam wParam) override;
   bool CanPasteAt(Bo_ns::IBlockObject*) override { return false; }
   void DoCreateActions() override;
+  // A group's new label is recorded for undo, in the rename's step or a step of its own.
+  bool SetElementLabel(Bo_ns::IQRBEditObject* element, const std::wstring& text) override;
   // The colour of the first selected group, one undo step "Set Group Color".
   void OnColor(TQRBECAction* sender);
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
@@ -111,6 +113,12 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   bool HasSingleTagObject();
   // The description of the single tag object's tag, one undo step "Edit Object Description".
   bool SetObjectDescription(const std::wstring& text);
+  // The same operations under the names the frames call.
+  void SetTaggedObjects(const std::vector<Bo_ns::IBlockObject*>& objects) { SetTagObjects(objects); }
+  void ClearTaggedObjects() { ClearTagObjects(); }
+  bool HasTaggedObjects() { return HasTagObjects(); }
+  bool HasSingleTaggedObject() { return HasSingleTagObject(); }
+  bool SetDescription(const std::wstring& text) { return SetObjectDescription(text); }
   // The tag objects that still exist, looked up by their UIDs; the others drop out.
   std::vector<Mpd_ns::IQRBTaggableObject*> TagObjects();
   const TEditControllerObjGroupsData& GetData() const { return *data_; }

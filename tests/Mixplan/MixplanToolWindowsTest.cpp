@@ -31,6 +31,7 @@
 #include "Mixplan/ClipBoardFrame.h"
 #include "Mixplan/MP5App.h"
 #include "Mixplan/MPMain.h"
+#include "Mixplan/TagEditFrm.h"
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
 #include "Mixplan/SearchFrame.h"
@@ -169,8 +170,10 @@ TEST(MixplanToolWindows, ToolPagesShowTheirCountsAndAPageThatTakesNoPartKeepsIts
     ASSERT_NE(built.project, nullptr);
     QTabWidget* pages = form.ToolPages();
     ASSERT_EQ(pages->count(), 4);
-    // The Documentation page gets a frame that answers the registration with 0.
+    // The Documentation page gets a frame that answers the registration with 0, in place of
+    // the documentation window.
     form.RegisterToolPages(false);
+    if (Mixplan::TTagEditFrm* documentation = form.TagEditFrame()) documentation->setParent(nullptr);
     auto* absent = Mixplan::CreateFrame<TToolWindowsAbsentFrame>(pages->widget(1));
     form.RegisterToolPages(true);
     form.UpdateToolTabCaptions();

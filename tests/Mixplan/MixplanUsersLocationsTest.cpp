@@ -190,7 +190,7 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     EXPECT_EQ(settingTabs->tabText(1), QStringLiteral("Colors"));
     if (general->Tabs()) general->Tabs()->setCurrentIndex(QrbTest::TabOfPage(*general, *locations));
     QrbTest::Pump();
-    UlPress(UlButton(*locations, QStringLiteral("BtnECA_ADD")));
+    UlPress(UlButton(*locations, QStringLiteral("btnAdd")));
     Bo_ns::IBOBaseVector* names = UlProject()->GetLocationNames();
     ASSERT_EQ(names->Size(), 1u);
     ASSERT_EQ(locations->controller->GetSelectedCount(), 1u);
@@ -212,7 +212,7 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     ASSERT_TRUE(stage.isValid()) << "the AIO-8 stands without location";
     EXPECT_TRUE(free.isExpanded(stage.parent())) << "the tree is shown expanded";
     UlClick(free, stage);
-    UlPress(UlButton(*unlocated, QStringLiteral("BtnECA_UNITSLOC_ASSIGN")));
+    UlPress(UlButton(*unlocated, QStringLiteral("btnAssign")));
     EXPECT_EQ(UlStageLocation(), rackID);
     QrbTest::Pump(50);
     EXPECT_TRUE(UlFindRow(*located->tree, QModelIndex(), QStringLiteral("Hall stage")).isValid());
@@ -232,7 +232,7 @@ TEST(MixplanUsersLocations, AUserAddedItsTokenCopiedAUnitPlacedAtANewLocationUnd
     stage = UlFindRow(*unlocated->tree, QModelIndex(), QStringLiteral("Hall stage"));
     ASSERT_TRUE(stage.isValid()) << "back without location";
     UlClick(*unlocated->tree, stage);
-    UlPress(UlButton(*unlocated, QStringLiteral("BtnECA_UNITSLOC_ASSIGN")));
+    UlPress(UlButton(*unlocated, QStringLiteral("btnAssign")));
     EXPECT_EQ(UlStageLocation(), rackID);
     EXPECT_TRUE(manager->SaveProject(file, false, false));
   });

@@ -525,8 +525,8 @@ TEST(ReviewUsersLocationsProgram, RemovingALocationWithItsButtonFreesItsUnitsAnd
     ASSERT_TRUE(locations && unlocated && located);
     ASSERT_NE(QrbTest::ShowPageOfKind(*frame, kCtrlTypeLocation), nullptr);
     QrbTest::Pump();
-    ASSERT_TRUE(RvPress(*locations, "BtnECA_ADD"));
-    ASSERT_TRUE(RvPress(*locations, "BtnECA_ADD"));
+    ASSERT_TRUE(RvPress(*locations, "btnAdd"));
+    ASSERT_TRUE(RvPress(*locations, "btnAdd"));
     Bo_ns::IBOBaseVector* names = project->GetLocationNames();
     ASSERT_EQ(names->Size(), 2u);
     const std::uint32_t first = names->GetByIndex(0)->GetID();
@@ -541,7 +541,7 @@ TEST(ReviewUsersLocationsProgram, RemovingALocationWithItsButtonFreesItsUnitsAnd
     const QModelIndex stage = RvFind(*unlocated->tree, QStringLiteral("Hall stage"));
     ASSERT_TRUE(stage.isValid());
     RvClick(*unlocated->tree, stage);
-    ASSERT_TRUE(RvPress(*unlocated, "BtnECA_UNITSLOC_ASSIGN"));
+    ASSERT_TRUE(RvPress(*unlocated, "btnAssign"));
     Mpd_ns::IIOUnit* unit = hall->GetIOUnit(10);
     ASSERT_EQ(RvLocationOf(unit), first);
     QrbTest::Pump(50);
@@ -549,7 +549,7 @@ TEST(ReviewUsersLocationsProgram, RemovingALocationWithItsButtonFreesItsUnitsAnd
 
     // The first location removed with its button.
     RvClick(*locations->tree, locations->tree->model()->index(0, 0));
-    ASSERT_TRUE(RvPress(*locations, "BtnECA_DEL"));
+    ASSERT_TRUE(RvPress(*locations, "btnRemove"));
     QrbTest::Pump(50);
     ASSERT_EQ(names->Size(), 1u);
     EXPECT_EQ(RvLocationOf(unit), 0u);

@@ -659,6 +659,12 @@ class TQRBEditControllerBase : public Bo_ns::TQRBEditObject,
   std::function<void(Bo_ns::IBlockObject*, std::uint32_t)> OnElementChanged;
   // Told the objects a remove is about to delete.
   std::function<void(const Bo_ns::TObjectsList&)> OnRemoveObjects;
+  // Whether a handled change of the selection reaches the process's selection report.
+  bool FReportSelection = true;
+  // The process's selection report (the program's documentation window): told the controller
+  // after each selection change it handled in cmEdit; empty reports nothing.
+  using TSelectionReport = std::function<void(TQRBEditControllerBase*)>;
+  static void SetSelectionReport(TSelectionReport report);
 
  protected:
   TECOptions& OptionsRef() { return options_; }

@@ -12,6 +12,15 @@
 
 namespace Qrbobjedit {
 
+namespace {
+
+TQRBEditControllerBase::TSelectionReport& SelectionReport() {
+  static TQRBEditControllerBase::TSelectionReport report;
+  return report;
+}
+
+}  // namespace
+
 // ---- GUI lock
 
 void TQRBEditControllerBase::LockGUI() {
@@ -296,6 +305,7 @@ void TQRBEditControllerBase::UpdateObjectGUI(const Bo_ns::TObjectsList* objects,
   } flag(updatingGUI_);
   if (!(states_ & (ecs_GUIUpdatePending | ecs_SelectionChanged))) return;
   if (OnBeforeGUIUpdate) OnBeforeGUIUpdate(this);
+  const bool selectionChanged = (states_ & ecs_SelectionChanged) != 0;
   if (states_ & ecs_SelectionChanged) {
     states_ &= ~ecs_SelectionChanged;
     DoOnSelectChange();
@@ -308,7 +318,11 @@ void TQRBEditControllerBase::UpdateObjectGUI(const Bo_ns::TObjectsList* objects,
     states_ &= ~(ecs_GUIUpdatePending | ecs_SelectionChanged);
     FOnMultiSelect(objects ? *objects : GetCurrentSelectionList());
   }
+  if (selectionChanged && FReportSelection && editMode_ == cmEdit)
+    if (const TSelectionReport& report = SelectionReport()) report(this);
 }
+
+void TQRBEditControllerBase::SetSelectionReport(TSelectionReport report) { SelectionReport() = std::move(report); }
 
 Platform::Guid TQRBEditControllerBase::GetSelectedClassID() {
   Bo_ns::TObjectsList& selection = GetCurrentSelectionList();
