@@ -345,7 +345,10 @@ void TWizMPTalkbackFrm::ShowRow(int row, Mpd_ns::ISumBus* bus) {
     return;
   }
   Mpd_ns::IMPObject* object = bus->AsMPO();
-  label->setText(object && object->GetLabel() ? QString::fromStdWString(object->GetLabel()->GetText()) : QString());
+  // A bus without a label of its own reads as its source name.
+  std::wstring text = object && object->GetLabel() ? object->GetLabel()->GetText() : std::wstring();
+  if (text.empty()) text = bus->GetSourceLabel();
+  label->setText(QString::fromStdWString(text));
   talk1->SetLogicID(BusLogic(bus, L"Talk1"));
   talk2->SetLogicID(BusLogic(bus, L"Talk2"));
   const bool on = properties && properties->GetPropertyBool(L"LimiterOn");
