@@ -23,6 +23,7 @@
 #include "Mixplan/TalkbackFrame.h"
 #include "Mixplan/FaderChannelFrame.h"
 #include "Mixplan/GlobalControlFrm.h"
+#include "Mixplan/WizardFrms/WizTXSwitchFrm.h"
 #include "Mixplan/WizardFrms/WizardFrm.h"
 #include "QRBData/ObjectRegistry.h"
 #include "QRBMPData/Audio/AudioClassIDs.h"
@@ -151,6 +152,8 @@ void RegisterFrameTable(Mpd_ns::TMP5App& app) {
   RegisterLogicListFrames();
   RegisterSelectorFrames();
   RegisterWizardFrames();
+  // The wizard's monitoring, buses and on-air switch pages.
+  RegisterWizardBusPages();
   RegisterIOConfigFrame();
   RegisterVirtualMixerFrames();
   // After the list pages: the device and audio system frames host the pages of their names.

@@ -3,12 +3,17 @@
 #include "Components/Controls/QRBObjectEditor/QRBEditCtrlDragObject.h"
 #include "QRBData/BaseObject.h"
 #include "QRBData/BlockObject.h"
+#include "Platform/Format.h"
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/PropertyManager.h"
 #include "QRBData/UID.h"
 #include "QRBData/EditObject.h"
 #include "QRBData/ObjectsList.h"
 #include "QRBMPData/Audio/AudioID.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/LogicID.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -52,7 +57,7 @@ void TEditControllerWizard::InitOptions() {
   TEditControllerMPBOBase::InitOptions();
   // The actions carried out here; the others of 100 to 110 change nothing yet and make no step.
   TECActionIDs undo = GetUndoActions();
-  for (std::uint32_t id = kWizardActionSwitch; id <= kWizardActionLogicSource; ++id) undo.Include(id);
+  for (std::uint32_t id = kWizardActionSwitch; id <= kWizardActionSourceList; ++id) undo.Include(id);
   SetUndoActions(undo);
 }
 
@@ -121,6 +126,8 @@ bool TEditControllerWizard::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragO
   bool result = false;
   if (actionID >= kWizardActionSwitch && actionID <= kWizardActionLogicSource)
     result = SetElement(actionID, parameters);
+  else if (actionID >= kWizardActionBusEnabled && actionID <= kWizardActionSourceList)
+    result = SetBus(actionID, parameters);
   refresh = result;
   return result;
 }
@@ -139,6 +146,66 @@ bool TEditControllerWizard::SetElement(std::uint32_t actionID, TQRBEditCtrlDragO
     case kWizardActionLogicSource: {
       Mpd_ns::TLogicID id(parameters->GetParamUInt(L"Value"), 0u);
       return data->SetLogicIDAtDefinition(element, &id);
+    }
+    default:
+      return false;
+  }
+}
+
+Mpd_ns::ISumBus* TEditControllerWizard::FindBus(TQRBEditCtrlDragObject* parameters) {
+  Bo_ns::TUID uid;
+  if (!parameters || !uid.SetFromName(parameters->GetParamStr(L"StrBusUID"))) return nullptr;
+  return dynamic_cast<Mpd_ns::ISumBus*>(Bo_ns::IBlockObject::GetObjectByUID(&uid));
+}
+
+bool TEditControllerWizard::ExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
+  if (parameters && actionID >= kWizardActionBusEnabled && actionID <= kWizardActionSourceList) {
+    const bool bus = actionID == kWizardActionSourceList ? parameters->GetParamUInt(L"AudioID") != 0
+                                                         : FindBus(parameters) != nullptr;
+    if (!bus || !GetWizardData()) parameters->SetFlags(edo_NoUndoStep, true);
+  }
+  return TEditControllerMPBOBase::ExecuteAction(actionID, parameters);
+}
+
+bool TEditControllerWizard::SetBus(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) {
+  Mpd_ns::IWizardData* data = GetWizardData();
+  if (!data || !parameters) return false;
+  if (actionID == kWizardActionSourceList) {
+    Mpd_ns::TAudioID id(parameters->GetParamUInt(L"AudioID"), 1u);
+    return data->SetSourceListEntry(&id, parameters->GetParamUInt(L"IdxSrcList"),
+                                    parameters->GetParamBool(L"Add"));
+  }
+  Mpd_ns::ISumBus* bus = FindBus(parameters);
+  if (!bus) return false;
+  const std::wstring name = parameters->GetParamStr(L"PName");
+  switch (actionID) {
+    case kWizardActionBusEnabled:
+      return data->SetBusEnabled(bus, parameters->GetParamByte(L"Value") != 0);
+    case kWizardActionBusLogic: {
+      Mpd_ns::TLogicID id(parameters->GetParamUInt(L"LogicID"), 0u);
+      if (!data->SetBusLogic(bus, name, &id)) return false;
+      const std::wstring element = Platform::FormatW(L"WIZARD_BUSES_%s_BUS%u_LF", name.c_str(),
+                                                    parameters->GetParamUInt(L"PTagID"));
+      data->SetElementLogicSource(element, &id);
+      return true;
+    }
+    case kWizardActionBusValue:
+      // The page hands the signed threshold as its byte.
+      return data->SetBusValue(bus, name,
+                               static_cast<std::int8_t>(parameters->GetParamByte(L"Value")));
+    case kWizardActionBusObject: {
+      // A reference's state ("SelectorList") travels as a number beside its copy, which the
+      // parameters keep as text only: the state goes in a reference of the bus's own kind.
+      Mpd_ns::IMPObject* object = bus->AsMPO();
+      Bo_ns::IQRBPropertyManager* properties = object ? object->AsPM() : nullptr;
+      auto* reference = properties ? dynamic_cast<Bo_ns::IItemIDRefBase*>(properties->GetPropertyObject(name))
+                                   : nullptr;
+      if (reference && name == L"SelectorList") {
+        Bo_ns::TItemID state(nullptr, nullptr, reference->GetOptions(), reference->GetDefinition(), true);
+        state.SetID(parameters->GetParamUInt(L"State"), false);
+        return data->SetBusObject(bus, name, state.AsClass());
+      }
+      return data->SetBusObject(bus, name, parameters->GetParamObj(L"Value"));
     }
     default:
       return false;

@@ -2,8 +2,9 @@
 // TEditControllerWizard: the controller between the configuration wizard's pages and the wizard
 // data of one device. Its single element is the device's wizard data, so that an editor
 // container bound to it edits the data's properties; the element settings (103 switch, 104 audio
-// source, 105 logic source) go to the wizard data by element ID, each as one undo step "Set
-// Wizard" that keeps the device list first.
+// source, 105 logic source) go to the wizard data by element ID, and the bus settings (106 format,
+// 107 talk logic, 108 value, 109 reference, 110 selector source list) to the bus its UID text
+// names, each as one undo step "Set Wizard" that keeps the device list first.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 namespace Mpd_ns {
 class IBaseDevice;
+class ISumBus;
 class IWizardData;
 }  // namespace Mpd_ns
 
@@ -20,6 +22,11 @@ inline constexpr std::uint32_t kCtrlTypeWizard = 0x1120078;
 inline constexpr std::uint32_t kWizardActionSwitch = 103;
 inline constexpr std::uint32_t kWizardActionAudioSource = 104;
 inline constexpr std::uint32_t kWizardActionLogicSource = 105;
+inline constexpr std::uint32_t kWizardActionBusEnabled = 106;
+inline constexpr std::uint32_t kWizardActionBusLogic = 107;
+inline constexpr std::uint32_t kWizardActionBusValue = 108;
+inline constexpr std::uint32_t kWizardActionBusObject = 109;
+inline constexpr std::uint32_t kWizardActionSourceList = 110;
 
 // Enters the class in the controller factory's table.
 bool RegisterWizardController();
@@ -33,6 +40,9 @@ class TEditControllerWizard : public TEditControllerMPBOBase {
   // Actions 100 to 110 are reported handled whatever their handler answers.
   bool DoOnAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters, bool& handled,
                   bool& refresh) override;
+  // A bus action without wizard data, or whose UID names no bus, runs without an undo step.
+  bool ExecuteAction(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters) override;
+  using TEditControllerMPBOBase::ExecuteAction;
   // The context as a device (a project object below one gives its device); true when the
   // device changed.
   bool InitContext(TQRBEditControllerBase* remote) override;
@@ -56,6 +66,10 @@ class TEditControllerWizard : public TEditControllerMPBOBase {
   void TakeDevice(Bo_ns::IBlockObject* context);
   // 103, 104 and 105: the element ID and the value to the wizard data.
   bool SetElement(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
+  // The bus that "StrBusUID" names; null when it names none.
+  static Mpd_ns::ISumBus* FindBus(TQRBEditCtrlDragObject* parameters);
+  // 106 to 110.
+  bool SetBus(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters);
 
   Mpd_ns::IBaseDevice* device_ = nullptr;
   Bo_ns::IBlockObject* deviceBlock_ = nullptr;

@@ -1,7 +1,8 @@
 // The wizard controller on the sample's wizard console of a real project: its kind, name and
 // actions; its single element, the device's wizard data, for a device or anything below it as
 // context; the element settings 103, 104 and 105 written through the sample database's wizard
-// definitions, each one undo step "Set Wizard" that Undo takes back.
+// definitions, and the bus settings 106 to 110 on the bus their UID names, each one undo step
+// "Set Wizard" that Undo takes back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +27,13 @@
 #include "QRBMPLogic/CtrlWizard.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
 #include "support/RunningApp.h"
+#include "QRBData/ItemID.h"
+#include "QRBData/ItemIDIntf.h"
+#include "QRBData/UID.h"
+#include "QRBMPData/Audio/AudioIntf.h"
+#include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
+#include "support/SampleWizardBuses.h"
 #include "support/SampleWizardDevice.h"
 
 using namespace Qrbobjedit;
@@ -157,7 +165,7 @@ TEST(CtrlWizard, EachElementSettingIsOneUndoStepSetWizardThatUndoTakesBack) {
   s.Run(103, L"WIZARD_NO_SUCH_ELEMENT", 0, true);
   EXPECT_TRUE(s.Data()->IsLogicIDAtDefinition(L"WIZARD_SYSSET_SHOWLAYERB_COND1"));
 
-  // An action of 100 to 110 not carried out yet is handled and makes no step.
+  // A bus action without a bus is handled and makes no step.
   const std::size_t before = s.app.Undo()->GetStepCount();
   s.Run(106, L"", 0, false);
   EXPECT_EQ(s.app.Undo()->GetStepCount(), before);
@@ -173,6 +181,144 @@ TEST(CtrlWizard, EachElementSettingIsOneUndoStepSetWizardThatUndoTakesBack) {
   s.app.Undo()->Undo();
   EXPECT_FALSE(s.Data()->IsLogicIDAtDefinition(L"WIZARD_SYSSET_SHOWLAYERB_COND1"));
   EXPECT_EQ(s.app.Undo()->GetStepCount(), steps);
+}
+
+// The bus of the first mixer at that position of its sum buses (clean feed: of its clean
+// feeds), and its UID as the pages write it.
+Mpd_ns::ISumBus* WizardBusAt(Mpd_ns::IBaseDevice* device, bool cleanFeed, std::int32_t index) {
+  Mpd_ns::IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  Mpd_ns::IMPRedirector* buses = mixer ? (cleanFeed ? mixer->GetCleanFeeds() : mixer->GetSumBuses()) : nullptr;
+  return buses ? dynamic_cast<Mpd_ns::ISumBus*>(buses->GetItem(index)) : nullptr;
+}
+
+std::wstring WizardBusUID(Mpd_ns::ISumBus* bus) {
+  Bo_ns::TUID uid;
+  if (!bus || !bus->AsMPO()->AsBO()->GetUIDAsTUID(&uid)) return std::wstring();
+  return uid.GetAsName();
+}
+
+TEST(CtrlWizard, TheBusActionsWriteTheBusTheirUIDNamesEachOneUndoStep) {
+#if QRB_MPLOGIC_CONTROL_TYPES
+  Qrb_ctrls::RegisterControlTypes();
+#else
+  GTEST_SKIP() << "the program's parameter types come with the Qt side";
+#endif
+  WizardControllerScope s;
+  s.app.Undo()->BeginEdit();
+  ASSERT_TRUE(QrbTest::AddWizardPageFunctions(s.device));
+  ASSERT_TRUE(QrbTest::AddWizardBuses(s.device, 3, 2));
+  // Selector source lists up to the ID 2, the number the clean feed's switch stores.
+  Bo_ns::IBOBaseVector* lists = s.device->GetAudio()->GetSelectorSourceLists();
+  ASSERT_NE(lists, nullptr);
+  while (lists->Size() < 3) lists->InsertNew(-1);
+  lists->RecalcIDs(0);
+  s.app.Undo()->EndEdit(L"Add buses");
+  s.device->RefreshWizardData();
+  ASSERT_NE(s.Data(), nullptr);
+  const std::size_t steps = s.app.Undo()->GetStepCount();
+  const std::wstring busUID = WizardBusUID(WizardBusAt(s.Device(), false, 1));
+  const std::wstring feedUID = WizardBusUID(WizardBusAt(s.Device(), true, 1));
+  ASSERT_FALSE(busUID.empty());
+  ASSERT_FALSE(feedUID.empty());
+  auto bus = [&] { return WizardBusAt(s.Device(), false, 1); };
+  auto feed = [&] { return WizardBusAt(s.Device(), true, 1); };
+  auto values = [](Mpd_ns::ISumBus* of) { return of->AsMPO()->AsPM(); };
+  auto run = [&](std::uint32_t action, const std::wstring& uid, auto&& fill) {
+    TQRBEditCtrlDragObject* parameters = s.controller.CreateActionParams(action, nullptr, false, true);
+    if (!parameters) return false;
+    parameters->SetParam(L"StrBusUID", uid);
+    fill(parameters);
+    return s.controller.ExecuteAction(action, parameters);
+  };
+  const std::uint32_t signal = (s.device->AsMPO()->AsBO()->GetID() << 24) | 0x000321u;
+
+  const std::uint32_t formatBefore = bus()->GetBusFormat();
+  run(106, busUID, [&](TQRBEditCtrlDragObject* p) {
+    p->SetParam(L"Value", static_cast<std::uint8_t>(formatBefore == Mpd_ns::AUDIOFMT_STEREO ? 0 : 1));
+  });
+  EXPECT_NE(bus()->GetBusFormat(), formatBefore) << "106 switches the stereo format";
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 1);
+  EXPECT_EQ(s.LastStep(), L"Set Wizard");
+
+  run(107, busUID, [&](TQRBEditCtrlDragObject* p) {
+    p->SetParam(L"LogicID", signal);
+    p->SetParam(L"PName", std::wstring(L"Talk1"));
+    p->SetParam(L"PTagID", 0u);
+  });
+  auto* talk = dynamic_cast<Mpd_ns::ILogicID*>(values(bus())->GetPropertyObject(L"Talk1"));
+  ASSERT_NE(talk, nullptr);
+  EXPECT_EQ(talk->GetValue(), signal);
+  EXPECT_EQ(s.Data()->GetLogicIDAtDefinition(L"WIZARD_BUSES_Talk1_BUS0_LF")->GetValue(), signal)
+      << "the logic function's input of the talk and row follows";
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 2);
+
+  struct ValueRow {
+    const wchar_t* name;
+    std::uint8_t sent;
+    std::int32_t stored;
+  };
+  const ValueRow valueRows[] = {{L"Threshold", static_cast<std::uint8_t>(-6), -6},
+                                {L"Threshold", 20, 20},
+                                {L"LimiterOn", 1, 1}};
+  for (const ValueRow& row : valueRows) {
+    run(108, busUID, [&](TQRBEditCtrlDragObject* p) {
+      p->SetParam(L"Value", row.sent);
+      p->SetParam(L"PName", std::wstring(row.name));
+    });
+    EXPECT_EQ(values(bus())->GetPropertyInt32(row.name), row.stored) << row.name;
+  }
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 5);
+
+  // 109: the clean feed's selector switch as a reference of its kind in the state 2.
+  auto* reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(values(feed())->GetPropertyObject(L"SelectorList"));
+  ASSERT_NE(reference, nullptr);
+  Bo_ns::TItemID state(nullptr, nullptr, reference->GetOptions(), reference->GetDefinition(), true);
+  state.SetID(2, false);
+  run(109, feedUID, [&](TQRBEditCtrlDragObject* p) {
+    p->SetParam(L"Value", state.AsClass());
+    p->SetParam(L"State", 2u);
+    p->SetParam(L"PName", std::wstring(L"SelectorList"));
+  });
+  reference = dynamic_cast<Bo_ns::IItemIDRefBase*>(values(feed())->GetPropertyObject(L"SelectorList"));
+  EXPECT_EQ(reference->GetID(), 2u);
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), steps + 6);
+
+  // 110: the bus's audio ID in the first selector source list.
+  lists = s.Device()->GetAudio()->GetSelectorSourceLists();
+  Mpd_ns::IAudioID* audio = bus()->AsSignalProvider()->GetAudioID(0, 0);
+  ASSERT_NE(audio, nullptr);
+  std::size_t expected = steps + 6;
+  if (lists && lists->Size() > 0) {
+    TQRBEditCtrlDragObject* p = s.controller.CreateActionParams(110, nullptr, false, true);
+    p->SetParam(L"Add", true);
+    p->SetParam(L"AudioID", audio->GetValue());
+    p->SetParam(L"IdxSrcList", 0u);
+    s.controller.ExecuteAction(110, p);
+    auto* list = dynamic_cast<Mpd_ns::ISelSourceList*>(lists->GetByIndex(0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->FindSource(audio), nullptr);
+    ++expected;
+  }
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), expected);
+
+  // A UID that names no bus changes nothing and makes no step; nor does a name the bus does
+  // not have change the bus.
+  run(108, L"UID_9_9_9", [&](TQRBEditCtrlDragObject* p) {
+    p->SetParam(L"Value", static_cast<std::uint8_t>(3));
+    p->SetParam(L"PName", std::wstring(L"Threshold"));
+  });
+  EXPECT_EQ(s.app.Undo()->GetStepCount(), expected);
+  run(108, busUID, [&](TQRBEditCtrlDragObject* p) {
+    p->SetParam(L"Value", static_cast<std::uint8_t>(3));
+    p->SetParam(L"PName", std::wstring(L"NoSuchValue"));
+  });
+  EXPECT_EQ(values(bus())->GetPropertyInt32(L"Threshold"), 20);
+
+  while (s.app.Undo()->GetStepCount() > steps) s.app.Undo()->Undo();
+  EXPECT_EQ(bus()->GetBusFormat(), formatBefore);
+  EXPECT_FALSE(values(bus())->GetPropertyBool(L"LimiterOn"));
+  EXPECT_NE(dynamic_cast<Mpd_ns::ILogicID*>(values(bus())->GetPropertyObject(L"Talk1"))->GetValue(), signal);
+  EXPECT_NE(dynamic_cast<Bo_ns::IItemIDRefBase*>(values(feed())->GetPropertyObject(L"SelectorList"))->GetID(), 2u);
 }
 
 }  // namespace

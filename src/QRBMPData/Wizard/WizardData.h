@@ -96,6 +96,12 @@ class TWizardData : public TMPXMLObject, public IWizardData {
                          std::uint32_t value) override;
   bool SetObjectProperty(IMPObject* target, const std::wstring& name, IMPObject* object) override;
   bool UpdateSelectorSourceList(IAudioID* id, std::uint32_t list, bool add) override;
+  // The buses page's writes.
+  bool SetBusEnabled(ISumBus* bus, bool enabled) override;
+  bool SetBusLogic(ISumBus* bus, const std::wstring& name, ILogicID* id) override;
+  bool SetBusValue(ISumBus* bus, const std::wstring& name, std::int32_t value) override;
+  bool SetBusObject(ISumBus* bus, const std::wstring& name, Bo_ns::IQRBClass* object) override;
+  bool SetSourceListEntry(IAudioID* id, std::uint32_t list, bool add) override;
   // Boxes, modules and ports. A mode of 0 is the current WizMode.
   bool IsPartTypeInUse(std::uint32_t partType) override;
   std::uint32_t GetModeOfCoreType(std::uint32_t coreType) override;

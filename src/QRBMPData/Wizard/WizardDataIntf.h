@@ -13,6 +13,14 @@ class IMPObject;
 class ITFTControl;
 class ITFTView;
 class IWizardData;
+class ISumBus;
+}  // namespace Mpd_ns
+
+namespace Bo_ns {
+class IQRBClass;
+}
+
+namespace Mpd_ns {
 
 // The configuration object of a wizard device: it reads the device's units into the wizard data,
 // checks and upgrades a wizard configuration. The operations stand in the order of their table.
@@ -115,6 +123,28 @@ class IWizardData {
   }
   virtual bool UpdateSelectorSourceList(IAudioID* /*id*/, std::uint32_t /*list*/, bool /*add*/) {
     return false;
+  }
+  // The buses page's writes: each answers false without a bus (or an ID), true once written.
+  // Enabled: the bus's stereo format on, else mono.
+  virtual bool SetBusEnabled(ISumBus* /*bus*/, bool /*enabled*/) { return false; }
+  // The bus's logic property of that name ("Talk1", "Talk2") takes the logic ID.
+  virtual bool SetBusLogic(ISumBus* /*bus*/, const std::wstring& /*name*/, ILogicID* /*id*/) {
+    return false;
+  }
+  virtual bool SetBusValue(ISumBus* /*bus*/, const std::wstring& /*name*/, std::int32_t /*value*/) {
+    return false;
+  }
+  virtual bool SetBusObject(ISumBus* /*bus*/, const std::wstring& /*name*/,
+                            Bo_ns::IQRBClass* /*object*/) {
+    return false;
+  }
+  // Adds or removes the ID in the selector source list at that position.
+  virtual bool SetSourceListEntry(IAudioID* /*id*/, std::uint32_t /*list*/, bool /*add*/) {
+    return false;
+  }
+  // The logic ID to the elements the element ID's key terms name.
+  virtual bool SetElementLogicSource(const std::wstring& keyword, ILogicID* id) {
+    return SetLogicIDAtDefinition(keyword, id);
   }
   virtual bool IsPartTypeInUse(std::uint32_t /*partType*/) { return false; }
   virtual std::uint32_t GetModeOfCoreType(std::uint32_t /*coreType*/) { return 0; }
