@@ -1,6 +1,7 @@
 # make test  - install missing packages, configure, build and run every test
 # make run   - build and start the program (offscreen when there is no display)
-# make test SANITIZE=1 - the same under AddressSanitizer and UBSan, built with clang, in build-asan/
+# make test SANITIZE=1 - the same under AddressSanitizer and UBSan, built with clang, in build-asan/,
+#                        less the program and its whole-program test programs
 # make test SANITIZE=thread - the core suite's cases that start threads or processes (label
 #                        "threads", tests/threaded.txt) under ThreadSanitizer, built with clang,
 #                        in build-tsan/
@@ -19,7 +20,9 @@ ifeq ($(SANITIZE),1)
 # The checked build is clang's, the shipped one g++'s: a fault that one compiler happens to
 # resolve the other finds.
 BUILD_DIR ?= build-asan
-CMAKE_FLAGS += -DQRB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# The program and the test programs that run it whole are left out here: the plain suite runs
+# them, and with them the suite would not fit CI's time on two cores.
+CMAKE_FLAGS += -DQRB_SANITIZE=ON -DQRB_BUILD_PROGRAM=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 else ifeq ($(SANITIZE),thread)
 BUILD_DIR ?= build-tsan
 CMAKE_FLAGS += -DQRB_TSAN=ON -DQRB_BUILD_GUI=OFF -DQRB_FUZZ_REPLAY=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
