@@ -1,5 +1,5 @@
 #pragma once
-// The sample wizard console's pieces for the wizard's monitoring, buses and on-air pages: the
+// The sample wizard console's parts for the wizard's monitoring, buses and on-air pages: the
 // output functions 3 to 16 (two conditions each) and logic function 1 (four inputs) that the
 // sample's definitions of those pages name, and the first mixer's sum buses (the PFL bus first)
 // and clean feeds.
