@@ -360,14 +360,50 @@ QWidget* TPanelOptionsFrmNet::MakePanel(const char* name, int height) {
   return panel;
 }
 
-bool TPanelOptionsFrmNet::Usable() const { return controller_ && module_ && !filling_; }
+TPanelOptionsFrmNet::THeldModule TPanelOptionsFrmNet::Hold(Mpd_ns::IIOUnit* module) {
+  THeldModule held;
+  Mpd_ns::IMPObject* object = module ? module->AsMPO() : nullptr;
+  if (!object) return held;
+  held.unit = module;
+  held.object = object->AsBO();
+  held.device = object->GetDevice();
+  held.deviceObject = held.device && held.device->AsMPO() ? held.device->AsMPO()->AsBO() : nullptr;
+  return held;
+}
 
-void TPanelOptionsFrmNet::KeepModuleSelected(Mpd_ns::IIOUnit* module) {
-  // The controller builds its list anew after an edit: the module edited stays the selected one.
-  if (!controller_ || !module || controller_->GetCurrentIOUnit() == module) return;
-  Mpd_ns::IBaseDevice* device = module->AsMPO() ? module->AsMPO()->GetDevice() : nullptr;
-  const auto number = static_cast<std::uint16_t>(module->AsMPO()->AsBO()->GetID());
-  if (!device || device->GetIOUnit(number) != module) return;
+bool TPanelOptionsFrmNet::Exists(const THeldModule& held) {
+  // Only the registry of live objects is asked about the pointers kept; the module is not read.
+  if (!held.unit || !Bo_ns::IBlockObject::IsBlockObject(held.object, "TPanelOptionsFrmNet::Exists")) return false;
+  if (!held.device) return true;
+  // Its memory may hold another object by now: it is the module still only while its device
+  // lives and names it by its ID.
+  if (!Bo_ns::IBlockObject::IsBlockObject(held.deviceObject, "TPanelOptionsFrmNet::Exists")) return false;
+  return held.device->GetIOUnit(held.object->GetID()) == held.unit;
+}
+
+Mpd_ns::IIOUnit* TPanelOptionsFrmNet::LiveModule() {
+  if (module_ && !Exists(held_)) {
+    module_ = nullptr;
+    held_ = THeldModule{};
+  }
+  return module_;
+}
+
+Mpd_ns::IBaseDevice* TPanelOptionsFrmNet::LiveDevice() {
+  if (device_ && !Bo_ns::IBlockObject::IsBlockObject(deviceObject_, "TPanelOptionsFrmNet::LiveDevice")) {
+    device_ = nullptr;
+    deviceObject_ = nullptr;
+  }
+  return device_;
+}
+
+bool TPanelOptionsFrmNet::Usable() { return controller_ && !filling_ && LiveModule(); }
+
+void TPanelOptionsFrmNet::KeepModuleSelected(const THeldModule& held) {
+  // The controller builds its list anew after an edit: the module edited stays the selected one,
+  // if the edit left it.
+  if (!controller_ || !held.device || !Exists(held) || controller_->GetCurrentIOUnit() == held.unit) return;
+  const auto number = static_cast<std::uint16_t>(held.object->GetID());
   std::vector<Bo_ns::TObjectsList*> lists{controller_->GetRootList()};
   for (std::size_t at = 0; at < lists.size() && at < 4096; ++at)
     for (std::uint32_t i = 0; lists[at] && i < lists[at]->Count(); ++i) {
@@ -417,14 +453,21 @@ void TPanelOptionsFrmNet::ControllerUpdate(Qrbobjedit::TQRBEditControllerBase* m
 
 void TPanelOptionsFrmNet::SetDevice(Mpd_ns::IBaseDevice* device) {
   device_ = device;
+  deviceObject_ = device && device->AsMPO() ? device->AsMPO()->AsBO() : nullptr;
   if (!device_) DefaultViewBox->clear();
 }
 
 void TPanelOptionsFrmNet::SetUnit(Mpd_ns::IIOUnit* module) {
-  if (module && (!module->AsMPO() || !Bo_ns::IBlockObject::IsBlockObject(module->AsMPO()->AsBO(),
-                                                                         "TPanelOptionsFrmNet::SetUnit")))
+  if (module && module == module_) {
+    // The module held (set up again, or re-read after an edit or an undo) may have been deleted
+    // since: it is asked about without being touched.
+    if (!Exists(held_)) module = nullptr;
+  } else if (module && (!module->AsMPO() || !Bo_ns::IBlockObject::IsBlockObject(module->AsMPO()->AsBO(),
+                                                                                "TPanelOptionsFrmNet::SetUnit"))) {
     module = nullptr;
+  }
   module_ = module;
+  held_ = Hold(module);
   if (module_) {
     SetDevice(module_->AsMPO()->GetDevice());
     Bo_ns::IQRBPropertyManager* values = module_->AsMPO()->AsPM();
@@ -441,6 +484,7 @@ void TPanelOptionsFrmNet::SetUnit(Mpd_ns::IIOUnit* module) {
 }
 
 void TPanelOptionsFrmNet::ShowOptions() {
+  LiveModule();
   std::vector<std::wstring> list;
   Hwinfo_ns::IHWInfoDB* database = POFDatabase();
   if (!module_) {
@@ -539,6 +583,7 @@ void TPanelOptionsFrmNet::ExitFrame() {
 }
 
 void TPanelOptionsFrmNet::PanelShown(QWidget* panel) {
+  LiveModule();
   const QString name = panel->objectName();
   Mpd_ns::IMPObject* object = module_ ? module_->AsMPO() : nullptr;
   Bo_ns::IQRBPropertyManager* values = object ? object->AsPM() : nullptr;
@@ -616,6 +661,7 @@ void TPanelOptionsFrmNet::PanelVisibilityChanged(QWidget* panel, bool visible) {
 }
 
 void TPanelOptionsFrmNet::FillProperties(QWidget* panel) {
+  LiveModule();
   Hwinfo_ns::IHWInfoDB* database = POFDatabase();
   Hwinfo_ns::IHWPartInfo* part = module_ ? module_->GetPartInfo() : nullptr;
   Bo_ns::TObjectsList properties(nullptr, L"POF_Props");
@@ -656,6 +702,8 @@ void TPanelOptionsFrmNet::ShowXMLOptions(QWidget* panel) {
 }
 
 void TPanelOptionsFrmNet::FillEncoderBuses(std::int32_t selected) {
+  LiveModule();
+  Mpd_ns::IBaseDevice* device = LiveDevice();
   Hwinfo_ns::IHWPartInfo* part = module_ ? module_->GetPartInfo() : nullptr;
   const std::int32_t used = part ? std::max<std::int32_t>(static_cast<std::int32_t>(part->GetStripCount()), 1) : 1;
   const std::int32_t most = module_ ? module_->AsMPO()->GetConst(L"RESOURCE.MaxEncoderBuses") : 0;
@@ -663,7 +711,7 @@ void TPanelOptionsFrmNet::FillEncoderBuses(std::int32_t selected) {
   CBEncoderBus->setUpdatesEnabled(false);
   CBEncoderBus->clear();
   for (std::int32_t bus = 0; module_ && bus <= most - used; ++bus)
-    CBEncoderBus->addItem(POFText(device_ ? device_->GetEncoderBusText(static_cast<std::uint32_t>(bus))
+    CBEncoderBus->addItem(POFText(device ? device->GetEncoderBusText(static_cast<std::uint32_t>(bus))
                                           : Platform::FormatW(L"%d", static_cast<int>(bus))),
                           bus);
   CBEncoderBus->setUpdatesEnabled(true);
@@ -675,6 +723,7 @@ void TPanelOptionsFrmNet::FillEncoderBuses(std::int32_t selected) {
 }
 
 void TPanelOptionsFrmNet::FillModes() {
+  LiveModule();
   const bool blocked = cbModes->blockSignals(true);
   cbModes->clear();
   Hwinfo_ns::IHWInfoDB* database = POFDatabase();
@@ -704,6 +753,7 @@ void TPanelOptionsFrmNet::FillModes() {
 }
 
 void TPanelOptionsFrmNet::FillControllerUnits() {
+  LiveModule();
   const bool blocked = CtrlrSelectBox->blockSignals(true);
   CtrlrSelectBox->clear();
   ctrlrTag_ = 0;
@@ -734,35 +784,35 @@ void TPanelOptionsFrmNet::FillControllerUnits() {
 
 void TPanelOptionsFrmNet::InvertFaderClick() {
   if (!Usable()) return;
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->SetProperty<std::uint8_t>(InvertFader->isChecked() ? 1 : 0, L"InvertFader", this);
   KeepModuleSelected(module);
 }
 
 void TPanelOptionsFrmNet::ZeroDbAtTopClick() {
   if (!Usable()) return;
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->SetProperty<std::uint8_t>(ZeroDbAtTop->isChecked() ? 1 : 0, L"ZerodBTop", this);
   KeepModuleSelected(module);
 }
 
 void TPanelOptionsFrmNet::FaderSpeedChange() {
   if (!Usable()) return;
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->SetProperty<std::uint8_t>(static_cast<std::uint8_t>(FaderSpeed->value() * 7), L"FaderSpeed", this);
   KeepModuleSelected(module);
 }
 
 void TPanelOptionsFrmNet::SetModuleProperty(const wchar_t* name, std::int32_t index, QComboBox* box) {
   if (!Usable() || index < 0) return;
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   Qrbobjedit::WriteItemObject(controller_, module_->AsMPO()->AsPM(), name, Qrbobjedit::ComboObjectAt(box, index));
   KeepModuleSelected(module);
 }
 
 void TPanelOptionsFrmNet::CBEncoderBusSelect(int index) {
   if (!Usable() || index < 0) return;
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->SetProperty<std::uint8_t>(static_cast<std::uint8_t>(CBEncoderBus->itemData(index).toInt()),
                                          L"FaderEncoderBus", this);
   KeepModuleSelected(module);
@@ -771,15 +821,17 @@ void TPanelOptionsFrmNet::CBEncoderBusSelect(int index) {
 void TPanelOptionsFrmNet::BtnRenameEncBusClick() {
   if (!Usable()) return;
   const std::int32_t bus = POFNumber(module_->AsMPO()->AsPM(), L"FaderEncoderBus");
-  std::wstring text = device_ ? device_->GetEncoderBusText(static_cast<std::uint32_t>(bus)) : std::wstring();
+  Mpd_ns::IBaseDevice* device = LiveDevice();
+  std::wstring text = device ? device->GetEncoderBusText(static_cast<std::uint32_t>(bus)) : std::wstring();
+  const THeldModule module = held_;
   if (!MainFormDialogs().ExecuteInput(this, L"Enter new label or leave blank for default", L"Bus Label:", text))
     return;
-  if (!controller_) return;
+  // The question waits for the user: the module may have gone meanwhile.
+  if (!controller_ || !Exists(module)) return;
   Qrbobjedit::TQRBEditCtrlDragObject* parameters = controller_->CreateActionParams(118, this, true, false);
   if (!parameters) return;
   parameters->SetParam(L"EncBusID", static_cast<std::uint32_t>(bus));
   parameters->SetParam(L"EncBusName", text);
-  Mpd_ns::IIOUnit* module = module_;
   const bool done = controller_->ExecuteAction(118, parameters);
   parameters->Reset();
   KeepModuleSelected(module);
@@ -800,7 +852,7 @@ void TPanelOptionsFrmNet::CtrlrSelectBoxChange(int index) {
   parameters->SetParam(L"PortCurrent", static_cast<std::uint32_t>(ctrlrTag_));
   parameters->SetParam(L"PortNew", object & 0xFFFFu);
   parameters->SetParam(L"ControllerID", object >> 16);
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->ExecuteAction(117, parameters);
   parameters->Reset();
   KeepModuleSelected(module);
@@ -811,8 +863,8 @@ void TPanelOptionsFrmNet::cbModesSelect(int index) {
   if (!Usable() || index < 0) return;
   const QList<QVariant> data = cbModes->itemData(index).toList();
   if (data.size() != 2) return;
-  Mpd_ns::IIOUnit* module = module_;
-  controller_->SetUnitMode(module, data[0].toUInt(), data[1].toUInt());
+  const THeldModule module = held_;
+  controller_->SetUnitMode(module.unit, data[0].toUInt(), data[1].toUInt());
   KeepModuleSelected(module);
 }
 
@@ -824,7 +876,7 @@ void TPanelOptionsFrmNet::MuteCondition2IDChange() {
   if (!parameters) return;
   parameters->SetParam(L"LogicIndex", std::uint32_t{0});
   if (object) parameters->SetParam(L"LogicID", object);
-  Mpd_ns::IIOUnit* module = module_;
+  const THeldModule module = held_;
   controller_->ExecuteAction(119, parameters);
   parameters->Reset();
   KeepModuleSelected(module);
@@ -852,7 +904,8 @@ Platform::LResult TPanelOptionsFrmNet::WndProc(std::uint32_t message, Platform::
 }
 
 bool TPanelOptionsFrmNet::OpenTFTAssistant() {
-  Mpd_ns::IKeyCarrierAssistant* assistant = module_ ? module_->GetKeyCarrierAssistant() : nullptr;
+  Mpd_ns::IIOUnit* module = LiveModule();
+  Mpd_ns::IKeyCarrierAssistant* assistant = module ? module->GetKeyCarrierAssistant() : nullptr;
   Bo_ns::IBOBaseVector* pages = assistant ? assistant->GetPages() : nullptr;
   if (!pages) return false;
   TGenericPagesFrame* frame = nullptr;

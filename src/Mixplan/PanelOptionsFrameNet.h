@@ -21,6 +21,10 @@ class QScrollArea;
 class QSlider;
 class QToolButton;
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Mpd_ns {
 class IBaseDevice;
 class IIOUnit;
@@ -147,13 +151,31 @@ class TPanelOptionsFrmNet : public TBaseFrame {
   void SetModuleProperty(const wchar_t* name, std::int32_t index, QComboBox* box);
   void FillProperties(QWidget* panel);
   void ShowXMLOptions(QWidget* panel);
-  bool Usable() const;
-  void KeepModuleSelected(Mpd_ns::IIOUnit* module);
+  // A module as held across edits: its block object and its device's, taken while it lived, so
+  // that whether it still exists is asked without touching the module itself.
+  struct THeldModule {
+    Mpd_ns::IIOUnit* unit = nullptr;
+    Bo_ns::IBlockObject* object = nullptr;
+    Mpd_ns::IBaseDevice* device = nullptr;
+    Bo_ns::IBlockObject* deviceObject = nullptr;
+  };
+  // Takes a module that lives (its pointer is read).
+  static THeldModule Hold(Mpd_ns::IIOUnit* module);
+  // Whether the held module is still a live block object and still the device's unit of its ID.
+  static bool Exists(const THeldModule& held);
+  // The module shown, dropped first when it no longer exists.
+  Mpd_ns::IIOUnit* LiveModule();
+  // The device, dropped first when it no longer exists.
+  Mpd_ns::IBaseDevice* LiveDevice();
+  bool Usable();
+  void KeepModuleSelected(const THeldModule& module);
 
   Qrbobjedit::TEditControllerConsoleUnit* controller_ = nullptr;
   std::unique_ptr<Qrbobjedit::TQRBEdSlaveVclAdapter> adapter_;
   Mpd_ns::IBaseDevice* device_ = nullptr;
+  Bo_ns::IBlockObject* deviceObject_ = nullptr;
   Mpd_ns::IIOUnit* module_ = nullptr;
+  THeldModule held_;
   std::vector<std::wstring> options_;
   std::vector<QWidget*> panels_;
   QWidget* content_ = nullptr;

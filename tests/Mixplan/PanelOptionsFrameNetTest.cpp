@@ -324,6 +324,68 @@ TEST(PanelOptionsFrmNet, APanelFreedWhileItsControllerLivesIsNeverCalledAgain) {
             0);
 }
 
+// A module shown in the options and deleted from the console as the user deletes it (the Delete
+// key, answered Yes): the panel is left with "Please select a unit", also when set up again;
+// Ctrl+Z brings the module back and a click shows its options; deleted once more by the menu
+// while shown, the panel is empty again.
+TEST(PanelOptionsFrmNet, AModuleDeletedWhileShownLeavesThePanelEmptyAndComesBackByUndo) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes;
+  QrbTest::ScriptedDialogs dialogs;
+  const std::filesystem::path file = POProject(folders, "panel-options-deleted.qp9");
+  ASSERT_EQ(QrbTest::RunProgram({file.string()}, [&](TMPMainForm& form) {
+              form.resize(1400, 850);
+              form.show();
+              form.activateWindow();
+              QApplication::setActiveWindow(&form);
+              QrbTest::Pump();
+              TConsoleNetFrm* frame = POShowConsoles(form);
+              ASSERT_NE(frame, nullptr);
+              TPanelOptionsFrmNet* options = POSelect(*frame, 21);
+              ASSERT_NE(options, nullptr);
+              ASSERT_EQ(options->GetUnit(), PODevice(form)->GetIOUnit(21));
+              const auto empty = [&] {
+                return options->GetUnit() == nullptr && options->ShownPanelNames() == POList({L"OP_NoPanel"});
+              };
+
+              boxes.Clear();
+              boxes.answers.push_back(Qrbinfo_ns::kAnswerYes);
+              frame->Painter()->setFocus();
+              QTest::keyClick(frame->Painter(), Qt::Key_Delete);
+              ASSERT_TRUE(POWait([&] { return PODevice(form)->GetIOUnit(21) == nullptr; })) << "deleted";
+              EXPECT_TRUE(POWait(empty));
+              options->InitFrame();
+              EXPECT_TRUE(empty()) << "set up again";
+              form.window()->grab().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/panel-options-deleted.png"));
+
+              frame->Painter()->setFocus();
+              QTest::keyClick(frame->Painter(), Qt::Key_Z, Qt::ControlModifier);
+              ASSERT_TRUE(POWait([&] { return PODevice(form)->GetIOUnit(21) != nullptr; })) << "Ctrl+Z";
+              frame = POShowConsoles(form);
+              ASSERT_NE(frame, nullptr);
+              options = POSelect(*frame, 21);
+              ASSERT_EQ(options->GetUnit(), PODevice(form)->GetIOUnit(21));
+              ASSERT_FALSE(options->ShownPanelNames().empty());
+              EXPECT_EQ(options->ShownPanelNames().front(), L"OP_Common");
+
+              boxes.Clear();
+              frame->UnitBinder()->Update();
+              ASSERT_TRUE(frame->Delete2->isEnabled());
+              frame->Delete2->trigger();
+              ASSERT_TRUE(POWait([&] { return PODevice(form)->GetIOUnit(21) == nullptr; })) << "deleted by the menu";
+              options = frame->ModuleOptionsSubFrame();
+              EXPECT_TRUE(POWait(empty));
+              options->InitFrame();
+              options->FillEncoderBuses(0);
+              options->FillControllerUnits();
+              EXPECT_TRUE(empty());
+              frame->Painter()->setFocus();
+              QTest::keyClick(frame->Painter(), Qt::Key_Z, Qt::ControlModifier);
+              EXPECT_TRUE(POWait([&] { return PODevice(form)->GetIOUnit(21) != nullptr; })) << "Ctrl+Z again";
+            }),
+            0);
+}
+
 // The whole path of a user: the console row, a Fader-4 in the drawing, "Invert fader scale"
 // ticked (one undo step, the project modified), Ctrl+Z; the fader speed set fast; saved,
 // reopened, the speed kept.
