@@ -64,6 +64,7 @@
 #include "services/MessageWindow.h"
 #include "support/LogCapture.h"
 #include "support/SampleWizardDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace WizOverFrames {
 
@@ -769,7 +770,9 @@ TEST(WizardOverFramePages, ABigMixerFillsThePageAndSwitchesLayersQuickly) {
     ASSERT_GE(channels, 512);
     ASSERT_NE(ShowWizard(form, device), nullptr);
 
-    using Clock = std::chrono::steady_clock;
+    // Decision: the bounds are taken on the page's own thread's CPU time: the case also runs on a
+    // core shared with other busy programs, whose turns the wall clock would count as the page's.
+    using Clock = QrbTest::ThreadCpuClock;
     double fill = 1e9;
     double layer = 1e9;
     auto* page = Mixplan::CreateFrame<TWizMPChAssignFrm>(nullptr);
