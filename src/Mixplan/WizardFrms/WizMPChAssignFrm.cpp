@@ -24,6 +24,7 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/SourceToolWindow.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/ItemIDIntf.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
@@ -293,12 +294,18 @@ void TWizMPChAssignFrm::AssignChannel() {
   if (!fader || !dynamic_cast<Mpd_ns::IFader*>(fader)) return;
   Bo_ns::IQRBEditObject* first = channels_->GetFirstSelected();
   auto* channel = first ? dynamic_cast<Bo_ns::IQRBClass*>(first) : nullptr;
-  if (!channel || !Qrbobjedit::ChAssChannelOf(channel)) return;
+  Mpd_ns::IFaderCh* faderChannel = channel ? Qrbobjedit::ChAssChannelOf(channel) : nullptr;
+  if (!faderChannel) return;
+  // The parameters keep an object by a copy of it and a provider by its pointer: the channel
+  // travels as its item-ID provider, so that the fader takes the mixer's own channel.
+  Bo_ns::IItemIDProviding* providing = faderChannel->AsItemIDProviding();
+  Bo_ns::IItemIDProvider* provider = providing ? providing->GetItemIDProvider() : nullptr;
+  if (!provider) return;
   faders_->SetSourceChannel(channel);
   if (!faders_->IsActionEnabled(100, nullptr)) return;
   Qrbobjedit::TQRBEditCtrlDragObject* parameters = faders_->CreateActionParams(100, nullptr, true, true);
   if (!parameters) return;
-  parameters->SetParam<Bo_ns::IQRBClass*>(L"FaderChannelID", channel);
+  parameters->SetParam<Bo_ns::IQRBClass*>(L"FaderChannelID", provider->AsClass());
   faders_->ExecuteAction(100, parameters);
 }
 
