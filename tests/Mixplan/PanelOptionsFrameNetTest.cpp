@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/Controls/QRBCtrls/ECActionBinder.h"
 #include "Components/QRBMPControls/QRBUnitPainter/UnitPainter.h"
 #include "Mixplan/ConsoleNetFrame.h"
 #include "Mixplan/MP5App.h"
