@@ -2,6 +2,7 @@
 // modules layout and one module's drawing) and the key label sheets drawn by the key drawer.
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -235,8 +236,16 @@ bool TPrintout::PrintPainterPartViewAsDIB(IPrintTarget& printer, Unitpainter_ns:
     bitmap.fill(Qt::transparent);
     {
       QPainter canvas(&bitmap);
+      // The view's edges land on the centres of the bitmap's edge pixels: on a bitmap of P's
+      // size a stroke along P's sides (a frame's outline) lies half or wholly outside.
+      QTransform inset;
+      if (pw > 1 && ph > 1) {
+        inset.translate(0.5, 0.5);
+        inset.scale((pw - 1.0) / pw, (ph - 1.0) / ph);
+      }
+      Unitpainter_ns::TUPQtGraphics graphics(&canvas, inset);
       Qrbpaint_ns::TQRBRect bounds;
-      painter.PaintTo(0, 0, &bounds, &canvas);
+      painter.PaintTo(0, 0, &bounds, graphics);
     }
     const int dw = static_cast<int>(pw * fx);
     const int dh = static_cast<int>(ph * fy);

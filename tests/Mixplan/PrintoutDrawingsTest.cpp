@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -192,6 +193,69 @@ TEST(PrintoutDrawings, PinsArePortraitAPageAUnitAndTheOverviewIsBracketedByTheMa
   only.Clear();
   EXPECT_EQ(sent, (std::vector<std::uint32_t>{1, 2, 2, 3}));
   EXPECT_TRUE(printer.jobTitles.empty());
+}
+
+// The painted overview shows the console as its frame does on screen: the frame's modules in
+// their slots over the frame's grey, an empty slot in the frame's grey, and the frame's outline.
+TEST(PrintoutDrawings, ThePaintedOverviewShowsTheMountedModulesInTheirSlotsAndTheFramesOutline) {
+  DrawingScope d;
+  RecordingPrintTarget printer(210, 297, 300, true, true);
+  d.Run(printer, {L"Consoles Layout Overview", 6, 1, nullptr, 1, nullptr, 0, L""});
+  ASSERT_EQ(printer.pages.size(), 1u);
+  ASSERT_EQ(printer.Of('I').size(), 1u);
+  const QImage& page = printer.pages[0];
+  EXPECT_TRUE(page.save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/printout-consoles-overview.png")));
+  const PrintOp image = printer.Of('I')[0];
+  // The frame's view is 5000 x 3200; its slots are 1200 wide from x 0, 1250, 2500 and 3750.
+  const double sx = (image.x2 - image.x1) / 5000.0, sy = (image.y2 - image.y1) / 3200.0;
+  ASSERT_GT(sx, 0.1);
+  EXPECT_NEAR(sx, sy, 0.01);
+  // The shares of dark and of frame grey pixels in a rectangle of the frame's view.
+  struct Share {
+    double dark = 0, grey = 0;
+  };
+  auto share = [&](int x1, int y1, int x2, int y2) {
+    Share s;
+    int all = 0;
+    for (int y = image.y1 + static_cast<int>(y1 * sy); y < image.y1 + static_cast<int>(y2 * sy); ++y)
+      for (int x = image.x1 + static_cast<int>(x1 * sx); x < image.x1 + static_cast<int>(x2 * sx); ++x) {
+        const int gray = qGray(page.pixel(x, y));
+        ++all;
+        if (gray < 80) s.dark += 1;
+        if (std::abs(gray - 0x80) <= 6) s.grey += 1;
+      }
+    if (all > 0) s.dark /= all, s.grey /= all;
+    return s;
+  };
+  for (int slot : {0, 1}) {
+    const Share fader = share(1250 * slot + 50, 200, 1250 * slot + 1150, 3000);
+    EXPECT_GT(fader.dark, 0.5) << "the fader module's dark panel in slot " << slot + 1;
+  }
+  const Share centre = share(2500 + 50, 200, 2500 + 1150, 3000);
+  EXPECT_LT(centre.grey, 0.2) << "the central module in slot 3";
+  const Share empty = share(3750 + 50, 200, 3750 + 1150, 3000);
+  EXPECT_GT(empty.grey, 0.95) << "slot 4 is empty";
+  EXPECT_GT(share(1200, 200, 1250, 3000).grey, 0.9) << "the frame between the first two slots";
+  // The outline: along each side, where the frame's grey reaches the edge, one of the three
+  // pixels nearest the edge is darker than the grey.
+  auto outlined = [&](bool across, int fixed, int inward, int from, int to) {
+    int rows = 0, dark = 0;
+    for (int v = from; v < to; ++v, ++rows) {
+      int darkest = 255;
+      for (int k = 0; k < 3; ++k) {
+        const int along = fixed + inward * k;
+        darkest = std::min(darkest, qGray(across ? page.pixel(v, along) : page.pixel(along, v)));
+      }
+      if (darkest < 0x80 - 24) ++dark;
+    }
+    return rows ? static_cast<double>(dark) / rows : 0.0;
+  };
+  auto px = [&](int x) { return image.x1 + static_cast<int>(x * sx); };
+  auto py = [&](int y) { return image.y1 + static_cast<int>(y * sy); };
+  EXPECT_GT(outlined(false, image.x1, 1, py(10), py(90)), 0.9) << "left side, above the modules";
+  EXPECT_GT(outlined(false, image.x2 - 1, -1, py(200), py(3000)), 0.9) << "right side, beside the empty slot";
+  EXPECT_GT(outlined(true, image.y1, 1, px(3800), px(4900)), 0.9) << "top side";
+  EXPECT_GT(outlined(true, image.y2 - 1, -1, px(3800), px(4900)), 0.9) << "bottom side";
 }
 
 // An engine whose painter fails as it shows a view.

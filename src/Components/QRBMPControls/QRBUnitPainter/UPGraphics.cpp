@@ -43,6 +43,8 @@ const char* GraphicsOpName(TUPGraphicsOp op) {
 // ---- Qt
 
 TUPQtGraphics::TUPQtGraphics(QPainter* painter) : painter_(painter) {}
+TUPQtGraphics::TUPQtGraphics(QPainter* painter, const QTransform& base)
+    : painter_(painter), base_(base.isInvertible() ? base : QTransform()) {}
 
 void TUPQtGraphics::SetQuality(bool high) {
   painter_->setRenderHint(QPainter::Antialiasing, high);
@@ -60,8 +62,12 @@ void TUPQtGraphics::Clear(std::uint32_t argb) {
   painter_->restore();
 }
 
-QTransform TUPQtGraphics::GetTransform() const { return painter_->worldTransform(); }
-void TUPQtGraphics::SetTransform(const QTransform& transform) { painter_->setWorldTransform(transform); }
+QTransform TUPQtGraphics::GetTransform() const {
+  return base_.isIdentity() ? painter_->worldTransform() : painter_->worldTransform() * base_.inverted();
+}
+void TUPQtGraphics::SetTransform(const QTransform& transform) {
+  painter_->setWorldTransform(base_.isIdentity() ? transform : transform * base_);
+}
 void TUPQtGraphics::SetClipRect(const QRectF& rect) { painter_->setClipRect(rect, Qt::ReplaceClip); }
 void TUPQtGraphics::ResetClip() { painter_->setClipping(false); }
 

@@ -86,6 +86,9 @@ class TUPGraphics {
 class TUPQtGraphics final : public TUPGraphics {
  public:
   explicit TUPQtGraphics(QPainter* painter);
+  // Drawing on a canvas that maps the pixels on: every transform set here is followed by the
+  // base (an inset of the picture on a bitmap, say). The pixel operations stay in pixels.
+  TUPQtGraphics(QPainter* painter, const QTransform& base);
   void SetQuality(bool high) override;
   void Clear(std::uint32_t argb) override;
   QTransform GetTransform() const override;
@@ -119,6 +122,7 @@ class TUPQtGraphics final : public TUPGraphics {
 
  private:
   QPainter* painter_;
+  QTransform base_;
 };
 
 struct TUPGraphicsRecord {

@@ -68,6 +68,17 @@ QGradientStops BellStops(std::uint32_t first, std::uint32_t second) {
   return stops;
 }
 
+// The owner groups in the order they were embedded, a carrier before what it carries: the key
+// order would put a module with a lower unit number than its frame under the frame.
+std::vector<std::pair<std::uint32_t, const TPaintCmdsGroup*>> OwnersInEmbedOrder(const TPaintCmdStorage& storage) {
+  std::vector<std::pair<std::uint32_t, const TPaintCmdsGroup*>> owners;
+  owners.reserve(storage.ByOwner.size());
+  for (const auto& [key, group] : storage.ByOwner) owners.emplace_back(key, &group);
+  std::stable_sort(owners.begin(), owners.end(),
+                   [](const auto& a, const auto& b) { return a.second->Index < b.second->Index; });
+  return owners;
+}
+
 }  // namespace
 
 // A 45-degree gradient over the rectangle. With a scaled angle the lines of equal colour run
@@ -178,15 +189,7 @@ void TQRBUnitPainter::RenderPass(TUPGraphics& graphics, std::int32_t width, std:
   graphics.RunDrawing([&] {
     graphics.Clear(background);
     graphics.SetTransform(transform);
-    // Owners are drawn in the order they were embedded, a carrier before what it carries: the
-    // key order would put a module with a lower unit number than its frame under the frame.
-    std::vector<std::pair<std::uint32_t, const TPaintCmdsGroup*>> owners;
-    owners.reserve(FStorage.ByOwner.size());
-    for (const auto& [key, group] : FStorage.ByOwner) owners.emplace_back(key, &group);
-    std::stable_sort(owners.begin(), owners.end(), [](const auto& a, const auto& b) {
-      return a.second->Index < b.second->Index;
-    });
-    for (const auto& [key, group] : owners) {
+    for (const auto& [key, group] : OwnersInEmbedOrder(FStorage)) {
       c.Unit = group->Unit;
       c.GroupBounds = group->Bounds;
       const std::uint32_t ownerKey = key;
@@ -377,7 +380,18 @@ void TQRBUnitPainter::PaintTo(std::int32_t x, std::int32_t y, Qrbpaint_ns::TQRBR
   transform.translate(c.ViewPosX, c.ViewPosY);
   graphics.SetTransform(transform);
   *c.Matrix = transform;
-  if (c.Scale > 0) PaintCmdList(c, key, graphics, y / c.Scale, x / c.Scale);
+  if (c.Scale > 0) {
+    // The unit's own view first, then the views embedded in it at their ports (mounted modules,
+    // sub-units), as the on-screen pass draws them; tool commands stay on the screen.
+    PaintCmdList(c, key, graphics, y / c.Scale, x / c.Scale);
+    for (const auto& [ownerKey, group] : OwnersInEmbedOrder(FStorage)) {
+      if (ownerKey == key) continue;
+      c.Unit = group->Unit;
+      c.GroupBounds = group->Bounds;
+      PaintCmdList(c, ownerKey, graphics, y / c.Scale, x / c.Scale);
+    }
+    c.Unit = unit;
+  }
   ForgetCmdGdiObjects(FStorage);
   if (out) {
     out->left = static_cast<std::int32_t>(std::lround(FDiagramRect.left * c.Scale));

@@ -211,7 +211,7 @@ TEST_F(ReviewUnitPainterRenderFrame4, TheFrameAtZoomOneIsDrawnAndSaved) {
   painter.PaintTo(0, 0, &bounds, probe);
   ASSERT_GT(bounds.right, 100);
   ASSERT_GT(bounds.bottom, 100);
-  // PaintTo draws the frame's own group; the pass draws the modules too.
+  // PaintTo and the pass both draw the frame with its modules; the pass is saved.
   QImage image(bounds.right + 20, bounds.bottom + 20, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   {

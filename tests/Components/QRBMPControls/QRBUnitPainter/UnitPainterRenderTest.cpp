@@ -449,6 +449,50 @@ TEST_F(UnitPainterRender, PaintToDrawsTheUnitAtTheOffsetAndGivesItsBounds) {
     EXPECT_EQ(command.GetCachedPen(), nullptr);
     EXPECT_EQ(command.GetCachedBrush(), nullptr);
   }
+  // The mounted modules are drawn over the frame as the pass draws them: their 32 keys' bevels
+  // and their names.
+  EXPECT_EQ(g.Of(Op::FillPolygon).size(), 32u * 4);
+  std::size_t names = 0;
+  for (const auto* text : g.Of(Op::Text)) names += text->Text == QStringLiteral("Fader-4");
+  EXPECT_EQ(names, 2u);
+  TUPRecordingGraphics pass;
+  painter.RenderPass(pass, 800, 600);
+  EXPECT_EQ(g.Of(Op::FillRect).size(), pass.Of(Op::FillRect).size());
+}
+
+// A canvas that maps the pixels on keeps its mapping: the drawing of a graphics with a base
+// halves where the base halves, and the transform set is the one read back.
+TEST_F(UnitPainterRender, PaintToThroughAGraphicsWithABaseKeepsTheBase) {
+  painter.SetTransparentMode(true);
+  painter.SetZoom(1000.0f / (5000.0f * painter.GetScreenScale()));
+  auto drawnWidth = [&](const QTransform* base) {
+    QImage image(1400, 1000, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter canvas(&image);
+      TUPQtGraphics plain(&canvas);
+      TUPQtGraphics based(&canvas, base ? *base : QTransform());
+      Qrbpaint_ns::TQRBRect bounds;
+      painter.PaintTo(0, 0, &bounds, base ? based : plain);
+    }
+    int right = -1;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = image.width() - 1; x > right; --x)
+        if (image.pixel(x, y) != qRgb(255, 255, 255)) right = x;
+    return right + 1;
+  };
+  const QTransform half = QTransform::fromScale(0.5, 0.5);
+  const int full = drawnWidth(nullptr);
+  ASSERT_GT(full, 200);
+  ASSERT_LT(full, 1400) << "the drawing ends inside the image";
+  EXPECT_NEAR(drawnWidth(&half), full / 2.0, 2.0);
+  QImage image(10, 10, QImage::Format_ARGB32);
+  QPainter canvas(&image);
+  TUPQtGraphics based(&canvas, half);
+  const QTransform set = QTransform::fromTranslate(3, 4).scale(2, 2);
+  based.SetTransform(set);
+  EXPECT_TRUE(qFuzzyCompare(based.GetTransform(), set));
+  EXPECT_TRUE(qFuzzyCompare(canvas.worldTransform(), set * half));
 }
 
 // A painter that notes the threads of its passes and of its scroll-bar placing.
