@@ -98,6 +98,24 @@ void TWizardData::SetKeyLabel(IKey* key, const wchar_t* textProperty) {
   else object->AsEO()->SetLabel(text);
 }
 
+void TWizardData::ReadAirTexts() {
+  if (suspended_ || wizMode_ == 0) return;
+  auto read = [&](IKey* key, const wchar_t* textProperty) {
+    auto* object = key ? dynamic_cast<IMPObject*>(key) : nullptr;
+    if (!object) return;
+    IQRBPropertyManager* properties = object->AsPM();
+    const std::wstring label = properties && properties->HasProperty(L"Label", false)
+                                   ? properties->GetPropertyText(L"Label", nullptr, L"")
+                                   : object->GetLabel()->GetText();
+    if (GetPropertyText(textProperty, nullptr, L"") == label) return;
+    TQRBPropertyData value(label);
+    value.SetFlag(PD_FLAG_SILENT, true);
+    SetPropertyValue(textProperty, value);
+  };
+  read(GetOnAirKey(), L"TX_TFTOnAirText");
+  read(GetOffAirKey(), L"TX_TFTOffAirText");
+}
+
 std::uint8_t TWizardData::GetPropertyNotifyMode(IQRBProperty* property) {
   if (suspended_ || wizMode_ == 0 || !property) return 0;
   return WizardSameName(property->GetName(), L"__color_idx") ? 2 : 0;
