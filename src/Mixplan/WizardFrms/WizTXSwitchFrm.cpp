@@ -167,7 +167,7 @@ QWidget* TWizTXSwitchFrm::FindLinkForButton(QAbstractButton* button) {
 
 void TWizTXSwitchFrm::InitFrame() {
   // The texts follow the keys' labels, which an undo may have put back.
-  if (auto* data = dynamic_cast<Mpd_ns::TWizardData*>(GetWizardData())) data->ReadAirTexts();
+  if (auto* data = dynamic_cast<Mpd_ns::TWizardData*>(GetWizardData())) data->ReadProjectValues();
   QPixmap picture = TXSwitchPicture();
   picture.setMask(picture.createMaskFromColor(QColor(0xFF, 0xFF, 0xFF)));
   Image1->setPixmap(picture);

@@ -209,9 +209,10 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   void LoadWizardDefinitions();
   IEncoder* GetCueSplitPot();
   IKey* GetOnAirKey();
-  // The on-air and off-air keys' labels read again as the on-air and off-air texts, quietly (an
-  // undo puts back a key's label, not the text). Nothing while suspended or inactive.
-  void ReadAirTexts();
+  // The values the wizard data keeps of the project read again, quietly: the on-air and off-air
+  // keys' labels as the on-air and off-air texts and the first mixer's talk attenuation (an undo
+  // puts back the project's objects, not the data). Nothing while suspended or inactive.
+  void ReadProjectValues();
   IKey* GetOffAirKey();
   IOutputFct* GetLeftOnAirOutputFct();
   IOutputFct* GetRightOnAirOutputFct();

@@ -13,6 +13,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardData.h"
@@ -98,7 +99,7 @@ void TWizardData::SetKeyLabel(IKey* key, const wchar_t* textProperty) {
   else object->AsEO()->SetLabel(text);
 }
 
-void TWizardData::ReadAirTexts() {
+void TWizardData::ReadProjectValues() {
   if (suspended_ || wizMode_ == 0) return;
   auto read = [&](IKey* key, const wchar_t* textProperty) {
     auto* object = key ? dynamic_cast<IMPObject*>(key) : nullptr;
@@ -114,6 +115,17 @@ void TWizardData::ReadAirTexts() {
   };
   read(GetOnAirKey(), L"TX_TFTOnAirText");
   read(GetOffAirKey(), L"TX_TFTOffAirText");
+  IBaseDevice* device = OwnerDevice();
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  IQRBPropertyManager* mixerProperties = mixer ? mixer->AsPM() : nullptr;
+  if (mixerProperties && mixerProperties->HasProperty(L"TalkAttenuation", false)) {
+    const std::uint8_t attenuation = mixerProperties->GetPropertyUInt8(L"TalkAttenuation");
+    if (GetPropertyUInt8(L"TalkAttenuation") != attenuation) {
+      TQRBPropertyData value(attenuation);
+      value.SetFlag(PD_FLAG_SILENT, true);
+      SetPropertyValue(L"TalkAttenuation", value);
+    }
+  }
 }
 
 std::uint8_t TWizardData::GetPropertyNotifyMode(IQRBProperty* property) {
