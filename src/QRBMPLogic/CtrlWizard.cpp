@@ -171,7 +171,10 @@ bool TEditControllerWizard::SetBus(std::uint32_t actionID, TQRBEditCtrlDragObjec
   Mpd_ns::IWizardData* data = GetWizardData();
   if (!data || !parameters) return false;
   if (actionID == kWizardActionSourceList) {
-    Mpd_ns::TAudioID id(parameters->GetParamUInt(L"AudioID"), 1u);
+    // The ID read in the device's project: a stereo bus's entry takes both of its halves.
+    Mpd_ns::IBaseDevice* device = LiveDevice();
+    Mpd_ns::IMPObject* object = device ? device->AsMPO() : nullptr;
+    Mpd_ns::TAudioID id(object ? object->GetProject() : nullptr, parameters->GetParamUInt(L"AudioID"));
     return data->SetSourceListEntry(&id, parameters->GetParamUInt(L"IdxSrcList"),
                                     parameters->GetParamBool(L"Add"));
   }

@@ -165,7 +165,8 @@ TEST(ScenarioWizardConfig, TheWizardsBaseConfigurationFillsADeviceWithItsPicture
                         L"core 1 console 10 central 16 desk 11 madi 40 dante 41\n"),
             std::wstring::npos)
       << Platform::ToUtf8(record);
-  EXPECT_NE(record.find(L"views 3 3 4 5\n"), std::wstring::npos) << Platform::ToUtf8(record);
+  // View 1 holds the on-air and off-air keys the wizard's on-air page writes to.
+  EXPECT_NE(record.find(L"views 4 3 4 5 1\n"), std::wstring::npos) << Platform::ToUtf8(record);
   // The logo is the device's own copy of the carried one (the project's first file, which the
   // load brought along), named after its label and the device.
   const std::size_t carried = record.find(L"file 1 'Logo' hash ");

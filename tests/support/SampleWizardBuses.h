@@ -1,8 +1,8 @@
 #pragma once
-// The sample wizard console's parts for the wizard's monitoring, buses and on-air pages: the
-// output functions 3 to 16 (two conditions each) and logic function 1 (four inputs) that the
-// sample's definitions of those pages name, and the first mixer's sum buses (the PFL bus first)
-// and clean feeds.
+// The sample wizard console's parts for the wizard's monitoring, buses and on-air pages: what
+// the program gives a wizard console it makes (the output functions, logic function 1, the
+// cue-split pot and the on-air keys the sample's definitions of those pages name), and the
+// first mixer's sum buses (the PFL bus first) and clean feeds.
 //   QrbTest::AddWizardPageFunctions(device);
 //   QrbTest::AddWizardBuses(device, 5, 7);
 #include <algorithm>
@@ -17,31 +17,12 @@
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Mixer/SumBus.h"
 #include "QRBMPData/Project/MPObjectVec.h"
+#include "QRBMPData/Wizard/WizardData.h"
 
 namespace QrbTest {
 
 inline bool AddWizardPageFunctions(Mpd_ns::IBaseDevice* device) {
-  auto* audio = device ? dynamic_cast<Mpd_ns::TAudio*>(device->GetAudio()) : nullptr;
-  Mpd_ns::TMPObjectVec* functions = audio ? audio->GetOutputFcts() : nullptr;
-  if (!functions) return false;
-  for (std::uint32_t id = 1; id <= 16; ++id) {
-    auto* made = dynamic_cast<Mpd_ns::TOutputFct*>(Mpd_ns::GetOrAddElement(functions, id, -1));
-    if (!made) return false;
-    while (made->GetConditions()->Size() < 2) made->GetConditions()->InsertNew(-1);
-    made->GetConditions()->RecalcIDs(0);
-  }
-  auto* logic = dynamic_cast<Mpd_ns::TLogic*>(device->GetLogic());
-  Bo_ns::IBOBaseVector* list = logic ? logic->GetLogicFcts() : nullptr;
-  if (!list) return false;
-  if (!list->GetByID(1)) {
-    Bo_ns::IBlockObject* made = list->InsertNew(-1);
-    if (!made) return false;
-    made->SetID(1, 0);
-    auto* function = dynamic_cast<Mpd_ns::TLogicFct*>(made);
-    for (std::uint32_t i = 0; function && i < 4; ++i)
-      function->GetSourceIDs()->InsertNewValue(static_cast<std::uint32_t>(-1));
-  }
-  return true;
+  return Mpd_ns::MakeWizardPageElements(device);
 }
 
 // A new element's ID: one past the highest of the vector's others.

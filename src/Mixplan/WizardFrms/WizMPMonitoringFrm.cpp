@@ -196,7 +196,6 @@ TWizMPMonitoringFrm::TWizMPMonitoringFrm(QWidget* owner) : TMPWizardBase(owner) 
   monoLayout->addWidget(new QLabel(QStringLiteral("Mono"), mono));
   monoLayout->addStretch(1);
   optionGrid->addWidget(mono, 5, 0, 1, 5);
-  layout->addWidget(options);
 
   GroupBox3 = new QGroupBox(QStringLiteral(" Additional Options "), this);
   GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
@@ -220,11 +219,28 @@ TWizMPMonitoringFrm::TWizMPMonitoringFrm(QWidget* owner) : TMPWizardBase(owner) 
   additional->addWidget(UDDefault);
   additional->addWidget(label12);
   additional->addStretch(1);
-  layout->addSpacing(10);
-  layout->addWidget(GroupBox3);
+  // The additional options sit 10 pixels below the talk rows, the cue, dim, mute and mono rows
+  // beside them.
+  auto* below = new QHBoxLayout();
+  below->setSpacing(12);
+  below->addWidget(GroupBox3, 0, Qt::AlignTop);
+  below->addWidget(options, 1, Qt::AlignTop);
+  layout->addSpacing(std::max(0, 10 - layout->spacing()));
+  layout->addLayout(below);
   layout->addStretch(1);
-  // The edit writes when the user is done with it; the up-down steps it.
-  connect(EditDefault, &QLineEdit::editingFinished, this, [this] { EditDefaultChange(); });
+  // The edit writes each change the user makes and shows the value written when the user is
+  // done with it; the up-down steps it.
+  connect(EditDefault, &QLineEdit::textEdited, this, [this] { EditDefaultChange(); });
+  connect(EditDefault, &QLineEdit::editingFinished, this, [this] {
+    if (reading_ || IsUpdating()) return;
+    bool number = false;
+    const int value = EditDefault->text().trimmed().toInt(&number);
+    const int shown = std::clamp(number ? value : 0, UDDefault->minimum(), UDDefault->maximum());
+    const QSignalBlocker blockEdit(EditDefault);
+    const QSignalBlocker blockUpDown(UDDefault);
+    EditDefault->setText(QString::number(shown));
+    UDDefault->setValue(shown);
+  });
   connect(UDDefault, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
     if (reading_ || IsUpdating()) return;
     EditDefault->setText(QString::number(value));
@@ -262,6 +278,11 @@ void TWizMPMonitoringFrm::InitFrame() {
       object->GetConst(Platform::FormatW(L"$WizardType.WIZMODE%d_MainOptions_Height", mode), nullptr,
                        kConstNotFound, 0);
   if (height != kConstNotFound && height > 0) PanelMainOptions->setFixedHeight(std::max(height, 40));
+  // GroupBox3 moves to 10 pixels below the new height at once.
+  if (layout()) {
+    layout()->invalidate();
+    layout()->activate();
+  }
   Refresh();
 }
 
@@ -321,7 +342,9 @@ void TWizMPMonitoringFrm::EditDefaultChange() {
   int value = EditDefault->text().trimmed().toInt(&number);
   if (!number) value = 0;
   value = std::clamp(value, UDDefault->minimum(), UDDefault->maximum());
-  {
+  // While the user types, the edit keeps the text typed ("-" on the way to "-20"); the text is
+  // the value written once the user is done.
+  if (!EditDefault->hasFocus()) {
     const QSignalBlocker blockEdit(EditDefault);
     const QSignalBlocker blockUpDown(UDDefault);
     EditDefault->setText(QString::number(value));

@@ -32,6 +32,7 @@
 #include "QRBMPData/Logic/SelSourceList.h"
 #include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBMPLogic/CtrlWizard.h"
 #include "QRBUtil/IQRBApp.h"
@@ -235,6 +236,8 @@ Mpd_ns::IBaseDevice* TWizMPTalkbackFrm::LiveDevice() {
 }
 
 void TWizMPTalkbackFrm::InitFrame() {
+  // The talk attenuation follows the mixer's, which an undo may have put back.
+  if (auto* data = dynamic_cast<Mpd_ns::TWizardData*>(GetWizardData())) data->ReadProjectValues();
   Mpd_ns::IBaseDevice* device = LiveDevice();
   if (!device)
     if (Mpd_ns::IQrbMP5App* app = Mpd_ns::GetProcessMP5App()) device = app->GetCurrentDevice();

@@ -21,6 +21,7 @@
 #include "QRBData/EditObject.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
+#include "QRBMPData/Wizard/WizardData.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
 #include "QRBMPLogic/CtrlPropMan.h"
 #include "QRBUtil/IQRBApp.h"
@@ -165,6 +166,8 @@ QWidget* TWizTXSwitchFrm::FindLinkForButton(QAbstractButton* button) {
 }
 
 void TWizTXSwitchFrm::InitFrame() {
+  // The texts follow the keys' labels, which an undo may have put back.
+  if (auto* data = dynamic_cast<Mpd_ns::TWizardData*>(GetWizardData())) data->ReadProjectValues();
   QPixmap picture = TXSwitchPicture();
   picture.setMask(picture.createMaskFromColor(QColor(0xFF, 0xFF, 0xFF)));
   Image1->setPixmap(picture);
@@ -186,6 +189,14 @@ void TWizTXSwitchFrm::Refresh() {
   if (QScrollArea* host = txEditors_->GetHostFrame())
     if (Panel3->layout()->indexOf(host) < 0) Panel3->layout()->addWidget(host);
   txEditors_->SetActive(true);
+  // The editors' controller works on the page's device: what the user types in them is one undo
+  // step of the device's project.
+  Mpd_ns::IBaseDevice* device = GetCurrentDevice();
+  Mpd_ns::IMPObject* deviceObject = device ? device->AsMPO() : nullptr;
+  if (deviceObject && ownController_.GetContext() != deviceObject->AsBO())
+    ownController_.SetContext(deviceObject->AsBO(), true, nullptr);
+  ownController_.SetUndoManager(Qrbobjedit::TEditControllerMPBOBase::FindUndoManagerOf(
+      deviceObject ? deviceObject->AsBO() : object->AsBO()));
   ownController_.Select(edit, true);
   ownController_.UpdateObjectGUI(nullptr, nullptr);
 }

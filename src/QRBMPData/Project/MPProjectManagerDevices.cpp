@@ -18,6 +18,7 @@
 #include "QRBMPData/Project/MPProject.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Project/MPProjectManagerUtil.h"
+#include "QRBMPData/Wizard/WizardData.h"
 #include "QRBUtil/InfoFormatter.h"
 
 using Bo_ns::TBlockFilterProgress;
@@ -145,6 +146,9 @@ IBaseDevice* TMPProjectManager::AddDevice(std::int32_t kind, IMPProject* project
     device->AsMPO()->AsPM()->SetPropertyUInt8(L"SendLogicControl", 1);
   } else if (kind == 8) {
     loaded = LoadWizardsBaseConfig(kBaseConfigDeviceID, device, progress, 1);
+    // What the wizard's pages write to.
+    if (loaded && !MakeWizardPageElements(device))
+      InfoFormatter().PrintMessage(0x2003, L"TMPProjectManager::AddDevice - the wizard pages' elements were not made");
   } else if (kind == 101 || kind == 102) {
     loaded = LoadBaseConfig(kBaseConfigDeviceID, device, progress,
                             kind == 101 ? kBaseConfigCW2 : kBaseConfigCC2);

@@ -53,6 +53,15 @@ enum TEWizValueGroup : std::uint8_t {
   WIZ_VALUES_LOGO,
 };
 
+// The output functions 1 to this (two conditions each) that the wizard pages' definitions name.
+constexpr std::uint32_t kWizardPageOutputFcts = 40;
+
+// Gives the wizard console what its monitoring, buses and on-air pages write to: the output
+// functions 1 to kWizardPageOutputFcts with two conditions each, logic function 1 with four
+// inputs, the cue-split potentiometer 1 and TFT view 1 with the on-air key 1 and the off-air
+// key 2. What the device has already is kept. False when a piece cannot be made.
+bool MakeWizardPageElements(IBaseDevice* device);
+
 // Property names compare without regard to case.
 bool WizardSameName(std::wstring_view name, std::wstring_view other);
 
@@ -200,6 +209,10 @@ class TWizardData : public TMPXMLObject, public IWizardData {
   void LoadWizardDefinitions();
   IEncoder* GetCueSplitPot();
   IKey* GetOnAirKey();
+  // The values the wizard data keeps of the project read again, quietly: the on-air and off-air
+  // keys' labels as the on-air and off-air texts and the first mixer's talk attenuation (an undo
+  // puts back the project's objects, not the data). Nothing while suspended or inactive.
+  void ReadProjectValues();
   IKey* GetOffAirKey();
   IOutputFct* GetLeftOnAirOutputFct();
   IOutputFct* GetRightOnAirOutputFct();

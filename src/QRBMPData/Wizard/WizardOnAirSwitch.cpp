@@ -13,6 +13,7 @@
 #include "QRBMPData/Device/BaseDeviceIntf.h"
 #include "QRBMPData/Logic/OutputFct.h"
 #include "QRBMPData/Logic/SelSourceList.h"
+#include "QRBMPData/Mixer/MixerIntf.h"
 #include "QRBMPData/Panel/PanelIntf.h"
 #include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Wizard/WizardData.h"
@@ -96,6 +97,35 @@ void TWizardData::SetKeyLabel(IKey* key, const wchar_t* textProperty) {
   IQRBPropertyManager* properties = object->AsPM();
   if (properties && properties->HasProperty(L"Label", false)) properties->SetPropertyText(L"Label", text);
   else object->AsEO()->SetLabel(text);
+}
+
+void TWizardData::ReadProjectValues() {
+  if (suspended_ || wizMode_ == 0) return;
+  auto read = [&](IKey* key, const wchar_t* textProperty) {
+    auto* object = key ? dynamic_cast<IMPObject*>(key) : nullptr;
+    if (!object) return;
+    IQRBPropertyManager* properties = object->AsPM();
+    const std::wstring label = properties && properties->HasProperty(L"Label", false)
+                                   ? properties->GetPropertyText(L"Label", nullptr, L"")
+                                   : object->GetLabel()->GetText();
+    if (GetPropertyText(textProperty, nullptr, L"") == label) return;
+    TQRBPropertyData value(label);
+    value.SetFlag(PD_FLAG_SILENT, true);
+    SetPropertyValue(textProperty, value);
+  };
+  read(GetOnAirKey(), L"TX_TFTOnAirText");
+  read(GetOffAirKey(), L"TX_TFTOffAirText");
+  IBaseDevice* device = OwnerDevice();
+  IVirtualMixer* mixer = device ? device->GetVirtualMixer(0) : nullptr;
+  IQRBPropertyManager* mixerProperties = mixer ? mixer->AsPM() : nullptr;
+  if (mixerProperties && mixerProperties->HasProperty(L"TalkAttenuation", false)) {
+    const std::uint8_t attenuation = mixerProperties->GetPropertyUInt8(L"TalkAttenuation");
+    if (GetPropertyUInt8(L"TalkAttenuation") != attenuation) {
+      TQRBPropertyData value(attenuation);
+      value.SetFlag(PD_FLAG_SILENT, true);
+      SetPropertyValue(L"TalkAttenuation", value);
+    }
+  }
 }
 
 std::uint8_t TWizardData::GetPropertyNotifyMode(IQRBProperty* property) {
