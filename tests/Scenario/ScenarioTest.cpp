@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Format.h"
 #include "Platform/Text.h"
 #include "HWDB/XMLParser/Parts/HWPartIntf.h"
 #include "HWDB/XMLParser/Store/HWInfoDBIntf.h"
@@ -449,3 +450,48 @@ TEST(Scenario, EveryPackageOfTheSampleKeepsItsUnitsThroughADatabaseUpdate) {
 }
 
 }  // namespace
+
+// A second AIO-8 beside the first, at unit 11 or 12, cabled to the core or not, the second added
+// as the program adds a unit (without mode, then the mode given: line or microphone): saved in the binary
+// and the JSON form, both open again with the same devices, units and cables, and nothing logged
+// as an error.
+TEST(Scenario, ASecondAIO8BesideTheFirstIsSavedAndOpenedAgain) {
+  // The AIO-8's two modes: its line inputs (function blocks 0 and 1) or its microphone inputs.
+  constexpr std::uint32_t kLine = 0x3;
+  constexpr std::uint32_t kMic = 0x5;
+  for (const std::uint32_t at : {11u, 12u})
+    for (const bool cabled : {false, true}) {
+      const std::uint32_t mode = cabled ? kMic : kLine;
+      SCOPED_TRACE(Platform::FormatW(L"second AIO-8 at %u, %s, mode %u", at,
+                                     cabled ? L"cabled" : L"not cabled", mode));
+      TScenarioApp app;
+      ASSERT_TRUE(app.Started());
+      TMPProjectManager* manager = app.Manager();
+      ASSERT_TRUE(manager->NewProject(0));
+      TScenarioBuilder build(*manager);
+      ASSERT_NE(build.AddNetDevice(), nullptr);
+      ASSERT_NE(build.InsertUnit(0, kAIO8, 10), nullptr);
+      if (at == 12) {
+        ASSERT_NE(build.InsertUnit(0, kDIO8, 11), nullptr);
+      }
+      EXPECT_TRUE(build.Edit(L"Add a second AIO-8", [&] {
+        IIOUnit* unit = build.Device(0)->InsertIOUnit(kAIO8, at, 0, 0, 0, 0, 0);
+        if (!unit) return false;
+        unit->SetModeBits(mode, 0xFFFFFFFF);
+        return true;
+      }));
+      EXPECT_TRUE(build.Rename(0, at, L"Stage right"));
+      if (cabled) {
+        EXPECT_TRUE(build.Connect(0, 10, 1, kMasterUnit, 1));
+        EXPECT_TRUE(build.Connect(0, at, 1, kMasterUnit, 2));
+      }
+      if (HasFatalFailure()) return;
+      const TProjectRecord saved = TProjectRecord::Of(manager->GetActiveProject());
+      ASSERT_NE(saved.Device(0), nullptr);
+      EXPECT_GE(saved.Device(0)->units.size(), 3u);
+      app.ExpectTheSameAfterSaveAndOpen(
+          *manager, "SecondAIO8-" + std::to_string(at) + (cabled ? "-cabled" : ""),
+          [](IMPProject* project, bool blockIDs) { return TProjectRecord::Of(project).Text(blockIDs); });
+      EXPECT_EQ(QrbTest::JoinedLines(app.ErrorLines()), "");
+    }
+}
