@@ -15,6 +15,7 @@
 #include "Mixplan/MPMain.h"
 #include "Mixplan/MessageFrame.h"
 #include "Mixplan/NavigatorFrame.h"
+#include "Mixplan/ObjGroupsColorDialog.h"
 #include "Mixplan/SearchFrame.h"
 #include "Mixplan/TagEditFrm.h"
 #include "Mixplan/ToolPageQuery.h"
@@ -87,6 +88,8 @@ void TMPMainForm::CreateToolFrames() {
     return device && device->AsMPO() ? device->AsMPO()->AsBO() : nullptr;
   };
   searchFrame_->LoadOptions();
+  // The object groups' "Color..." asks the program's colour dialog.
+  InstallObjGroupsColorDialog();
   // The documentation window tags whatever any controller's selection shows.
   tagEditFrm_ = new TTagEditFrm(nullptr);
   tagEditFrm_->AfterConstruction();

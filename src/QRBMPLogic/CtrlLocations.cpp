@@ -70,7 +70,7 @@ bool UnitTakesLocation(Mpd_ns::IIOUnit* unit) {
 
 TEditControllerLocation::TEditControllerLocation(IQRBEC_Container* container, TQRBEditCtrlBaseInit* init)
     : TEditControllerMPBOBase(container, init) {
-  SupportedActionsRef() |= TECActionIDs{1, 7, 50, 53, 54};
+  SupportedActionsRef() |= TECActionIDs{1, 7, 50, 52, 53, 54};
 }
 
 TEditControllerLocation::~TEditControllerLocation() = default;
@@ -94,6 +94,8 @@ bool TEditControllerLocation::IsActionEnabled(std::uint32_t actionID, TQRBEditCt
     }
     case 7: enabled = GetSelectedCount() > 0; break;
     case 50:
+    // Several locations may be selected; the first selected one is edited.
+    case 52:
     case 53:
     case 54: enabled = true; break;
     default: return TEditControllerMPBOBase::IsActionEnabled(actionID, parameters);

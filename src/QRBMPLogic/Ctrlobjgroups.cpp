@@ -13,6 +13,7 @@
 #include "QRBData/UID.h"
 #include "QRBData/UndoManager.h"
 #include "QRBMPData/Project/MPAppBase.h"
+#include "QRBMPData/Project/MPObjectIntf.h"
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/QRBTaggableObject.h"
 #include "QRBMPLogic/MPCtrlFactory.h"
@@ -70,6 +71,7 @@ TEditControllerObjGroups::TEditControllerObjGroups(IQRBEC_Container* container, 
     : TEditControllerMPBOBase(container, init), data_(std::make_unique<TEditControllerObjGroupsData>()) {
   (void)objGroupsRegistered;
   SupportedActionsRef() |= TECActionIDs{1, 7, 100};
+  SetCaption(L"Object Tags");
   if (Qrbapp::IQRBApp* app = Qrbapp::GetProcessQRBApp()) {
     const auto window = static_cast<Qrbapp::WindowHandle>(GetWindowHandle());
     registered_ = app->SetMessageDispatching(kMsgObjectNotice, window, true, false);
@@ -117,8 +119,9 @@ std::wstring TEditControllerObjGroups::GetElementText(Bo_ns::IQRBEditObject* ele
   return element ? element->GetName() : std::wstring(L"-");
 }
 
-std::int32_t TEditControllerObjGroups::GetElementCheckType(Bo_ns::IQRBEditObject*) {
-  return GetOptions().Contains(kObjGroupsOptionCheckBoxes) ? 2 : 0;
+std::int32_t TEditControllerObjGroups::GetElementCheckType(Bo_ns::IQRBEditObject* element) {
+  // Only the groups have a box: the objects listed below them are no choice.
+  return GetOptions().Contains(kObjGroupsOptionCheckBoxes) && ObjGroupOf(element) ? 2 : 0;
 }
 
 std::int32_t TEditControllerObjGroups::GetElementCheckState(Bo_ns::IQRBEditObject* element) {
@@ -242,14 +245,23 @@ bool TEditControllerObjGroups::SetGroupOfTags(TQRBEditCtrlDragObject* parameters
   if (!block || !group) return false;
   const bool add = parameters && parameters->GetParamBool(L"Value");
   const auto id = static_cast<std::uint8_t>(block->GetID());
+  std::vector<Mpd_ns::IQRBTaggableObject*> objects = TagObjects();
   Bo_ns::IUndoManager* undo = GetUndoManager();
+  // A controller of a window without a journal of its own records in the tagged objects' project.
+  if (!undo && !objects.empty())
+    if (auto* mpo = dynamic_cast<Mpd_ns::IMPObject*>(objects.front()))
+      if (Mpd_ns::IMPProject* project = mpo->GetProject()) undo = project->GetUndoManager();
+  // One tick or clear is one step over all tag objects, the tags it creates included.
+  const bool own = undo && undo->IsIdle();
+  if (own) undo->BeginEdit();
   bool changed = false;
-  for (Mpd_ns::IQRBTaggableObject* object : TagObjects()) {
+  for (Mpd_ns::IQRBTaggableObject* object : objects) {
     Bo_ns::IObjectTag* tag = object->AssignObjectTag(add);
     if (!tag || tag->HasGroup(id) == add) continue;
     if (undo) undo->SaveObject(tag->AsBO(), add ? L"Add" : L"Remove", L"Tag", first->GetName());
     changed = (add ? tag->AddGroup(id) : tag->RemoveGroup(id)) || changed;
   }
+  if (own) undo->EndEdit(changed ? L"Set Object Group" : L"ERROR - Set Object Group");
   return changed;
 }
 
@@ -264,7 +276,10 @@ bool TEditControllerObjGroups::DoOnAction(std::uint32_t actionID, TQRBEditCtrlDr
     return TEditControllerMPBOBase::DoOnAction(actionID, parameters, handled, refresh);
   handled = true;
   refresh = true;
-  return SetGroupOfTags(parameters);
+  const bool done = SetGroupOfTags(parameters);
+  // The objects listed under each group follow the tags at once.
+  if (done) UpdateObjectsList();
+  return done;
 }
 
 std::wstring TEditControllerObjGroups::GetActionName(std::uint32_t actionID) {
@@ -406,6 +421,9 @@ void TEditControllerObjGroups::SetTagObjects(const std::vector<Bo_ns::IBlockObje
     data_->uidRefs.push_back(std::move(uid));
   }
   InvalidateCheckStates();
+  // Groups added or removed elsewhere are listed with the new tag objects.
+  Bo_ns::TObjectsList* listed = GetContext() ? GetRootList() : nullptr;
+  if (listed && data_->groups && listed->Count() != data_->groups->Size()) UpdateObjectsList();
   UpdateGUI(true);
 }
 

@@ -68,6 +68,7 @@ class TEditControllerObjGroups : public TEditControllerMPBOBase {
   // The groups of the open project's tag manager.
   bool GetDefaultContext(Bo_ns::IBlockObject*& out, TQRBEditControllerBase* remote) override;
   std::wstring GetElementTypeName() override { return L"Object Group"; }
+  std::wstring GetCaption() override { return L"Object Tags"; }
   bool IsActionEnabled(std::uint32_t actionID, TQRBEditCtrlDragObject* parameters = nullptr) override;
   // Column 1 the caption ("-" for none); other columns empty.
   std::wstring GetElementText(Bo_ns::IQRBEditObject* element, std::int32_t column) override;

@@ -492,3 +492,47 @@ TEST(MixplanObjectTags, TheLocationsPageEditsTheSelectedLocationAndListsOnlyPlac
   });
   EXPECT_EQ(exitCode, 0);
 }
+
+// "Color..." on "Object Tags" asks the program's colour dialog with the tag's colour: the colour
+// chosen is the tag's, one step that Ctrl+Z takes back; a cancelled dialog changes nothing.
+TEST(MixplanObjectTags, TheColorButtonAsksTheProgramsColourDialog) {
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    ASSERT_NE(QrbTest::AddSampleNetDevice(*form.App()->GetProjManager(), L"Hall"), nullptr);
+    form.TreeFrame()->Refresh();
+    form.resize(1300, 800);
+    form.show();
+    QrbTest::Pump();
+    auto* tags = OtGeneralPage<Mixplan::TTObjectTagFrm>(form, QStringLiteral("Object Tags"));
+    ASSERT_NE(tags, nullptr);
+    Bo_ns::IBOBaseVector* groups = OtGroups(form);
+    ASSERT_NE(groups, nullptr);
+    const std::uint32_t before = groups->Size();
+    OtPress(tags->btnAdd);
+    ASSERT_EQ(groups->Size(), before + 1);
+    auto* group = dynamic_cast<Bo_ns::IObjectGroup*>(groups->GetByIndex(before));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(OtWait([&] { return tags->Panel1->isEnabled(); }));
+    ASSERT_TRUE(group->SetColor(0x0000FF));  // red, stored as 0x00BBGGRR
+    const std::int32_t red = group->GetColor();
+
+    // Cancelled: asked with the tag's colour as 0x00RRGGBB, nothing changes.
+    OtPress(tags->btnColor);
+    ASSERT_EQ(dialogs.colorsAsked.size(), 1u);
+    EXPECT_EQ(dialogs.colorsAsked[0], 0xFF0000u);
+    EXPECT_EQ(group->GetColor(), red);
+
+    // Blue chosen: the tag stores it in its own byte order, one undo step.
+    dialogs.colors.push_back(0x0000FFu);
+    OtPress(tags->btnColor);
+    ASSERT_EQ(dialogs.colorsAsked.size(), 2u);
+    EXPECT_EQ(group->GetColor() & 0xFFFFFF, 0xFF0000);
+    EXPECT_EQ(OtUndoText(form), QStringLiteral("Undo: Set Group Color"));
+    tags->VSTTags->setFocus();
+    OtUndo(form);
+    EXPECT_EQ(group->GetColor(), red);
+  });
+  EXPECT_EQ(exitCode, 0);
+}
