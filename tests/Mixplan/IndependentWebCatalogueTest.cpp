@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -122,6 +123,18 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
   timer.start();
   while (!done() && timer.elapsed() < milliseconds) QrbTest::Pump(10);
   return done();
+}
+
+// Ctrl+Z as a user presses it: once the window is active and its Undo command enabled, which the
+// program updates after each step in a later pass (on a busy machine a key pressed before then
+// finds the command still off).
+void PressUndo(Mixplan::TMPMainForm& form, QWidget* target) {
+  form.activateWindow();
+  (void)QTest::qWaitForWindowActive(&form);
+  QAction* undo = form.Action("ActnUndo");
+  (void)WaitUntil([&] { return undo && undo->isEnabled(); });
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
 }
 
 TEST(IndependentWebService, QueryAnswersTextsAndTheCodesOfWhatWentWrong) {
@@ -766,9 +779,7 @@ TEST(IndependentFilesPage, ACatalogueFontAndADiskPngAreKeptThroughUndoSaveAndReo
     EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(QRB_TEST_OUTPUT_DIR "/independent-files-font.png")));
 
     // Ctrl+Z takes it out again.
-    form.activateWindow();
-    files->setFocus();
-    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier);
+    PressUndo(form, files);
     EXPECT_TRUE(WaitUntil([&] { return FileBytes(form, Qrbobjedit::kUserFontFileID).empty(); }))
         << "Ctrl+Z removes the downloaded font";
     boxes.answers.push_back(Qrbinfo_ns::kAnswerOk);
@@ -802,8 +813,7 @@ TEST(IndependentFilesPage, ACatalogueFontAndADiskPngAreKeptThroughUndoSaveAndReo
     ASSERT_TRUE(WaitUntil([&] { return remove->isEnabled(); }));
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return ListedFileIDs(form).empty() && files->model()->rowCount() == 0; }));
-    files->setFocus();
-    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier);
+    PressUndo(form, files);
     EXPECT_TRUE(WaitUntil([&] { return FileBytes(form, pngID) == png && files->model()->rowCount() == 1; }));
 
     // Saved and opened again: both files byte for byte.
@@ -1093,9 +1103,7 @@ TEST(IndependentFilesPage, AnOldProjectsFileIsRenamedBesideTheListUndoneAndKeptT
     EXPECT_EQ(undo->GetStepCount(), steps + 1) << "the rename is one step";
     EXPECT_EQ(form.StatusPanelText(1), QStringLiteral("Project modified"));
 
-    form.activateWindow();
-    files->setFocus();
-    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier);
+    PressUndo(form, files);
     EXPECT_TRUE(WaitUntil([&] { return label() == L"badge.png" && listed() == QStringLiteral("badge.png"); }))
         << "Ctrl+Z gives the file its old label";
     EXPECT_TRUE(FileBytes(form, id) == bytes);
