@@ -3,6 +3,8 @@
 // rows, wraps, page breaks and left-out types and units; one module's drawing fitted and centred
 // in the drawing area of a page of its shape; a console of landscape modules only; the dialog's
 // form and its errors; and the running program printing a reopened project to PDF files.
+#include <QGroupBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // of the console-unit controller, the bus label question, the controller unit, what a panel
 // without controller does, and the TFT assistant's popup. A ticked option and the fader speed
 // are kept through save and reopen.
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <QAction>

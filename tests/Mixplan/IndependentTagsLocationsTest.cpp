@@ -2,6 +2,7 @@
 // network device: the general data's "Object Tags" and "Locations" pages, and the
 // "Documentation" page of the tool dock that tags whatever a list selects and takes the
 // documentation text of a single element. Edits are undone, saved and reopened.
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // shape, the pin drawings' portrait pages, the consoles overview's bracket of main window
 // messages (also when the painter throws), the image stretched in proportion and centred; the
 // key sheet's order, blacklisted types, rows, wraps and page breaks; the single-module dialog.
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QApplication>

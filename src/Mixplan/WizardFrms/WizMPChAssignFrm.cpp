@@ -24,6 +24,7 @@
 #include "Components/Controls/VTControls/VTFilterableStringTree.h"
 #include "Mixplan/SourceToolWindow.h"
 #include "QRBData/BaseObject.h"
+#include "QRBData/BlockFilterRefSystem.h"
 #include "QRBData/ItemIDIntf.h"
 #include "QRBMPData/Audio/AudioIntf.h"
 #include "QRBMPData/Device/BaseDeviceIntf.h"
