@@ -63,7 +63,7 @@ bool TWizardData::SetSourceListEntry(IAudioID* id, std::uint32_t list, bool add)
 
 }  // namespace Mpd_ns
 
-// ---- the device's pieces the monitoring, buses and on-air pages write to
+// ---- the device's elements the monitoring, buses and on-air pages write to
 
 namespace Mpd_ns {
 

@@ -59,7 +59,7 @@ constexpr std::uint32_t kWizardPageOutputFcts = 40;
 // Gives the wizard console what its monitoring, buses and on-air pages write to: the output
 // functions 1 to kWizardPageOutputFcts with two conditions each, logic function 1 with four
 // inputs, the cue-split potentiometer 1 and TFT view 1 with the on-air key 1 and the off-air
-// key 2. What the device has already is kept. False when a piece cannot be made.
+// key 2. What the device has already is kept. False when one of them cannot be made.
 bool MakeWizardPageElements(IBaseDevice* device);
 
 // Property names compare without regard to case.
