@@ -6,7 +6,8 @@
 // 51, filling that writes nothing, the limiter, the knob's "Off", a clean-feed source that
 // refreshes, rows that write the bus they show after a clean feed went, a mixer of the PFL bus
 // alone. On air: the buttons open the pickers for their links, an emptied source is marked. And the
-// whole path: picked, limited, dropped, each undone by Ctrl+Z, saved and reopened.
+// whole path: picked, limited, dropped, each undone by Ctrl+Z, saved and reopened. And the time a
+// Buses refresh and a Monitoring bind take on a mixer of 64 sum buses and 32 clean feeds.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,9 +57,11 @@
 #include "QRBMPData/Project/MPProjectIntf.h"
 #include "QRBMPData/Project/MPProjectManager.h"
 #include "QRBMPData/Wizard/WizardDataIntf.h"
+#include "QRBUtil/Sanitizers.h"
 #include "support/MainThreadPump.h"
 #include "support/SampleWizardBuses.h"
 #include "support/SampleWizardDevice.h"
+#include "support/ThreadCpuClock.h"
 
 namespace WizardBusPagesCase {
 
@@ -620,6 +625,68 @@ TEST(MixplanWizardBusPages, AWizardConsoleIsEditedOnItsThreePagesUndoneSavedAndR
   EXPECT_EQ(exitCode, 0);
   EXPECT_NE(kept, 0u);
   EXPECT_TRUE(reopenedShown);
+}
+
+// ---- timing
+
+long long Microseconds(QrbTest::ThreadCpuClock::duration spent) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
+}
+
+// A mixer of 64 sum buses and 32 clean feeds: the Buses page refreshed and the Monitoring page
+// bound, each the least of three runs on the main thread's CPU clock, after the project was saved
+// and opened again.
+TEST(MixplanWizardBusPages, TheBusesPageRefreshesAndTheMonitoringPageBindsOnABigMixerInTime) {
+#if defined(QRB_ASAN) || defined(QRB_TSAN)
+  constexpr long long kScale = 10;
+#else
+  constexpr long long kScale = 1;
+#endif
+  constexpr long long kRefreshBoundMs = 60 * kScale;
+  constexpr long long kBindBoundMs = 150 * kScale;
+  QrbTest::ProgramFolders folders;
+  QrbTest::ScriptedBoxes boxes(Qrbinfo_ns::kAnswerNo);
+  QrbTest::ScriptedDialogs dialogs;
+  long long refresh = -1;
+  long long bind = -1;
+  const int exitCode = QrbTest::RunProgram({}, [&](TMPMainForm& form) {
+    form.show();
+    MakeWizardProject(form, dialogs, File(folders), 64, 32);
+    Mpd_ns::IVirtualMixer* mixer = WizardDevice(form)->GetVirtualMixer(0);
+    ASSERT_EQ(mixer->GetSumBuses()->GetCount(), 64);
+    ASSERT_EQ(mixer->GetCleanFeeds()->GetCount(), 32);
+    Bo_ns::TUndoManager* undo = Undo(form);
+    const std::size_t steps = undo->GetStepCount();
+
+    auto* buses = OpenPage<Mixplan::TWizMPTalkbackFrm>(form, kBusesTab);
+    ASSERT_NE(buses, nullptr);
+    EXPECT_EQ(buses->GetRowCount(), 11);
+    for (int run = 0; run < 3; ++run) {
+      const auto from = QrbTest::ThreadCpuClock::now();
+      buses->UpdateFrame();
+      const long long us = Microseconds(QrbTest::ThreadCpuClock::now() - from);
+      refresh = refresh < 0 ? us : std::min(refresh, us);
+    }
+    EXPECT_EQ(buses->GetRowCount(), 11) << "the refresh shows the same rows";
+
+    auto* monitoring = OpenPage<Mixplan::TWizMPMonitoringFrm>(form, kMonitoringTab);
+    ASSERT_NE(monitoring, nullptr);
+    for (int run = 0; run < 3; ++run) {
+      const auto from = QrbTest::ThreadCpuClock::now();
+      monitoring->BindControls();
+      const long long us = Microseconds(QrbTest::ThreadCpuClock::now() - from);
+      bind = bind < 0 ? us : std::min(bind, us);
+    }
+    EXPECT_EQ(undo->GetStepCount(), steps) << "refreshing and binding write nothing";
+  });
+  EXPECT_EQ(exitCode, 0);
+  // In microseconds: each takes about a millisecond, which whole milliseconds would not tell.
+  RecordProperty("BusesRefreshUs", static_cast<int>(refresh));
+  RecordProperty("MonitoringBindUs", static_cast<int>(bind));
+  ASSERT_GE(refresh, 0);
+  ASSERT_GE(bind, 0);
+  EXPECT_LT(refresh, kRefreshBoundMs * 1000);
+  EXPECT_LT(bind, kBindBoundMs * 1000);
 }
 
 }  // namespace WizardBusPagesCase
